@@ -1,0 +1,56 @@
+#include "app/Mensajes.h"
+
+#include "app/SessionContext.h"
+#include "data/DbError.h"
+#include "data/Format.h"
+#include "platform/Interaction.h"
+
+namespace sorteval {
+
+void MensajeAdvertencia(const QString& text)
+{
+    interaction().message(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"), text,
+                          MessageButtons::Ok);
+}
+
+void MensajeError(const QString& text)
+{
+    interaction().setBusyPointer(false);
+    interaction().message(MessageIcon::Critical, QStringLiteral("ERROR"), text,
+                          MessageButtons::Ok);
+}
+
+void MensajeInformacion(const QString& text, const QString& kind)
+{
+    const QString title = kind == QLatin1String("A") ? QStringLiteral("ATENCION")
+                                                     : QStringLiteral("INFORMACION");
+    interaction().message(MessageIcon::Information, title, text, MessageButtons::Ok);
+}
+
+QString errorText(const QString& description, int number)
+{
+    return description + QStringLiteral(" (") + Format(number, QStringLiteral("#,###")) +
+           QStringLiteral(")");
+}
+
+QString errorText(const DbError& error) { return errorText(error.description(), error.number()); }
+
+QString statusText(int mode)
+{
+    if (mode == 1)
+        return QStringLiteral("Aguarde un momento por favor ...");
+    if (mode == 9)
+        return QStringLiteral("Aguarde un momento por favor, generando el reporte solicitado ...");
+    const SessionContext& s = session();
+    return QStringLiteral("INFORMANTE ACTIVO: ") +
+           Format(s.InformantCuit, QStringLiteral("##-########-#")) + u' ' +
+           s.InformantName.left(25) + QStringLiteral(" / PERIODO : ") + s.PeriodYear;
+}
+
+void MuestroEstado(int mode)
+{
+    interaction().showStatus(statusText(mode));
+    interaction().setBusyPointer(mode == 1 || mode == 9);
+}
+
+} // namespace sorteval

@@ -1,0 +1,482 @@
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include "data/Database.h"
+
+#include "data/Format.h"
+#include "platform/Clock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace sorteval {
+
+DbError::DbError(int number, QString description)
+    : m_number(number)
+    , m_description(std::move(description))
+    , m_what(QStringLiteral("%1 (%2)").arg(m_description).arg(m_number).toStdString())
+{
+}
+
+namespace {
+
+QString objectName(const QString& message)
+{
+    static const QRegularExpression quoted(QStringLiteral("(?:table|index|view):?\\s+\"?([^\"\\s]+)\"?"));
+    const auto match = quoted.match(message);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString firstWord(const QString& sql)
+{
+    return sql.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
+}
+
+// Translates an engine failure into the numbers and Spanish texts the program tests.
+DbError translatedError(sqlite3* db, int rc, const QString& sql)
+{
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                               : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString name = objectName(message);
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB)
+        return {DbErrorNumber::WrongPassword,
+                QStringLiteral("La contraseña de la base de datos no es válida o el archivo no es "
+                               "una base de datos.")};
+    if (message.contains(QLatin1String("already exists")))
+        return {DbErrorNumber::TableExists, QStringLiteral("La tabla '%1' ya existe.").arg(name)};
+    if (message.startsWith(QLatin1String("no such table"))) {
+        const QString verb = firstWord(sql);
+        if (verb == QLatin1String("DROP"))
+            return {DbErrorNumber::DropMissing,
+                    QStringLiteral("La tabla '%1' no existe.").arg(name)};
+        if (verb == QLatin1String("INSERT"))
+            return {DbErrorNumber::OutputTableNotFound,
+                    QStringLiteral("No se encuentra la tabla de resultados '%1'.").arg(name)};
+        return {DbErrorNumber::TableNotFound,
+                QStringLiteral("No se encuentra la tabla o consulta de entrada '%1'. Compruebe "
+                               "que existe y que su nombre está escrito correctamente.")
+                    .arg(name)};
+    }
+    if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+        return {DbErrorNumber::DuplicateKey,
+                QStringLiteral("Los cambios solicitados en la tabla no se realizaron porque "
+                               "crearían valores duplicados en el índice o la clave principal.")};
+    if (rc == SQLITE_CONSTRAINT_CHECK)
+        return {DbErrorNumber::FieldTooSmall,
+                QStringLiteral("El campo es demasiado pequeño para aceptar la cantidad de datos "
+                               "que intentó agregar.")};
+    if (primary == SQLITE_CANTOPEN)
+        return {DbErrorNumber::CannotOpen,
+                QStringLiteral("No se puede abrir el archivo de base de datos.")};
+    if (primary == SQLITE_ERROR && firstWord(sql) == QLatin1String("CREATE") &&
+        message.contains(QLatin1String("syntax error")))
+        return {DbErrorNumber::SyntaxInCreateTable,
+                QStringLiteral("Error de sintaxis en la instrucción CREATE TABLE.")};
+    return {rc, message};
+}
+
+// Text(n) columns keep their size: the engine checks the length on every write.
+QString withSizeChecks(const QString& sql)
+{
+    static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression textColumn(
+        QStringLiteral("\\b([A-Za-z_][A-Za-z0-9_]*)\\s+TEXT\\s*\\(\\s*(\\d+)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!createTable.match(sql).hasMatch() ||
+        sql.contains(QRegularExpression(QStringLiteral("\\bAS\\s+SELECT\\b"),
+                                        QRegularExpression::CaseInsensitiveOption)))
+        return sql;
+    QString result = sql;
+    result.replace(textColumn, QStringLiteral("\\1 TEXT(\\2) CHECK (length(\\1) <= \\2)"));
+    return result;
+}
+
+QString textArgument(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QVariant variantOf(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(value));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(textArgument(value));
+    }
+}
+
+void resultText(sqlite3_context* context, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void sqlFormat(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, Format(variantOf(argv[0]), textArgument(argv[1])));
+}
+
+void sqlUcase(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, regionalLocale().toUpper(textArgument(argv[0])));
+}
+
+void sqlLeft(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, textArgument(argv[0]).left(sqlite3_value_int(argv[1])));
+}
+
+void sqlRight(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, textArgument(argv[0]).right(sqlite3_value_int(argv[1])));
+}
+
+void registerFunctions(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8;
+    sqlite3_create_function(db, "Format", 2, flags, nullptr, sqlFormat, nullptr, nullptr);
+    sqlite3_create_function(db, "Ucase", 1, flags, nullptr, sqlUcase, nullptr, nullptr);
+    sqlite3_create_function(db, "Left", 2, flags, nullptr, sqlLeft, nullptr, nullptr);
+    sqlite3_create_function(db, "Right", 2, flags, nullptr, sqlRight, nullptr, nullptr);
+}
+
+QString passwordOf(const QString& connect)
+{
+    for (const QString& part : connect.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype equals = part.indexOf(u'=');
+        if (equals > 0 && part.left(equals).trimmed().compare(QLatin1String("PWD"),
+                                                              Qt::CaseInsensitive) == 0)
+            return part.mid(equals + 1);
+    }
+    return {};
+}
+
+std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& connect, int flags)
+{
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    std::shared_ptr<sqlite3> db(raw, [](sqlite3* handle) { sqlite3_close_v2(handle); });
+    if (rc != SQLITE_OK)
+        throw translatedError(raw, rc, QString());
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 5000);
+    const QByteArray key = passwordOf(connect).toUtf8();
+    if (!key.isEmpty() && sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK)
+        throw translatedError(raw, SQLITE_ERROR, QString());
+    // A wrong key is accepted by the key call itself; only a read shows it.
+    const int probe = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                                   nullptr);
+    if (probe != SQLITE_OK)
+        throw translatedError(raw, probe, QString());
+    registerFunctions(raw);
+    return db;
+}
+
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const QString& sql)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& value = params[i];
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        if (!value.isValid() || value.isNull()) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, index, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                rc = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray utf8 = value.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw translatedError(db, rc, sql);
+    }
+}
+
+} // namespace
+
+Query::Query(std::shared_ptr<sqlite3> db, sqlite3_stmt* stmt, QString sql)
+    : m_db(std::move(db))
+    , m_stmt(stmt)
+    , m_sql(std::move(sql))
+{
+}
+
+Query::Query(Query&& other) noexcept
+    : m_db(std::move(other.m_db))
+    , m_stmt(std::exchange(other.m_stmt, nullptr))
+    , m_sql(std::move(other.m_sql))
+    , m_done(other.m_done)
+    , m_started(other.m_started)
+    , m_pending(other.m_pending)
+{
+}
+
+Query& Query::operator=(Query&& other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_db = std::move(other.m_db);
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_sql = std::move(other.m_sql);
+        m_done = other.m_done;
+        m_started = other.m_started;
+        m_pending = other.m_pending;
+    }
+    return *this;
+}
+
+Query::~Query()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+bool Query::hasRows()
+{
+    if (!m_started) {
+        m_pending = next();
+        return m_pending;
+    }
+    return m_pending || !m_done;
+}
+
+bool Query::next()
+{
+    if (m_pending) {
+        m_pending = false;
+        return true;
+    }
+    m_started = true;
+    if (!m_stmt || m_done)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    m_done = true;
+    if (rc != SQLITE_DONE)
+        throw translatedError(m_db.get(), rc, m_sql);
+    return false;
+}
+
+int Query::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+
+QString Query::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+int Query::indexOf(const QString& name) const
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Query::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, column)));
+    }
+    default:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+            sqlite3_column_bytes(m_stmt, column)));
+    }
+}
+
+QVariant Query::value(const QString& name) const
+{
+    const int column = indexOf(name);
+    if (column < 0)
+        throw DbError(DbErrorNumber::ItemNotFound,
+                      QStringLiteral("No se encontró el elemento '%1' en esta colección.")
+                          .arg(name));
+    return value(column);
+}
+
+Database::Database(std::shared_ptr<sqlite3> db, QString path)
+    : m_db(std::move(db))
+    , m_path(std::move(path))
+{
+}
+
+Database::~Database() = default;
+
+Database Database::open(const QString& path, const QString& connect)
+{
+    if (!QFileInfo::exists(path))
+        throw DbError(DbErrorNumber::FileNotFound,
+                      QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+    return Database(openConnection(path, connect, SQLITE_OPEN_READWRITE), path);
+}
+
+Database Database::create(const QString& path, const QString& connect)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(DbErrorNumber::DatabaseExists,
+                      QStringLiteral("La base de datos '%1' ya existe.").arg(path));
+    if (passwordOf(connect).isEmpty())
+        throw DbError(DbErrorNumber::WrongPassword,
+                      QStringLiteral("No se puede crear una base de datos sin contraseña."));
+    return Database(openConnection(path, connect, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE),
+                    path);
+}
+
+void Database::close()
+{
+    m_db.reset();
+    m_savepointDepth = 0;
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params)
+{
+    if (!m_db)
+        throw DbError(DbErrorNumber::CannotOpen,
+                      QStringLiteral("La base de datos no está abierta."));
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db.get(), utf8.constData(), int(utf8.size()), &stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK)
+        throw translatedError(m_db.get(), rc, sql);
+    try {
+        bindAll(m_db.get(), stmt, params, sql);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    return stmt;
+}
+
+void Database::execute(const QString& sql, const QVariantList& params)
+{
+    const QString statement = withSizeChecks(sql);
+    Query running(m_db, prepare(statement, params), statement);
+    while (running.next()) {
+    }
+}
+
+Query Database::query(const QString& sql, const QVariantList& params)
+{
+    return Query(m_db, prepare(sql, params), sql);
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    Query rows = query(sql, params);
+    return rows.next() ? rows.value(0) : QVariant();
+}
+
+bool Database::tableExists(const QString& name)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table', "
+                                 "'view') AND name = ? COLLATE NOCASE"),
+                  {name})
+               .toInt() > 0;
+}
+
+QStringList Database::tableNames()
+{
+    QStringList names;
+    Query rows = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                      "name NOT LIKE 'sqlite_%' ORDER BY name COLLATE NOCASE"));
+    while (rows.next())
+        names << rows.value(0).toString();
+    return names;
+}
+
+int Database::changes() const { return m_db ? sqlite3_changes(m_db.get()) : 0; }
+
+Transaction::Transaction(Database& db)
+    : m_db(db)
+    , m_name(QStringLiteral("unit%1").arg(++db.m_savepointDepth))
+{
+    try {
+        m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
+    } catch (...) {
+        --m_db.m_savepointDepth;
+        throw;
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    --m_db.m_savepointDepth;
+    if (!m_db.isOpen())
+        return;
+    try {
+        m_db.execute(QStringLiteral("ROLLBACK TO ") + m_name);
+        m_db.execute(QStringLiteral("RELEASE ") + m_name);
+    } catch (const DbError&) {
+        // The engine already undid the unit (a failed COMMIT rolls back by itself).
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.execute(QStringLiteral("RELEASE ") + m_name);
+    m_open = false;
+    --m_db.m_savepointDepth;
+}
+
+} // namespace sorteval

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+namespace sorteval {
+
+// Engine error numbers the program tests. They keep the numbers of the engine the regime's
+// program was first written for, so that callers read as the rules do.
+namespace DbErrorNumber {
+constexpr int TableExists = 3010;
+constexpr int DuplicateKey = 3022;
+constexpr int FileNotFound = 3024;
+constexpr int WrongPassword = 3031;
+constexpr int TableNotFound = 3078;
+constexpr int FieldTooSmall = 3163;
+constexpr int ItemNotFound = 3265;
+constexpr int OutputTableNotFound = 3192;
+constexpr int DatabaseExists = 3204;
+constexpr int CannotOpen = 3051;
+constexpr int SyntaxInCreateTable = 3290;
+constexpr int DropMissing = 3376;
+} // namespace DbErrorNumber
+
+class DbError : public std::exception {
+public:
+    DbError(int number, QString description);
+
+    int number() const { return m_number; }
+    const QString& description() const { return m_description; }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    int m_number;
+    QString m_description;
+    std::string m_what;
+};
+
+} // namespace sorteval

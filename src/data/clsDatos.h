@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace sorteval {
+
+// Data services: saved queries, the version record, the name memory of informed subjects and
+// the province letters. One instance for the whole run (Datos()).
+class clsDatos {
+public:
+    // Rebuilds ConsultaObligagos, ConsultaComisiones and ConsultaTotal on AppFolder's
+    // DALMOR.MDB.
+    void ArmoConsultas();
+    QString getVersion();
+    QString getInformados(const QString& cuit);
+    void setInformados(const QString& cuit, const QString& name);
+    QString getLetraProvincia(const QString& code);
+};
+
+clsDatos& Datos();
+
+} // namespace sorteval

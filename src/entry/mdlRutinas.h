@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace sorteval {
+
+// Keystroke and field primitives of the entry windows that need no widget.
+
+// Digits 0-9, backspace (8), tab (9) and enter (13).
+bool EsTeclaNumerica(int keyCode);
+// Not empty and digits 0-9 only.
+bool SoloNumeros(const QString& text);
+// Check digit (modulus 11), the country CUITs beginning with 5 refused, and the accepted
+// exceptions of tabcuit on TablesDatabase(). A read failure of tabcuit throws DbError.
+bool ValidoCuit(const QString& cuit);
+
+} // namespace sorteval
