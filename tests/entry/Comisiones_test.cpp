@@ -1,0 +1,174 @@
+#include "entry/Comisiones.h"
+
+#include "app/SessionContext.h"
+#include "data/Connections.h"
+#include "platform/Clock.h"
+#include "support/TestInstallation.h"
+
+#include <gtest/gtest.h>
+
+using namespace sorteval;
+
+namespace {
+
+const QString Agente = QStringLiteral("20123456786");
+const QString OtroAgente = QStringLiteral("27234567891");
+
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale& locale)
+        : m_previous(regionalLocale()) {
+        installRegionalLocale(locale);
+    }
+    ~ScopedLocale() { installRegionalLocale(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+void eligoPeriodo(const QString& anio) {
+    session().PeriodYear = anio;
+    session().PeriodFilter = QStringLiteral("CUIT = ") + session().informantCuitDigits() +
+                             QStringLiteral(" And Periodo = '") + anio + QStringLiteral("'");
+}
+
+// Every stored row as "period agent month game amount", in insertion order.
+QStringList filas() {
+    QStringList result;
+    Query rows = LocalDatabase().query(
+        QStringLiteral("Select Periodo, NumeroDocumento, MesPago, CodigoJuego, Importe, "
+                       "typeof(MesPago) From Comisiones Order By rowid"));
+    while (rows.next()) {
+        result << QStringLiteral("%1 %2 %3(%6) %4 %5")
+                      .arg(rows.value(0).toString())
+                      .arg(qint64(rows.value(1).toDouble()))
+                      .arg(rows.value(2).toString())
+                      .arg(rows.value(3).toInt())
+                      .arg(rows.value(4).toDouble())
+                      .arg(rows.value(5).toString());
+    }
+    return result;
+}
+
+class ComisionesTest : public ::testing::Test {
+protected:
+    void SetUp() override { eligoPeriodo(QStringLiteral("2024")); }
+
+    test::TestInstallation installation;
+    ComisionesDelInformado agente{Agente};
+    ComisionesDelInformado otro{OtroAgente};
+};
+
+} // namespace
+
+TEST_F(ComisionesTest, AddStoresTwoDigitMonthNumericGameAndRegionalAmount) {
+    ScopedLocale coma(QLocale(QLocale::Spanish, QLocale::Argentina));
+    EXPECT_EQ(
+        agente.agrego({QStringLiteral("7"), QStringLiteral("001"), QStringLiteral("1234,50")}),
+        ResultadoComision::Grabada);
+    EXPECT_EQ(filas(), QStringList{QStringLiteral("2024 20123456786 07(text) 1 1234.5")});
+}
+
+TEST_F(ComisionesTest, SameMonthAndGameRefusedForTheAgentOnlyWithinThePeriod) {
+    const Comision julio{QStringLiteral("07"), QStringLiteral("5"), QStringLiteral("10.00")};
+    ASSERT_EQ(agente.agrego(julio), ResultadoComision::Grabada);
+    EXPECT_EQ(agente.agrego({QStringLiteral("7"), QStringLiteral("005"), QStringLiteral("3.00")}),
+              ResultadoComision::Duplicada);
+    EXPECT_EQ(MensajeComision(ResultadoComision::Duplicada),
+              QStringLiteral("El Código del Juego ya ha sido informado para el Mes de Pago."));
+    EXPECT_EQ(otro.agrego(julio), ResultadoComision::Grabada);
+    eligoPeriodo(QStringLiteral("2023"));
+    EXPECT_EQ(agente.agrego(julio), ResultadoComision::Grabada);
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 20123456786 07(text) 5 10"),
+                                    QStringLiteral("2024 27234567891 07(text) 5 10"),
+                                    QStringLiteral("2023 20123456786 07(text) 5 10")}));
+}
+
+TEST_F(ComisionesTest, ModifyChecksDuplicatesOnlyWhenTheKeyChanges) {
+    ASSERT_EQ(agente.agrego({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}),
+              ResultadoComision::Grabada);
+    ASSERT_EQ(agente.agrego({QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2.00")}),
+              ResultadoComision::Grabada);
+    ASSERT_EQ(otro.agrego({QStringLiteral("03"), QStringLiteral("1"), QStringLiteral("3.00")}),
+              ResultadoComision::Grabada);
+
+    EXPECT_EQ(agente.modifico(QStringLiteral("01"), QStringLiteral("001"),
+                              {QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("9.99")}),
+              ResultadoComision::Grabada);
+    EXPECT_EQ(agente.modifico(QStringLiteral("01"), QStringLiteral("001"),
+                              {QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("5.00")}),
+              ResultadoComision::Duplicada);
+    // Another agent's key is no duplicate of this one's.
+    EXPECT_EQ(agente.modifico(QStringLiteral("02"), QStringLiteral("001"),
+                              {QStringLiteral("3"), QStringLiteral("001"), QStringLiteral("4.00")}),
+              ResultadoComision::Grabada);
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 20123456786 01(text) 1 9.99"),
+                                    QStringLiteral("2024 20123456786 03(text) 1 4"),
+                                    QStringLiteral("2024 27234567891 03(text) 1 3")}));
+}
+
+TEST_F(ComisionesTest, ModifyOfAVanishedRowWritesNothing) {
+    ASSERT_EQ(otro.agrego({QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("1.00")}),
+              ResultadoComision::Grabada);
+    EXPECT_EQ(agente.modifico(QStringLiteral("04"), QStringLiteral("007"),
+                              {QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("2.00")}),
+              ResultadoComision::Inexistente);
+    EXPECT_EQ(MensajeComision(ResultadoComision::Inexistente),
+              QStringLiteral("El Código del Juego no ha sido informado para el Mes de Pago"));
+    EXPECT_EQ(filas(), QStringList{QStringLiteral("2024 27234567891 04(text) 7 1")});
+}
+
+TEST_F(ComisionesTest, AmountThatIsNoNumberIsRefused) {
+    EXPECT_EQ(agente.agrego({QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("1,2,3")}),
+              ResultadoComision::ImporteInvalido);
+    EXPECT_TRUE(filas().isEmpty());
+}
+
+TEST_F(ComisionesTest, DeletesStayWithinTheAgentAndThePeriod) {
+    for (const QString& mes : {QStringLiteral("01"), QStringLiteral("02")}) {
+        ASSERT_EQ(agente.agrego({mes, QStringLiteral("1"), QStringLiteral("1.00")}),
+                  ResultadoComision::Grabada);
+        ASSERT_EQ(otro.agrego({mes, QStringLiteral("1"), QStringLiteral("1.00")}),
+                  ResultadoComision::Grabada);
+    }
+    eligoPeriodo(QStringLiteral("2023"));
+    ASSERT_EQ(agente.agrego({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}),
+              ResultadoComision::Grabada);
+    eligoPeriodo(QStringLiteral("2024"));
+
+    agente.elimino(QStringLiteral("02"), QStringLiteral("001"));
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 20123456786 01(text) 1 1"),
+                                    QStringLiteral("2024 27234567891 01(text) 1 1"),
+                                    QStringLiteral("2024 27234567891 02(text) 1 1"),
+                                    QStringLiteral("2023 20123456786 01(text) 1 1")}));
+    agente.eliminoTodas();
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 27234567891 01(text) 1 1"),
+                                    QStringLiteral("2024 27234567891 02(text) 1 1"),
+                                    QStringLiteral("2023 20123456786 01(text) 1 1")}));
+}
+
+TEST(LeoImporte, ReadsUnderTheRegionalSeparatorAndRoundsToCents) {
+    struct Case {
+        QLocale locale;
+        QString text;
+        bool ok;
+        double value;
+    };
+    const QLocale coma(QLocale::Spanish, QLocale::Argentina);
+    const QLocale punto(QLocale::English, QLocale::UnitedStates);
+    const Case cases[] = {
+        {coma, QStringLiteral("1234,50"), true, 1234.5},
+        {coma, QStringLiteral("0,005"), true, 0.01},
+        {coma, QStringLiteral("0,00"), true, 0},
+        {punto, QStringLiteral("1234.56"), true, 1234.56},
+        {punto, QStringLiteral("abc"), false, 0},
+        {punto, QString(), false, 0},
+    };
+    for (const Case& c : cases) {
+        ScopedLocale regional(c.locale);
+        double value = -1;
+        EXPECT_EQ(LeoImporte(c.text, &value), c.ok) << c.text.toStdString();
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text.toStdString();
+    }
+}
