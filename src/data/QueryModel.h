@@ -3,6 +3,8 @@
 #include "data/Database.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
 #include <QStringList>
 #include <QVariantList>
 
@@ -13,6 +15,9 @@ namespace sorteval {
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Rows read at construction and at each fetchMore().
+    static constexpr int BatchSize = 256;
+
     QueryModel(Database& db, QString sql, QVariantList params = {}, QObject* parent = nullptr);
 
     void setQuery(QString sql, QVariantList params = {});
@@ -31,6 +36,20 @@ public:
                         int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+
+private:
+    QStringList columnsOf() const;
+    QList<QVariantList> readBatch(qlonglong offset, bool* more) const;
+
+    Database* m_db;
+    QString m_sql;
+    QVariantList m_params;
+    QStringList m_columns;
+    QStringList m_headers;
+    QHash<int, Qt::Alignment> m_alignments;
+    QList<QVariantList> m_rows;
+    bool m_more = false;
+    bool m_fetching = false;
 };
 
 } // namespace sorteval
