@@ -1,0 +1,232 @@
+#include "entry/Obligados.h"
+
+#include "app/SessionContext.h"
+#include "data/clsDatos.h"
+#include "data/Connections.h"
+#include "data/DbError.h"
+#include "support/TestInstallation.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace sorteval;
+
+namespace {
+
+const QString Agente = QStringLiteral("20123456786");
+const QString Otro = QStringLiteral("27234567891");
+const QString Nuevo = QStringLiteral("23345678904");
+
+void eligoPeriodo(const QString& anio) {
+    session().PeriodYear = anio;
+    session().PeriodFilter = QStringLiteral("CUIT = ") + session().informantCuitDigits() +
+                             QStringLiteral(" And Periodo = '") + anio + u'\'';
+}
+
+Obligado agente(const QString& cuit, const QString& nombre = QStringLiteral("Pérez ñandú")) {
+    Obligado o;
+    o.Cuit = cuit;
+    o.Denominacion = nombre;
+    o.Calle = QStringLiteral("av. de mayo");
+    o.NroPuerta = QStringLiteral("12b");
+    o.Piso = QStringLiteral("pb");
+    o.Dpto = QStringLiteral("of a");
+    o.Sector = QStringLiteral("s1");
+    o.Torre = QStringLiteral("t2");
+    o.Manzana = QStringLiteral("mz");
+    o.CodigoPostal = QStringLiteral("c1084abc");
+    o.Localidad = QStringLiteral("san josé");
+    o.Partido = QStringLiteral("capital");
+    o.Provincia = QStringLiteral("01");
+    return o;
+}
+
+void comision(const QString& anio, const QString& cuit, const QString& mes, int juego) {
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
+                                           "NumeroDocumento, CodigoJuego, Importe) "
+                                           "VALUES (?, ?, ?, ?, ?, 10.5)"),
+                            {session().InformantCuit, anio, mes, cuit.toDouble(), juego});
+}
+
+// "year cuit month game" of every commission row, in a fixed order.
+QStringList comisiones() {
+    QStringList rows;
+    Query q = LocalDatabase().query(QStringLiteral(
+        "SELECT Periodo, Format(NumeroDocumento, '00000000000'), MesPago, CodigoJuego "
+        "FROM Comisiones ORDER BY Periodo, NumeroDocumento, MesPago, CodigoJuego"));
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toString());
+    return rows;
+}
+
+// "year cuit name" of every subject, in a fixed order.
+QStringList obligados() {
+    QStringList rows;
+    Query q = LocalDatabase().query(
+        QStringLiteral("SELECT Periodo, Format(NumeroDocumento, '00000000000'), Denominacion "
+                       "FROM Obligados ORDER BY Periodo, NumeroDocumento"));
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    return rows;
+}
+
+class ObligadosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eligoPeriodo(QStringLiteral("2023"));
+        ASSERT_EQ(AgregoObligado(agente(Agente, QStringLiteral("Viejo"))),
+                  ResultadoGrabacion::Grabado);
+        comision(QStringLiteral("2023"), Agente, QStringLiteral("03"), 1);
+        eligoPeriodo(QStringLiteral("2024"));
+    }
+
+    test::TestInstallation installation;
+};
+
+} // namespace
+
+TEST_F(ObligadosTest, AddStoresNamesInUpperCaseAndTheRestAsTypedAndRemembersTheName) {
+    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+
+    Query q =
+        LocalDatabase().query(QStringLiteral("SELECT * FROM Obligados WHERE Periodo = '2024'"));
+    ASSERT_TRUE(q.next());
+    const std::pair<const char*, QVariant> expected[] = {
+        {"CUIT", session().InformantCuit},
+        {"NumeroDocumento", Agente.toDouble()},
+        {"Denominacion", QStringLiteral("PÉREZ ÑANDÚ")},
+        {"Calle", QStringLiteral("AV. DE MAYO")},
+        {"NroPuerta", QStringLiteral("12b")},
+        {"Piso", QStringLiteral("pb")},
+        {"Dpto", QStringLiteral("of a")},
+        {"Sector", QStringLiteral("s1")},
+        {"Torre", QStringLiteral("t2")},
+        {"Manzana", QStringLiteral("mz")},
+        {"CodigoPostal", QStringLiteral("C1084ABC")},
+        {"Localidad", QStringLiteral("SAN JOSÉ")},
+        {"Partido", QStringLiteral("CAPITAL")},
+        {"Provincia", 1.0},
+    };
+    for (const auto& [field, value] : expected)
+        EXPECT_EQ(q.value(QString::fromLatin1(field)).toString(), value.toString()) << field;
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(Datos().getInformados(Agente), QStringLiteral("PÉREZ ÑANDÚ"));
+}
+
+TEST_F(ObligadosTest, AddRefusesACuitAlreadyInThePeriodOnly) {
+    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+    EXPECT_EQ(AgregoObligado(agente(Agente, QStringLiteral("Otro nombre"))),
+              ResultadoGrabacion::SujetoDuplicado);
+    EXPECT_EQ(mensajeDe(ResultadoGrabacion::SujetoDuplicado), QStringLiteral("Sujeto Duplicado."));
+    EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
+                                        QStringLiteral("2024 20123456786 PÉREZ ÑANDÚ")}));
+}
+
+TEST_F(ObligadosTest, ModifyKeepingTheCuitRewritesTheRowWithoutTheExistingSearch) {
+    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
+
+    EXPECT_EQ(ModificoObligado(Agente, agente(Agente, QStringLiteral("nombre nuevo"))),
+              ResultadoGrabacion::Grabado);
+    EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
+                                        QStringLiteral("2024 20123456786 NOMBRE NUEVO")}));
+    EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
+                                         QStringLiteral("2024 20123456786 05 2")}));
+}
+
+TEST_F(ObligadosTest, ModifyToANewCuitMovesTheRowAndItsCommissionsOfThePeriod) {
+    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("Otra"))), ResultadoGrabacion::Grabado);
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("06"), 3);
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
+
+    EXPECT_EQ(ModificoObligado(Agente, agente(Nuevo, QStringLiteral("movido"))),
+              ResultadoGrabacion::Grabado);
+    EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
+                                        QStringLiteral("2024 23345678904 MOVIDO"),
+                                        QStringLiteral("2024 27234567891 OTRA")}));
+    EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
+                                         QStringLiteral("2024 23345678904 05 2"),
+                                         QStringLiteral("2024 23345678904 06 3"),
+                                         QStringLiteral("2024 27234567891 05 2")}));
+    EXPECT_EQ(Datos().getInformados(Nuevo), QStringLiteral("MOVIDO"));
+}
+
+TEST_F(ObligadosTest, ModifyRefusesAnotherAgentsCuitAndAMissingRowWritingNothing) {
+    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("Otra"))), ResultadoGrabacion::Grabado);
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
+    const QStringList antes = obligados();
+
+    EXPECT_EQ(ModificoObligado(Agente, agente(Otro, QStringLiteral("x"))),
+              ResultadoGrabacion::SujetoExistente);
+    EXPECT_EQ(ModificoObligado(Nuevo, agente(Nuevo, QStringLiteral("x"))),
+              ResultadoGrabacion::SujetoInexistente);
+    EXPECT_EQ(obligados(), antes);
+    EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
+                                         QStringLiteral("2024 20123456786 05 2")}));
+    EXPECT_EQ(mensajeDe(ResultadoGrabacion::SujetoExistente), QStringLiteral("Sujeto Existente."));
+    EXPECT_EQ(mensajeDe(ResultadoGrabacion::SujetoInexistente),
+              QStringLiteral("Sujeto Inexistente."));
+}
+
+TEST_F(ObligadosTest, DeleteTakesTheAgentsCommissionsOfThePeriodOnly) {
+    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("Otra"))), ResultadoGrabacion::Grabado);
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
+
+    EliminoObligado(Agente);
+    EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
+                                        QStringLiteral("2024 27234567891 OTRA")}));
+    EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
+                                         QStringLiteral("2024 27234567891 05 2")}));
+}
+
+TEST_F(ObligadosTest, DeleteAllEmptiesThePeriodOnly) {
+    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("Otra"))), ResultadoGrabacion::Grabado);
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
+
+    EliminoObligados();
+    EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO")}));
+    EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1")}));
+}
+
+// A failure on the commissions must not leave the agent changed or gone on its own.
+TEST_F(ObligadosTest, AFailureOnTheCommissionsUndoesTheWholeWrite) {
+    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+    const QStringList antes = obligados();
+    LocalDatabase().execute(QStringLiteral("DROP TABLE Comisiones"));
+
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"modify", [] { ModificoObligado(Agente, agente(Nuevo)); }},
+        {"delete", [] { EliminoObligado(Agente); }},
+        {"delete all", [] { EliminoObligados(); }},
+    };
+    for (const auto& [name, write] : writes) {
+        EXPECT_THROW(write(), DbError) << name;
+        EXPECT_EQ(obligados(), antes) << name;
+    }
+}
+
+TEST_F(ObligadosTest, GridListsThePeriodByCuitWithElevenDigits) {
+    ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("b"))), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(AgregoObligado(agente(QStringLiteral("03345678901"), QStringLiteral("a"))),
+              ResultadoGrabacion::Grabado);
+
+    Query q = LocalDatabase().query(ConsultaObligados());
+    QStringList rows;
+    while (q.next())
+        rows << q.value(QStringLiteral("Ndoc")).toString() + u' ' +
+                    q.value(QStringLiteral("Denominacion")).toString() + u' ' +
+                    q.value(QStringLiteral("Provincia")).toString();
+    EXPECT_EQ(rows,
+              QStringList({QStringLiteral("03345678901 A 1"), QStringLiteral("27234567891 B 1")}));
+}
