@@ -1,0 +1,266 @@
+#include "filing/mdlValidaciones.h"
+
+#include "app/Mensajes.h"
+#include "app/SessionContext.h"
+#include "data/Connections.h"
+#include "data/Format.h"
+#include "data/mdlBase.h"
+#include "entry/Comisiones.h"
+#include "entry/mdlCodigoPostal.h"
+#include "entry/mdlRutinas.h"
+#include "filing/mdlTexto.h"
+#include "filing/tblErrores.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+
+namespace sorteval {
+
+namespace {
+
+const QString SoloDigitos = QStringLiteral(" debe ser completado únicamente con números");
+const QString NoCero = QStringLiteral(" no puede ser cero (0)");
+const QString Invalido = QStringLiteral(" es inválido");
+const QString DistintaDelInformante =
+    QStringLiteral(" debe ser diferente a la CUIT del Informante");
+const QString DebeInformarse = QStringLiteral(" debe ser informado");
+const QString NoDebeInformarse =
+    QStringLiteral(" no debe ser informado para la provincia indicada");
+const QString NoExiste = QStringLiteral(" no existe");
+const QString NoIgualCero = QStringLiteral(" no puede ser igual a cero (0)");
+const QString CodigoPostalErroneo = QStringLiteral("El Código Postal es erróneo");
+
+QString etiqueta(int codigo) {
+    switch (codigo) {
+    case CodigoCampo::CuitAgente:
+        return QStringLiteral("CUIT AGENTE DE LOTERIA");
+    case CodigoCampo::Denominacion:
+        return QStringLiteral("APELLIDO Y NOMBRE o DENOMINACION DEL AGENTE DE LOTERIA");
+    case CodigoCampo::Calle:
+        return QStringLiteral("CALLE ");
+    case CodigoCampo::NroPuerta:
+        return QStringLiteral("NUMERO DE PUERTA ");
+    case CodigoCampo::CodigoPostal:
+        return QStringLiteral("CODIGO POSTAL");
+    case CodigoCampo::Localidad:
+        return QStringLiteral("LOCALIDAD");
+    case CodigoCampo::Partido:
+        return QStringLiteral("PARTIDO O DEPARTAMENTO");
+    case CodigoCampo::Provincia:
+        return QStringLiteral("CODIGO DE PROVINCIA");
+    case CodigoCampo::MesPago:
+        return QStringLiteral("MES DE PAGO DE COMISIONES");
+    case CodigoCampo::CodigoJuego:
+        return QStringLiteral("CODIGO DE JUEGO");
+    case CodigoCampo::Importe:
+        return QStringLiteral("IMPORTE TOTAL DE COMISIONES");
+    default:
+        return QString();
+    }
+}
+
+bool limpioEnBlanco(const QString& valor) {
+    return EstaVacio(LimpioTexto(valor));
+}
+
+bool soloCeros(const QString& digitos) {
+    return std::all_of(digitos.cbegin(), digitos.cend(), [](QChar c) { return c == u'0'; });
+}
+
+bool esModoImportacion(const QString& modo) {
+    bool ok = false;
+    return modo.trimmed().toDouble(&ok) == 2 && ok;
+}
+
+// The ending of the first rule the value breaks; empty when it breaks none.
+QString reglaCuit(const QString& valor, bool importacion) {
+    if (!SoloNumeros(valor))
+        return SoloDigitos;
+    if (soloCeros(valor))
+        return NoCero;
+    if (valor.mid(2, 8) == QLatin1String("00000000"))
+        return Invalido;
+    if (importacion && !ValidoCuit(valor))
+        return Invalido;
+    if (valor.toDouble() == session().InformantCuit)
+        return DistintaDelInformante;
+    return QString();
+}
+
+QString reglaLocalidad(const QString& valor, const QString& provincia) {
+    if (provincia.isEmpty())
+        return QString();
+    if (provincia == QLatin1String("00"))
+        return limpioEnBlanco(valor) ? QString() : NoDebeInformarse;
+    return limpioEnBlanco(valor) ? DebeInformarse : QString();
+}
+
+QString reglaProvincia(const QString& valor, bool importacion) {
+    if (EstaVacio(valor))
+        return DebeInformarse;
+    if (importacion && !ExisteProvincia(valor))
+        return NoExiste;
+    return QString();
+}
+
+QString reglaMes(const QString& valor) {
+    if (!SoloNumeros(valor))
+        return SoloDigitos;
+    if (valor == QLatin1String("00"))
+        return DebeInformarse;
+    const int mes = valor.right(2).toInt();
+    return mes < 1 || mes > 12 ? Invalido : QString();
+}
+
+QString reglaJuego(const QString& valor, bool importacion) {
+    if (!SoloNumeros(valor))
+        return SoloDigitos;
+    if (importacion && !ExisteJuego(valor))
+        return NoExiste;
+    return QString();
+}
+
+// The import carries the amount in cents as digits; the entry window as the regional text
+// of its amount box.
+QString reglaImporte(const QString& valor, bool importacion) {
+    if (importacion) {
+        if (!SoloNumeros(valor))
+            return SoloDigitos;
+        return soloCeros(valor) ? NoIgualCero : QString();
+    }
+    if (EstaVacio(valor))
+        return DebeInformarse;
+    double importe = 0;
+    if (!LeoImporte(valor, &importe))
+        return Invalido;
+    return importe == 0 ? NoIgualCero : QString();
+}
+
+// The whole message of the first rule the value breaks; empty when it passes.
+QString primeraFalla(int codigo, const QString& valor, bool importacion, const QString& provincia) {
+    QString ending;
+    switch (codigo) {
+    case CodigoCampo::CuitAgente:
+        ending = reglaCuit(valor, importacion);
+        break;
+    case CodigoCampo::Denominacion:
+    case CodigoCampo::Calle:
+    case CodigoCampo::NroPuerta:
+        ending = limpioEnBlanco(valor) ? DebeInformarse : QString();
+        break;
+    case CodigoCampo::CodigoPostal:
+        if (limpioEnBlanco(valor))
+            ending = DebeInformarse;
+        else if (!ValidoCodigoPostal(provincia, valor))
+            return CodigoPostalErroneo;
+        break;
+    case CodigoCampo::Localidad:
+        ending = reglaLocalidad(valor, provincia);
+        break;
+    case CodigoCampo::Partido:
+        if (provincia == QLatin1String("00") && !limpioEnBlanco(valor))
+            ending = NoDebeInformarse;
+        break;
+    case CodigoCampo::Provincia:
+        ending = reglaProvincia(valor, importacion);
+        break;
+    case CodigoCampo::MesPago:
+        ending = reglaMes(valor);
+        break;
+    case CodigoCampo::CodigoJuego:
+        ending = reglaJuego(valor, importacion);
+        break;
+    case CodigoCampo::Importe:
+        ending = reglaImporte(valor, importacion);
+        break;
+    default:
+        break;
+    }
+    return ending.isEmpty() ? QString() : QStringLiteral("El campo ") + etiqueta(codigo) + ending;
+}
+
+bool existeCodigo(const QString& tabla, const QString& codigo) {
+    const QString digitos = codigo.trimmed();
+    bool ok = false;
+    const qlonglong numero = digitos.toLongLong(&ok);
+    if (!SoloNumeros(digitos) || !ok)
+        return false;
+    return TablesDatabase()
+        .query(QStringLiteral("SELECT Codigo FROM ") + tabla + QStringLiteral(" WHERE Codigo = ?"),
+               {numero})
+        .hasRows();
+}
+
+QString sinComisiones(const QVariant& numeroDocumento) {
+    return QStringLiteral(
+               "No existen detalle de comisiones abonadas para la CUIT Agente de Lotería ") +
+           Format(numeroDocumento, QStringLiteral("##-########-#"));
+}
+
+} // namespace
+
+bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double registro, QString& modo,
+                 const QString& provincia) {
+    if (modo.isEmpty())
+        modo = QStringLiteral("1");
+    const bool importacion = esModoImportacion(modo);
+    QString falla;
+    try {
+        falla = primeraFalla(codigo, valor, importacion, provincia);
+    } catch (const DbError& error) {
+        // A value that could not be checked has not passed.
+        falla = errorText(error);
+        if (importacion)
+            MensajeError(falla);
+    }
+    if (falla.isEmpty())
+        return true;
+    mensaje = falla;
+    if (importacion)
+        GraboError(registro, regionalLocale().toUpper(falla));
+    return false;
+}
+
+bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double registro,
+                 const QString& modo, const QString& provincia) {
+    QString propio = modo;
+    return ValidoCampo(codigo, valor, mensaje, registro, propio, provincia);
+}
+
+bool ExisteProvincia(const QString& codigo) {
+    return existeCodigo(QStringLiteral("TblProvincias"), codigo);
+}
+
+bool ExisteJuego(const QString& codigo) {
+    return existeCodigo(QStringLiteral("TblJuegos"), codigo);
+}
+
+bool ValidoPresentacion() {
+    const QString filtro = session().PeriodFilter;
+    // Subjects of the period that no commission row of the period names, in table order.
+    const QString huerfanos =
+        QStringLiteral("SELECT o.NumeroDocumento FROM Obligados o LEFT JOIN "
+                       "(SELECT DISTINCT NumeroDocumento FROM Comisiones WHERE (") +
+        filtro +
+        QStringLiteral(")) c ON c.NumeroDocumento = o.NumeroDocumento WHERE c.NumeroDocumento "
+                       "IS NULL AND (") +
+        filtro + QStringLiteral(")");
+    try {
+        Database& db = LocalDatabase();
+        Transaction unidad(db);
+        VacioErrores();
+        bool valida = true;
+        Query filas = db.query(huerfanos);
+        while (filas.next()) {
+            GraboError(0, sinComisiones(filas.value(0)));
+            valida = false;
+        }
+        unidad.commit();
+        return valida;
+    } catch (const DbError& error) {
+        MensajeError(errorText(error));
+        return false;
+    }
+}
+
+} // namespace sorteval
