@@ -10,8 +10,11 @@ namespace sorteval {
 bool EsTeclaNumerica(int keyCode);
 // Not empty and digits 0-9 only.
 bool SoloNumeros(const QString& text);
-// Check digit (modulus 11), the country CUITs beginning with 5 refused, and the accepted
-// exceptions of tabcuit on TablesDatabase(). A read failure of tabcuit throws DbError.
+// The check digit alone (modulus 11 on the first eleven characters), refusing a text shorter
+// than eleven, one whose leading value is zero and the country CUITs beginning with 5.
+bool CuitConDigitoValido(const QString& cuit);
+// CuitConDigitoValido, or else listed among the accepted exceptions of tabcuit on
+// TablesDatabase(). A read failure of tabcuit throws DbError.
 bool ValidoCuit(const QString& cuit);
 
 } // namespace sorteval

@@ -1,0 +1,70 @@
+#include "entry/Importe.h"
+
+#include "data/Format.h"
+#include "entry/mdlRutinas.h"
+#include "platform/Clock.h"
+
+namespace sorteval {
+
+namespace {
+
+const QChar Backspace = QChar(8);
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool isDigitsOrEmpty(const QString& text) {
+    return text.isEmpty() || SoloNumeros(text);
+}
+
+int integerDigitLimit(int maxLength, int decimals) {
+    return maxLength - decimals - 1;
+}
+
+} // namespace
+
+TeclaImporte FiltroTeclaImporte(QChar key, const QString& text, bool hasSelection, int maxLength,
+                                int decimals, QChar decimalSeparator, QChar thousandsSeparator) {
+    TeclaImporte result;
+    result.clearFirst = hasSelection;
+    const QString current = hasSelection ? QString() : text;
+    const qsizetype separatorPosition = current.indexOf(decimalSeparator) + 1;
+
+    if (!isDigit(key)) {
+        if (key == Backspace) {
+            result.key = key;
+        } else if (key == u',' || key == u'.') {
+            const QChar typed = key == thousandsSeparator ? decimalSeparator : key;
+            if (!current.contains(decimalSeparator))
+                result.key = typed;
+        }
+        return result;
+    }
+    if (separatorPosition != 0 && current.size() - separatorPosition + 1 > decimals)
+        return result;
+    if (separatorPosition == 0 && integerDigitLimit(maxLength, decimals) == current.size())
+        return result;
+    result.key = key;
+    return result;
+}
+
+QString FormateoImporte(const QString& text, const QString& decimals) {
+    const QString places = decimals.trimmed();
+    const QString mask = SoloNumeros(places) ? QStringLiteral("#0.") + QString(places.toInt(), u'0')
+                                             : QStringLiteral("#");
+    bool isNumber = false;
+    const double value = regionalLocale().toDouble(text.trimmed(), &isNumber);
+    return Format(isNumber ? value : 0.0, mask);
+}
+
+bool FormaDeImporte(const QString& text, int maxLength, int decimals, QChar decimalSeparator) {
+    const qsizetype separator = text.indexOf(decimalSeparator);
+    const QString integerPart = separator < 0 ? text : text.left(separator);
+    const QString decimalPart = separator < 0 ? QString() : text.mid(separator + 1);
+    return isDigitsOrEmpty(integerPart) && isDigitsOrEmpty(decimalPart) &&
+           integerPart.size() <= integerDigitLimit(maxLength, decimals) &&
+           decimalPart.size() <= decimals;
+}
+
+} // namespace sorteval
