@@ -91,6 +91,13 @@ Config Config::fromValues(QString password, QString agencyCuit, QString windowsF
     return result;
 }
 
+Config Config::withWindowsFolder(QString folder) const
+{
+    Config result = *this;
+    result.m_windowsFolder = std::move(folder);
+    return result;
+}
+
 const Config& config() { return stored(); }
 
 void installConfig(const Config& value) { stored() = value; }

@@ -1,13 +1,78 @@
 #include "app/ui/Application.h"
 
+#include "app/InstanceLock.h"
+#include "app/Principal.h"
+#include "app/SessionContext.h"
+#include "app/Startup.h"
+#include "app/ui/frm_Principal.h"
+#include "app/ui/frmPresentacion.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/QtInteraction.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
+#include <memory>
 
 namespace sorteval {
+
+namespace {
+
+// Qt's own texts (dialog buttons, file dialogs) in Spanish.
+void loadSpanishTranslations(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_es"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+QString commandLineText(const QStringList& arguments) { return arguments.mid(1).join(u' '); }
+
+} // namespace
 
 int runApplication(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Sorteval"));
+    QApplication::setOrganizationName(QStringLiteral("Sorteval"));
+    // Every ending goes through the program's own exits, never through the last window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    loadSpanishTranslations(app);
+
+    QtInteraction ui;
+    installInteraction(&ui);
+    InstanceLock lock;
+    const StartupResult started =
+        runStartup(commandLineText(QApplication::arguments()),
+                   QApplication::applicationDirPath() + QDir::separator(), lock);
+    if (!started.proceed) {
+        installInteraction(nullptr);
+        return started.exitStatus;
+    }
+    setHelpFolder(session().AppFolder);
+
+    std::unique_ptr<frm_Principal> mainWindow;
+    QPointer<frmPresentacion> splash = new frmPresentacion([&] {
+        mainWindow = std::make_unique<frm_Principal>(lock);
+        ui.setStatusPanel(mainWindow->statusPanel());
+        if (mainWindow->Form_Load())
+            mainWindow->showMaximized();
+    });
+    splash->show();
+    const int status = QApplication::exec();
+
+    delete splash;
+    mainWindow.reset();
+    CierroBasesDelSistema();
+    lock.release();
+    installInteraction(nullptr);
+    return status;
 }
 
 } // namespace sorteval

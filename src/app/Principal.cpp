@@ -1,0 +1,54 @@
+#include "app/Principal.h"
+
+#include "app/Config.h"
+#include "app/SessionContext.h"
+#include "app/Startup.h"
+#include "app/Version.h"
+#include "data/Connections.h"
+#include "data/Schema.h"
+
+#include <QStringList>
+
+namespace sorteval {
+
+void AbroBasesDelSistema()
+{
+    TablesDatabase() = AbroBase(session().AppFolder + TablesDatabaseFile);
+    LocalDatabase() = AbroBase(session().AppFolder + LocalDatabaseFile);
+}
+
+void CierroBasesDelSistema()
+{
+    LocalDatabase().close();
+    TablesDatabase().close();
+}
+
+bool EsPersonaJuridica() { return session().informantCuitDigits().startsWith(u'3'); }
+
+QString textoMesaDeAyuda()
+{
+    return QStringList{QStringLiteral("Teléfono de la Mesa de Ayuda Corvana"),
+                       QString(),
+                       config().helpDeskPhone(),
+                       QStringLiteral("Horario de atención de las consultas de lunes a "
+                                      "viernes, de 08:00 a 19:00"),
+                       QString(),
+                       QStringLiteral("Correo Electrónico: ") + config().helpDeskEmail()}
+        .join(u'\n');
+}
+
+QString textoAcercaDe(const QDateTime& built)
+{
+    QStringList lines{QStringLiteral("Sorteval ") + VersionLabel(),
+                      QStringLiteral("para Windows 95, 98, NT"),
+                      QStringLiteral("(Fecha compilación: ") +
+                          built.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
+                          QStringLiteral(")"),
+                      QString(),
+                      QStringLiteral("Desarrollado por"),
+                      config().makerName()};
+    lines << config().makerUnits();
+    return lines.join(u'\n');
+}
+
+} // namespace sorteval

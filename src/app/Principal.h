@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace sorteval {
+
+// Rules of the main window that need no widget.
+
+// Opens TablesDatabase, then LocalDatabase, from AppFolder for the whole run. Throws DbError.
+void AbroBasesDelSistema();
+void CierroBasesDelSistema();
+
+// Whether the informant is a legal person (its CUIT begins with 3): the program is for them only.
+bool EsPersonaJuridica();
+
+// The texts of the help-desk and About boxes, from the configuration. `built` is the
+// modification time of the program file.
+QString textoMesaDeAyuda();
+QString textoAcercaDe(const QDateTime& built);
+
+} // namespace sorteval

@@ -1,0 +1,180 @@
+#include "app/Startup.h"
+
+#include "app/Config.h"
+#include "app/InstanceLock.h"
+#include "app/Mensajes.h"
+#include "app/ProgramEnd.h"
+#include "app/SessionContext.h"
+#include "data/clsDatos.h"
+#include "data/Format.h"
+#include "data/Schema.h"
+#include "platform/Clock.h"
+#include "platform/Interaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace sorteval {
+
+namespace {
+
+const QString NotFoundText = QStringLiteral("Imposible localizar los datos del contribuyente ");
+
+const char* const AddressFields[] = {"calle",      "nro",       "sector",  "torre",
+                                     "piso",       "dtoOfLoc",  "manzana", "barrio",
+                                     "tipobarrio", "localidad", "partido", "codPostal"};
+
+bool isNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (const QChar c : trimmed)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+void showNotFound(const QString& what)
+{
+    interaction().message(MessageIcon::None, QStringLiteral("DALMOR"), NotFoundText + what,
+                          MessageButtons::Ok);
+}
+
+StartupResult refused(MessageIcon icon, const QString& title, const QString& text)
+{
+    interaction().message(icon, title, text, MessageButtons::Ok);
+    return {false, RefusedExitStatus};
+}
+
+StartupResult refusedWithError(const QString& text)
+{
+    MensajeError(text);
+    return {false, RefusedExitStatus};
+}
+
+QString withSeparator(const QString& folder)
+{
+    return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+}
+
+bool loadConfiguration(QString* error)
+{
+    const auto loaded = Config::load(session().AppFolder + QLatin1String(Config::FileName), error);
+    if (!loaded)
+        return false;
+    installConfig(*loaded);
+    return true;
+}
+
+void prepareLocalDatabase(InstanceLock& lock)
+{
+    const auto created =
+        lock.acquire(session().AppFolder + LocalDatabaseFile, [] { CreoBaseDeDatos(); });
+    if (created == InstanceLock::Result::Held)
+        Datos().ArmoConsultas();
+}
+
+StartupResult readInformant(const QString& commandLine)
+{
+    if (commandLine.isEmpty())
+        return refused(MessageIcon::Critical, QStringLiteral("ERROR !!!"),
+                       QStringLiteral("El ingreso al sistema se debe realizar por medio del "
+                                      "módulo Quibel."));
+    SessionContext& s = session();
+    s.HostFolder = s.AppFolder + QStringLiteral("..") + QDir::separator();
+    const QString cuit = ObtengoCuit(commandLine);
+    if (!isNumber(cuit))
+        return refused(MessageIcon::Critical, QStringLiteral("ERROR !!!"),
+                       QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: ") +
+                           commandLine);
+    s.InformantCuit = cuit.trimmed().toDouble();
+    if (!BuscoContribuyente(commandLine) || !BuscoDomicilio())
+        return {false, RefusedExitStatus};
+    return {true, 0};
+}
+
+} // namespace
+
+QString ObtengoCuit(const QString& text)
+{
+    QString result = text;
+    if (text.mid(2, 1) == QLatin1String("-") && text.mid(11, 1) == QLatin1String("-"))
+        result = text.mid(0, 2) + text.mid(3, 8) + text.mid(12, 1);
+    return isNumber(result) ? result : QStringLiteral(" ");
+}
+
+bool BuscoContribuyente(const QString& commandLine)
+{
+    Database host = AbroBase(session().HostFolder + HostDatabaseFile);
+    Query rows = host.query(QStringLiteral("SELECT descrip, ncontrib FROM contribs WHERE cuit = ?"),
+                            {commandLine});
+    if (!rows.next()) {
+        rows = Query();
+        host.close();
+        showNotFound(commandLine);
+        return false;
+    }
+    session().InformantName = rows.value(0).toString();
+    session().InformantNumber = rows.value(1).toInt();
+    return true;
+}
+
+bool BuscoDomicilio()
+{
+    QStringList names;
+    for (const char* field : AddressFields)
+        names << QLatin1String(field);
+    Database host = AbroBase(session().HostFolder + HostDatabaseFile);
+    Query rows = host.query(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
+                                QStringLiteral(" FROM domicilio WHERE ncontrib = ?"),
+                            {session().InformantNumber});
+    if (!rows.next()) {
+        rows = Query();
+        host.close();
+        showNotFound(Format(session().InformantCuit, QStringLiteral("##-########-#")));
+        return false;
+    }
+    QStringList parts;
+    for (int i = 0; i < names.size(); ++i)
+        parts << rows.value(i).toString();
+    session().InformantAddress = parts.join(u' ');
+    return true;
+}
+
+void AsignoSeparadores()
+{
+    const QLocale locale = regionalLocale();
+    QString amount = QStringLiteral("1.00");
+    amount.remove(locale.groupSeparator());
+    amount.replace(locale.decimalPoint(), QStringLiteral("."));
+    bool ok = false;
+    const double value = amount.toDouble(&ok);
+    const bool dotGroups = ok && value == 100;
+    session().DecimalSeparator = dotGroups ? QStringLiteral(",") : QStringLiteral(".");
+    session().ThousandsSeparator = dotGroups ? QStringLiteral(".") : QStringLiteral(",");
+}
+
+QString CarpetaWindows() { return withSeparator(config().windowsFolder()); }
+
+StartupResult runStartup(const QString& commandLine, const QString& appFolder, InstanceLock& lock)
+{
+    session() = SessionContext{};
+    session().AppFolder = withSeparator(appFolder);
+    QString error;
+    if (!loadConfiguration(&error))
+        return refusedWithError(error);
+    try {
+        prepareLocalDatabase(lock);
+        const StartupResult informant = readInformant(commandLine);
+        if (!informant.proceed)
+            return informant;
+    } catch (const DbError& failure) {
+        return refusedWithError(errorText(failure));
+    }
+    AsignoSeparadores();
+    session().WindowsFolder = CarpetaWindows();
+    return {true, 0};
+}
+
+} // namespace sorteval

@@ -1,0 +1,275 @@
+#include "app/ui/frm_Principal.h"
+
+#include "app/InstanceLock.h"
+#include "app/Mensajes.h"
+#include "app/Principal.h"
+#include "app/ProgramEnd.h"
+#include "app/ui/CentroYMuestro.h"
+#include "app/ui/FrmSalida.h"
+#include "app/Version.h"
+#include "data/Connections.h"
+#include "data/DbError.h"
+#include "periods/ui/frmSelPeriodo.h"
+#include "platform/Clock.h"
+#include "platform/Interaction.h"
+#include "platform/ui/HelpViewer.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace sorteval {
+
+namespace {
+
+constexpr int ContentsTopic = 3;
+constexpr int PeriodWindowTopic = 14;
+
+} // namespace
+
+frm_Principal::frm_Principal(const InstanceLock& lock, QWidget* parent)
+    : QMainWindow(parent)
+    , m_lock(lock)
+    , m_workArea(new QMdiArea(this))
+    , m_clockTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frm_Principal"));
+    m_workArea->setObjectName(QStringLiteral("AreaDeTrabajo"));
+    setCentralWidget(m_workArea);
+    buildMenus();
+    buildStatusBar();
+    setHelpTopic(this, ContentsTopic);
+    connect(m_clockTimer, &QTimer::timeout, this, &frm_Principal::refreshClock);
+    m_clockTimer->start(1000);
+}
+
+void frm_Principal::buildMenus()
+{
+    QMenu* m0 = addMenu(menuBar(), "m0", QStringLiteral("&Archivo"));
+    QMenu* mMnt = addMenu(m0, "mMnt", QStringLiteral("Mantenimiento"));
+    addCommand(mMnt, "mCmp", QStringLiteral("Compactar base de datos"), nullptr);
+    addSeparator(m0, "mSep1");
+    addCommand(m0, "m4", QStringLiteral("Salir"), &frm_Principal::m4_Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu* m1 = addMenu(menuBar(), "m1", QStringLiteral("&Detalle"));
+    addCommand(m1, "m11", QStringLiteral("Sujetos Informados"), nullptr);
+    addSeparator(m1, "sep1");
+    QMenu* m13 = addMenu(m1, "m13", QStringLiteral("Listar información ingresada"));
+    addCommand(m13, "mLstCptes", QStringLiteral("Sujetos Informados"), nullptr);
+    addCommand(m13, "mLstItems", QStringLiteral("Comisiones abonadas"), nullptr);
+    addCommand(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
+    addCommand(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"), nullptr);
+    addSeparator(m1, "sep2");
+    addCommand(m1, "m14", QStringLiteral("Generar presentación"), nullptr);
+
+    QMenu* mAyuda = addMenu(menuBar(), "mAyuda", QStringLiteral("Ay&uda"));
+    addCommand(mAyuda, "mAyu2", QStringLiteral("Contenido"), &frm_Principal::mAyu2_Click);
+    addSeparator(mAyuda, "sAyu");
+    addCommand(mAyuda, "mMesa", QStringLiteral("Mesa de ayuda"), &frm_Principal::mMesa_Click);
+    addSeparator(mAyuda, "sAyu2");
+    addCommand(mAyuda, "mAyu1", QStringLiteral("Acerca de DALMOR"), &frm_Principal::mAyu1_Click);
+}
+
+QMenu* frm_Principal::addMenu(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* created = new QMenu(caption, parent);
+    created->setObjectName(QLatin1String(name));
+    created->menuAction()->setObjectName(QLatin1String(name));
+    if (auto* bar = qobject_cast<QMenuBar*>(parent))
+        bar->addMenu(created);
+    else
+        static_cast<QMenu*>(parent)->addMenu(created);
+    return created;
+}
+
+QAction* frm_Principal::addCommand(QMenu* menu, const char* name, const QString& caption,
+                                   Handler handler)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    if (handler)
+        connect(item, &QAction::triggered, this, handler);
+    else
+        item->setEnabled(false);
+    item->setProperty("available", handler != nullptr);
+    return item;
+}
+
+void frm_Principal::addSeparator(QMenu* menu, const char* name)
+{
+    menu->addSeparator()->setObjectName(QLatin1String(name));
+}
+
+void frm_Principal::enableCommand(QAction* command, bool enabled)
+{
+    command->setEnabled(enabled && command->property("available").toBool());
+}
+
+QAction* frm_Principal::command(const char* name) const
+{
+    return findChild<QAction*>(QLatin1String(name));
+}
+
+QMenu* frm_Principal::menu(const char* name) const
+{
+    return findChild<QMenu*>(QLatin1String(name));
+}
+
+void frm_Principal::buildStatusBar()
+{
+    QStatusBar* estado = statusBar();
+    estado->setObjectName(QStringLiteral("Estado"));
+    estado->setSizeGripEnabled(false);
+    m_panel1 = new QLabel(estado);
+    m_panel1->setObjectName(QStringLiteral("Texto"));
+    m_panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_fecha = new QLabel(estado);
+    m_fecha->setObjectName(QStringLiteral("Fecha"));
+    m_fecha->setAlignment(Qt::AlignCenter);
+    m_hora = new QLabel(estado);
+    m_hora->setObjectName(QStringLiteral("Hora"));
+    m_hora->setAlignment(Qt::AlignCenter);
+    for (QLabel* panel : {m_panel1, m_fecha, m_hora}) {
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+    }
+    // Panel 1 takes eight tenths of the width, date and time one tenth each.
+    estado->addWidget(m_panel1, 8);
+    estado->addWidget(m_fecha, 1);
+    estado->addWidget(m_hora, 1);
+    refreshClock();
+}
+
+void frm_Principal::refreshClock()
+{
+    const QDateTime now = clock().now();
+    m_fecha->setText(now.toString(QStringLiteral("dd/MM/yyyy")));
+    m_hora->setText(now.toString(QStringLiteral("HH:mm")));
+}
+
+bool frm_Principal::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Sorteval ") + VersionLabel());
+    if (!m_lock.isHeld()) {
+        interaction().message(MessageIcon::Critical, QStringLiteral("Error crítico."),
+                              QStringLiteral("El sistema no puede abrir la base de datos. "
+                                             "Verifique si el sistema ya está abierto u otro "
+                                             "proceso tiene bloqueada la base de datos."),
+                              MessageButtons::Ok);
+        m_ended = true;
+        TerminoPrograma(RefusedExitStatus);
+        return false;
+    }
+    try {
+        AbroBasesDelSistema();
+        GraboVersion(LocalDatabase());
+    } catch (const DbError& failure) {
+        return refuseLoad(errorText(failure));
+    }
+    MuestroEstado(2);
+    showPeriodWindow();
+    return true;
+}
+
+bool frm_Principal::refuseLoad(const QString& text)
+{
+    MensajeError(text);
+    CierroBasesDelSistema();
+    m_ended = true;
+    TerminoPrograma(RefusedExitStatus);
+    return false;
+}
+
+void frm_Principal::showPeriodWindow()
+{
+    PeriodMenus menus{
+        [this](bool on) { menu("m1")->menuAction()->setEnabled(on); },
+        [this](bool on) { enableCommand(command("m11"), on); },
+        [this](bool on) { menu("m13")->menuAction()->setEnabled(on); },
+    };
+    m_periodWindow = new frmSelPeriodo(std::move(menus));
+    m_periodFrame = m_workArea->addSubWindow(m_periodWindow, Qt::SubWindow | Qt::WindowTitleHint |
+                                                                 Qt::CustomizeWindowHint);
+    m_periodFrame->setObjectName(QStringLiteral("frmSelPeriodoMarco"));
+    setHelpTopic(m_periodWindow, PeriodWindowTopic);
+    CentroYMuestro(m_periodWindow);
+}
+
+void frm_Principal::withPeriodWindowHidden(const std::function<void()>& work)
+{
+    if (m_periodFrame)
+        m_periodFrame->hide();
+    work();
+    if (m_periodFrame)
+        m_periodFrame->show();
+}
+
+bool frm_Principal::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+void frm_Principal::Form_Activate()
+{
+    if (m_ended || EsPersonaJuridica())
+        return;
+    m_ended = true;
+    MensajeError(
+        QStringLiteral("Este aplicativo debe ser utilizado únicamente por personas jurídicas."));
+    CierroBasesDelSistema();
+    TerminoPrograma(RefusedExitStatus);
+}
+
+void frm_Principal::closeEvent(QCloseEvent* event)
+{
+    if (!m_ended) {
+        m_ended = true;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void frm_Principal::Form_Unload()
+{
+    if (m_periodFrame) {
+        m_periodFrame->close();
+        delete m_periodFrame;
+        m_periodFrame = nullptr;
+        m_periodWindow = nullptr;
+    }
+    FrmSalida salida(this);
+    salida.exec();
+}
+
+void frm_Principal::m4_Click() { close(); }
+
+void frm_Principal::mAyu2_Click() { showHelpTopic(ContentsTopic); }
+
+void frm_Principal::mMesa_Click()
+{
+    withPeriodWindowHidden([] {
+        interaction().message(MessageIcon::None, QStringLiteral("Mesa de Ayuda de DALMOR"),
+                              textoMesaDeAyuda(), MessageButtons::Ok);
+    });
+}
+
+void frm_Principal::mAyu1_Click()
+{
+    const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    withPeriodWindowHidden([&built] {
+        interaction().message(MessageIcon::None, QStringLiteral("Acerca de DALMOR"),
+                              textoAcercaDe(built), MessageButtons::Ok);
+    });
+}
+
+} // namespace sorteval

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+
+namespace sorteval {
+
+class InstanceLock;
+class frmSelPeriodo;
+
+// The main window: a work area holding the period window, the menus every function is
+// reached from, and the status bar (informant and period, date, time). Closing it by any
+// means shows the closing window and ends the program.
+class frm_Principal : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frm_Principal(const InstanceLock& lock, QWidget* parent = nullptr);
+
+    // Caption, status panels, lock check, both databases, the version record and the period
+    // window. False when the program was refused (its message shown, its ending asked for).
+    bool Form_Load();
+
+    QLabel* statusPanel() const { return m_panel1; }
+    QMdiArea* workArea() const { return m_workArea; }
+    frmSelPeriodo* periodWindow() const { return m_periodWindow; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Handler = void (frm_Principal::*)();
+
+    void buildMenus();
+    void buildStatusBar();
+    QMenu* addMenu(QWidget* parent, const char* name, const QString& caption);
+    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler);
+    void addSeparator(QMenu* menu, const char* name);
+    // A command whose window is not part of the program yet stays greyed whatever the
+    // period window asks.
+    void enableCommand(QAction* command, bool enabled);
+    QAction* command(const char* name) const;
+    QMenu* menu(const char* name) const;
+    bool refuseLoad(const QString& text);
+    void showPeriodWindow();
+    void withPeriodWindowHidden(const std::function<void()>& work);
+    void refreshClock();
+
+    void Form_Activate();
+    void Form_Unload();
+    void m4_Click();
+    void mAyu2_Click();
+    void mMesa_Click();
+    void mAyu1_Click();
+
+    const InstanceLock& m_lock;
+    QMdiArea* m_workArea;
+    QLabel* m_panel1 = nullptr;
+    QLabel* m_fecha = nullptr;
+    QLabel* m_hora = nullptr;
+    QTimer* m_clockTimer;
+    frmSelPeriodo* m_periodWindow = nullptr;
+    QMdiSubWindow* m_periodFrame = nullptr;
+    bool m_ended = false;
+};
+
+} // namespace sorteval

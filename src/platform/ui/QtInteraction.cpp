@@ -1,0 +1,118 @@
+#include "platform/ui/QtInteraction.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace sorteval {
+
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons boxButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Reply replyOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return Reply::Ok;
+    case QMessageBox::Yes:
+        return Reply::Yes;
+    case QMessageBox::No:
+        return Reply::No;
+    default:
+        return Reply::Cancel;
+    }
+}
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+} // namespace
+
+QtInteraction::~QtInteraction() { setBusyPointer(false); }
+
+Reply QtInteraction::message(MessageIcon icon, const QString& title, const QString& text,
+                             MessageButtons buttons)
+{
+    QMessageBox box(boxIcon(icon), title, text, boxButtons(buttons), dialogParent());
+    if (buttons == MessageButtons::YesNo)
+        box.setEscapeButton(QMessageBox::No);
+    const int pressed = box.exec();
+    if (buttons == MessageButtons::Ok)
+        return Reply::Ok;
+    return replyOf(pressed);
+}
+
+QString QtInteraction::openFileName(const QString& title, const QString& folder,
+                                    const QString& filter)
+{
+    return QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
+}
+
+QString QtInteraction::existingFolder(const QString& title, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), title, folder);
+}
+
+std::optional<QString> QtInteraction::inputText(const QString& title, const QString& prompt,
+                                                const QString& value)
+{
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, value, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
+}
+
+std::unique_ptr<TextPrinter> QtInteraction::defaultPrinter() { return nullptr; }
+
+void QtInteraction::setBusyPointer(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtInteraction::showStatus(const QString& text)
+{
+    if (m_statusPanel)
+        m_statusPanel->setText(text);
+}
+
+void QtInteraction::setStatusPanel(QLabel* panel) { m_statusPanel = panel; }
+
+} // namespace sorteval

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Interaction.h"
+
+#include <QPointer>
+
+class QLabel;
+
+namespace sorteval {
+
+// The windowed program's boxes and dialogs: Qt's own, in Spanish once the translations are
+// loaded, parented to the active window.
+class QtInteraction : public Interaction {
+public:
+    ~QtInteraction() override;
+
+    Reply message(MessageIcon icon, const QString& title, const QString& text,
+                  MessageButtons buttons) override;
+    QString openFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
+    QString existingFolder(const QString& title, const QString& folder) override;
+    std::optional<QString> inputText(const QString& title, const QString& prompt,
+                                     const QString& value) override;
+    std::unique_ptr<TextPrinter> defaultPrinter() override;
+    void setBusyPointer(bool busy) override;
+    void showStatus(const QString& text) override;
+
+    // The label that shows the status text (panel 1 of the main window's status bar).
+    void setStatusPanel(QLabel* panel);
+
+private:
+    QPointer<QLabel> m_statusPanel;
+    bool m_busy = false;
+};
+
+} // namespace sorteval

@@ -1,0 +1,26 @@
+#include "platform/ui/Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace sorteval {
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+
+double logicalDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchX() : 96.0;
+}
+
+} // namespace
+
+int twipsToPixels(int twips) { return int(std::lround(twips * logicalDpi() / TwipsPerInch)); }
+
+int pixelsToTwips(int pixels) { return int(std::lround(pixels * TwipsPerInch / logicalDpi())); }
+
+} // namespace sorteval
