@@ -29,6 +29,9 @@ public:
     // created when missing.
     QString windowsFolder() const { return m_windowsFolder; }
 
+    // The same settings with another staging folder (absolute, already made).
+    Config withWindowsFolder(QString folder) const;
+
     // For tests and tools that build a configuration without a file.
     static Config fromValues(QString password, QString agencyCuit, QString windowsFolder);
 

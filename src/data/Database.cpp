@@ -46,6 +46,8 @@ DbError translatedError(sqlite3* db, int rc, const QString& sql)
                                "una base de datos.")};
     if (message.contains(QLatin1String("already exists")))
         return {DbErrorNumber::TableExists, QStringLiteral("La tabla '%1' ya existe.").arg(name)};
+    if (message.startsWith(QLatin1String("no such view")))
+        return {DbErrorNumber::DropMissing, QStringLiteral("La consulta '%1' no existe.").arg(name)};
     if (message.startsWith(QLatin1String("no such table"))) {
         const QString verb = firstWord(sql);
         if (verb == QLatin1String("DROP"))
@@ -91,6 +93,46 @@ QString withSizeChecks(const QString& sql)
         return sql;
     QString result = sql;
     result.replace(textColumn, QStringLiteral("\\1 TEXT(\\2) CHECK (length(\\1) <= \\2)"));
+    return result;
+}
+
+// LEFT and RIGHT are join words to the engine's parser, so the functions of that name can only
+// be called quoted. Words inside quoted literals and names are left alone.
+QString withCallableJoinWords(const QString& sql)
+{
+    QString result;
+    result.reserve(sql.size() + 8);
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            result += c;
+            quote = c == quote ? QChar() : quote;
+            ++i;
+        } else if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            quote = c == u'[' ? QChar(u']') : c;
+            result += c;
+            ++i;
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype end = i;
+            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == u'_'))
+                ++end;
+            const QString word = sql.mid(i, end - i);
+            qsizetype next = end;
+            while (next < sql.size() && sql[next].isSpace())
+                ++next;
+            const bool joinWord = word.compare(QLatin1String("LEFT"), Qt::CaseInsensitive) == 0 ||
+                                  word.compare(QLatin1String("RIGHT"), Qt::CaseInsensitive) == 0;
+            if (joinWord && next < sql.size() && sql[next] == u'(')
+                result += u'"' + word + u'"';
+            else
+                result += word;
+            i = end;
+        } else {
+            result += c;
+            ++i;
+        }
+    }
     return result;
 }
 
@@ -391,7 +433,7 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params)
     if (!m_db)
         throw DbError(DbErrorNumber::CannotOpen,
                       QStringLiteral("La base de datos no está abierta."));
-    const QByteArray utf8 = sql.toUtf8();
+    const QByteArray utf8 = withCallableJoinWords(sql).toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(m_db.get(), utf8.constData(), int(utf8.size()), &stmt,
                                       nullptr);

@@ -4,11 +4,17 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace sorteval {
 
 // Creates session().AppFolder + "DALMOR.MDB" with its four tables. Built under a temporary
 // name and renamed into place only when complete. Throws DbError.
 void CreoBaseDeDatos();
+// Makes a new database file at path with what build puts in it. It is built under a temporary
+// name and renamed into place only when build has finished, so a failure (rethrown) never
+// leaves a file at path.
+void createDatabaseFile(const QString& path, const std::function<void(Database&)>& build);
 // Opens a database file with the configured password. Throws DbError.
 Database AbroBase(const QString& path);
 

@@ -1,0 +1,70 @@
+#include "data/Schema.h"
+
+#include "app/Config.h"
+#include "app/SessionContext.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace sorteval {
+
+namespace {
+
+const char* const LocalFileName = "DALMOR.MDB";
+
+// Numbers default to 0 and texts to the empty text, so a row given only its key is complete.
+const char* const Tables[] = {
+    "CREATE TABLE Cabecera (CUIT Double NOT NULL DEFAULT 0, Periodo Text(4) NOT NULL DEFAULT '', "
+    "Secuencia Double NOT NULL DEFAULT 0, FechaGeneracion Text(8) DEFAULT '', "
+    "SinMovimientos Text(1) DEFAULT '', "
+    "CONSTRAINT PrimaryKey PRIMARY KEY (CUIT, Periodo, Secuencia))",
+    "CREATE TABLE Obligados (CUIT Double DEFAULT 0, Periodo Text(4) DEFAULT '', "
+    "Denominacion Text(30) DEFAULT '', NumeroDocumento Double DEFAULT 0, "
+    "Calle Text(30) DEFAULT '', NroPuerta Text(6) DEFAULT '', Piso Text(5) DEFAULT '', "
+    "Dpto Text(5) DEFAULT '', Sector Text(5) DEFAULT '', Torre Text(5) DEFAULT '', "
+    "Manzana Text(5) DEFAULT '', CodigoPostal Text(8) DEFAULT '', "
+    "Localidad Text(30) DEFAULT '', Partido Text(50) DEFAULT '', Provincia Double DEFAULT 0)",
+    "CREATE TABLE Comisiones (CUIT Double DEFAULT 0, Periodo Text(4) DEFAULT '', "
+    "MesPago Text(6) DEFAULT '', NumeroDocumento Double DEFAULT 0, "
+    "CodigoJuego Double DEFAULT 0, Importe Double DEFAULT 0)",
+    "CREATE TABLE verDB_EXE (version Text(7) DEFAULT '')",
+};
+
+void createTables(Database& db) {
+    for (const char* sql : Tables)
+        db.execute(QString::fromLatin1(sql));
+}
+
+} // namespace
+
+void createDatabaseFile(const QString& path, const std::function<void(Database&)>& build) {
+    const QString partial = path + QStringLiteral(".nuevo");
+    QFile::remove(partial);
+    try {
+        Database db = Database::create(partial, config().connectText());
+        Transaction unit(db);
+        build(db);
+        unit.commit();
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    if (QFile::rename(partial, path))
+        return;
+    QFile::remove(partial);
+    // Another copy of the program may have made it meanwhile; that one is complete too.
+    if (!QFileInfo::exists(path))
+        throw DbError(
+            DbErrorNumber::CannotOpen,
+            QStringLiteral("No se puede crear el archivo de base de datos '%1'.").arg(path));
+}
+
+void CreoBaseDeDatos() {
+    createDatabaseFile(session().AppFolder + QLatin1String(LocalFileName), createTables);
+}
+
+Database AbroBase(const QString& path) {
+    return Database::open(path, config().connectText());
+}
+
+} // namespace sorteval

@@ -1,0 +1,61 @@
+#include "data/mdlBase.h"
+
+#include "data/Connections.h"
+
+namespace sorteval {
+
+bool SinRegistros(Query& rows) {
+    return !rows.hasRows();
+}
+
+bool EstaVacio(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return true;
+    const QString text = value.toString();
+    for (QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+QStringList comboItems(const QString& select) {
+    QStringList items;
+    Query rows = TablesDatabase().query(select);
+    while (rows.next()) {
+        if (rows.columnCount() < 2)
+            items << rows.value(0).toString();
+        else
+            items << rows.value(0).toString() + u'-' + rows.value(1).toString();
+    }
+    return items;
+}
+
+void CopioEstructura(const QString& source, const QString& target) {
+    Database& db = LocalDatabase();
+    try {
+        QStringList fields;
+        Query columns = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(source));
+        while (columns.next())
+            fields << columns.value(QStringLiteral("name")).toString() + u' ' +
+                          columns.value(QStringLiteral("type")).toString();
+        if (fields.isEmpty())
+            return;
+        const QString create =
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(target, fields.join(QStringLiteral(", ")));
+        Transaction unit(db);
+        try {
+            db.execute(create);
+        } catch (const DbError& e) {
+            if (e.number() != DbErrorNumber::TableExists)
+                throw;
+            db.execute(QStringLiteral("DROP TABLE ") + target);
+            db.execute(create);
+        }
+        unit.commit();
+    } catch (const DbError&) {
+        // Callers find the table missing when they use it.
+    }
+}
+
+} // namespace sorteval
