@@ -1,0 +1,135 @@
+#include "entry/ui/KeyFilters.h"
+
+#include "app/Mensajes.h"
+#include "app/SessionContext.h"
+#include "entry/Importe.h"
+#include "entry/mdlRutinas.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include <optional>
+
+namespace sorteval {
+
+namespace {
+
+const QChar Backspace = QChar(8);
+
+bool isShortcut(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return modifiers & (Qt::ControlModifier | Qt::MetaModifier) && !(modifiers & Qt::AltModifier);
+}
+
+// The character a key press types, as the filters judge keys: printable characters and
+// backspace. Every other key (arrows, delete, tab, enter, shortcuts such as paste) is left to
+// the box. Control with Alt is AltGr on some keyboards, so it still types.
+std::optional<QChar> typedCharacter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return std::nullopt;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (isShortcut(key))
+        return std::nullopt;
+    const QString text = key->text();
+    if (text.size() != 1 || !(text[0].isPrint() || text[0] == Backspace))
+        return std::nullopt;
+    return text[0];
+}
+
+// Switching to another application or opening a menu does not leave the field.
+bool leavesTheField(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+QChar separator(const QString& text) {
+    return text.isEmpty() ? QChar() : text[0];
+}
+
+class FiltroNumerico : public QObject {
+public:
+    explicit FiltroNumerico(QObject* parent)
+        : QObject(parent) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        const std::optional<QChar> typed = typedCharacter(event);
+        if (!typed || EsTeclaNumerica(typed->unicode()))
+            return false;
+        MensajeAdvertencia(QStringLiteral("Este campo permite únicamente el ingreso de números."));
+        return true;
+    }
+};
+
+class FormaImporte : public QValidator {
+public:
+    FormaImporte(QLineEdit* box, int decimals)
+        : QValidator(box)
+        , m_box(box)
+        , m_decimals(decimals) {}
+
+    State validate(QString& input, int&) const override {
+        return FormaDeImporte(input, m_box->maxLength(), m_decimals,
+                              separator(session().DecimalSeparator))
+                   ? Acceptable
+                   : Invalid;
+    }
+
+private:
+    QLineEdit* m_box;
+    int m_decimals;
+};
+
+class FiltroImporte : public QObject {
+public:
+    FiltroImporte(QLineEdit* box, int decimals)
+        : QObject(box)
+        , m_box(box)
+        , m_decimals(decimals) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (leavesTheField(event)) {
+            m_box->setText(FormateoImporte(m_box->text(), QString::number(m_decimals)));
+            return false;
+        }
+        const std::optional<QChar> typed = typedCharacter(event);
+        return typed && handled(*typed);
+    }
+
+private:
+    // Whether the key press is dealt with here instead of by the box.
+    bool handled(QChar typed) {
+        const TeclaImporte action = FiltroTeclaImporte(
+            typed, m_box->text(), m_box->hasSelectedText(), m_box->maxLength(), m_decimals,
+            separator(session().DecimalSeparator), separator(session().ThousandsSeparator));
+        if (action.clearFirst)
+            m_box->clear();
+        if (action.refused())
+            return true;
+        if (action.key == typed)
+            return false;
+        m_box->insert(QString(action.key));
+        return true;
+    }
+
+    QLineEdit* m_box;
+    int m_decimals;
+};
+
+} // namespace
+
+void InstaloFiltroNumerico(QLineEdit* box) {
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+    box->installEventFilter(new FiltroNumerico(box));
+}
+
+void InstaloFiltroImporte(QLineEdit* box, int decimals) {
+    box->setValidator(new FormaImporte(box, decimals));
+    box->installEventFilter(new FiltroImporte(box, decimals));
+}
+
+} // namespace sorteval

@@ -1,0 +1,18 @@
+#pragma once
+
+class QLineEdit;
+
+namespace sorteval {
+
+// Digits only: any other typed character is refused with the warning "Este campo permite
+// únicamente el ingreso de números." and never reaches the box. A paste or drop that would
+// bring anything but digits is refused whole, without a message.
+void InstaloFiltroNumerico(QLineEdit* box);
+
+// The amount key filter on every typed character, with the session's separators, and the
+// amount formatting when the box is left. A paste or drop that would leave anything but an
+// amount that fits the box (digits, one decimal separator, no more decimals than `decimals`,
+// no more integer digits than the filter allows) is refused whole.
+void InstaloFiltroImporte(QLineEdit* box, int decimals);
+
+} // namespace sorteval
