@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace sorteval {
+
+// Pictures of the window buttons, addressed by a text key (case counts: "detallar" is not
+// "Detallar").
+class IconStore {
+public:
+    void add(const QString& key, const QIcon& icon);
+    bool contains(const QString& key) const { return m_icons.contains(key); }
+    // Empty when the store has no such key; callers decide what a missing picture means.
+    std::optional<QIcon> find(const QString& key) const;
+    QStringList keys() const { return m_icons.keys(); }
+
+private:
+    QHash<QString, QIcon> m_icons;
+};
+
+// The program's picture list, built at first use from the desktop's icon theme with the
+// style's own pictures where the theme has none, so every key has a picture. Needs the
+// QApplication.
+const IconStore& imgIconos();
+
+} // namespace sorteval

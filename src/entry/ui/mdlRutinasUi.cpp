@@ -1,0 +1,302 @@
+#include "entry/ui/mdlRutinasUi.h"
+
+#include "data/mdlBase.h"
+#include "data/QueryModel.h"
+#include "entry/ui/Pintura1.h"
+#include "platform/ui/Twips.h"
+
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionHeader>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace sorteval {
+
+namespace {
+
+const char* const TagProperty = "Tag";
+const char* const CollapsedLimits = "OcultoVentana.limites";
+
+QString tagOf(const QObject* object) {
+    return object->property(TagProperty).toString();
+}
+
+// Buttons that belong to another control (tab scrollers, line-edit clear buttons, calendar
+// arrows) are that control's inner parts, not buttons of the window.
+bool isInnerPart(const QWidget* widget, const QWidget* window) {
+    for (const QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QTabBar*>(p) || qobject_cast<const QLineEdit*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QCalendarWidget*>(p) ||
+            qobject_cast<const QComboBox*>(p))
+            return true;
+    }
+    return false;
+}
+
+QAbstractButton* commandButton(QWidget* widget, const QWidget* window) {
+    if (!qobject_cast<QPushButton*>(widget) && !qobject_cast<QToolButton*>(widget))
+        return nullptr;
+    if (isInnerPart(widget, window))
+        return nullptr;
+    return static_cast<QAbstractButton*>(widget);
+}
+
+void assignButtonIcon(QAbstractButton* button, const IconStore& store) {
+    const QString tooltip = button->toolTip();
+    if (tooltip.isEmpty()) {
+        HabilitoControl(button, false);
+        return;
+    }
+    std::optional<QIcon> icon = store.find(tooltip);
+    if (!icon && !tagOf(button).isEmpty())
+        icon = store.find(tagOf(button));
+    button->setIcon(icon.value_or(QIcon()));
+    if (tooltip != QLatin1String("Crear carpeta") && tooltip != QLatin1String("Examinar"))
+        button->setText(QString());
+    if (tooltip == QLatin1String("Todos"))
+        button->setToolTip(QStringLiteral("Eliminar Todos"));
+}
+
+void assignLogo(QWidget* widget, const IconStore& store) {
+    const std::optional<QIcon> logo = store.find(QStringLiteral("Logo"));
+    if (auto* bar = qobject_cast<Pintura1*>(widget))
+        bar->setLogo(logo.value_or(QIcon()));
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setPixmap(logo ? logo->pixmap(label->size()) : QPixmap());
+}
+
+bool clearText(QWidget* widget) {
+    if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))
+        return false;
+    const QMetaObject* meta = widget->metaObject();
+    const int index = meta->indexOfProperty("text");
+    if (index < 0 || !meta->property(index).isWritable())
+        return false;
+    widget->setProperty("text", QString());
+    return true;
+}
+
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            // Deferred: a mouse click that brought the focus would place the caret afterwards
+            // and undo the selection.
+            auto* box = static_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus())
+                    SeleccionoTexto(box);
+            });
+        }
+        return false;
+    }
+};
+
+// The grids' narrow fixed first column: a row marker without text.
+class FixedColumn : public QHeaderView {
+public:
+    explicit FixedColumn(QWidget* parent)
+        : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = section;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    }
+};
+
+class GridFocusWatch : public QObject {
+public:
+    GridFocusWatch(QObject* parent, std::function<void()> handler)
+        : QObject(parent)
+        , m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            m_handler();
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+void AsignoIconos(QWidget* window, const IconStore& store) {
+    const QList<QWidget*> controls = window->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        if (QAbstractButton* button = commandButton(control, window))
+            assignButtonIcon(button, store);
+        else if (tagOf(control) == QLatin1String("Logo"))
+            assignLogo(control, store);
+    }
+}
+
+void HabilitoControl(QWidget* control, bool flag) {
+    control->setVisible(flag);
+    control->setEnabled(flag);
+}
+
+void LimpioControles(QWidget* window) {
+    const QList<QWidget*> controls = window->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        if (auto* check = qobject_cast<QCheckBox*>(control))
+            check->setChecked(false);
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            combo->setCurrentIndex(-1);
+        else
+            clearText(control);
+    }
+}
+
+void SeleccionoTexto(QLineEdit* box) {
+    box->setSelection(0, box->text().length());
+}
+
+void InstaloSeleccionAlEntrar(QLineEdit* box) {
+    box->installEventFilter(new SelectOnFocus(box));
+}
+
+void OcultoVentana(bool flag, QWidget* window, int& height, int& width, int& top, int& left) {
+    QLayout* layout = window->layout();
+    if (flag) {
+        height = window->height();
+        width = window->width();
+        top = window->y();
+        left = window->x();
+        // The window's layout would hold it at its minimum (or fixed) size; its limits are
+        // kept on the window so that restoring gives it back exactly as it was.
+        window->setProperty(CollapsedLimits,
+                            QVariantList{window->minimumSize(), window->maximumSize(),
+                                         layout ? int(layout->sizeConstraint()) : -1});
+        if (layout)
+            layout->setSizeConstraint(QLayout::SetNoConstraint);
+        window->setMinimumSize(1, 1);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QRect screen =
+            (window->screen() ? window->screen() : QGuiApplication::primaryScreen())->geometry();
+        window->resize(0, 0);
+        window->move(screen.width() / 2, screen.height() / 2);
+        return;
+    }
+    const QVariantList limits = window->property(CollapsedLimits).toList();
+    if (limits.size() == 3) {
+        window->setMinimumSize(limits[0].toSize());
+        window->setMaximumSize(limits[1].toSize());
+        if (layout && limits[2].toInt() >= 0)
+            layout->setSizeConstraint(static_cast<QLayout::SizeConstraint>(limits[2].toInt()));
+        window->setProperty(CollapsedLimits, QVariant());
+    }
+    window->resize(width, height);
+    window->move(left, top);
+}
+
+void SeleccionoCombo(QComboBox* combo, const QString& code, int length) {
+    combo->setCurrentIndex(-1);
+    const QString wanted = code.trimmed();
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).left(length).trimmed() == wanted) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void LlenoCombo(QComboBox* combo, const QString& select) {
+    combo->clear();
+    combo->addItems(comboItems(select));
+}
+
+QList<ColumnaPlanilla> ColumnasDeFormato(const QString& formato) {
+    QList<ColumnaPlanilla> columnas;
+    const QStringList segments = formato.split(u'|');
+    for (qsizetype i = 1; i < segments.size(); ++i) {
+        QString text = segments.at(i);
+        Qt::Alignment alignment = Qt::AlignLeft;
+        if (text.startsWith(u'^'))
+            alignment = Qt::AlignHCenter;
+        else if (text.startsWith(u'>'))
+            alignment = Qt::AlignRight;
+        if (text.startsWith(u'^') || text.startsWith(u'<') || text.startsWith(u'>'))
+            text.remove(0, 1);
+        columnas.append(
+            {text.trimmed(), alignment | Qt::AlignVCenter, static_cast<int>(text.size())});
+    }
+    return columnas;
+}
+
+void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPlanilla>& columnas) {
+    if (grid->model() != model)
+        grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (!dynamic_cast<FixedColumn*>(grid->verticalHeader()))
+        grid->setVerticalHeader(new FixedColumn(grid));
+    QHeaderView* fixed = grid->verticalHeader();
+    fixed->setSectionResizeMode(QHeaderView::Fixed);
+    fixed->setFixedWidth(qMax(8, twipsToPixels(50)));
+    fixed->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+
+    QStringList headers;
+    for (const ColumnaPlanilla& columna : columnas)
+        headers.append(columna.titulo);
+    model->setHeaders(headers);
+    const QFontMetrics metrics(grid->horizontalHeader()->font());
+    for (qsizetype i = 0; i < columnas.size(); ++i) {
+        model->setAlignment(static_cast<int>(i), columnas.at(i).alineacion);
+        grid->setColumnWidth(
+            static_cast<int>(i),
+            metrics.horizontalAdvance(QString(columnas.at(i).anchoCaracteres, u'n')) + 8);
+    }
+}
+
+void VigiloFocoDePlanilla(QTableView* grid, std::function<void()> handler) {
+    grid->installEventFilter(new GridFocusWatch(grid, handler));
+    QObject::connect(grid, &QAbstractItemView::clicked, grid, [handler] { handler(); });
+}
+
+void VigiloPlanilla(QTableView* grid, std::function<void()> handler) {
+    VigiloFocoDePlanilla(grid, handler);
+    if (grid->selectionModel())
+        QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                         [handler] { handler(); });
+}
+
+void RecorroColumnas(QTableView* grid, int row) {
+    QAbstractItemModel* model = grid->model();
+    grid->setFocus(Qt::OtherFocusReason);
+    if (!model || model->rowCount() == 0 || model->columnCount() == 0)
+        return;
+    if (row < 0 || row >= model->rowCount())
+        row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+    grid->setCurrentIndex(model->index(row, model->columnCount() - 1));
+    grid->setCurrentIndex(model->index(row, 0));
+    grid->scrollTo(model->index(row, 0));
+}
+
+} // namespace sorteval

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "entry/ui/imgIconos.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QTableView;
+class QWidget;
+
+namespace sorteval {
+
+class QueryModel;
+
+// Gives every command button of the window its picture and tooltip and clears its caption;
+// buttons without tooltip are hidden (a window that needs one shows it again afterwards). The
+// picture comes from the key equal to the tooltip, else from the key equal to the button's
+// "Tag" property. A tooltip "Todos" becomes "Eliminar Todos"; "Crear carpeta" and "Examinar"
+// keep their captions. A widget whose Tag is "Logo" gets the "Logo" picture.
+void AsignoIconos(QWidget* window, const IconStore& store = imgIconos());
+
+// Visible and enabled together.
+void HabilitoControl(QWidget* control, bool flag);
+
+// Empties every input control of the window: text boxes and any other non-label widget with a
+// writable text (the CUIT control), check boxes unchecked, combos without selection.
+void LimpioControles(QWidget* window);
+
+void SeleccionoTexto(QLineEdit* box);
+// Makes the box select its whole text each time it gets the focus (also by a mouse click).
+void InstaloSeleccionAlEntrar(QLineEdit* box);
+
+// flag true: saves the window's height, width, top and left into the four variables and
+// collapses it to nothing at the screen centre (it stays loaded and keeps its state); flag
+// false: restores it from them. Called around the modal child a window opens.
+void OcultoVentana(bool flag, QWidget* window, int& height, int& width, int& top, int& left);
+
+// Selects the first item whose first `length` characters, trimmed, equal the trimmed code;
+// none when no item matches.
+void SeleccionoCombo(QComboBox* combo, const QString& code, int length);
+
+// Replaces the list's items with those of the SELECT on TablesDatabase(): code "-" name.
+void LlenoCombo(QComboBox* combo, const QString& select);
+
+// One column of a grid: its heading, the alignment of its cells and its width in characters
+// of the grid's font.
+struct ColumnaPlanilla {
+    QString titulo;
+    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+    int anchoCaracteres = 10;
+};
+
+// The columns of a heading format text "<fixed>|^Title   |<Other" as the grids of the
+// program write them: one segment per column after the fixed one, '^' centred, '<' left, '>'
+// right; the segment's length, blanks included, is the column's width.
+QList<ColumnaPlanilla> ColumnasDeFormato(const QString& formato);
+
+// A read-only grid over the model: whole rows selected, a narrow blank fixed column at the
+// left, and the given headings, alignments and widths.
+void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPlanilla>& columnas);
+
+// Runs the handler whenever the grid gets the focus, is clicked or its current cell changes.
+// Call once the grid has its model.
+void VigiloPlanilla(QTableView* grid, std::function<void()> handler);
+// The focus and click part alone (they do not depend on the model).
+void VigiloFocoDePlanilla(QTableView* grid, std::function<void()> handler);
+
+// Gives the grid the focus and moves its current column to the last and back to the first data
+// column, on the given row (-1: the current row, or the first when none is current): the
+// window's row-change handler then copies that row into the fields and the grid shows its
+// left edge.
+void RecorroColumnas(QTableView* grid, int row = -1);
+
+} // namespace sorteval
