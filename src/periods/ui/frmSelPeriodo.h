@@ -4,19 +4,66 @@
 
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+
 namespace sorteval {
+
+class QueryModel;
 
 // The data menus of the main window that the period window enables and disables.
 struct PeriodMenus {
-    std::function<void(bool)> setDetalleEnabled;   // m1 "&Detalle"
-    std::function<void(bool)> setSujetosEnabled;   // m11 "Sujetos Informados"
-    std::function<void(bool)> setListarEnabled;    // m13 "Listar información ingresada"
+    std::function<void(bool)> setDetalleEnabled; // m1 "&Detalle"
+    std::function<void(bool)> setSujetosEnabled; // m11 "Sujetos Informados"
+    std::function<void(bool)> setListarEnabled;  // m13 "Listar información ingresada"
 };
 
+// The informant's filings, one header per year: choosing a row publishes the period in the
+// session; a new year or sequence is added here and a year deleted with all its data. Needs
+// LocalDatabase() open and the informant in session(). Each time it is shown it returns to
+// browse mode with the period of the last chosen year (the first row when that year is gone).
 class frmSelPeriodo : public QWidget {
     Q_OBJECT
 public:
     explicit frmSelPeriodo(PeriodMenus menus, QWidget* parent = nullptr);
+
+    // Browse mode: the grid re-read, fields empty and disabled, the delete button and the menus
+    // by whether there are periods.
+    void ControloPeriodo();
+    // The grid's current row into the fields and the session's period.
+    void MuevoDatos();
+    void LlenocmbSecuencia();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BtnAgregar_Click();
+    void BtnSi_Click();
+    void BtnNo_Click();
+    void BtnBorrar_Click();
+    // ControloPeriodo, then the grid's focus and column walk on the row of the year (the first
+    // row when it is not listed), which makes that row the current period.
+    void VuelvoAConsulta(const QString& year);
+    void setMenus(bool detalle, bool sujetos, bool listar);
+    void emptySessionPeriod();
+    void buildControls();
+
+    PeriodMenus m_menus;
+    QueryModel* m_model = nullptr;
+    QTableView* Planilla = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit* txtAnio = nullptr;
+    QComboBox* cmbSecuencia = nullptr;
+    QCheckBox* chkSinMovimientos = nullptr;
+    QToolButton* BtnAgregar = nullptr;
+    QToolButton* BtnBorrar = nullptr;
+    QToolButton* BtnSi = nullptr;
+    QToolButton* BtnNo = nullptr;
 };
 
 } // namespace sorteval

@@ -1,0 +1,133 @@
+#include "periods/Periodos.h"
+
+#include "data/Database.h"
+
+namespace sorteval {
+
+namespace {
+
+constexpr int LastRectification = 99;
+constexpr int FirstValidYear = 1980;
+constexpr int LastValidYear = 2030;
+constexpr int FirstYearOfTheRegime = 2009;
+
+const QString NotGenerated = QStringLiteral("00000000");
+
+RechazoPeriodo onYear(const QString& message) {
+    return {message, CampoPeriodo::Anio};
+}
+
+bool isGenerated(const QVariant& date) {
+    return !date.isNull() && !date.toString().isEmpty() && date.toString() != NotGenerated;
+}
+
+bool allDigits(const QString& text) {
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+} // namespace
+
+QStringList itemsSecuencia() {
+    QStringList items{QStringLiteral("Original")};
+    for (int i = 1; i <= LastRectification; ++i)
+        items.append(QStringLiteral("Rectificativa ") + QString::number(i));
+    return items;
+}
+
+QString FiltroPeriodo(const QString& cuitDigits, const QString& year) {
+    return QStringLiteral("CUIT = ") + cuitDigits + QStringLiteral(" And Periodo = '") + year +
+           u'\'';
+}
+
+std::optional<RechazoPeriodo> ControloCamposPeriodo(const QString& year, int sequenceIndex,
+                                                    const QDate& today) {
+    const QString text = year.trimmed();
+    if (text.isEmpty())
+        return onYear(QStringLiteral("El Año debe ser ingresado."));
+    const int value = allDigits(text) ? text.toInt() : 0;
+    if (value < FirstValidYear || value > LastValidYear)
+        return onYear(QStringLiteral("El Año ingresado es inválido."));
+    if (value < FirstYearOfTheRegime)
+        return onYear(QStringLiteral("El Año no puede ser anterior a 2009."));
+    if (value > today.year())
+        return onYear(QStringLiteral("El Año no puede ser mayor al año actual."));
+    if (sequenceIndex < 0)
+        return RechazoPeriodo{QStringLiteral("Debe informar la secuencia de la presentación"),
+                              CampoPeriodo::Secuencia};
+    return std::nullopt;
+}
+
+std::optional<RechazoPeriodo> ControloSecuencia(const std::optional<CabeceraGuardada>& stored,
+                                                int nuevaSecuencia) {
+    if (!stored) {
+        if (nuevaSecuencia > 0)
+            return onYear(QStringLiteral("No puede generar una presentación RECTIFICATIVA porque "
+                                         "no existe una ORIGINAL."));
+        return std::nullopt;
+    }
+    if (!isGenerated(stored->fechaGeneracion) && nuevaSecuencia > 0)
+        return onYear(QStringLiteral("No puede generar una presentación RECTIFICATIVA, ya que aún "
+                                     "no generó la presentación anterior."));
+    if (nuevaSecuencia == 0 && stored->secuencia > 0)
+        return onYear(QStringLiteral(
+            "No puede generar una presentación ORIGINAL, ya que existe RECTIFICATIVA."));
+    if (nuevaSecuencia == 0)
+        return onYear(QStringLiteral("El período ya ha sido generado."));
+    if (stored->secuencia + 1 < nuevaSecuencia)
+        return RechazoPeriodo{QStringLiteral("La secuencia no es correlativa con la DJ anterior."),
+                              CampoPeriodo::Secuencia};
+    return std::nullopt;
+}
+
+std::optional<CabeceraGuardada> LeoCabecera(Database& db, const QString& filter) {
+    Query rows =
+        db.query(QStringLiteral("SELECT Secuencia, FechaGeneracion FROM Cabecera WHERE ") + filter);
+    if (!rows.next())
+        return std::nullopt;
+    return CabeceraGuardada{rows.value(0).toInt(), rows.value(1)};
+}
+
+std::optional<RechazoPeriodo> GraboPeriodo(Database& db, const NuevoPeriodo& periodo) {
+    const QString filter = FiltroPeriodo(periodo.cuitDigits, periodo.anio);
+    Transaction transaction(db);
+    const std::optional<CabeceraGuardada> stored = LeoCabecera(db, filter);
+    if (std::optional<RechazoPeriodo> refused = ControloSecuencia(stored, periodo.secuencia))
+        return refused;
+    const QVariantList values{
+        periodo.cuitDigits.toDouble(), periodo.anio, static_cast<double>(periodo.secuencia),
+        periodo.sinMovimientos ? QStringLiteral("S") : QStringLiteral("N"), NotGenerated};
+    if (stored) {
+        QVariantList params = values;
+        params.append(static_cast<double>(stored->secuencia));
+        db.execute(QStringLiteral("UPDATE Cabecera SET CUIT = ?, Periodo = ?, Secuencia = ?, "
+                                  "SinMovimientos = ?, FechaGeneracion = ? WHERE ") +
+                       filter + QStringLiteral(" AND Secuencia = ?"),
+                   params);
+    } else {
+        db.execute(QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, SinMovimientos, "
+                                  "FechaGeneracion) VALUES (?, ?, ?, ?, ?)"),
+                   values);
+    }
+    transaction.commit();
+    return std::nullopt;
+}
+
+void EliminoPeriodo(Database& db, const QString& filter) {
+    Transaction transaction(db);
+    db.execute(QStringLiteral("DELETE FROM Cabecera WHERE ") + filter);
+    db.execute(QStringLiteral("DELETE FROM Obligados WHERE ") + filter);
+    db.execute(QStringLiteral("DELETE FROM Comisiones WHERE ") + filter);
+    transaction.commit();
+}
+
+QString ConsultaPeriodos(const QString& cuitDigits) {
+    return QStringLiteral("Select Format(Periodo, '0000') As Pdo, Format(Secuencia, '00') As Tpre, "
+                          "SinMovimientos From Cabecera Where CUIT = ") +
+           cuitDigits + QStringLiteral(" Order By Periodo");
+}
+
+} // namespace sorteval

@@ -1,0 +1,288 @@
+#include "periods/ui/frmSelPeriodo.h"
+
+#include "app/Mensajes.h"
+#include "app/SessionContext.h"
+#include "data/Connections.h"
+#include "data/Format.h"
+#include "data/QueryModel.h"
+#include "entry/ui/KeyFilters.h"
+#include "entry/ui/mdlRutinasUi.h"
+#include "entry/ui/Pintura1.h"
+#include "periods/Periodos.h"
+#include "platform/Clock.h"
+#include "platform/Interaction.h"
+#include "platform/ui/HelpViewer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sorteval {
+
+namespace {
+
+constexpr int HelpTopic = 14;
+constexpr int VisibleRows = 8;
+
+const QString Headings = QStringLiteral(" |^Año               |^Secuencia  ") + QString(15, u' ') +
+                         QStringLiteral(" |^Sin Movimientos ");
+
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+void setCaptionFromValue(QCheckBox* box) {
+    box->setText(box->isChecked() ? QStringLiteral("Presentación CON Movimientos")
+                                  : QStringLiteral("Presentación SIN Movimientos"));
+}
+
+} // namespace
+
+frmSelPeriodo::frmSelPeriodo(PeriodMenus menus, QWidget* parent)
+    : QWidget(parent)
+    , m_menus(std::move(menus)) {
+    setObjectName(QStringLiteral("frmSelPeriodo"));
+    buildControls();
+
+    AsignoIconos(this);
+    setWindowTitle(QStringLiteral("DDJJ - C.U.I.T. ") +
+                   Format(session().InformantCuit, QStringLiteral("##-########-#")));
+    LlenocmbSecuencia();
+
+    m_model = new QueryModel(LocalDatabase(), ConsultaPeriodos(session().informantCuitDigits()), {},
+                             this);
+    PreparoPlanilla(Planilla, m_model, ColumnasDeFormato(Headings));
+    VigiloPlanilla(Planilla, [this] { MuevoDatos(); });
+
+    LimpioControles(this);
+    BtnAgregar->setEnabled(true);
+    setHelpTopic(this, HelpTopic);
+}
+
+void frmSelPeriodo::buildControls() {
+    Planilla = new QTableView(this);
+    Planilla->setObjectName(QStringLiteral("Planilla"));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setEnabled(false);
+    auto* label0 = new QLabel(QStringLiteral("Año"), Frame1);
+    label0->setObjectName(QStringLiteral("Label1_0"));
+    txtAnio = new QLineEdit(Frame1);
+    txtAnio->setObjectName(QStringLiteral("txtAnio"));
+    txtAnio->setMaxLength(4);
+    txtAnio->setFixedWidth(txtAnio->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    InstaloFiltroNumerico(txtAnio);
+    InstaloSeleccionAlEntrar(txtAnio);
+    auto* label2 = new QLabel(QStringLiteral("Secuencia"), Frame1);
+    label2->setObjectName(QStringLiteral("Label1_2"));
+    cmbSecuencia = new QComboBox(Frame1);
+    cmbSecuencia->setObjectName(QStringLiteral("cmbSecuencia"));
+    cmbSecuencia->setToolTip(QStringLiteral("Indicar el mes del período a informar"));
+    chkSinMovimientos = new QCheckBox(Frame1);
+    chkSinMovimientos->setObjectName(QStringLiteral("chkSinMovimientos"));
+    chkSinMovimientos->setLayoutDirection(Qt::RightToLeft);
+    chkSinMovimientos->setChecked(true);
+    setCaptionFromValue(chkSinMovimientos);
+    connect(chkSinMovimientos, &QCheckBox::toggled, this,
+            [this] { setCaptionFromValue(chkSinMovimientos); });
+
+    auto* fields = new QGridLayout(Frame1);
+    fields->addWidget(label0, 0, 0);
+    fields->addWidget(txtAnio, 0, 1, Qt::AlignLeft);
+    fields->addWidget(label2, 1, 0);
+    fields->addWidget(cmbSecuencia, 1, 1);
+    fields->addWidget(chkSinMovimientos, 2, 0, 1, 2, Qt::AlignLeft);
+
+    auto* bar = new Pintura1(this);
+    BtnAgregar = bar->agregoBotonEstandar(QStringLiteral("BtnAgregar"));
+    BtnBorrar = bar->agregoBoton(QStringLiteral("BtnBorrar"), QStringLiteral("Eliminar"),
+                                 QStringLiteral("Eli"));
+    BtnSi = bar->agregoBotonEstandar(QStringLiteral("BtnSi"));
+    BtnNo = bar->agregoBotonEstandar(QStringLiteral("BtnNo"));
+    connect(BtnAgregar, &QToolButton::clicked, this, &frmSelPeriodo::BtnAgregar_Click);
+    connect(BtnBorrar, &QToolButton::clicked, this, &frmSelPeriodo::BtnBorrar_Click);
+    connect(BtnSi, &QToolButton::clicked, this, &frmSelPeriodo::BtnSi_Click);
+    connect(BtnNo, &QToolButton::clicked, this, &frmSelPeriodo::BtnNo_Click);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Planilla);
+    left->addWidget(Frame1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addWidget(bar);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmSelPeriodo::LlenocmbSecuencia() {
+    cmbSecuencia->clear();
+    cmbSecuencia->addItems(itemsSecuencia());
+}
+
+void frmSelPeriodo::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        VuelvoAConsulta(session().PeriodYear);
+}
+
+void frmSelPeriodo::setMenus(bool detalle, bool sujetos, bool listar) {
+    if (m_menus.setDetalleEnabled)
+        m_menus.setDetalleEnabled(detalle);
+    if (m_menus.setSujetosEnabled)
+        m_menus.setSujetosEnabled(sujetos);
+    if (m_menus.setListarEnabled)
+        m_menus.setListarEnabled(listar);
+}
+
+void frmSelPeriodo::emptySessionPeriod() {
+    session().PeriodYear.clear();
+    session().PeriodSequence.clear();
+    session().PeriodNoMovements.clear();
+}
+
+void frmSelPeriodo::ControloPeriodo() {
+    HabilitoControl(BtnAgregar, true);
+    HabilitoControl(BtnSi, false);
+    HabilitoControl(BtnNo, false);
+    try {
+        m_model->requery();
+    } catch (const DbError& error) {
+        MensajeError(errorText(error));
+    }
+    const bool hayPeriodos = m_model->hasRows();
+    Planilla->setEnabled(true);
+    PreparoPlanilla(Planilla, m_model, ColumnasDeFormato(Headings));
+    txtAnio->clear();
+    txtAnio->setEnabled(false);
+    cmbSecuencia->setCurrentIndex(-1);
+    cmbSecuencia->setEnabled(false);
+    chkSinMovimientos->setChecked(false);
+    chkSinMovimientos->setEnabled(false);
+    HabilitoControl(BtnBorrar, hayPeriodos);
+    setMenus(hayPeriodos, hayPeriodos, hayPeriodos);
+    Frame1->setEnabled(false);
+}
+
+void frmSelPeriodo::VuelvoAConsulta(const QString& year) {
+    ControloPeriodo();
+    int row = -1;
+    for (int i = 0; i < m_model->rowCount() && !year.isEmpty(); ++i) {
+        if (m_model->value(i, 0).toString() == year) {
+            row = i;
+            break;
+        }
+    }
+    RecorroColumnas(Planilla, row);
+}
+
+void frmSelPeriodo::MuevoDatos() {
+    const QModelIndex current = Planilla->currentIndex();
+    if (!m_model->hasRows() || !current.isValid())
+        return;
+    const int row = current.row();
+    const QString sinMovimientos = m_model->value(row, 2).toString();
+    txtAnio->setText(m_model->value(row, 0).toString());
+    cmbSecuencia->setCurrentIndex(m_model->value(row, 1).toString().toInt());
+    chkSinMovimientos->setChecked(sinMovimientos != QLatin1String("S"));
+
+    SessionContext& s = session();
+    s.PeriodYear = txtAnio->text();
+    s.PeriodSequence = twoDigits(cmbSecuencia->currentIndex());
+    s.PeriodNoMovements = sinMovimientos;
+    s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+
+    const bool conMovimientos = s.PeriodNoMovements == QLatin1String("N");
+    setMenus(true, conMovimientos, conMovimientos);
+    update();
+    MuestroEstado(1);
+    MuestroEstado(2);
+}
+
+void frmSelPeriodo::BtnAgregar_Click() {
+    emptySessionPeriod();
+    Frame1->setEnabled(true);
+    cmbSecuencia->setCurrentIndex(-1);
+    cmbSecuencia->setEnabled(true);
+    chkSinMovimientos->setChecked(true);
+    chkSinMovimientos->setEnabled(true);
+    HabilitoControl(BtnSi, true);
+    HabilitoControl(BtnNo, true);
+    HabilitoControl(BtnBorrar, false);
+    Planilla->setEnabled(false);
+    BtnAgregar->setEnabled(false);
+    txtAnio->setEnabled(true);
+    txtAnio->clear();
+    txtAnio->setFocus(Qt::OtherFocusReason);
+}
+
+void frmSelPeriodo::BtnSi_Click() {
+    const auto refuse = [this](const RechazoPeriodo& rechazo) {
+        MensajeError(rechazo.mensaje);
+        (rechazo.foco == CampoPeriodo::Secuencia ? static_cast<QWidget*>(cmbSecuencia) : txtAnio)
+            ->setFocus(Qt::OtherFocusReason);
+    };
+    if (auto rechazo =
+            ControloCamposPeriodo(txtAnio->text(), cmbSecuencia->currentIndex(), clock().today())) {
+        refuse(*rechazo);
+        return;
+    }
+
+    SessionContext& s = session();
+    s.PeriodYear =
+        QStringLiteral("%1").arg(txtAnio->text().trimmed().toInt(), 4, 10, QLatin1Char('0'));
+    s.PeriodSequence = twoDigits(cmbSecuencia->currentIndex());
+    s.PeriodNoMovements =
+        chkSinMovimientos->isChecked() ? QStringLiteral("N") : QStringLiteral("S");
+    s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+    const NuevoPeriodo periodo{s.informantCuitDigits(), s.PeriodYear, cmbSecuencia->currentIndex(),
+                               s.PeriodNoMovements == QLatin1String("S")};
+    std::optional<RechazoPeriodo> rechazo;
+    try {
+        rechazo = GraboPeriodo(LocalDatabase(), periodo);
+    } catch (const DbError& error) {
+        rechazo = RechazoPeriodo{errorText(error), CampoPeriodo::Anio};
+    }
+    if (rechazo) {
+        emptySessionPeriod();
+        refuse(*rechazo);
+        return;
+    }
+    MuestroEstado(1);
+    MuestroEstado(2);
+    VuelvoAConsulta(periodo.anio);
+}
+
+void frmSelPeriodo::BtnNo_Click() {
+    VuelvoAConsulta(QString());
+}
+
+void frmSelPeriodo::BtnBorrar_Click() {
+    HabilitoControl(BtnAgregar, false);
+    BtnBorrar->setEnabled(false);
+    MuevoDatos();
+    const bool yes =
+        interaction().message(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"),
+                              QStringLiteral("¿Está seguro que desea eliminar el período "
+                                             "seleccionado?"),
+                              MessageButtons::YesNo) == Reply::Yes;
+    if (yes && !session().PeriodFilter.isEmpty()) {
+        try {
+            EliminoPeriodo(LocalDatabase(), session().PeriodFilter);
+        } catch (const DbError& error) {
+            MensajeError(errorText(error));
+        }
+    }
+    VuelvoAConsulta(session().PeriodYear);
+}
+
+} // namespace sorteval
