@@ -1,4 +1,6 @@
 #include "data/Database.h"
+#include "data/Format.h"
+#include "platform/Clock.h"
 
 #include <QTemporaryDir>
 
@@ -16,8 +18,7 @@ protected:
     QString path() const { return dir.filePath(QStringLiteral("prueba.mdb")); }
 };
 
-int errorNumberOf(const std::function<void()>& action)
-{
+int errorNumberOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const DbError& error) {
@@ -28,8 +29,7 @@ int errorNumberOf(const std::function<void()>& action)
 
 } // namespace
 
-TEST_F(DatabaseTest, RefusesWrongOrMissingPassword)
-{
+TEST_F(DatabaseTest, RefusesWrongOrMissingPassword) {
     {
         Database db = Database::create(path(), Connect);
         db.execute(QStringLiteral("CREATE TABLE t (a Double)"));
@@ -41,8 +41,7 @@ TEST_F(DatabaseTest, RefusesWrongOrMissingPassword)
     EXPECT_NO_THROW(Database::open(path(), Connect));
 }
 
-TEST_F(DatabaseTest, RecognisesTheErrorNumbersCallersTest)
-{
+TEST_F(DatabaseTest, RecognisesTheErrorNumbersCallersTest) {
     Database db = Database::create(path(), Connect);
     db.execute(QStringLiteral("CREATE TABLE t (k Double PRIMARY KEY, s Text(3))"));
     const std::pair<int, QString> cases[] = {
@@ -59,8 +58,7 @@ TEST_F(DatabaseTest, RecognisesTheErrorNumbersCallersTest)
               DbErrorNumber::DuplicateKey);
 }
 
-TEST_F(DatabaseTest, BoundTextKeepsApostrophesAndTransactionsRollBack)
-{
+TEST_F(DatabaseTest, BoundTextKeepsApostrophesAndTransactionsRollBack) {
     Database db = Database::create(path(), Connect);
     db.execute(QStringLiteral("CREATE TABLE t (s Text(30))"));
     {
@@ -76,4 +74,61 @@ TEST_F(DatabaseTest, BoundTextKeepsApostrophesAndTransactionsRollBack)
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(QStringLiteral("S")).toString(), QStringLiteral("O'Brien; --"));
     EXPECT_FALSE(rows.next());
+}
+
+TEST(FormatMask, WritesNumbersWithTheRegionalSeparators) {
+    const QLocale dot(QLocale::English, QLocale::UnitedStates);
+    const QLocale comma(QLocale::Spanish, QLocale::Argentina);
+    struct Case {
+        QVariant value;
+        const char* mask;
+        const char* withDot;
+        const char* withComma;
+    };
+    const Case cases[] = {
+        {5, "00", "05", "05"},
+        {7.0, "000", "007", "007"},
+        {2024, "0000", "2024", "2024"},
+        {123, "00000000000", "00000000123", "00000000123"},
+        {20123456786.0, "00000000000", "20123456786", "20123456786"},
+        {1234.5, "#0.00", "1234.50", "1234,50"},
+        {0.5, "#0.00", "0.50", "0,50"},
+        {0.005, "#0.00", "0.01", "0,01"},
+        {-12.5, "#0.00", "-12.50", "-12,50"},
+        {3163, "#,###", "3,163", "3.163"},
+        {1234567.0, "#,###", "1,234,567", "1.234.567"},
+        {5, "#,###", "5", "5"},
+        {30712345671.0, "##-########-#", "30-71234567-1", "30-71234567-1"},
+        {QStringLiteral("07"), "000", "007", "007"},
+        {QStringLiteral("abc"), "00", "abc", "abc"},
+        {QVariant(), "00", "", ""},
+    };
+    for (const Case& c : cases) {
+        const QString mask = QString::fromLatin1(c.mask);
+        EXPECT_EQ(Format(c.value, mask, dot), QString::fromLatin1(c.withDot))
+            << c.value.toString().toStdString() << " " << c.mask;
+        EXPECT_EQ(Format(c.value, mask, comma), QString::fromLatin1(c.withComma))
+            << c.value.toString().toStdString() << " " << c.mask;
+    }
+}
+
+TEST_F(DatabaseTest, SqlFunctionsFollowTheRegionalSettings) {
+    Database db = Database::create(path(), Connect);
+    db.execute(QStringLiteral("CREATE TABLE a (k Double, m Text(6))"));
+    db.execute(QStringLiteral("CREATE TABLE b (k Double)"));
+    db.execute(QStringLiteral("INSERT INTO a VALUES (1234.5, '202403')"));
+    installRegionalLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Format(k, '#0.00') || '|' || Ucase('josé') || '|' "
+                                       "|| Right(m, 2) || '/' || LEFT (m, 4) FROM a"))
+                  .toString(),
+              QStringLiteral("1234,50|JOSÉ|03/2024"));
+    installRegionalLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Format(k, '#0.00') FROM a")).toString(),
+              QStringLiteral("1234.50"));
+    resetRegionalLocale();
+    // The join words keep their meaning, and so does text that only looks like a call.
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT count(*) FROM a LEFT JOIN b ON (a.k = b.k)")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT 'Left(m, 1) y ''Right(m)'''")).toString(),
+              QStringLiteral("Left(m, 1) y 'Right(m)'"));
 }
