@@ -16,7 +16,7 @@ namespace {
 
 const QString Agente = QStringLiteral("20123456786");
 const QString Otro = QStringLiteral("27234567891");
-const QString Nuevo = QStringLiteral("23345678904");
+const QString Nuevo = QStringLiteral("23345678905");
 
 void eligoPeriodo(const QString& anio) {
     session().PeriodYear = anio;
@@ -148,11 +148,11 @@ TEST_F(ObligadosTest, ModifyToANewCuitMovesTheRowAndItsCommissionsOfThePeriod) {
     EXPECT_EQ(ModificoObligado(Agente, agente(Nuevo, QStringLiteral("movido"))),
               ResultadoGrabacion::Grabado);
     EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
-                                        QStringLiteral("2024 23345678904 MOVIDO"),
+                                        QStringLiteral("2024 23345678905 MOVIDO"),
                                         QStringLiteral("2024 27234567891 OTRA")}));
     EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
-                                         QStringLiteral("2024 23345678904 05 2"),
-                                         QStringLiteral("2024 23345678904 06 3"),
+                                         QStringLiteral("2024 23345678905 05 2"),
+                                         QStringLiteral("2024 23345678905 06 3"),
                                          QStringLiteral("2024 27234567891 05 2")}));
     EXPECT_EQ(Datos().getInformados(Nuevo), QStringLiteral("MOVIDO"));
 }
