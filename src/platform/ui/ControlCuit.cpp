@@ -1,0 +1,50 @@
+#include "platform/ui/ControlCuit.h"
+
+#include "app/Mensajes.h"
+#include "entry/mdlRutinas.h"
+
+#include <QFocusEvent>
+
+namespace sorteval {
+
+namespace {
+
+QString digitsOf(const QString& text) {
+    QString digits;
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    return digits;
+}
+
+} // namespace
+
+ControlCuit::ControlCuit(QWidget* parent)
+    : QLineEdit(parent) {
+    setInputMask(QStringLiteral("99-99999999-9;_"));
+}
+
+QString ControlCuit::text() const {
+    return digitsOf(QLineEdit::text());
+}
+
+void ControlCuit::setText(const QString& cuit) {
+    QLineEdit::setText(digitsOf(cuit));
+}
+
+void ControlCuit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Switching to another application or opening a menu does not leave the box.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    const QString cuit = text();
+    if (isModified() && !cuit.isEmpty() && !CuitConDigitoValido(cuit)) {
+        MensajeError(QStringLiteral("CUIT Inválida"));
+        clear();
+    }
+    setModified(false);
+    emit lostFocus();
+}
+
+} // namespace sorteval

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace sorteval {
+
+// The CUIT entry box: shows "##-########-#" while typing and gives the plain digits. When the
+// user leaves it after typing a CUIT whose check digit fails (or an incomplete one), it shows
+// "CUIT Inválida" in the error box and empties itself, so only a verified CUIT or nothing is
+// ever read from it. A CUIT put in by the program is not judged again.
+class ControlCuit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+
+public:
+    explicit ControlCuit(QWidget* parent = nullptr);
+
+    // The digits without separators; empty when there are none. Hides QLineEdit::text(),
+    // which gives the shown form.
+    QString text() const;
+    // Digits with or without separators; an empty text clears the box.
+    void setText(const QString& cuit);
+
+signals:
+    // Each time the box is left, after the CUIT was judged.
+    void lostFocus();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+} // namespace sorteval

@@ -1,0 +1,95 @@
+#include "platform/ui/ControlCuit.h"
+#include "support/RecordingInteraction.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace sorteval;
+
+namespace {
+
+class ControlCuitTest : public ::testing::Test {
+protected:
+    test::RecordingInteraction boxes;
+    QWidget window;
+    ControlCuit* cuit = new ControlCuit(&window);
+    QLineEdit* other = new QLineEdit(&window);
+    QSignalSpy left{cuit, &ControlCuit::lostFocus};
+
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(cuit);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        enter();
+    }
+
+    void enter() {
+        cuit->setFocus();
+        ASSERT_TRUE(cuit->hasFocus());
+        cuit->setCursorPosition(0);
+    }
+
+    void leave() {
+        QTest::keyClick(cuit, Qt::Key_Tab);
+        ASSERT_TRUE(other->hasFocus());
+    }
+};
+
+} // namespace
+
+TEST_F(ControlCuitTest, ShowsTheMaskAndGivesThePlainDigits) {
+    QTest::keyClicks(cuit, QStringLiteral("20-1234a5678-6"));
+    EXPECT_EQ(cuit->displayText(), QStringLiteral("20-12345678-6"));
+    EXPECT_EQ(cuit->text(), QStringLiteral("20123456786"));
+    EXPECT_EQ(cuit->property("text").toString(), QStringLiteral("20123456786"));
+    leave();
+    EXPECT_EQ(cuit->text(), QStringLiteral("20123456786"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(left.count(), 1);
+}
+
+TEST_F(ControlCuitTest, SetAndClearFromTheProgram) {
+    for (const QString& shown : {QStringLiteral("30712345671"), QStringLiteral("30-71234567-1")}) {
+        cuit->setText(shown);
+        EXPECT_EQ(cuit->text(), QStringLiteral("30712345671"));
+        EXPECT_EQ(cuit->displayText(), QStringLiteral("30-71234567-1"));
+    }
+    cuit->setText(QString());
+    EXPECT_EQ(cuit->text(), QString());
+    cuit->setProperty("text", QStringLiteral("30712345671"));
+    EXPECT_EQ(cuit->text(), QStringLiteral("30712345671"));
+    cuit->clear();
+    EXPECT_EQ(cuit->text(), QString());
+    EXPECT_EQ(cuit->displayText(), QStringLiteral("__-________-_"));
+}
+
+TEST_F(ControlCuitTest, RefusesATypedCuitThatDoesNotVerify) {
+    for (const char* typed : {"20123456780", "2012345678", "50000000008"}) {
+        boxes.clear();
+        QTest::keyClicks(cuit, QString::fromLatin1(typed));
+        leave();
+        ASSERT_EQ(boxes.boxes().size(), 1) << typed;
+        EXPECT_EQ(boxes.last().title, QStringLiteral("ERROR"));
+        EXPECT_EQ(boxes.last().text, QStringLiteral("CUIT Inválida"));
+        EXPECT_EQ(cuit->text(), QString()) << typed;
+        enter();
+    }
+    EXPECT_EQ(left.count(), 3);
+}
+
+TEST_F(ControlCuitTest, LeavingEmptyOrWithTheProgramsCuitSaysNothing) {
+    leave();
+    cuit->setText(QStringLiteral("30700000010"));
+    enter();
+    leave();
+    EXPECT_EQ(cuit->text(), QStringLiteral("30700000010"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(left.count(), 2);
+}
