@@ -58,6 +58,10 @@ QString VerificationComponent::ComputeVerificationNumber(const QString& cuit, co
     return QStringLiteral("%1").arg(value % modulus, NumberLength, 10, QChar(u'0'));
 }
 
+QString controlSumText(qint64 cents) {
+    return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QChar(u'0'));
+}
+
 std::unique_ptr<VerificationComponent> createVerificationComponent() {
     return std::make_unique<VerificationComponent>();
 }

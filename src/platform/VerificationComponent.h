@@ -21,6 +21,9 @@ public:
                                               const QString& controlSum, const QString& time) const;
 };
 
+// A control sum given in cents as the component reads it: "1243.06".
+QString controlSumText(qint64 cents);
+
 // Creates the component for one generation; nullptr when it cannot be created.
 using VerificationComponentFactory = std::function<std::unique_ptr<VerificationComponent>()>;
 std::unique_ptr<VerificationComponent> createVerificationComponent();

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/VerificationComponent.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace sorteval {
+
+// The three figures of the filing as the generation command counted them.
+struct DatosPresentacion {
+    double pCantSuj = 0;
+    double pCantCom = 0;
+    double pTtalCom = 0;
+};
+
+struct OpcionesPresentacion {
+    // The bar: lines written × 100 / total, called each time the whole percentage changes and
+    // at 100 when the last record is written.
+    std::function<void(double)> progress;
+    // Empty: the program's own component.
+    VerificationComponentFactory component;
+    // The program file whose date record 04 carries; empty: AppFolder + the program's name.
+    QString executablePath;
+    // Empty: this build's VersionLabel().
+    QString versionLabel;
+};
+
+struct ResultadoPresentacion {
+    bool ok = false;
+    // Why the run failed, in words for the user.
+    QString reason;
+    // The staged file, when ok.
+    QString path;
+};
+
+// Writes the current period's filing file and stages it in session().WindowsFolder; sets
+// VerificationNumber and OutputFileName. Rows are streamed from the database, never held.
+// The staged file appears complete or not at all; Cabecera gets the generation date only
+// together with it. After a failure no file of this run's name is left in AppFolder or in the
+// staging folder. No message is shown.
+ResultadoPresentacion GeneroPresentacion(const DatosPresentacion& data,
+                                         const OpcionesPresentacion& options = {});
+
+// The program file beside the data: AppFolder + "dalmor" (".exe" on Windows).
+QString ProgramaPrincipal();
+
+} // namespace sorteval

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <stdexcept>
+
+namespace sorteval {
+
+// Layout of the filing file: one fixed-width record per line, CRLF after each, Windows-1252.
+namespace Presentacion {
+inline const QString FormNumber = QStringLiteral("0839");
+inline const QString FileSuffix = QStringLiteral("F0839.TXT");
+inline const QString HeaderPrefix = QStringLiteral("HEAD10 01 01 ");
+constexpr int HeaderLength = 19;
+constexpr int Record02Length = 194;
+constexpr int Record03Length = 33;
+constexpr int Record04Length = 192;
+// Record 01 carries the verification number, whose length is the component's.
+constexpr int record01Length(int verificationLength) {
+    return 249 + verificationLength;
+}
+// Record 01's count and the header's count hold six digits: the records a filing can hold.
+constexpr qint64 MaxRecords = 999'999;
+} // namespace Presentacion
+
+// A value that does not fit its field (or is missing); the text says which and why.
+class FilingFieldError : public std::runtime_error {
+public:
+    explicit FilingFieldError(const QString& reason)
+        : std::runtime_error(reason.toStdString())
+        , m_reason(reason) {}
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
+struct Registro01Datos {
+    QString cuitDigits;
+    QString year;
+    QString sequence;
+    QString name;
+    QString time;
+    QString verificationNumber;
+    QString versionLabel;
+    qint64 records = 0; // N + M
+};
+
+// "00100", or "B0100" for a beta build (its label, upper-cased, ends in "BETA ").
+QString CodigoVersion(const QString& versionLabel);
+
+// Each builds one line without its line end and throws FilingFieldError when a value does not
+// fit.
+QString LineaEncabezado(qint64 records);
+QString Registro01(const Registro01Datos& data);
+
+// The columns of one Obligados row, by name: Denominacion, NumeroDocumento, Calle, NroPuerta,
+// Piso, Dpto, Sector, Torre, Manzana, Localidad, Partido, CodigoPostal, Provincia.
+struct Sujeto {
+    QVariant Denominacion, NumeroDocumento, Calle, NroPuerta, Piso, Dpto, Sector, Torre, Manzana,
+        Localidad, Partido, CodigoPostal, Provincia;
+};
+QString Registro02(const Sujeto& row);
+
+struct Comision {
+    QVariant MesPago, NumeroDocumento, CodigoJuego, Importe;
+};
+// `cents` receives the amount as written, in cents.
+QString Registro03(const QString& year, const Comision& row, qint64* cents);
+
+// `address` is written as it is (accents kept); characters Windows-1252 cannot hold in one
+// byte, and control characters that would break the line, become blanks.
+QString Registro04(const QString& address, qint64 subjects, qint64 commissions,
+                   const QString& executableDate, const QString& today);
+
+} // namespace sorteval

@@ -1,0 +1,319 @@
+#include "filing/VerificoPresentacion.h"
+
+#include "filing/RegistrosPresentacion.h"
+#include "platform/VerificationComponent.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace sorteval {
+
+namespace {
+
+bool allDigits(QStringView text) {
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+bool cleanText(QStringView text) {
+    for (QChar c : text) {
+        const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                             (c >= u'-' && c <= u'9') || c == u' ';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+// Record 01's positions after the verification number move with its length.
+constexpr int CountAt = 244 + VerificationComponent::NumberLength;
+
+struct Campo {
+    int from; // 1-based position
+    int width;
+    const char* name;
+};
+
+// One record type: its length and the fields that hold digits only or cleaned text.
+struct Tipo {
+    int length;
+    QList<Campo> digits;
+    QList<Campo> texts;
+};
+
+const Tipo& layout(const QString& type) {
+    static const Tipo r01{Presentacion::record01Length(VerificationComponent::NumberLength),
+                          {{3, 11, "CUIT del informante"},
+                           {14, 4, "período"},
+                           {18, 2, "secuencia"},
+                           {220, 6, "hora"},
+                           {233, VerificationComponent::NumberLength, "número de verificación"},
+                           {CountAt, 6, "cantidad de registros"}},
+                          {{20, 200, "denominación del informante"}}};
+    static const Tipo r02{Presentacion::Record02Length,
+                          {{33, 11, "CUIT"}, {193, 2, "provincia"}},
+                          {{3, 30, "denominación"},
+                           {44, 30, "calle"},
+                           {74, 6, "número de puerta"},
+                           {80, 5, "piso"},
+                           {85, 5, "departamento"},
+                           {90, 5, "sector"},
+                           {95, 5, "torre"},
+                           {100, 5, "manzana"},
+                           {105, 30, "localidad"},
+                           {135, 50, "partido"},
+                           {185, 8, "código postal"}}};
+    static const Tipo r03{Presentacion::Record03Length,
+                          {{3, 4, "período"},
+                           {7, 2, "mes"},
+                           {9, 11, "CUIT"},
+                           {20, 3, "código de juego"},
+                           {23, 11, "importe"}},
+                          {}};
+    static const Tipo r04{Presentacion::Record04Length,
+                          {{153, 6, "cantidad de sujetos"},
+                           {159, 6, "cantidad de comisiones"},
+                           {185, 8, "fecha de generación"}},
+                          {}};
+    if (type == QLatin1String("01"))
+        return r01;
+    if (type == QLatin1String("02"))
+        return r02;
+    if (type == QLatin1String("03"))
+        return r03;
+    return r04;
+}
+
+QStringView field(const QString& line, int from, int width) {
+    return QStringView(line).mid(from - 1, width);
+}
+
+class Verificador {
+public:
+    QList<FaltaPresentacion> check(const QString& path);
+
+private:
+    void fault(int line, const QString& text) { m_faults.append({line, text}); }
+    QStringList splitLines(const QByteArray& bytes);
+    void checkHeader(const QString& line);
+    bool checkFields(int number, const QString& line, const QString& type);
+    void checkRecord(int number, const QString& line);
+    void checkTotals(const QString& path, int lines);
+
+    QList<FaltaPresentacion> m_faults;
+    int m_rank = 1;
+    qint64 m_headerCount = -1;
+    QString m_record01;
+    QString m_record04;
+    int m_record04Line = 0;
+    qint64 m_subjects = 0;
+    qint64 m_commissions = 0;
+    qint64 m_cents = 0;
+    bool m_amountsRead = true;
+    QString m_lastSubject;
+    QString m_lastCommission;
+};
+
+QStringList Verificador::splitLines(const QByteArray& bytes) {
+    QStringDecoder decoder("windows-1252");
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const int number = int(lines.size()) + 1;
+        if (end < 0) {
+            fault(number, QStringLiteral("la última línea no termina en CR LF"));
+            end = bytes.size();
+        } else if (end == start || bytes[end - 1] != '\r') {
+            fault(number, QStringLiteral("la línea termina en LF sin CR"));
+        }
+        QByteArray raw = bytes.mid(start, end - start);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        if (raw.contains('\r'))
+            fault(number, QStringLiteral("la línea contiene un CR suelto"));
+        lines << decoder(raw);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void Verificador::checkHeader(const QString& line) {
+    if (line.size() != Presentacion::HeaderLength || !line.startsWith(Presentacion::HeaderPrefix) ||
+        !allDigits(field(line, 14, 6))) {
+        fault(1, QStringLiteral("el encabezado debe ser \"HEAD10 01 01 \" y seis dígitos"));
+        return;
+    }
+    m_headerCount = field(line, 14, 6).toLongLong();
+}
+
+bool Verificador::checkFields(int number, const QString& line, const QString& type) {
+    const Tipo& t = layout(type);
+    if (line.size() != t.length) {
+        fault(number, QStringLiteral("el registro %1 debe tener %2 caracteres y tiene %3")
+                          .arg(type)
+                          .arg(t.length)
+                          .arg(line.size()));
+        return false;
+    }
+    bool ok = true;
+    for (const Campo& c : t.digits) {
+        if (!allDigits(field(line, c.from, c.width))) {
+            fault(number, QStringLiteral("el campo %1 del registro %2 debe tener sólo dígitos")
+                              .arg(QString::fromUtf8(c.name), type));
+            ok = false;
+        }
+    }
+    for (const Campo& c : t.texts) {
+        if (!cleanText(field(line, c.from, c.width))) {
+            fault(number, QStringLiteral("el campo %1 del registro %2 tiene caracteres no "
+                                         "admitidos")
+                              .arg(QString::fromUtf8(c.name), type));
+        }
+    }
+    return ok;
+}
+
+void Verificador::checkRecord(int number, const QString& line) {
+    const QString type = line.left(2);
+    static const QStringList types{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
+                                   QStringLiteral("04")};
+    const int rank = int(types.indexOf(type)) + 1;
+    if (rank == 0) {
+        fault(number, QStringLiteral("tipo de registro desconocido \"%1\"").arg(type));
+        return;
+    }
+    const bool inOrder = number == 2 ? rank == 1 : rank > 1 && rank >= m_rank && m_rank < 4;
+    if (!inOrder) {
+        fault(number, QStringLiteral("el registro %1 está fuera de orden").arg(type));
+        if (rank == 1 || rank == 4)
+            return;
+    }
+    m_rank = std::max(m_rank, rank);
+    const bool fieldsOk = checkFields(number, line, type);
+    if (rank == 1) {
+        if (fieldsOk)
+            m_record01 = line;
+    } else if (rank == 2) {
+        ++m_subjects;
+        const QString cuit = field(line, 33, 11).toString();
+        if (cuit < m_lastSubject)
+            fault(number, QStringLiteral("los sujetos no están ordenados por CUIT"));
+        m_lastSubject = cuit;
+    } else if (rank == 3) {
+        ++m_commissions;
+        // Within one agent the months follow their stored text, not the written digits.
+        const QString cuit = field(line, 9, 11).toString();
+        if (cuit < m_lastCommission)
+            fault(number, QStringLiteral("las comisiones no están ordenadas por CUIT"));
+        m_lastCommission = cuit;
+        if (fieldsOk) {
+            m_cents += field(line, 23, 11).toLongLong();
+            const int month = field(line, 7, 2).toInt();
+            if (month < 1 || month > 12)
+                fault(number, QStringLiteral("el mes %1 no es válido").arg(month));
+            if (!m_record01.isEmpty() && field(line, 3, 4) != field(m_record01, 14, 4))
+                fault(number, QStringLiteral("el período no es el del registro 01"));
+        } else {
+            m_amountsRead = false;
+        }
+    } else {
+        m_record04Line = number;
+        if (fieldsOk)
+            m_record04 = line;
+        else
+            m_record04 = QStringLiteral("?");
+    }
+}
+
+void Verificador::checkTotals(const QString& path, int lines) {
+    if (m_headerCount >= 0 && m_headerCount != lines - 1)
+        fault(1, QStringLiteral("el encabezado indica %1 registros y el archivo tiene %2")
+                     .arg(m_headerCount)
+                     .arg(lines - 1));
+    if (m_record04.isEmpty())
+        fault(0, QStringLiteral("falta el registro 04"));
+    if (m_record01.isEmpty())
+        return;
+    if (field(m_record01, CountAt, 6).toLongLong() != m_subjects + m_commissions)
+        fault(2, QStringLiteral("el registro 01 indica %1 registros 02 y 03 y el archivo tiene %2")
+                     .arg(field(m_record01, CountAt, 6).toLongLong())
+                     .arg(m_subjects + m_commissions));
+    const QTime time =
+        QTime::fromString(field(m_record01, 220, 6).toString(), QStringLiteral("HHmmss"));
+    if (!time.isValid())
+        fault(2, QStringLiteral("la hora de generación no es válida"));
+    if (m_record04.size() == Presentacion::Record04Length) {
+        if (field(m_record04, 153, 6).toLongLong() != m_subjects)
+            fault(m_record04Line, QStringLiteral("el registro 04 indica %1 sujetos y el archivo "
+                                                 "tiene %2")
+                                      .arg(field(m_record04, 153, 6).toLongLong())
+                                      .arg(m_subjects));
+        if (field(m_record04, 159, 6).toLongLong() != m_commissions)
+            fault(m_record04Line, QStringLiteral("el registro 04 indica %1 comisiones y el "
+                                                 "archivo tiene %2")
+                                      .arg(field(m_record04, 159, 6).toLongLong())
+                                      .arg(m_commissions));
+    }
+    const QString number = field(m_record01, 233, VerificationComponent::NumberLength).toString();
+    if (QFileInfo(path).fileName().compare(number + Presentacion::FileSuffix,
+                                           Qt::CaseInsensitive) != 0)
+        fault(0, QStringLiteral("el nombre del archivo no corresponde al número de verificación "
+                                "%1")
+                     .arg(number));
+    if (!m_amountsRead || !time.isValid())
+        return;
+    const QString cuit = field(m_record01, 3, 11).toString();
+    const QString expected = createVerificationComponent()->ComputeVerificationNumber(
+        cuit.left(2) + u'-' + cuit.mid(2, 8) + u'-' + cuit.right(1),
+        field(m_record01, 14, 4).toString(),
+        controlSumText((m_subjects + m_commissions) * 100 + m_cents),
+        field(m_record01, 220, 6).toString());
+    if (expected != number)
+        fault(2, QStringLiteral("el número de verificación %1 no corresponde al contenido del "
+                                "archivo")
+                     .arg(number));
+}
+
+QList<FaltaPresentacion> Verificador::check(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fault(0, QStringLiteral("no se puede leer el archivo: %1").arg(file.errorString()));
+        return m_faults;
+    }
+    const QStringList lines = splitLines(file.readAll());
+    if (lines.isEmpty()) {
+        fault(0, QStringLiteral("el archivo está vacío"));
+        return m_faults;
+    }
+    checkHeader(lines[0]);
+    if (lines.size() < 2)
+        fault(0, QStringLiteral("falta el registro 01"));
+    for (int i = 1; i < lines.size(); ++i)
+        checkRecord(i + 1, lines[i]);
+    checkTotals(path, int(lines.size()));
+    return m_faults;
+}
+
+} // namespace
+
+QList<FaltaPresentacion> VerificoPresentacion(const QString& path) {
+    return Verificador().check(path);
+}
+
+QString textoFalta(const FaltaPresentacion& fault) {
+    return fault.line == 0 ? QStringLiteral("archivo: ") + fault.text
+                           : QStringLiteral("línea %1: %2").arg(fault.line).arg(fault.text);
+}
+
+} // namespace sorteval

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace sorteval {
+
+struct FaltaPresentacion {
+    int line = 0; // 0: the file as a whole
+    QString text;
+};
+
+// Checks a filing file as its receiver would: line ends, record types and their order, each
+// record's length and numeric fields, the counts of the header, record 01 and record 04
+// against the records present, the file name, and the verification number computed again
+// from the file's own CUIT, year, time, counts and amounts. Empty when the file is correct.
+QList<FaltaPresentacion> VerificoPresentacion(const QString& path);
+
+// "línea 3: ..." or "archivo: ...".
+QString textoFalta(const FaltaPresentacion& fault);
+
+} // namespace sorteval
