@@ -22,8 +22,7 @@ namespace sorteval {
 namespace {
 
 // Qt's own texts (dialog buttons, file dialogs) in Spanish.
-void loadSpanishTranslations(QApplication& app)
-{
+void loadSpanishTranslations(QApplication& app) {
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_es"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -32,12 +31,13 @@ void loadSpanishTranslations(QApplication& app)
         delete translator;
 }
 
-QString commandLineText(const QStringList& arguments) { return arguments.mid(1).join(u' '); }
+QString commandLineText(const QStringList& arguments) {
+    return arguments.mid(1).join(u' ');
+}
 
 } // namespace
 
-int runApplication(int argc, char** argv)
-{
+int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorteval"));
     QApplication::setOrganizationName(QStringLiteral("Sorteval"));

@@ -24,8 +24,7 @@ constexpr int CloseCount = 150;
 FrmSalida::FrmSalida(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::CustomizeWindowHint)
-    , m_timer1(new QTimer(this))
-{
+    , m_timer1(new QTimer(this)) {
     setObjectName(QStringLiteral("FrmSalida"));
     setWindowTitle(QStringLiteral("Cerrando el sistema ..."));
     setModal(true);
@@ -59,15 +58,13 @@ FrmSalida::FrmSalida(QWidget* parent)
     m_timer1->start();
 }
 
-void FrmSalida::Timer1_Timer()
-{
+void FrmSalida::Timer1_Timer() {
     m_ticks += TickCount;
     if (m_ticks >= CloseCount)
         Sale();
 }
 
-void FrmSalida::Sale()
-{
+void FrmSalida::Sale() {
     if (m_leaving)
         return;
     m_leaving = true;
@@ -76,14 +73,12 @@ void FrmSalida::Sale()
     TerminoPrograma(0);
 }
 
-void FrmSalida::reject()
-{
+void FrmSalida::reject() {
     if (m_leaving)
         QDialog::reject();
 }
 
-void FrmSalida::closeEvent(QCloseEvent* event)
-{
+void FrmSalida::closeEvent(QCloseEvent* event) {
     if (m_leaving)
         QDialog::closeEvent(event);
     else

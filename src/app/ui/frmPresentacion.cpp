@@ -29,8 +29,7 @@ constexpr int CloseCount = 500;
 frmPresentacion::frmPresentacion(std::function<void()> next, QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , m_next(std::move(next))
-    , m_timer1(new QTimer(this))
-{
+    , m_timer1(new QTimer(this)) {
     setObjectName(QStringLiteral("frmPresentacion"));
     setFixedSize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     setAutoFillBackground(true);
@@ -60,8 +59,7 @@ frmPresentacion::frmPresentacion(std::function<void()> next, QWidget* parent)
 }
 
 QLabel* frmPresentacion::addLabel(const char* name, const QString& text, int leftTwips,
-                                  int topTwips, int pointSize, bool bold, const QColor& color)
-{
+                                  int topTwips, int pointSize, bool bold, const QColor& color) {
     auto* label = new QLabel(text, this);
     label->setObjectName(QLatin1String(name));
     QFont font = label->font();
@@ -76,8 +74,7 @@ QLabel* frmPresentacion::addLabel(const char* name, const QString& text, int lef
     return label;
 }
 
-void frmPresentacion::Form_Load()
-{
+void frmPresentacion::Form_Load() {
     m_ticks = 0;
     m_label4Left = Label4StartTwips;
     m_label4->move(twipsToPixels(m_label4Left), m_label4->y());
@@ -90,14 +87,12 @@ void frmPresentacion::Form_Load()
     m_timer1->start();
 }
 
-void frmPresentacion::Timer1_Timer()
-{
+void frmPresentacion::Timer1_Timer() {
     m_ticks += TickCount;
     PasoDeActivacion();
 }
 
-void frmPresentacion::PasoDeActivacion()
-{
+void frmPresentacion::PasoDeActivacion() {
     if (m_ticks >= CloseCount) {
         Sale();
         return;
@@ -108,8 +103,7 @@ void frmPresentacion::PasoDeActivacion()
     }
 }
 
-void frmPresentacion::Sale()
-{
+void frmPresentacion::Sale() {
     if (m_gone)
         return;
     m_gone = true;
@@ -120,8 +114,7 @@ void frmPresentacion::Sale()
         m_next();
 }
 
-void frmPresentacion::changeEvent(QEvent* event)
-{
+void frmPresentacion::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_gone)
         PasoDeActivacion();

@@ -29,7 +29,6 @@ namespace sorteval {
 namespace {
 
 constexpr int ContentsTopic = 3;
-constexpr int PeriodWindowTopic = 14;
 
 } // namespace
 
@@ -37,8 +36,7 @@ frm_Principal::frm_Principal(const InstanceLock& lock, QWidget* parent)
     : QMainWindow(parent)
     , m_lock(lock)
     , m_workArea(new QMdiArea(this))
-    , m_clockTimer(new QTimer(this))
-{
+    , m_clockTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("frm_Principal"));
     m_workArea->setObjectName(QStringLiteral("AreaDeTrabajo"));
     setCentralWidget(m_workArea);
@@ -49,8 +47,7 @@ frm_Principal::frm_Principal(const InstanceLock& lock, QWidget* parent)
     m_clockTimer->start(1000);
 }
 
-void frm_Principal::buildMenus()
-{
+void frm_Principal::buildMenus() {
     QMenu* m0 = addMenu(menuBar(), "m0", QStringLiteral("&Archivo"));
     QMenu* mMnt = addMenu(m0, "mMnt", QStringLiteral("Mantenimiento"));
     addCommand(mMnt, "mCmp", QStringLiteral("Compactar base de datos"), nullptr);
@@ -77,8 +74,7 @@ void frm_Principal::buildMenus()
     addCommand(mAyuda, "mAyu1", QStringLiteral("Acerca de DALMOR"), &frm_Principal::mAyu1_Click);
 }
 
-QMenu* frm_Principal::addMenu(QWidget* parent, const char* name, const QString& caption)
-{
+QMenu* frm_Principal::addMenu(QWidget* parent, const char* name, const QString& caption) {
     auto* created = new QMenu(caption, parent);
     created->setObjectName(QLatin1String(name));
     created->menuAction()->setObjectName(QLatin1String(name));
@@ -90,8 +86,7 @@ QMenu* frm_Principal::addMenu(QWidget* parent, const char* name, const QString& 
 }
 
 QAction* frm_Principal::addCommand(QMenu* menu, const char* name, const QString& caption,
-                                   Handler handler)
-{
+                                   Handler handler) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     if (handler)
@@ -102,28 +97,23 @@ QAction* frm_Principal::addCommand(QMenu* menu, const char* name, const QString&
     return item;
 }
 
-void frm_Principal::addSeparator(QMenu* menu, const char* name)
-{
+void frm_Principal::addSeparator(QMenu* menu, const char* name) {
     menu->addSeparator()->setObjectName(QLatin1String(name));
 }
 
-void frm_Principal::enableCommand(QAction* command, bool enabled)
-{
+void frm_Principal::enableCommand(QAction* command, bool enabled) {
     command->setEnabled(enabled && command->property("available").toBool());
 }
 
-QAction* frm_Principal::command(const char* name) const
-{
+QAction* frm_Principal::command(const char* name) const {
     return findChild<QAction*>(QLatin1String(name));
 }
 
-QMenu* frm_Principal::menu(const char* name) const
-{
+QMenu* frm_Principal::menu(const char* name) const {
     return findChild<QMenu*>(QLatin1String(name));
 }
 
-void frm_Principal::buildStatusBar()
-{
+void frm_Principal::buildStatusBar() {
     QStatusBar* estado = statusBar();
     estado->setObjectName(QStringLiteral("Estado"));
     estado->setSizeGripEnabled(false);
@@ -147,15 +137,13 @@ void frm_Principal::buildStatusBar()
     refreshClock();
 }
 
-void frm_Principal::refreshClock()
-{
+void frm_Principal::refreshClock() {
     const QDateTime now = clock().now();
     m_fecha->setText(now.toString(QStringLiteral("dd/MM/yyyy")));
     m_hora->setText(now.toString(QStringLiteral("HH:mm")));
 }
 
-bool frm_Principal::Form_Load()
-{
+bool frm_Principal::Form_Load() {
     setWindowTitle(QStringLiteral("Sorteval ") + VersionLabel());
     if (!m_lock.isHeld()) {
         interaction().message(MessageIcon::Critical, QStringLiteral("Error crítico."),
@@ -178,8 +166,7 @@ bool frm_Principal::Form_Load()
     return true;
 }
 
-bool frm_Principal::refuseLoad(const QString& text)
-{
+bool frm_Principal::refuseLoad(const QString& text) {
     MensajeError(text);
     CierroBasesDelSistema();
     m_ended = true;
@@ -187,8 +174,7 @@ bool frm_Principal::refuseLoad(const QString& text)
     return false;
 }
 
-void frm_Principal::showPeriodWindow()
-{
+void frm_Principal::showPeriodWindow() {
     PeriodMenus menus{
         [this](bool on) { menu("m1")->menuAction()->setEnabled(on); },
         [this](bool on) { enableCommand(command("m11"), on); },
@@ -198,12 +184,10 @@ void frm_Principal::showPeriodWindow()
     m_periodFrame = m_workArea->addSubWindow(m_periodWindow, Qt::SubWindow | Qt::WindowTitleHint |
                                                                  Qt::CustomizeWindowHint);
     m_periodFrame->setObjectName(QStringLiteral("frmSelPeriodoMarco"));
-    setHelpTopic(m_periodWindow, PeriodWindowTopic);
     CentroYMuestro(m_periodWindow);
 }
 
-void frm_Principal::withPeriodWindowHidden(const std::function<void()>& work)
-{
+void frm_Principal::withPeriodWindowHidden(const std::function<void()>& work) {
     if (m_periodFrame)
         m_periodFrame->hide();
     work();
@@ -211,16 +195,14 @@ void frm_Principal::withPeriodWindowHidden(const std::function<void()>& work)
         m_periodFrame->show();
 }
 
-bool frm_Principal::event(QEvent* event)
-{
+bool frm_Principal::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
     return handled;
 }
 
-void frm_Principal::Form_Activate()
-{
+void frm_Principal::Form_Activate() {
     if (m_ended || EsPersonaJuridica())
         return;
     m_ended = true;
@@ -230,8 +212,7 @@ void frm_Principal::Form_Activate()
     TerminoPrograma(RefusedExitStatus);
 }
 
-void frm_Principal::closeEvent(QCloseEvent* event)
-{
+void frm_Principal::closeEvent(QCloseEvent* event) {
     if (!m_ended) {
         m_ended = true;
         Form_Unload();
@@ -239,8 +220,7 @@ void frm_Principal::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void frm_Principal::Form_Unload()
-{
+void frm_Principal::Form_Unload() {
     if (m_periodFrame) {
         m_periodFrame->close();
         delete m_periodFrame;
@@ -251,20 +231,22 @@ void frm_Principal::Form_Unload()
     salida.exec();
 }
 
-void frm_Principal::m4_Click() { close(); }
+void frm_Principal::m4_Click() {
+    close();
+}
 
-void frm_Principal::mAyu2_Click() { showHelpTopic(ContentsTopic); }
+void frm_Principal::mAyu2_Click() {
+    showHelpTopic(ContentsTopic);
+}
 
-void frm_Principal::mMesa_Click()
-{
+void frm_Principal::mMesa_Click() {
     withPeriodWindowHidden([] {
         interaction().message(MessageIcon::None, QStringLiteral("Mesa de Ayuda de DALMOR"),
                               textoMesaDeAyuda(), MessageButtons::Ok);
     });
 }
 
-void frm_Principal::mAyu1_Click()
-{
+void frm_Principal::mAyu1_Click() {
     const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
     withPeriodWindowHidden([&built] {
         interaction().message(MessageIcon::None, QStringLiteral("Acerca de DALMOR"),

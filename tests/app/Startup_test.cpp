@@ -1,0 +1,215 @@
+#include "app/Startup.h"
+
+#include "app/InstanceLock.h"
+#include "app/SessionContext.h"
+#include "data/Connections.h"
+#include "data/Schema.h"
+#include "platform/Clock.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestInstallation.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using namespace sorteval;
+using sorteval::test::RecordingInteraction;
+using sorteval::test::TestInstallation;
+
+namespace {
+
+const QString DemoName = QStringLiteral("LOTERIAS Y APUESTAS DEL PLATA SOCIEDAD ANONIMA");
+const QString NotFound = QStringLiteral("Imposible localizar los datos del contribuyente ");
+
+// A start on a throw-away installation whose DALMOR.MDB is closed, as before a real start.
+class StartupTest : public ::testing::Test {
+protected:
+    TestInstallation installation;
+    RecordingInteraction ui;
+    InstanceLock lock;
+
+    StartupTest() {
+        LocalDatabase().close();
+        TablesDatabase().close();
+        QSettings ini(installation.appFolder() + QStringLiteral("Dalmor.ini"),
+                      QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Carpetas/Windows"), stagingFolder());
+    }
+
+    QString stagingFolder() const { return installation.root() + QStringLiteral("Temp/WinDir"); }
+    QString localPath() const { return installation.appFolder() + LocalDatabaseFile; }
+
+    StartupResult start(const QString& commandLine) {
+        return runStartup(commandLine, installation.appFolder(), lock);
+    }
+
+    // Runs SQL on the copy of the host database.
+    void onHost(const QString& sql) {
+        Database host = AbroBase(installation.root() + HostDatabaseFile);
+        host.execute(sql);
+    }
+
+    QStringList savedQueries() {
+        Database local = AbroBase(localPath());
+        QStringList names;
+        Query rows = local.query(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name"));
+        while (rows.next())
+            names << rows.value(0).toString();
+        return names;
+    }
+};
+
+} // namespace
+
+TEST(ObtengoCuit, TakesTheDashedFormApartAndBlanksWhatIsNotANumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"30-71234567-1", "30712345671"},
+        {"30712345671", "30712345671"},
+        {"30-712345671", " "},
+        {"30712345678-1", " "},
+        {"", " "},
+        {"CUIT", " "},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ObtengoCuit(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;
+}
+
+TEST_F(StartupTest, BothFormsOfTheCommandLineFindTheSameInformant) {
+    for (const QString& commandLine :
+         {QStringLiteral("30-71234567-1"), QStringLiteral("30712345671")}) {
+        const StartupResult result = start(commandLine);
+        ASSERT_TRUE(result.proceed) << ui.texts().join(u'|').toStdString();
+        const SessionContext& s = session();
+        EXPECT_EQ(s.InformantCuit, 30712345671.0);
+        EXPECT_EQ(s.InformantName, DemoName);
+        EXPECT_EQ(s.InformantNumber, 1001);
+        EXPECT_EQ(s.InformantAddress,
+                  QStringLiteral("Avenida Córdoba 1234 A 2 5 B 12 San Nicolás Barrio Ciudad "
+                                 "Autónoma de Buenos Aires Comuna 1 C1055AAB"));
+        EXPECT_EQ(s.AppFolder, installation.appFolder());
+        EXPECT_EQ(s.HostFolder, installation.appFolder() + QStringLiteral("../"));
+        EXPECT_EQ(s.WindowsFolder, stagingFolder() + u'/');
+        EXPECT_TRUE(lock.isHeld());
+        lock.release();
+    }
+    EXPECT_TRUE(ui.boxes().isEmpty());
+}
+
+TEST_F(StartupTest, EmptyAddressFieldsKeepTheirBlanks) {
+    onHost(QStringLiteral("UPDATE domicilio SET barrio = NULL, sector = '' WHERE ncontrib = 1001"));
+    ASSERT_TRUE(start(QStringLiteral("30712345671")).proceed);
+    EXPECT_EQ(session().InformantAddress,
+              QStringLiteral("Avenida Córdoba 1234  2 5 B 12  Barrio Ciudad Autónoma de Buenos "
+                             "Aires Comuna 1 C1055AAB"));
+}
+
+TEST_F(StartupTest, EachRefusalShowsItsBoxAndEndsWithAFailureStatus) {
+    onHost(QStringLiteral("INSERT INTO contribs (cuit, descrip, ncontrib) "
+                          "VALUES ('30555555555', 'SIN DOMICILIO SA', 1003)"));
+    struct Case {
+        QString commandLine;
+        MessageIcon icon;
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        {QString(), MessageIcon::Critical, QStringLiteral("ERROR !!!"),
+         QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo Quibel.")},
+        {QStringLiteral("30-99999999-1"), MessageIcon::None, QStringLiteral("DALMOR"),
+         NotFound + QStringLiteral("30-99999999-1")},
+        {QStringLiteral("30999999991"), MessageIcon::None, QStringLiteral("DALMOR"),
+         NotFound + QStringLiteral("30999999991")},
+        {QStringLiteral("30555555555"), MessageIcon::None, QStringLiteral("DALMOR"),
+         NotFound + QStringLiteral("30-55555555-5")},
+        {QStringLiteral("30-7123456-71"), MessageIcon::Critical, QStringLiteral("ERROR !!!"),
+         QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: 30-7123456-71")},
+    };
+    for (const Case& c : cases) {
+        ui.clear();
+        const StartupResult result = start(c.commandLine);
+        lock.release();
+        EXPECT_FALSE(result.proceed) << c.text.toStdString();
+        EXPECT_NE(result.exitStatus, 0);
+        ASSERT_EQ(ui.boxes().size(), 1) << c.text.toStdString();
+        EXPECT_EQ(ui.last().icon, c.icon);
+        EXPECT_EQ(ui.last().title, c.title);
+        EXPECT_EQ(ui.last().text, c.text);
+        EXPECT_EQ(ui.last().buttons, MessageButtons::Ok);
+    }
+}
+
+TEST_F(StartupTest, NaturalPersonPassesStartUp) {
+    EXPECT_TRUE(start(QStringLiteral("20-12345678-6")).proceed);
+    EXPECT_EQ(session().InformantCuit, 20123456786.0);
+    EXPECT_EQ(session().InformantName, QStringLiteral("GOMEZ JUAN CARLOS"));
+}
+
+TEST_F(StartupTest, FirstStartCreatesTheDatabaseAndEveryStartRebuildsItsSavedQueries) {
+    ASSERT_TRUE(QFile::remove(localPath()));
+    ASSERT_TRUE(start(QStringLiteral("30712345671")).proceed);
+    lock.release();
+    const QStringList expected{QStringLiteral("ConsultaComisiones"),
+                               QStringLiteral("ConsultaObligagos"),
+                               QStringLiteral("ConsultaTotal")};
+    EXPECT_EQ(savedQueries(), expected);
+    AbroBase(localPath()).execute(QStringLiteral("DROP VIEW ConsultaTotal"));
+    ASSERT_TRUE(start(QStringLiteral("30712345671")).proceed);
+    EXPECT_EQ(savedQueries(), expected);
+}
+
+TEST_F(StartupTest, WhileAnotherCopyRunsTheDatabaseIsLeftAlone) {
+    AbroBase(localPath()).execute(QStringLiteral("DROP VIEW ConsultaTotal"));
+    InstanceLock running;
+    ASSERT_EQ(running.acquire(localPath()), InstanceLock::Result::Held);
+
+    // The refusal is the main window's, after the splash.
+    EXPECT_TRUE(start(QStringLiteral("30712345671")).proceed);
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_TRUE(ui.boxes().isEmpty());
+    EXPECT_FALSE(savedQueries().contains(QStringLiteral("ConsultaTotal")));
+}
+
+TEST_F(StartupTest, MissingOrIncompleteConfigurationEndsBeforeAnyDatabase) {
+    ASSERT_TRUE(QFile::remove(localPath()));
+    const QString ini = installation.appFolder() + QStringLiteral("Dalmor.ini");
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "No se encuentra o no se puede leer el archivo de configuración"},
+        {"[BaseDeDatos]\nClave=\n", "no indica la clave de la base de datos"},
+    };
+    for (const auto& [content, reason] : cases) {
+        ui.clear();
+        QFile::remove(ini);
+        if (*content) {
+            QFile file(ini);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const StartupResult result = start(QStringLiteral("30712345671"));
+        EXPECT_FALSE(result.proceed);
+        EXPECT_NE(result.exitStatus, 0);
+        ASSERT_EQ(ui.boxes().size(), 1);
+        EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+        EXPECT_TRUE(ui.last().text.contains(QString::fromUtf8(reason)))
+            << ui.last().text.toStdString();
+        EXPECT_FALSE(QFile::exists(localPath()));
+    }
+}
+
+TEST(AsignoSeparadores, FollowTheRegionalDecimalSeparator) {
+    const std::tuple<QLocale, const char*, const char*> cases[] = {
+        {QLocale(QLocale::Spanish, QLocale::Argentina), ",", "."},
+        {QLocale(QLocale::German, QLocale::Germany), ",", "."},
+        {QLocale(QLocale::English, QLocale::UnitedStates), ".", ","},
+        {QLocale::c(), ".", ","},
+    };
+    for (const auto& [locale, decimal, thousands] : cases) {
+        installRegionalLocale(locale);
+        AsignoSeparadores();
+        EXPECT_EQ(session().DecimalSeparator, QLatin1String(decimal))
+            << locale.name().toStdString();
+        EXPECT_EQ(session().ThousandsSeparator, QLatin1String(thousands));
+    }
+    resetRegionalLocale();
+}

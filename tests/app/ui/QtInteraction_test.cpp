@@ -1,0 +1,40 @@
+#include "platform/ui/QtInteraction.h"
+
+#include "app/ui/CentroYMuestro.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+using namespace sorteval;
+
+TEST(QtInteraction, BusyPointerDoesNotPileUpAndStatusGoesToItsPanel) {
+    QtInteraction ui;
+    ui.setBusyPointer(true);
+    ui.setBusyPointer(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ui.setBusyPointer(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    ui.showStatus(QStringLiteral("sin panel"));
+    QLabel panel;
+    ui.setStatusPanel(&panel);
+    ui.showStatus(QStringLiteral("Aguarde un momento por favor ..."));
+    EXPECT_EQ(panel.text(), QStringLiteral("Aguarde un momento por favor ..."));
+}
+
+TEST(CentroYMuestro, CentresAcrossAndSitsAboveTheMiddle) {
+    QWidget window;
+    window.resize(300, 200);
+    CentroYMuestro(&window);
+    const QRect screen = window.screen()->availableGeometry();
+    const QSize size = window.frameGeometry().size();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.frameGeometry().left(), screen.left() + (screen.width() - size.width()) / 2);
+    EXPECT_EQ(window.frameGeometry().top(),
+              screen.top() + (screen.height() - size.height()) / 2 - twipsToPixels(500));
+}

@@ -1,0 +1,307 @@
+#include "app/ui/frm_Principal.h"
+
+#include "app/Config.h"
+#include "app/InstanceLock.h"
+#include "app/ProgramEnd.h"
+#include "app/SessionContext.h"
+#include "app/Startup.h"
+#include "app/ui/FrmSalida.h"
+#include "data/Connections.h"
+#include "data/Schema.h"
+#include "periods/ui/frmSelPeriodo.h"
+#include "platform/Clock.h"
+#include "platform/ui/HelpViewer.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestInstallation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace sorteval;
+using sorteval::test::RecordedBox;
+using sorteval::test::RecordingInteraction;
+using sorteval::test::TestInstallation;
+
+namespace {
+
+const QString LockText =
+    QStringLiteral("El sistema no puede abrir la base de datos. Verifique si el "
+                   "sistema ya está abierto u otro proceso tiene bloqueada la "
+                   "base de datos.");
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    TestInstallation installation;
+    RecordingInteraction ui;
+    FixedClock fixedClock{QDateTime(QDate(2025, 3, 14), QTime(9, 5, 30))};
+    InstanceLock lock;
+    QList<int> endings;
+
+    MainWindowTest() {
+        installClock(&fixedClock);
+        installProgramEnd([this](int status) { endings << status; });
+        lock.acquire(installation.appFolder() + LocalDatabaseFile);
+    }
+    ~MainWindowTest() override {
+        installProgramEnd({});
+        installClock(nullptr);
+    }
+
+    int versionRows() {
+        Database local = AbroBase(installation.appFolder() + LocalDatabaseFile);
+        return local.scalar(QStringLiteral("SELECT Count(*) FROM verDB_EXE")).toInt();
+    }
+
+    static QAction* item(const QWidget& window, const char* name) {
+        return window.findChild<QAction*>(QLatin1String(name));
+    }
+
+    static QStringList entries(const QMenu* menu) {
+        QStringList result;
+        for (const QAction* action : menu->actions())
+            result << action->objectName() + u'=' +
+                          (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return result;
+    }
+
+    static void activate(QWidget& window) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+// While the closing window is up: what it shows, and that it leaves after its fifteenth tick.
+struct ClosingSeen {
+    QString caption;
+    QString text;
+    bool periodWindowGone = false;
+    bool stayedAfterFourteenTicks = false;
+};
+
+void watchClosingWindow(ClosingSeen& seen, const QMdiArea* workArea) {
+    QTimer::singleShot(0, [&seen, workArea] {
+        auto* salida = qobject_cast<FrmSalida*>(QApplication::activeModalWidget());
+        if (!salida)
+            return;
+        seen.caption = salida->windowTitle();
+        seen.text = salida->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        seen.periodWindowGone = workArea->subWindowList().isEmpty();
+        salida->reject();
+        for (int tick = 0; tick < 14; ++tick)
+            salida->Timer1_Timer();
+        seen.stayedAfterFourteenTicks = salida->isVisible();
+        salida->Timer1_Timer();
+    });
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, LoadShowsTheInformantTheClockAndThePeriodWindow) {
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Sorteval versión 1.00"));
+    EXPECT_TRUE(ui.statusTexts().contains(
+        QStringLiteral("INFORMANTE ACTIVO: 30-71234567-1 LOTERIAS Y APUESTAS DEL P / PERIODO : ")));
+    const QStatusBar* estado = window.findChild<QStatusBar*>(QStringLiteral("Estado"));
+    ASSERT_NE(estado, nullptr);
+    EXPECT_EQ(estado->findChild<QLabel*>(QStringLiteral("Fecha"))->text(),
+              QStringLiteral("14/03/2025"));
+    EXPECT_EQ(estado->findChild<QLabel*>(QStringLiteral("Hora"))->text(), QStringLiteral("09:05"));
+    ASSERT_EQ(window.workArea()->subWindowList().size(), 1);
+    EXPECT_EQ(window.workArea()->subWindowList().first()->widget(), window.periodWindow());
+    EXPECT_TRUE(LocalDatabase().isOpen());
+    EXPECT_TRUE(TablesDatabase().isOpen());
+    EXPECT_TRUE(ui.boxes().isEmpty());
+    EXPECT_TRUE(endings.isEmpty());
+}
+
+TEST_F(MainWindowTest, EveryStartAddsAVersionRowAndAllRowsHoldTheVersion) {
+    const int before = versionRows();
+    for (int start = 0; start < 2; ++start) {
+        frm_Principal window(lock);
+        ASSERT_TRUE(window.Form_Load());
+    }
+    EXPECT_EQ(versionRows(), before + 2);
+    Database local = AbroBase(installation.appFolder() + LocalDatabaseFile);
+    EXPECT_EQ(local
+                  .scalar(QStringLiteral("SELECT Count(*) FROM verDB_EXE WHERE version <> "
+                                         "'0100000'"))
+                  .toInt(),
+              0);
+}
+
+TEST_F(MainWindowTest, SecondCopyStopsAtTheLockWithoutTouchingTheDatabase) {
+    LocalDatabase().close();
+    TablesDatabase().close();
+    InstanceLock second;
+    ASSERT_EQ(second.acquire(installation.appFolder() + LocalDatabaseFile),
+              InstanceLock::Result::Busy);
+    const int before = versionRows();
+    frm_Principal window(second);
+    EXPECT_FALSE(window.Form_Load());
+    ASSERT_EQ(ui.boxes().size(), 1);
+    EXPECT_EQ(ui.last().icon, MessageIcon::Critical);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Error crítico."));
+    EXPECT_EQ(ui.last().text, LockText);
+    EXPECT_EQ(endings, QList<int>{RefusedExitStatus});
+    EXPECT_EQ(versionRows(), before);
+    EXPECT_FALSE(LocalDatabase().isOpen());
+    EXPECT_EQ(window.periodWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, NaturalPersonEndsAtTheFirstActivation) {
+    session().InformantCuit = 20123456786.0;
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    EXPECT_TRUE(ui.boxes().isEmpty());
+    activate(window);
+    QTRY_COMPARE(endings, QList<int>{RefusedExitStatus});
+    ASSERT_EQ(ui.boxes().size(), 1);
+    EXPECT_EQ(ui.last().icon, MessageIcon::Critical);
+    EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+    EXPECT_EQ(
+        ui.last().text,
+        QStringLiteral("Este aplicativo debe ser utilizado únicamente por personas jurídicas."));
+    EXPECT_FALSE(LocalDatabase().isOpen());
+    EXPECT_FALSE(TablesDatabase().isOpen());
+}
+
+TEST_F(MainWindowTest, LegalPersonWorksOnAfterActivation) {
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    activate(window);
+    QTest::qWait(20);
+    EXPECT_TRUE(ui.boxes().isEmpty());
+    EXPECT_TRUE(endings.isEmpty());
+    EXPECT_TRUE(LocalDatabase().isOpen());
+}
+
+TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
+    frm_Principal window(lock);
+    QStringList bar;
+    for (const QAction* action : window.menuBar()->actions())
+        bar << action->objectName() + u'=' + action->text();
+    EXPECT_EQ(bar, (QStringList{"m0=&Archivo", "m1=&Detalle", "mAyuda=Ay&uda"}));
+    const std::pair<const char*, QStringList> menus[] = {
+        {"m0", {"mMnt=Mantenimiento", "mSep1=-", "m4=Salir"}},
+        {"mMnt", {"mCmp=Compactar base de datos"}},
+        {"m1",
+         {"m11=Sujetos Informados", "sep1=-", "m13=Listar información ingresada",
+          "mTbl=Listar las Tablas del sistema", "sep2=-", "m14=Generar presentación"}},
+        {"m13",
+         {"mLstCptes=Sujetos Informados", "mLstItems=Comisiones abonadas", "mLstFull=Completo"}},
+        {"mAyuda",
+         {"mAyu2=Contenido", "sAyu=-", "mMesa=Mesa de ayuda", "sAyu2=-", "mAyu1=Acerca de DALMOR"}},
+    };
+    for (const auto& [name, expected] : menus) {
+        const QMenu* menu = window.findChild<QMenu*>(QLatin1String(name));
+        ASSERT_NE(menu, nullptr) << name;
+        EXPECT_EQ(entries(menu), expected) << name;
+    }
+    EXPECT_EQ(item(window, "m4")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_FALSE(item(window, "mLstFull")->isVisible());
+    // Commands whose windows are not part of the program yet are greyed; the rest work.
+    for (const char* name : {"mCmp", "m11", "mLstCptes", "mLstItems", "mTbl", "m14"})
+        EXPECT_FALSE(item(window, name)->isEnabled()) << name;
+    for (const char* name : {"m4", "mAyu2", "mMesa", "mAyu1"})
+        EXPECT_TRUE(item(window, name)->isEnabled()) << name;
+}
+
+TEST_F(MainWindowTest, EveryWayOfClosingGoesThroughTheClosingWindow) {
+    const std::pair<const char*, std::function<void(frm_Principal&)>> ways[] = {
+        {"Salir", [](frm_Principal& w) { item(w, "m4")->trigger(); }},
+        {"Ctrl+Q", [](frm_Principal& w) { QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier); }},
+        {"close box", [](frm_Principal& w) { w.close(); }},
+    };
+    for (const auto& [way, closeIt] : ways) {
+        endings.clear();
+        frm_Principal window(lock);
+        ASSERT_TRUE(window.Form_Load());
+        activate(window);
+        ClosingSeen seen;
+        watchClosingWindow(seen, window.workArea());
+        closeIt(window);
+        QTRY_COMPARE(endings, QList<int>{0});
+        EXPECT_EQ(seen.caption, QStringLiteral("Cerrando el sistema ...")) << way;
+        EXPECT_EQ(seen.text,
+                  QStringLiteral("Recuerde realizar periodicamente copia de seguridad de "
+                                 "sus datos. Aguarde mientras se cierra el sistema."));
+        EXPECT_TRUE(seen.periodWindowGone) << way;
+        EXPECT_TRUE(seen.stayedAfterFourteenTicks) << way;
+        EXPECT_FALSE(window.isVisible()) << way;
+        EXPECT_TRUE(ui.boxes().isEmpty()) << way;
+    }
+}
+
+TEST_F(MainWindowTest, HelpDeskAndAboutBoxesHideThePeriodWindow) {
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    activate(window);
+    QMdiSubWindow* periodFrame = window.workArea()->subWindowList().first();
+    bool periodShownWithBox = true;
+    ui.onMessage([&](const RecordedBox&) { periodShownWithBox = periodFrame->isVisible(); });
+
+    item(window, "mMesa")->trigger();
+    EXPECT_FALSE(periodShownWithBox);
+    EXPECT_TRUE(periodFrame->isVisible());
+    EXPECT_EQ(ui.last().icon, MessageIcon::None);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Mesa de Ayuda de DALMOR"));
+    EXPECT_EQ(ui.last().text,
+              QStringLiteral("Teléfono de la Mesa de Ayuda Corvana\n\n") +
+                  config().helpDeskPhone() +
+                  QStringLiteral("\nHorario de atención de las consultas de lunes a viernes, de "
+                                 "08:00 a 19:00\n\nCorreo Electrónico: ") +
+                  config().helpDeskEmail());
+
+    periodShownWithBox = true;
+    item(window, "mAyu1")->trigger();
+    EXPECT_FALSE(periodShownWithBox);
+    EXPECT_TRUE(periodFrame->isVisible());
+    EXPECT_EQ(ui.last().title, QStringLiteral("Acerca de DALMOR"));
+    const QString built = QFileInfo(QCoreApplication::applicationFilePath())
+                              .lastModified()
+                              .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QStringList lines = ui.last().text.split(u'\n');
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines.mid(0, 5),
+              (QStringList{"Sorteval versión 1.00", "para Windows 95, 98, NT",
+                           "(Fecha compilación: " + built + ")", "", "Desarrollado por"}));
+    EXPECT_EQ(lines.mid(5), QStringList{config().makerName()} + config().makerUnits());
+    EXPECT_FALSE(config().makerName().isEmpty());
+}
+
+TEST_F(MainWindowTest, HelpOpensTheContentsFromTheMenuAndThePeriodPageWithF1) {
+    setHelpFolder(TestInstallation::demoAppFolder());
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    activate(window);
+    const auto shownPage = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* browser = qobject_cast<QTextBrowser*>(top);
+                browser && browser->objectName() == QLatin1String("Ayuda") && browser->isVisible())
+                return QFileInfo(browser->source().toLocalFile()).fileName();
+        return QString();
+    };
+    item(window, "mAyu2")->trigger();
+    EXPECT_EQ(shownPage(), QStringLiteral("ayuda-3.html"));
+    QTest::keyClick(window.periodWindow(), Qt::Key_F1);
+    EXPECT_EQ(shownPage(), QStringLiteral("ayuda-14.html"));
+    EXPECT_TRUE(ui.boxes().isEmpty());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("Ayuda"))
+            top->close();
+}
