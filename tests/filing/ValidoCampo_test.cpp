@@ -103,6 +103,7 @@ const std::vector<Caso> Casos = {
     {14, "15", M1, Vacio, true, Vacio},
     {14, "15", M2, Vacio, false, Provincia + NoExiste},
     {14, "AB", M2, Vacio, false, Provincia + NoExiste},
+    {14, "+1", M2, Vacio, false, Provincia + NoExiste},
     {14, "00", M2, Vacio, true, Vacio},
     {14, "24", M2, Vacio, true, Vacio},
     {15, "", M1, Vacio, false, Mes + Numeros},
