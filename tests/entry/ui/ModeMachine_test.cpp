@@ -1,6 +1,7 @@
 #include "entry/ui/ModeMachine.h"
 #include "entry/ui/Pintura1.h"
 
+#include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
 
 #include <QGroupBox>

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace sorteval;

@@ -1,0 +1,356 @@
+#include "periods/ui/frmSelPeriodo.h"
+
+#include "app/SessionContext.h"
+#include "data/Connections.h"
+#include "platform/Clock.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestInstallation.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace sorteval;
+
+namespace {
+
+const QString Cuit = QStringLiteral("30712345671");
+const QString OtherInformant = QStringLiteral("30500010912");
+
+struct Header {
+    const char* year;
+    int sequence;
+    const char* generated;
+    const char* noMovements;
+};
+
+void insertHeader(const Header& h, const QString& cuit = Cuit) {
+    LocalDatabase().execute(
+        QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, "
+                       "FechaGeneracion, SinMovimientos) VALUES (?, ?, ?, ?, ?)"),
+        {cuit.toDouble(), QString::fromUtf8(h.year), double(h.sequence),
+         QString::fromUtf8(h.generated), QString::fromUtf8(h.noMovements)});
+}
+
+void insertSubjectWithCommission(const QString& year, const QString& cuit = Cuit) {
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, Denominacion, "
+                                           "NumeroDocumento, Provincia) VALUES (?, ?, ?, ?, ?)"),
+                            {cuit.toDouble(), year, QStringLiteral("AGENCIA"), 20123456786.0, 1.0});
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
+                                           "NumeroDocumento, CodigoJuego, Importe) VALUES (?, ?, "
+                                           "'01', ?, 1, 150.5)"),
+                            {cuit.toDouble(), year, 20123456786.0});
+}
+
+int count(const QString& table, const QString& where) {
+    return LocalDatabase()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + where)
+        .toInt();
+}
+
+QStringList headers() {
+    QStringList rows;
+    Query q = LocalDatabase().query(
+        QStringLiteral("SELECT Periodo, Secuencia, FechaGeneracion, SinMovimientos FROM Cabecera "
+                       "WHERE CUIT = 30712345671 ORDER BY Periodo"));
+    while (q.next())
+        rows << q.value(0).toString() + u'/' + QString::number(q.value(1).toInt()) + u'/' +
+                    q.value(2).toString() + u'/' + q.value(3).toString();
+    return rows;
+}
+
+class PeriodWindowTest : public ::testing::Test {
+protected:
+    test::TestInstallation installation;
+    test::RecordingInteraction boxes;
+    FixedClock fixedClock{QDateTime(QDate(2026, 6, 15), QTime(10, 30))};
+    bool m1 = false, m11 = false, m13 = false;
+    std::unique_ptr<frmSelPeriodo> window;
+
+    PeriodWindowTest() { installClock(&fixedClock); }
+    ~PeriodWindowTest() override {
+        window.reset();
+        installClock(nullptr);
+    }
+
+    void open() {
+        window = std::make_unique<frmSelPeriodo>(PeriodMenus{[this](bool on) { m1 = on; },
+                                                             [this](bool on) { m11 = on; },
+                                                             [this](bool on) { m13 = on; }});
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <typename T> T* find(const char* name) {
+        T* control = window->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QToolButton* button(const char* name) { return find<QToolButton>(name); }
+    QLineEdit* year() { return find<QLineEdit>("txtAnio"); }
+    QComboBox* sequence() { return find<QComboBox>("cmbSecuencia"); }
+    QCheckBox* movements() { return find<QCheckBox>("chkSinMovimientos"); }
+    QTableView* grid() { return find<QTableView>("Planilla"); }
+
+    bool shown(const char* name) {
+        QWidget* w = button(name);
+        return w->isVisible() && w->isEnabled();
+    }
+
+    // What a user does: Agregar, type the year, pick the sequence, set the box, Aceptar.
+    void accept(const QString& typedYear, int sequenceIndex, bool withMovements = true) {
+        QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+        QTest::keyClicks(year(), typedYear);
+        sequence()->setCurrentIndex(sequenceIndex);
+        movements()->setChecked(withMovements);
+        QTest::mouseClick(button("BtnSi"), Qt::LeftButton);
+    }
+
+    void chooseRow(int row) {
+        const QRect cell = grid()->visualRect(grid()->model()->index(row, 1));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    QString focusName() const {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(PeriodWindowTest, LoadShowsPeriodsInYearOrderAndChoosesTheFirst) {
+    insertHeader({"2025", 0, "00000000", "N"});
+    insertHeader({"2023", 1, "20240105", "S"});
+    insertHeader({"2020", 0, "00000000", "N"}, OtherInformant);
+    open();
+
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("DDJJ - C.U.I.T. 30-71234567-1"));
+    QAbstractItemModel* model = grid()->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("2023"));
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("01"));
+    EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("2025"));
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Año"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Sin Movimientos"));
+
+    ASSERT_EQ(sequence()->count(), 100);
+    EXPECT_EQ(sequence()->itemText(0), QStringLiteral("Original"));
+    EXPECT_EQ(sequence()->itemText(1), QStringLiteral("Rectificativa 1"));
+    EXPECT_EQ(sequence()->itemText(99), QStringLiteral("Rectificativa 99"));
+
+    const SessionContext& s = session();
+    EXPECT_EQ(s.PeriodYear, QStringLiteral("2023"));
+    EXPECT_EQ(s.PeriodSequence, QStringLiteral("01"));
+    EXPECT_EQ(s.PeriodNoMovements, QStringLiteral("S"));
+    EXPECT_EQ(s.PeriodFilter, QStringLiteral("CUIT = 30712345671 And Periodo = '2023'"));
+    EXPECT_EQ(year()->text(), QStringLiteral("2023"));
+    EXPECT_FALSE(year()->isEnabled());
+    EXPECT_EQ(sequence()->currentText(), QStringLiteral("Rectificativa 1"));
+    EXPECT_FALSE(movements()->isChecked());
+    EXPECT_EQ(movements()->text(), QStringLiteral("Presentación SIN Movimientos"));
+    ASSERT_GE(boxes.statusTexts().size(), 2);
+    EXPECT_EQ(boxes.statusTexts().last(),
+              QStringLiteral("INFORMANTE ACTIVO: 30-71234567-1 LOTERIAS Y APUESTAS DEL P / "
+                             "PERIODO : 2023"));
+    EXPECT_EQ(boxes.statusTexts()[boxes.statusTexts().size() - 2],
+              QStringLiteral("Aguarde un momento por favor ..."));
+    EXPECT_FALSE(boxes.busy());
+}
+
+TEST_F(PeriodWindowTest, MenusFollowThePeriod) {
+    open();
+    EXPECT_FALSE(m1 || m11 || m13);
+    EXPECT_FALSE(shown("BtnBorrar"));
+    EXPECT_TRUE(shown("BtnAgregar"));
+    EXPECT_FALSE(button("BtnSi")->isVisible());
+    window.reset();
+
+    insertHeader({"2024", 0, "00000000", "S"});
+    insertHeader({"2025", 0, "00000000", "N"});
+    open();
+    EXPECT_TRUE(shown("BtnBorrar"));
+    EXPECT_TRUE(m1);
+    EXPECT_FALSE(m11);
+    EXPECT_FALSE(m13);
+
+    chooseRow(1);
+    EXPECT_EQ(session().PeriodYear, QStringLiteral("2025"));
+    EXPECT_TRUE(m1 && m11 && m13);
+    EXPECT_TRUE(movements()->isChecked());
+    EXPECT_EQ(movements()->text(), QStringLiteral("Presentación CON Movimientos"));
+
+    chooseRow(0);
+    EXPECT_TRUE(m1);
+    EXPECT_FALSE(m11 || m13);
+}
+
+TEST_F(PeriodWindowTest, RefusalsInTheirOrderWithTheirFocus) {
+    insertHeader({"2024", 0, "00000000", "N"});
+    insertHeader({"2023", 1, "20240110", "N"});
+    insertHeader({"2022", 1, "20230110", "N"});
+    open();
+    const QStringList before = headers();
+    struct Case {
+        const char* year;
+        int sequence;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"", 0, "El Año debe ser ingresado.", "txtAnio"},
+        {"1979", 0, "El Año ingresado es inválido.", "txtAnio"},
+        {"2035", -1, "El Año ingresado es inválido.", "txtAnio"},
+        {"1990", 0, "El Año no puede ser anterior a 2009.", "txtAnio"},
+        {"2008", -1, "El Año no puede ser anterior a 2009.", "txtAnio"},
+        {"2027", 0, "El Año no puede ser mayor al año actual.", "txtAnio"},
+        {"2026", -1, "Debe informar la secuencia de la presentación", "cmbSecuencia"},
+        {"2025", 1,
+         "No puede generar una presentación RECTIFICATIVA porque no existe una ORIGINAL.",
+         "txtAnio"},
+        {"2024", 1,
+         "No puede generar una presentación RECTIFICATIVA, ya que aún no generó la presentación "
+         "anterior.",
+         "txtAnio"},
+        {"2023", 0, "No puede generar una presentación ORIGINAL, ya que existe RECTIFICATIVA.",
+         "txtAnio"},
+        {"2024", 0, "El período ya ha sido generado.", "txtAnio"},
+        {"2022", 3, "La secuencia no es correlativa con la DJ anterior.", "cmbSecuencia"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        boxes.clear();
+        accept(QString::fromUtf8(c.year), c.sequence);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(boxes.last().title, QStringLiteral("ERROR"));
+        EXPECT_EQ(boxes.last().icon, MessageIcon::Critical);
+        EXPECT_EQ(focusName(), QString::fromUtf8(c.focus));
+        // Refused: still adding, nothing stored, no period chosen.
+        EXPECT_TRUE(shown("BtnSi"));
+        EXPECT_FALSE(grid()->isEnabled());
+        EXPECT_TRUE(session().PeriodYear.isEmpty());
+        EXPECT_TRUE(session().PeriodSequence.isEmpty());
+        QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
+    }
+    EXPECT_EQ(headers(), before);
+}
+
+TEST_F(PeriodWindowTest, HeaderRefusalKeepsTheNewYearInTheFilter) {
+    insertHeader({"2024", 0, "00000000", "N"});
+    open();
+    accept(QStringLiteral("2024"), 1);
+    EXPECT_EQ(session().PeriodFilter, QStringLiteral("CUIT = 30712345671 And Periodo = '2024'"));
+    EXPECT_TRUE(session().PeriodNoMovements.isEmpty());
+    QTRY_COMPARE(year()->selectedText(), QStringLiteral("2024"));
+}
+
+TEST_F(PeriodWindowTest, YearBoxTakesDigitsOnly) {
+    open();
+    QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+    QTest::keyClicks(year(), QStringLiteral("2a0"));
+    EXPECT_EQ(year()->text(), QStringLiteral("20"));
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Este campo permite únicamente el ingreso de números.")});
+    QTest::keyClicks(year(), QStringLiteral("2612"));
+    EXPECT_EQ(year()->text(), QStringLiteral("2026"));
+}
+
+TEST_F(PeriodWindowTest, NewOriginalBecomesTheCurrentPeriod) {
+    insertHeader({"2024", 0, "00000000", "N"});
+    open();
+    accept(QStringLiteral("2026"), 0, false);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(headers(), QStringList({QStringLiteral("2024/0/00000000/N"),
+                                      QStringLiteral("2026/0/00000000/S")}));
+    EXPECT_EQ(session().PeriodYear, QStringLiteral("2026"));
+    EXPECT_EQ(session().PeriodSequence, QStringLiteral("00"));
+    EXPECT_EQ(session().PeriodNoMovements, QStringLiteral("S"));
+    EXPECT_EQ(grid()->currentIndex().row(), 1);
+    EXPECT_TRUE(grid()->isEnabled());
+    EXPECT_FALSE(button("BtnSi")->isVisible());
+    EXPECT_TRUE(shown("BtnAgregar") && shown("BtnBorrar"));
+    EXPECT_TRUE(m1);
+    EXPECT_FALSE(m11 || m13);
+    EXPECT_TRUE(boxes.statusTexts().last().endsWith(QStringLiteral("PERIODO : 2026")));
+}
+
+TEST_F(PeriodWindowTest, RectificationChain) {
+    insertHeader({"2025", 1, "20260301", "N"});
+    open();
+
+    accept(QStringLiteral("2025"), 3);
+    ASSERT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("La secuencia no es correlativa con la DJ anterior.")});
+    QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
+    boxes.clear();
+
+    accept(QStringLiteral("2025"), 2);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(headers(), QStringList{QStringLiteral("2025/2/00000000/N")});
+    EXPECT_EQ(session().PeriodSequence, QStringLiteral("02"));
+
+    LocalDatabase().execute(QStringLiteral("UPDATE Cabecera SET FechaGeneracion = '20260401'"));
+    accept(QStringLiteral("2025"), 2, false);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(headers(), QStringList{QStringLiteral("2025/2/00000000/S")});
+}
+
+TEST_F(PeriodWindowTest, CancelWritesNothing) {
+    open();
+    QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+    EXPECT_TRUE(movements()->isChecked());
+    EXPECT_EQ(focusName(), QStringLiteral("txtAnio"));
+    QTest::keyClicks(year(), QStringLiteral("2026"));
+    sequence()->setCurrentIndex(0);
+    QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
+    EXPECT_TRUE(headers().isEmpty());
+    EXPECT_TRUE(year()->text().isEmpty());
+    EXPECT_FALSE(find<QGroupBox>("Frame1")->isEnabled());
+    EXPECT_TRUE(shown("BtnAgregar"));
+    EXPECT_FALSE(button("BtnNo")->isVisible());
+}
+
+TEST_F(PeriodWindowTest, DeleteRemovesTheYearOnlyAndOnlyOnYes) {
+    insertHeader({"2024", 0, "00000000", "N"});
+    insertHeader({"2025", 1, "20260101", "N"});
+    insertHeader({"2024", 0, "00000000", "N"}, OtherInformant);
+    for (const QString& y : {QStringLiteral("2024"), QStringLiteral("2025")})
+        insertSubjectWithCommission(y);
+    insertSubjectWithCommission(QStringLiteral("2024"), OtherInformant);
+    open();
+
+    chooseRow(0);
+    boxes.scriptReplies({Reply::No});
+    QTest::mouseClick(button("BtnBorrar"), Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("¿Está seguro que desea eliminar el período seleccionado?"));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("ADVERTENCIA"));
+    EXPECT_EQ(boxes.last().icon, MessageIcon::Warning);
+    EXPECT_EQ(boxes.last().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(headers().size(), 2);
+    EXPECT_TRUE(shown("BtnAgregar"));
+
+    chooseRow(0);
+    boxes.scriptReplies({Reply::Yes});
+    QTest::mouseClick(button("BtnBorrar"), Qt::LeftButton);
+    EXPECT_EQ(headers(), QStringList{QStringLiteral("2025/1/20260101/N")});
+    const QString mine = QStringLiteral("CUIT = 30712345671 AND Periodo = ");
+    EXPECT_EQ(count(QStringLiteral("Obligados"), mine + QStringLiteral("'2024'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Comisiones"), mine + QStringLiteral("'2024'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Obligados"), mine + QStringLiteral("'2025'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Comisiones"), mine + QStringLiteral("'2025'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Cabecera"), QStringLiteral("CUIT = 30500010912")), 1);
+    EXPECT_EQ(count(QStringLiteral("Comisiones"), QStringLiteral("CUIT = 30500010912")), 1);
+    EXPECT_EQ(session().PeriodYear, QStringLiteral("2025"));
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+}
