@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "support/QtPrinters.h"
+#include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,19 @@ TEST(SeleccionoCombo, TrimsBothSidesAndTakesTheFirstMatch) {
         SeleccionoCombo(&combo, QString::fromUtf8(c.code), c.length);
         EXPECT_EQ(combo.currentIndex(), c.expected);
     }
+}
+
+TEST(LlenoCombo, ReplacesTheItemsWithCodeAndName) {
+    test::TestInstallation installation;
+    QComboBox combo;
+    combo.addItem(QStringLiteral("viejo"));
+    LlenoCombo(&combo, QStringLiteral("Select Format(Codigo, '00') As Nuro, Ucase(Descripcion) "
+                                      "As Deno From TblProvincias Order By Codigo"));
+    ASSERT_GT(combo.count(), 1);
+    EXPECT_EQ(combo.findText(QStringLiteral("viejo")), -1);
+    const QRegularExpression item(QStringLiteral("^\\d\\d-\\S"));
+    for (int i = 0; i < combo.count(); ++i)
+        EXPECT_TRUE(item.match(combo.itemText(i)).hasMatch()) << combo.itemText(i).toStdString();
 }
 
 TEST(LimpioControles, EmptiesInputsAndLeavesCaptions) {
