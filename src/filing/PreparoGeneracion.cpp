@@ -1,0 +1,44 @@
+#include "filing/PreparoGeneracion.h"
+
+#include "app/SessionContext.h"
+#include "data/Connections.h"
+#include "filing/mdlValidaciones.h"
+
+namespace sorteval {
+
+namespace {
+
+double figure(const char* select) {
+    const QVariant value = LocalDatabase().scalar(QLatin1String(select) + session().PeriodFilter);
+    return value.isNull() || value.toString().isEmpty() ? 0 : value.toDouble();
+}
+
+} // namespace
+
+PreparacionGeneracion PreparoGeneracion() {
+    PreparacionGeneracion result;
+    if (session().PeriodNoMovements != QLatin1String("N"))
+        return result;
+    const double subjects = figure("Select Count(*) As Cant From Obligados Where ");
+    const double commissions = figure("Select Count(*) As Cant From Comisiones Where ");
+    const double total = figure("Select Sum(Importe) As Cant From Comisiones Where ");
+    if (subjects > 0 && commissions > 0) {
+        if (ValidoPresentacion()) {
+            result.figures = {subjects, commissions, total};
+        } else {
+            result.refusal = QStringLiteral(
+                "No se puede generar la presentación porque existen errores en la misma. Se va a "
+                "proceder a mostrar el reporte de los errores encontrados");
+            result.errorsListed = true;
+        }
+    } else if (subjects == 0) {
+        result.refusal = QStringLiteral(
+            "No puede generar la presentación porque aún no ha cargado Sujetos Informados");
+    } else {
+        result.refusal = QStringLiteral("No puede generar la presentación porque aún no ha "
+                                        "informado las Comisiones Pagadas en el período");
+    }
+    return result;
+}
+
+} // namespace sorteval

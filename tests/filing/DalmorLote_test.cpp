@@ -1,0 +1,162 @@
+#include "app/InstanceLock.h"
+#include "data/Connections.h"
+#include "support/TestInstallation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace sorteval {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The batch command copied into a throw-away installation, beside a program file, with the
+// staging folder of the installation in its configuration.
+class DalmorLoteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString tool = m_install.appFolder() + QStringLiteral("dalmor-lote");
+        ASSERT_TRUE(QFile::copy(
+            test::TestInstallation::demoAppFolder() + QStringLiteral("dalmor-lote"), tool));
+        QFile program(m_install.appFolder() + QStringLiteral("dalmor"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.close();
+        QSettings ini(m_install.appFolder() + QStringLiteral("Dalmor.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Carpetas/Windows"), m_install.windowsFolder());
+        ini.sync();
+
+        Database& db = LocalDatabase();
+        db.execute(QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, "
+                                  "FechaGeneracion, SinMovimientos) VALUES (30712345671, '2024', "
+                                  "0, '00000000', 'N')"));
+        for (const double cuit : {20123456786.0, 23111111119.0})
+            db.execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, Denominacion, "
+                                      "NumeroDocumento, Calle, NroPuerta, Piso, Dpto, Sector, "
+                                      "Torre, Manzana, CodigoPostal, Localidad, Partido, "
+                                      "Provincia) VALUES (30712345671, '2024', 'AGENCIA', ?, "
+                                      "'CALLE', '1', '', '', '', '', '', 'S2000ABC', 'ROSARIO', "
+                                      "'ROSARIO', 21)"),
+                       {cuit});
+        addCommission(20123456786.0, 1234.56);
+        addCommission(23111111119.0, 0.5);
+        addCommission(23111111119.0, 10);
+    }
+
+    void addCommission(double cuit, double amount) {
+        LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
+                                               "NumeroDocumento, CodigoJuego, Importe) VALUES "
+                                               "(30712345671, '2024', '03', ?, 7, ?)"),
+                                {cuit, amount});
+    }
+
+    Outcome run(const QStringList& args) {
+        QProcess process;
+        process.start(m_install.appFolder() + QStringLiteral("dalmor-lote"), args);
+        Outcome result;
+        if (!process.waitForFinished(60000))
+            return result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QStringList staged() { return QDir(m_install.windowsFolder()).entryList(QDir::Files); }
+
+    test::TestInstallation m_install;
+};
+
+const QStringList Generate{QStringLiteral("generar"), QStringLiteral("--cuit"),
+                           QStringLiteral("30-71234567-1"), QStringLiteral("--periodo"),
+                           QStringLiteral("2024")};
+
+TEST_F(DalmorLoteTest, GeneratesAFileThatItsCheckerAccepts) {
+    const Outcome generated = run(Generate);
+    ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
+    const QStringList lines = generated.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << generated.out.toStdString();
+    const QString path = lines[0];
+    EXPECT_EQ(path, m_install.windowsFolder() + lines[1] + QStringLiteral("F0839.TXT"));
+    EXPECT_EQ(staged(), QStringList{lines[1] + QStringLiteral("F0839.TXT")});
+    EXPECT_NE(LocalDatabase().scalar(QStringLiteral("SELECT FechaGeneracion FROM Cabecera")),
+              QVariant(QStringLiteral("00000000")));
+
+    const Outcome checked = run({QStringLiteral("verificar"), path});
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.out, QStringLiteral("correcto\n"));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() - 200);
+    file.write("9");
+    file.close();
+    const Outcome spoiled = run({QStringLiteral("verificar"), path});
+    EXPECT_EQ(spoiled.status, 1);
+    EXPECT_TRUE(spoiled.out.startsWith(QStringLiteral("línea "))) << spoiled.out.toStdString();
+}
+
+TEST_F(DalmorLoteTest, FailedPeriodCheckListsTheErrorRows) {
+    LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones WHERE Importe = 1234.56"));
+    const Outcome result = run(Generate);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, QStringLiteral("0 No existen detalle de comisiones abonadas para la "
+                                         "CUIT Agente de Lotería 20-12345678-6\n"));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("existen errores en la misma")))
+        << result.err.toStdString();
+    EXPECT_EQ(staged(), QStringList());
+}
+
+TEST_F(DalmorLoteTest, RefusesWithTheProgramsReasons) {
+    InstanceLock held;
+    const std::tuple<const char*, QStringList, std::function<void()>, int, const char*> cases[] = {
+        {"program running", Generate,
+         [&] { held.acquire(m_install.appFolder() + QStringLiteral("DALMOR.MDB")); }, 1,
+         "El sistema no puede abrir la base de datos."},
+        {"unknown informant",
+         {QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("30-99999999-1"),
+          QStringLiteral("--periodo"), QStringLiteral("2024")},
+         [] {},
+         1,
+         "Imposible localizar los datos del contribuyente 30-99999999-1"},
+        {"no such period",
+         {QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
+          QStringLiteral("--periodo"), QStringLiteral("2023")},
+         [] {},
+         1,
+         "No existe el período 2023"},
+        {"year of two digits",
+         {QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
+          QStringLiteral("--periodo"), QStringLiteral("24")},
+         [] {},
+         2,
+         "cuatro dígitos"},
+        {"unknown command", {QStringLiteral("borrar")}, [] {}, 2, "Orden desconocida"},
+    };
+    for (const auto& [name, args, prepare, status, message] : cases) {
+        prepare();
+        const Outcome result = run(args);
+        EXPECT_EQ(result.status, status) << name;
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(message)))
+            << name << ": " << result.err.toStdString();
+        held.release();
+    }
+    EXPECT_EQ(staged(), QStringList());
+}
+
+TEST_F(DalmorLoteTest, HelpNamesBothCommands) {
+    const Outcome help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("generar --cuit <informante> --periodo <año>")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("verificar <archivo>")));
+}
+
+} // namespace
+} // namespace sorteval
