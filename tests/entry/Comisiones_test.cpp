@@ -3,6 +3,7 @@
 #include "app/SessionContext.h"
 #include "data/Connections.h"
 #include "platform/Clock.h"
+#include "support/QtPrinters.h"
 #include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,8 @@ TEST(LeoImporte, ReadsUnderTheRegionalSeparatorAndRoundsToCents) {
         ScopedLocale regional(c.locale);
         double value = -1;
         EXPECT_EQ(LeoImporte(c.text, &value), c.ok) << c.text.toStdString();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text.toStdString();
+        }
     }
 }

@@ -1,0 +1,339 @@
+#include "entry/ui/frmComisiones.h"
+
+#include "app/SessionContext.h"
+#include "data/Connections.h"
+#include "entry/Comisiones.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestInstallation.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace sorteval;
+
+namespace {
+
+const QString Agente = QStringLiteral("20123456786");
+const QString OtroAgente = QStringLiteral("27234567891");
+const QString Duplicada =
+    QStringLiteral("El Código del Juego ya ha sido informado para el Mes de Pago.");
+const QString Buttons[] = {QStringLiteral("BtnAgregar"),  QStringLiteral("BtnModificar"),
+                           QStringLiteral("BtnEliminar"), QStringLiteral("BtnTodos"),
+                           QStringLiteral("btnImportar"), QStringLiteral("BtnSi"),
+                           QStringLiteral("BtnNo"),       QStringLiteral("BtnSale")};
+
+// Each stored row of the period as "agent month game amount", in grid order.
+QStringList filas() {
+    QStringList result;
+    Query rows = LocalDatabase().query(
+        QStringLiteral("Select NumeroDocumento, MesPago, CodigoJuego, Importe From Comisiones "
+                       "Where ") +
+        session().PeriodFilter + QStringLiteral(" Order By NumeroDocumento, MesPago, CodigoJuego"));
+    while (rows.next())
+        result << QStringLiteral("%1 %2 %3 %4")
+                      .arg(qint64(rows.value(0).toDouble()))
+                      .arg(rows.value(1).toString())
+                      .arg(rows.value(2).toInt())
+                      .arg(rows.value(3).toDouble());
+    return result;
+}
+
+class VentanaComisionesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session().PeriodYear = QStringLiteral("2024");
+        session().PeriodFilter = QStringLiteral("CUIT = 30712345671 And Periodo = '2024'");
+    }
+
+    void siembro(const QString& ndoc, const QString& mes, const QString& juego,
+                 const QString& importe) {
+        ASSERT_EQ(ComisionesDelInformado(ndoc).agrego({mes, juego, importe}),
+                  ResultadoComision::Grabada);
+    }
+
+    void abro(const QString& ndoc) {
+        ventana = std::make_unique<frmComisiones>();
+        ventana->pTitulo = QStringLiteral("Detalle de las Comisiones Abonadas");
+        ventana->pNDOC = ndoc;
+        ventana->Preparo();
+        ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    }
+
+    template <class T = QWidget> T* control(const QString& name) const {
+        T* found = ventana->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QString texto(const QString& name) const { return control<QLineEdit>(name)->text(); }
+    QString enfocado() const {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    QStringList mostrados() const {
+        QStringList result;
+        for (const QString& name : Buttons) {
+            const QWidget* button = control(name);
+            if (button->isVisible() && button->isEnabled())
+                result << name;
+        }
+        return result;
+    }
+
+    void pulso(const QString& button) { QTest::mouseClick(control(button), Qt::LeftButton); }
+    // Types into whatever has the focus, then leaves it with Tab.
+    void tecleo(const QString& text) {
+        // A user types once the field has selected its text on entry.
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [box] { return !box || box->text().isEmpty() || box->hasSelectedText(); }));
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // From the keyboard alone, in the window's focus order, ending on the accept button.
+    void escriboFila(const QString& mes, const QString& juego, const QString& importe) {
+        ASSERT_EQ(enfocado(), QStringLiteral("txtMes"));
+        tecleo(mes);
+
+        ASSERT_EQ(enfocado(), QStringLiteral("txtJuego"));
+        tecleo(juego);
+        ASSERT_EQ(enfocado(), QStringLiteral("cmbJuegos"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(enfocado(), QStringLiteral("txtImporte"));
+        tecleo(importe);
+        ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+    void eligoFila(int row) {
+        auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+    }
+    QStringList grilla() const {
+        QStringList result;
+        const QAbstractItemModel* model = control<QTableView>(QStringLiteral("Planilla"))->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->index(r, c).data().toString();
+            result << cells.join(u' ');
+        }
+        return result;
+    }
+
+    test::TestInstallation installation;
+    test::RecordingInteraction recorder;
+    std::unique_ptr<frmComisiones> ventana;
+};
+
+} // namespace
+
+TEST_F(VentanaComisionesTest, OpensOnTheAgentWithCaptionsHeadersAndBrowseButtons) {
+    siembro(OtroAgente, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("5"));
+    abro(Agente);
+    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Detalle de las Comisiones Abonadas"));
+    EXPECT_EQ(control<QGroupBox>(QStringLiteral("Frame1"))->title(),
+              QStringLiteral("CUIT del Informado: 20-12345678-6"));
+    EXPECT_FALSE(control(QStringLiteral("Frame1"))->isEnabled());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblInformante"))->text(),
+              QStringLiteral("30-71234567-1 LOTERIAS Y APUESTAS DEL P - Período: 2024"));
+    EXPECT_FALSE(ventana->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(grilla().isEmpty());
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+
+    const QAbstractItemModel* model = control<QTableView>(QStringLiteral("Planilla"))->model();
+    QStringList headers;
+    for (int c = 0; c < model->columnCount(); ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(
+        headers,
+        (QStringList{QStringLiteral("CUIT del Informado"), QStringLiteral("Mes de Pago"),
+                     QStringLiteral("Código de Juego"), QStringLiteral("Importe Comisiones")}));
+    auto* combo = control<QComboBox>(QStringLiteral("cmbJuegos"));
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("001-QUINIELA"));
+    EXPECT_EQ(combo->currentIndex(), -1);
+
+    // Escape and the window manager's close leave it open: only BtnSale closes it.
+    QTest::keyClick(ventana.get(), Qt::Key_Escape);
+    ventana->close();
+    EXPECT_TRUE(ventana->isVisible());
+    pulso(QStringLiteral("BtnSale"));
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(ventana->result(), QDialog::Accepted);
+}
+
+TEST_F(VentanaComisionesTest, AddsFromTheKeyboardFormattingMonthAndGame) {
+    abro(Agente);
+    pulso(QStringLiteral("BtnAgregar"));
+    ASSERT_EQ(enfocado(), QStringLiteral("txtMes"));
+    tecleo(QStringLiteral("7"));
+    tecleo(QStringLiteral("1"));
+    EXPECT_EQ(texto(QStringLiteral("txtJuego")), QStringLiteral("001"));
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("cmbJuegos"))->currentText(),
+              QStringLiteral("001-QUINIELA"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    tecleo(QStringLiteral("1234.5"));
+    EXPECT_EQ(texto(QStringLiteral("txtImporte")), QStringLiteral("1234.50"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(filas(), QStringList{QStringLiteral("20123456786 07 1 1234.5")});
+    EXPECT_EQ(grilla(), QStringList{QStringLiteral("20123456786 07 001 1234.50")});
+    EXPECT_EQ(mostrados(),
+              (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("BtnModificar"),
+                           QStringLiteral("BtnEliminar"), QStringLiteral("BtnTodos"),
+                           QStringLiteral("btnImportar"), QStringLiteral("BtnSale")}));
+    // Browse mode mirrors the selected row.
+    EXPECT_EQ(texto(QStringLiteral("txtMes")), QStringLiteral("07"));
+    EXPECT_EQ(texto(QStringLiteral("txtImporte")), QStringLiteral("1234.50"));
+}
+
+TEST_F(VentanaComisionesTest, GameFieldAndListFollowEachOther) {
+    abro(Agente);
+    pulso(QStringLiteral("BtnAgregar"));
+    auto* juego = control<QLineEdit>(QStringLiteral("txtJuego"));
+    auto* combo = control<QComboBox>(QStringLiteral("cmbJuegos"));
+    juego->setFocus();
+    QTest::keyClicks(juego, QStringLiteral("12"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("012-RASPADITA"));
+    QTest::keyClicks(juego, QStringLiteral("3"));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    // From the list back into the code: a key that moves the choice, and leaving the list.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(juego->text(), QStringLiteral("001"));
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_EQ(juego->text(), QStringLiteral("002"));
+    // A letter never reaches the digits-only field.
+    juego->setFocus();
+    QTest::keyClicks(juego, QStringLiteral("x"));
+    EXPECT_EQ(juego->text(), QStringLiteral("002"));
+    EXPECT_EQ(recorder.texts(),
+              QStringList{QStringLiteral("Este campo permite únicamente el ingreso de números.")});
+}
+
+TEST_F(VentanaComisionesTest, RefusedFieldsKeepTheModeAndFocusTheField) {
+    struct Case {
+        QString mes, juego, importe, message, focus;
+    };
+    const QString mesCampo = QStringLiteral("El campo MES DE PAGO DE COMISIONES");
+    const QString importeCampo = QStringLiteral("El campo IMPORTE TOTAL DE COMISIONES");
+    const Case cases[] = {
+        {QStringLiteral("00"), QStringLiteral("1"), QStringLiteral("1"),
+         mesCampo + QStringLiteral(" debe ser informado"), QStringLiteral("txtMes")},
+        {QString(), QStringLiteral("1"), QStringLiteral("1"),
+         mesCampo + QStringLiteral(" es inválido"), QStringLiteral("txtMes")},
+        {QStringLiteral("13"), QStringLiteral("1"), QStringLiteral("1"),
+         mesCampo + QStringLiteral(" es inválido"), QStringLiteral("txtMes")},
+        {QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("1"),
+         QStringLiteral("El campo CODIGO DE JUEGO debe ser completado únicamente con números"),
+         QStringLiteral("cmbJuegos")},
+        {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("0"),
+         importeCampo + QStringLiteral(" no puede ser igual a cero (0)"),
+         QStringLiteral("txtImporte")},
+        {QStringLiteral("3"), QStringLiteral("1"), QString(),
+         importeCampo + QStringLiteral(" no puede ser igual a cero (0)"),
+         QStringLiteral("txtImporte")},
+    };
+    abro(Agente);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        recorder.clear();
+        pulso(QStringLiteral("BtnAgregar"));
+        escriboFila(c.mes, c.juego, c.importe);
+        EXPECT_EQ(recorder.texts(), QStringList{c.message});
+        EXPECT_EQ(enfocado(), c.focus);
+        EXPECT_TRUE(control(QStringLiteral("BtnSi"))->isVisible());
+        pulso(QStringLiteral("BtnNo"));
+    }
+    EXPECT_TRUE(filas().isEmpty());
+}
+
+TEST_F(VentanaComisionesTest, SameMonthAndGameRefusedForTheAgentButNotAcrossAgents) {
+    siembro(OtroAgente, QStringLiteral("07"), QStringLiteral("5"), QStringLiteral("9"));
+    abro(Agente);
+    for (int vez = 0; vez < 2; ++vez) {
+        pulso(QStringLiteral("BtnAgregar"));
+        escriboFila(QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("10"));
+    }
+    EXPECT_EQ(recorder.texts(), QStringList{Duplicada});
+    EXPECT_EQ(enfocado(), QStringLiteral("txtMes"));
+    EXPECT_TRUE(control(QStringLiteral("BtnSi"))->isVisible());
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("20123456786 07 5 10"),
+                                    QStringLiteral("27234567891 07 5 9")}));
+}
+
+TEST_F(VentanaComisionesTest, ModifyRefusesAnotherRowsKeyAndLetsTheAmountChangeAlone) {
+    siembro(Agente, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("100"));
+    siembro(Agente, QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("200"));
+    abro(Agente);
+
+    eligoFila(1);
+    pulso(QStringLiteral("BtnModificar"));
+    EXPECT_EQ(texto(QStringLiteral("txtMes")), QStringLiteral("02"));
+    escriboFila(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("250"));
+    EXPECT_EQ(recorder.texts(), QStringList{Duplicada});
+    EXPECT_EQ(enfocado(), QStringLiteral("txtMes"));
+    pulso(QStringLiteral("BtnNo"));
+
+    recorder.clear();
+    eligoFila(1);
+    pulso(QStringLiteral("BtnModificar"));
+    escriboFila(QStringLiteral("02"), QStringLiteral("001"), QStringLiteral("250"));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("20123456786 01 1 100"),
+                                    QStringLiteral("20123456786 02 1 250")}));
+
+    // The row vanished behind the window's back (another window deleted it).
+    eligoFila(1);
+    pulso(QStringLiteral("BtnModificar"));
+    ComisionesDelInformado(Agente).elimino(QStringLiteral("02"), QStringLiteral("001"));
+    escriboFila(QStringLiteral("03"), QStringLiteral("001"), QStringLiteral("300"));
+    EXPECT_EQ(recorder.texts(),
+              QStringList{
+                  QStringLiteral("El Código del Juego no ha sido informado para el Mes de Pago")});
+    EXPECT_EQ(filas(), QStringList{QStringLiteral("20123456786 01 1 100")});
+}
+
+TEST_F(VentanaComisionesTest, DeletesOnlyWhatTheAnswerAndTheAgentAllow) {
+    siembro(Agente, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1"));
+    siembro(Agente, QStringLiteral("02"), QStringLiteral("5"), QStringLiteral("2"));
+    siembro(Agente, QStringLiteral("03"), QStringLiteral("7"), QStringLiteral("3"));
+    siembro(OtroAgente, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("4"));
+    abro(Agente);
+
+    eligoFila(1);
+    recorder.scriptReplies({Reply::No});
+    pulso(QStringLiteral("BtnEliminar"));
+    EXPECT_EQ(recorder.last().text, QStringLiteral("¿Confirma eliminar el registro seleccionado?"));
+    EXPECT_EQ(recorder.last().title, QStringLiteral("ADVERTENCIA"));
+    EXPECT_EQ(filas().size(), 4);
+
+    eligoFila(1);
+    recorder.scriptReplies({Reply::Yes});
+    pulso(QStringLiteral("BtnEliminar"));
+    EXPECT_EQ(grilla(), (QStringList{QStringLiteral("20123456786 01 001 1.00"),
+                                     QStringLiteral("20123456786 03 007 3.00")}));
+
+    recorder.scriptReplies({Reply::Yes});
+    pulso(QStringLiteral("BtnTodos"));
+    EXPECT_EQ(recorder.last().text,
+              QStringLiteral("¿Confirma la eliminación de todos los registros?"));
+    EXPECT_EQ(filas(), QStringList{QStringLiteral("27234567891 01 1 4")});
+    EXPECT_TRUE(grilla().isEmpty());
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+}
