@@ -25,8 +25,9 @@ namespace sorteval {
 //   - BtnAgregar: Agrego(); BtnModificar: Modifico(); BtnNo: VuelvoAConsulta();
 //   - BtnEliminar / BtnTodos: if (ConfirmoEliminar(question) / ConfirmoEliminarTodos(question))
 //     delete the rows; then VuelvoAConsulta() in both cases;
-//   - BtnSi: act only when Operacion() is Agregar or Modificar; on a failed check stay in the
+//   - BtnSi: act only when operacion() is Agregar or Modificar; on a failed check stay in the
 //     mode (focus on the field), after writing VuelvoAConsulta().
+//   - the setHeaders hook usually is PreparoPlanilla(grid, model, columns) (mdlRutinasUi.h).
 // The machine connects the grid itself: its focus, a click and each change of its current cell
 // run the MuevoDatos hook (also when the grid gets its model only in the setHeaders hook).
 class ModeMachine {
