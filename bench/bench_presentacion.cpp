@@ -1,0 +1,132 @@
+// Times the filing writer on a generated period: bench_presentacion [subjects] [commissions].
+// The defaults are the largest filing the format holds with 100,000 subjects (the header
+// counts six digits of records).
+
+#include "app/Config.h"
+#include "app/SessionContext.h"
+#include "data/Connections.h"
+#include "data/Schema.h"
+#include "filing/GeneroPresentacion.h"
+#include "filing/VerificoPresentacion.h"
+#include "periods/Periodos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+namespace sorteval {
+namespace {
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void fillPeriod(qint64 subjects, qint64 commissions) {
+    Database& db = LocalDatabase();
+    Transaction work(db);
+    db.execute(QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, FechaGeneracion, "
+                              "SinMovimientos) VALUES (30712345671, '2024', 0, '00000000', 'N')"));
+    db.execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT INTO Obligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
+            "NroPuerta, Piso, Dpto, Sector, Torre, Manzana, CodigoPostal, Localidad, "
+            "Partido, Provincia) SELECT 30712345671, '2024', 'AGENCIA Nº ' || i, "
+            "20000000000 + i * 7, 'AV. SAN MARTÍN ' || i, '' || (i % 9999), '', 'B', '', "
+            "'', '', 'B1900AAA', 'LA PLATA', 'LA PLATA', 2 FROM n"),
+        {subjects});
+    db.execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT INTO Comisiones (CUIT, Periodo, MesPago, NumeroDocumento, CodigoJuego, "
+            "Importe) SELECT 30712345671, '2024', substr('0' || (1 + (i / ?) % 12), -2), "
+            "20000000000 + (i % ?) * 7, 1 + i % 50, 1 + (i % 100000) / 100.0 FROM n"),
+        {commissions, subjects, subjects});
+    work.commit();
+}
+
+int run(qint64 subjects, qint64 commissions) {
+    QTemporaryDir dir;
+    const QString app = dir.path() + QStringLiteral("/Sorteval/");
+    const QString staging = dir.path() + QStringLiteral("/windows/");
+    QDir().mkpath(app);
+    QDir().mkpath(staging);
+    installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), staging));
+    SessionContext& s = session();
+    s.InformantCuit = 30712345671.0;
+    s.InformantName = QStringLiteral("LOTERÍA DE PRUEBA S.A.");
+    s.InformantAddress = QStringLiteral("Avenida Córdoba 1234 Ciudad Autónoma de Buenos Aires");
+    s.AppFolder = app;
+    s.WindowsFolder = staging;
+    s.PeriodYear = QStringLiteral("2024");
+    s.PeriodSequence = QStringLiteral("00");
+    s.PeriodNoMovements = QStringLiteral("N");
+    s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+    CreoBaseDeDatos();
+    LocalDatabase() = AbroBase(app + QStringLiteral("DALMOR.MDB"));
+
+    QElapsedTimer timer;
+    timer.start();
+    fillPeriod(subjects, commissions);
+    out() << "filled " << subjects << " subjects and " << commissions << " commissions in "
+          << timer.elapsed() / 1000.0 << " s" << Qt::endl;
+    const double total =
+        LocalDatabase()
+            .scalar(QStringLiteral("Select Sum(Importe) As Cant From Comisiones Where ") +
+                    s.PeriodFilter)
+            .toDouble();
+    const long peakBefore = peakKilobytes();
+
+    int redraws = 0;
+    OpcionesPresentacion options;
+    options.executablePath = QCoreApplication::applicationFilePath();
+    options.progress = [&](double) { ++redraws; };
+    timer.restart();
+    const ResultadoPresentacion result =
+        GeneroPresentacion({double(subjects), double(commissions), total}, options);
+    const double seconds = timer.elapsed() / 1000.0;
+    const long peakAfter = peakKilobytes();
+    LocalDatabase().close();
+
+    if (!result.ok) {
+        out() << "writer refused after " << seconds << " s: " << result.reason << Qt::endl;
+        return 1;
+    }
+    out() << "writer: " << seconds << " s, " << qint64((subjects + commissions) / seconds)
+          << " rows/s, " << QFileInfo(result.path).size() << " bytes, " << redraws << " bar redraws"
+          << Qt::endl;
+    out() << "peak memory: " << peakBefore / 1024 << " MiB before the writer, " << peakAfter / 1024
+          << " MiB after" << Qt::endl;
+    timer.restart();
+    const QList<FaltaPresentacion> faults = VerificoPresentacion(result.path);
+    out() << "checker: " << timer.elapsed() / 1000.0 << " s, "
+          << (faults.isEmpty() ? QStringLiteral("correcto")
+                               : QStringLiteral("%1 faults, first: %2")
+                                     .arg(faults.size())
+                                     .arg(textoFalta(faults.first())))
+          << Qt::endl;
+    return faults.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+} // namespace sorteval
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const qint64 subjects = args.size() > 1 ? args[1].toLongLong() : 100'000;
+    const qint64 commissions = args.size() > 2 ? args[2].toLongLong() : 899'997;
+    return sorteval::run(subjects, commissions);
+}
