@@ -3,6 +3,7 @@
 #include "app/SessionContext.h"
 #include "data/Connections.h"
 #include "entry/Comisiones.h"
+#include "platform/Clock.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
@@ -336,4 +337,41 @@ TEST_F(VentanaComisionesTest, DeletesOnlyWhatTheAnswerAndTheAgentAllow) {
     EXPECT_TRUE(grilla().isEmpty());
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
                                         QStringLiteral("BtnSale")}));
+}
+
+TEST_F(VentanaComisionesTest, DatabaseFailureOnAcceptIsReportedAndBrowseModeReturns) {
+    abro(Agente);
+    pulso(QStringLiteral("BtnAgregar"));
+    LocalDatabase().execute(QStringLiteral("Drop Table Comisiones"));
+    escriboFila(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("10"));
+    ASSERT_FALSE(recorder.boxes().isEmpty());
+    EXPECT_EQ(recorder.boxes().first().title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(recorder.boxes().first().text.endsWith(QStringLiteral(" (3,078)")))
+        << recorder.boxes().first().text.toStdString();
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+}
+
+TEST_F(VentanaComisionesTest, LoadingGoesOnPastAFailingStep) {
+    TablesDatabase().execute(QStringLiteral("Drop Table TblJuegos"));
+    abro(Agente);
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_TRUE(
+        recorder.last().text.startsWith(QStringLiteral("Ocurrió el siguiente error 3078 - ")))
+        << recorder.last().text.toStdString();
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("cmbJuegos"))->count(), 0);
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+}
+
+TEST_F(VentanaComisionesTest, AmountFollowsACommaDecimalSeparator) {
+    installRegionalLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    session().DecimalSeparator = QStringLiteral(",");
+    session().ThousandsSeparator = QStringLiteral(".");
+    abro(Agente);
+    pulso(QStringLiteral("BtnAgregar"));
+    escriboFila(QStringLiteral("12"), QStringLiteral("101"), QStringLiteral("1234.5"));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(filas(), QStringList{QStringLiteral("20123456786 12 101 1234.5")});
+    EXPECT_EQ(grilla(), QStringList{QStringLiteral("20123456786 12 101 1234,50")});
 }
