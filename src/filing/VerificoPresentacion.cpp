@@ -104,13 +104,14 @@ public:
 
 private:
     void fault(int line, const QString& text) { m_faults.append({line, text}); }
-    QStringList splitLines(const QByteArray& bytes);
+    QString lineText(int number, QByteArray raw);
     void checkHeader(const QString& line);
     bool checkFields(int number, const QString& line, const QString& type);
     void checkRecord(int number, const QString& line);
     void checkTotals(const QString& path, int lines);
 
     QList<FaltaPresentacion> m_faults;
+    QStringDecoder m_decoder{"windows-1252"};
     int m_rank = 1;
     qint64 m_headerCount = -1;
     QString m_record01;
@@ -124,28 +125,19 @@ private:
     QString m_lastCommission;
 };
 
-QStringList Verificador::splitLines(const QByteArray& bytes) {
-    QStringDecoder decoder("windows-1252");
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const int number = int(lines.size()) + 1;
-        if (end < 0) {
-            fault(number, QStringLiteral("la última línea no termina en CR LF"));
-            end = bytes.size();
-        } else if (end == start || bytes[end - 1] != '\r') {
-            fault(number, QStringLiteral("la línea termina en LF sin CR"));
-        }
-        QByteArray raw = bytes.mid(start, end - start);
+QString Verificador::lineText(int number, QByteArray raw) {
+    if (!raw.endsWith('\n')) {
+        fault(number, QStringLiteral("la última línea no termina en CR LF"));
+    } else {
+        raw.chop(1);
         if (raw.endsWith('\r'))
             raw.chop(1);
-        if (raw.contains('\r'))
-            fault(number, QStringLiteral("la línea contiene un CR suelto"));
-        lines << decoder(raw);
-        start = end + 1;
+        else
+            fault(number, QStringLiteral("la línea termina en LF sin CR"));
     }
-    return lines;
+    if (raw.contains('\r'))
+        fault(number, QStringLiteral("la línea contiene un CR suelto"));
+    return m_decoder(raw);
 }
 
 void Verificador::checkHeader(const QString& line) {
@@ -291,17 +283,28 @@ QList<FaltaPresentacion> Verificador::check(const QString& path) {
         fault(0, QStringLiteral("no se puede leer el archivo: %1").arg(file.errorString()));
         return m_faults;
     }
-    const QStringList lines = splitLines(file.readAll());
-    if (lines.isEmpty()) {
+    // One line at a time: a filing of a million records is checked in little memory.
+    int number = 0;
+    while (!file.atEnd()) {
+        const QByteArray raw = file.readLine();
+        if (file.error() != QFileDevice::NoError) {
+            fault(number + 1, QStringLiteral("no se puede leer: %1").arg(file.errorString()));
+            return m_faults;
+        }
+        ++number;
+        const QString line = lineText(number, raw);
+        if (number == 1)
+            checkHeader(line);
+        else
+            checkRecord(number, line);
+    }
+    if (number == 0) {
         fault(0, QStringLiteral("el archivo está vacío"));
         return m_faults;
     }
-    checkHeader(lines[0]);
-    if (lines.size() < 2)
+    if (number < 2)
         fault(0, QStringLiteral("falta el registro 01"));
-    for (int i = 1; i < lines.size(); ++i)
-        checkRecord(i + 1, lines[i]);
-    checkTotals(path, int(lines.size()));
+    checkTotals(path, number);
     return m_faults;
 }
 
