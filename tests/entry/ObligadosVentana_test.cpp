@@ -1,0 +1,585 @@
+#include "entry/ui/frmObligados.h"
+
+#include "app/Mensajes.h"
+#include "app/SessionContext.h"
+#include "data/clsDatos.h"
+#include "data/Connections.h"
+#include "data/Format.h"
+#include "entry/Obligados.h"
+#include "entry/ui/mdlRutinasUi.h"
+#include "platform/ui/ControlCuit.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestInstallation.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace sorteval;
+
+namespace {
+
+const QString Agente = QStringLiteral("20123456786");
+const QString Otro = QStringLiteral("27234567891");
+const QString Nuevo = QStringLiteral("23345678905");
+const QString Buttons[] = {
+    QStringLiteral("BtnAgregar"), QStringLiteral("BtnModificar"), QStringLiteral("BtnEliminar"),
+    QStringLiteral("BtnTodos"),   QStringLiteral("btnImportar"),  QStringLiteral("btnDetallar"),
+    QStringLiteral("BtnSi"),      QStringLiteral("BtnNo"),        QStringLiteral("BtnSale")};
+const QStringList Browse = {QStringLiteral("BtnAgregar"),  QStringLiteral("BtnModificar"),
+                            QStringLiteral("BtnEliminar"), QStringLiteral("BtnTodos"),
+                            QStringLiteral("btnImportar"), QStringLiteral("btnDetallar"),
+                            QStringLiteral("BtnSale")};
+
+void eligoPeriodo(const QString& anio) {
+    session().PeriodYear = anio;
+    session().PeriodFilter = QStringLiteral("CUIT = ") + session().informantCuitDigits() +
+                             QStringLiteral(" And Periodo = '") + anio + u'\'';
+}
+
+Obligado agente(const QString& cuit, const QString& nombre) {
+    return {cuit,
+            nombre,
+            QStringLiteral("CALLE"),
+            QStringLiteral("1"),
+            {},
+            {},
+            {},
+            {},
+            {},
+            QStringLiteral("B1636ABC"),
+            QStringLiteral("OLIVOS"),
+            {},
+            QStringLiteral("01")};
+}
+
+void comision(const QString& anio, const QString& cuit, const QString& mes) {
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
+                                           "NumeroDocumento, CodigoJuego, Importe) "
+                                           "VALUES (?, ?, ?, ?, 1, 10)"),
+                            {session().InformantCuit, anio, mes, cuit.toDouble()});
+}
+
+// "year cuit month" of every commission row.
+QStringList comisiones() {
+    QStringList rows;
+    Query q = LocalDatabase().query(QStringLiteral(
+        "SELECT Periodo, Format(NumeroDocumento, '00000000000'), MesPago FROM Comisiones "
+        "ORDER BY Periodo, NumeroDocumento, MesPago"));
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    return rows;
+}
+
+// "year cuit name" of every subject.
+QStringList obligados() {
+    QStringList rows;
+    Query q = LocalDatabase().query(
+        QStringLiteral("SELECT Periodo, Format(NumeroDocumento, '00000000000'), Denominacion "
+                       "FROM Obligados ORDER BY Periodo, NumeroDocumento"));
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    return rows;
+}
+
+class VentanaObligadosTest : public ::testing::Test {
+protected:
+    void SetUp() override { eligoPeriodo(QStringLiteral("2024")); }
+
+    void siembro(const QString& cuit, const QString& nombre) {
+        ASSERT_EQ(AgregoObligado(agente(cuit, nombre)), ResultadoGrabacion::Grabado);
+    }
+
+    void abro() {
+        ventana = std::make_unique<frmObligados>();
+        ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    }
+
+    template <class T = QWidget> T* control(const QString& name) const {
+        T* found = ventana->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QLineEdit* campo(const QString& name) const { return control<QLineEdit>(name); }
+    ControlCuit* cuit() const { return control<ControlCuit>(QStringLiteral("txtCuit")); }
+    QComboBox* provincias() const { return control<QComboBox>(QStringLiteral("cmbProvincias")); }
+    QString enfocado() const {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    QStringList mostrados() const {
+        QStringList result;
+        for (const QString& name : Buttons) {
+            const QWidget* button = control(name);
+            if (button->isVisible() && button->isEnabled())
+                result << name;
+        }
+        return result;
+    }
+    // As after a real click, the events it posted run before the next keystroke.
+    void pulso(const QString& button) {
+        QTest::mouseClick(control(button), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // Types into whatever has the focus, accented letters too, then leaves it with Tab.
+    void tecleo(const QString& text) {
+        QWidget* widget = QApplication::focusWidget();
+        for (const QChar c : text) {
+            const Qt::Key key =
+                c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
+        }
+        QTest::keyClick(widget, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    void eligoFila(int row) {
+        auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+    }
+    // The grid's CUIT column, top down.
+    QStringList grilla() const {
+        QStringList result;
+        const QAbstractItemModel* model = control<QTableView>(QStringLiteral("Planilla"))->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            result << model->index(r, 0).data().toString();
+        return result;
+    }
+    // A complete agent that passes every check, put straight into the fields.
+    void llenoValido() {
+        cuit()->setText(Nuevo);
+        const std::pair<const char*, const char*> values[] = {
+            {"txtApyn", "NUEVO"},
+            {"txtCalle", "CALLE"},
+            {"txtNro", "1"},
+            {"txtPiso", ""},
+            {"txtDpto", ""},
+            {"txtCodPos", "B1636ABC"},
+            {"txtLocalidad", "OLIVOS"},
+            {"txtPartido", "VICENTE LOPEZ"},
+        };
+        for (const auto& [name, value] : values)
+            campo(QLatin1String(name))->setText(QString::fromUtf8(value));
+        SeleccionoCombo(provincias(), QStringLiteral("01"), 2);
+    }
+
+    test::TestInstallation installation;
+    test::RecordingInteraction recorder;
+    std::unique_ptr<frmObligados> ventana;
+};
+
+} // namespace
+
+TEST_F(VentanaObligadosTest, PeriodWithoutAgentsOffersOnlyAddImportAndExit) {
+    abro();
+    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Carga manual de Sujetos Informados"));
+    EXPECT_FALSE(ventana->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(ventana->isModal());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblInformante"))->text(),
+              QStringLiteral("30-71234567-1 LOTERIAS Y APUESTAS DEL P - Período: 2024"));
+    EXPECT_EQ(control<QGroupBox>(QStringLiteral("Frame1"))->title(),
+              QStringLiteral("Agente de Lotería"));
+    EXPECT_FALSE(control(QStringLiteral("Frame1"))->isEnabled());
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+    EXPECT_TRUE(grilla().isEmpty());
+    EXPECT_TRUE(cuit()->text().isEmpty());
+    EXPECT_TRUE(campo(QStringLiteral("txtApyn"))->text().isEmpty());
+    EXPECT_EQ(provincias()->itemText(0), QStringLiteral("00-CIUDAD AUTONOMA DE BUENOS AIRES"));
+    EXPECT_EQ(provincias()->currentIndex(), -1);
+
+    // Escape and the window manager's close leave it open: only BtnSale closes it.
+    QTest::keyClick(ventana.get(), Qt::Key_Escape);
+    ventana->close();
+    EXPECT_TRUE(ventana->isVisible());
+    pulso(QStringLiteral("BtnSale"));
+    EXPECT_FALSE(ventana->isVisible());
+}
+
+TEST_F(VentanaObligadosTest, FieldsAndGridFollowTheLayout) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    abro();
+    const std::pair<const char*, int> lengths[] = {
+        {"txtApyn", 30},  {"txtCalle", 30},     {"txtNro", 6},      {"txtPiso", 5},
+        {"txtDpto", 5},   {"txtSector", 5},     {"txtTorre", 5},    {"txtManzana", 5},
+        {"txtCodPos", 8}, {"txtLocalidad", 30}, {"txtPartido", 50},
+    };
+    for (const auto& [name, length] : lengths)
+        EXPECT_EQ(campo(QLatin1String(name))->maxLength(), length) << name;
+    EXPECT_EQ(cuit()->toolTip(), QStringLiteral("Completar con la CUIT del Informado"));
+
+    struct Column {
+        const char* header;
+        Qt::Alignment alignment;
+        const char* value;
+    };
+    const Column columns[] = {
+        {"CUIT", Qt::AlignHCenter, "20123456786"},
+        {"Apellido y Nombre o Denominación", Qt::AlignLeft, "GOMEZ"},
+        {"Calle", Qt::AlignLeft, "CALLE"},
+        {"N° de Puerta", Qt::AlignHCenter, "1"},
+        {"Piso", Qt::AlignHCenter, ""},
+        {"Dpto/Oficina/Local", Qt::AlignHCenter, ""},
+        {"Sector", Qt::AlignHCenter, ""},
+        {"Torre", Qt::AlignHCenter, ""},
+        {"Manzana", Qt::AlignHCenter, ""},
+        {"Código Posta", Qt::AlignHCenter, "B1636ABC"},
+        {"Localidad", Qt::AlignLeft, "OLIVOS"},
+        {"Partido", Qt::AlignLeft, ""},
+        {"Provincia", Qt::AlignHCenter, "1"},
+    };
+    auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+    const QAbstractItemModel* model = grid->model();
+    ASSERT_EQ(model->columnCount(), int(std::size(columns)));
+    for (int c = 0; c < model->columnCount(); ++c) {
+        SCOPED_TRACE(columns[c].header);
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(),
+                  QString::fromUtf8(columns[c].header));
+        const auto alignment =
+            Qt::Alignment(model->index(0, c).data(Qt::TextAlignmentRole).toInt());
+        EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, columns[c].alignment);
+        EXPECT_EQ(model->index(0, c).data().toString(), QString::fromUtf8(columns[c].value));
+    }
+    // Widths follow the header lengths: the name column is the widest, the floor the narrowest.
+    EXPECT_GT(grid->columnWidth(1), grid->columnWidth(11));
+    EXPECT_GT(grid->columnWidth(11), grid->columnWidth(0));
+    EXPECT_GT(grid->columnWidth(0), grid->columnWidth(4));
+    // Browse mode mirrors the selected row.
+    EXPECT_EQ(cuit()->text(), Agente);
+    EXPECT_EQ(provincias()->currentText(), QStringLiteral("01-BUENOS AIRES"));
+}
+
+TEST_F(VentanaObligadosTest, AddsFromTheKeyboardUpperCasingWhereTheRuleSays) {
+    abro();
+    pulso(QStringLiteral("BtnAgregar"));
+    ASSERT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    tecleo(Agente);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtApyn"));
+    tecleo(QStringLiteral("gómez ñandú"));
+    EXPECT_EQ(campo(QStringLiteral("txtApyn"))->text(), QStringLiteral("GÓMEZ ÑANDÚ"));
+    // Field, typed text, what the box shows once left.
+    const std::tuple<const char*, const char*, const char*> fields[] = {
+        {"txtCalle", "av. de mayo", "AV. DE MAYO"},
+        {"txtNro", "12b", "12b"},
+        {"txtPiso", "pb", "pb"},
+        {"txtDpto", "of a", "of a"},
+        {"txtSector", "s1", "s1"},
+        {"txtTorre", "t2", "t2"},
+        {"txtManzana", "mz", "mz"},
+        {"txtCodPos", "b1636abc", "b1636abc"},
+        {"txtLocalidad", "san josé", "SAN JOSÉ"},
+        {"txtPartido", "vicente lópez", "VICENTE LÓPEZ"},
+    };
+    for (const auto& [name, typed, shown] : fields) {
+        ASSERT_EQ(enfocado(), QLatin1String(name));
+        tecleo(QString::fromUtf8(typed));
+        EXPECT_EQ(campo(QLatin1String(name))->text(), QString::fromUtf8(shown)) << name;
+    }
+    ASSERT_EQ(enfocado(), QStringLiteral("cmbProvincias"));
+    QTest::keyClicks(provincias(), QStringLiteral("01"));
+    EXPECT_EQ(provincias()->currentText(), QStringLiteral("01-BUENOS AIRES"));
+    QTest::keyClick(provincias(), Qt::Key_Tab);
+    ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    Query q = LocalDatabase().query(QStringLiteral("SELECT * FROM Obligados"));
+    ASSERT_TRUE(q.next());
+    const std::pair<const char*, const char*> stored[] = {
+        {"Periodo", "2024"},
+        {"Denominacion", "GÓMEZ ÑANDÚ"},
+        {"Calle", "AV. DE MAYO"},
+        {"NroPuerta", "12b"},
+        {"Piso", "pb"},
+        {"Dpto", "of a"},
+        {"Sector", "s1"},
+        {"Torre", "t2"},
+        {"Manzana", "mz"},
+        {"CodigoPostal", "B1636ABC"},
+        {"Localidad", "SAN JOSÉ"},
+        {"Partido", "VICENTE LÓPEZ"},
+        {"Provincia", "1"},
+    };
+    for (const auto& [field, value] : stored)
+        EXPECT_EQ(q.value(QLatin1String(field)).toString(), QString::fromUtf8(value)) << field;
+    EXPECT_EQ(qint64(q.value(QStringLiteral("NumeroDocumento")).toDouble()), Agente.toLongLong());
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(Datos().getInformados(Agente), QStringLiteral("GÓMEZ ÑANDÚ"));
+    EXPECT_EQ(grilla(), QStringList{Agente});
+    EXPECT_EQ(mostrados(), Browse);
+
+    // The same CUIT again: refused, still adding, focus on the CUIT.
+    pulso(QStringLiteral("BtnAgregar"));
+    llenoValido();
+    cuit()->setText(Agente);
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("Sujeto Duplicado.")});
+    EXPECT_EQ(recorder.last().title, QStringLiteral("ERROR"));
+    EXPECT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    EXPECT_TRUE(control(QStringLiteral("BtnSi"))->isVisible());
+    EXPECT_EQ(obligados(), QStringList{QStringLiteral("2024 20123456786 GÓMEZ ÑANDÚ")});
+}
+
+TEST_F(VentanaObligadosTest, ModifyRefusesAnotherAgentsCuitAndMovesCommissionsToANewOne) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("02"));
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("01"));
+    eligoPeriodo(QStringLiteral("2023"));
+    comision(QStringLiteral("2023"), Agente, QStringLiteral("05"));
+    eligoPeriodo(QStringLiteral("2024"));
+    abro();
+
+    eligoFila(0);
+    pulso(QStringLiteral("BtnModificar"));
+    EXPECT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    EXPECT_EQ(campo(QStringLiteral("txtApyn"))->text(), QStringLiteral("GOMEZ"));
+    cuit()->setText(Otro);
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("Sujeto Existente.")});
+    EXPECT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    EXPECT_TRUE(control(QStringLiteral("BtnSi"))->isVisible());
+
+    recorder.clear();
+    cuit()->setText(Nuevo);
+    campo(QStringLiteral("txtCalle"))->setText(QStringLiteral("otra calle"));
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(grilla(), (QStringList{Nuevo, Otro}));
+    EXPECT_EQ(comisiones(), (QStringList{QStringLiteral("2023 20123456786 05"),
+                                         QStringLiteral("2024 23345678905 01"),
+                                         QStringLiteral("2024 23345678905 02"),
+                                         QStringLiteral("2024 27234567891 01")}));
+    EXPECT_EQ(LocalDatabase()
+                  .scalar(QStringLiteral("SELECT Calle FROM Obligados WHERE NumeroDocumento = ?"),
+                          {Nuevo.toDouble()})
+                  .toString(),
+              QStringLiteral("OTRA CALLE"));
+    EXPECT_EQ(mostrados(), Browse);
+}
+
+TEST_F(VentanaObligadosTest, DeleteAsksAndTakesTheAgentsCommissionsOfThePeriod) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("01"));
+    comision(QStringLiteral("2023"), Agente, QStringLiteral("05"));
+    abro();
+
+    eligoFila(0);
+    pulso(QStringLiteral("BtnEliminar")); // unscripted: the answer is No
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.last().text,
+              QStringLiteral("¿Confirma eliminar el comprobante seleccionado?"));
+    EXPECT_EQ(recorder.last().title, QStringLiteral("ADVERTENCIA"));
+    EXPECT_EQ(recorder.last().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(grilla(), (QStringList{Agente, Otro}));
+
+    recorder.scriptReplies({Reply::Yes});
+    eligoFila(0);
+    pulso(QStringLiteral("BtnEliminar"));
+    EXPECT_EQ(grilla(), QStringList{Otro});
+    EXPECT_EQ(obligados(), QStringList{QStringLiteral("2024 27234567891 OTRA")});
+    EXPECT_EQ(comisiones(), (QStringList{QStringLiteral("2023 20123456786 05"),
+                                         QStringLiteral("2024 27234567891 01")}));
+    EXPECT_EQ(mostrados(), Browse);
+}
+
+TEST_F(VentanaObligadosTest, DeleteAllEmptiesThePeriodAndLeavesOnlyAdd) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
+    comision(QStringLiteral("2023"), Otro, QStringLiteral("05"));
+    abro();
+
+    recorder.scriptReplies({Reply::Yes});
+    pulso(QStringLiteral("BtnTodos"));
+    EXPECT_EQ(recorder.texts(),
+              QStringList{QStringLiteral("¿Confirma la eliminación de todos los comprobantes?")});
+    EXPECT_TRUE(grilla().isEmpty());
+    EXPECT_TRUE(obligados().isEmpty());
+    EXPECT_EQ(comisiones(), QStringList{QStringLiteral("2023 27234567891 05")});
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+}
+
+TEST_F(VentanaObligadosTest, EachFailingCheckNamesItsFieldAndKeepsTheMode) {
+    struct Case {
+        const char* field; // the field changed from a valid agent
+        const char* value;
+        const char* province;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"txtCuit", "", "01",
+         "El campo CUIT AGENTE DE LOTERIA debe ser completado únicamente con números", "txtCuit"},
+        {"txtCuit", "00000000000", "01", "El campo CUIT AGENTE DE LOTERIA no puede ser cero (0)",
+         "txtCuit"},
+        {"txtCuit", "20000000001", "01", "El campo CUIT AGENTE DE LOTERIA es inválido", "txtCuit"},
+        {"txtCuit", "30712345671", "01",
+         "El campo CUIT AGENTE DE LOTERIA debe ser diferente a la CUIT del Informante", "txtCuit"},
+        {"txtApyn", "***", "01",
+         "El campo APELLIDO Y NOMBRE o DENOMINACION DEL AGENTE DE LOTERIA debe ser informado",
+         "txtApyn"},
+        {"txtCalle", "  ", "01", "El campo CALLE  debe ser informado", "txtCalle"},
+        {"txtNro", "", "01", "El campo NUMERO DE PUERTA  debe ser informado", "txtNro"},
+        {"", "", "", "El campo CODIGO DE PROVINCIA debe ser informado", "cmbProvincias"},
+        {"txtCodPos", "", "01", "El campo CODIGO POSTAL debe ser informado", "txtCodPos"},
+        {"txtCodPos", "X1636ABC", "01", "El Código Postal es erróneo", "txtCodPos"},
+        {"txtLocalidad", "", "01", "El campo LOCALIDAD debe ser informado", "txtLocalidad"},
+        {"txtCodPos", "C1084ABC", "00",
+         "El campo LOCALIDAD no debe ser informado para la provincia indicada", "txtLocalidad"},
+    };
+    abro();
+    pulso(QStringLiteral("BtnAgregar"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        recorder.clear();
+        llenoValido();
+        if (QLatin1String(c.field) == QLatin1String("txtCuit"))
+            cuit()->setText(QString::fromUtf8(c.value));
+        else if (*c.field)
+            campo(QLatin1String(c.field))->setText(QString::fromUtf8(c.value));
+        SeleccionoCombo(provincias(), QLatin1String(c.province), 2);
+        pulso(QStringLiteral("BtnSi"));
+        EXPECT_EQ(recorder.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(enfocado(), QLatin1String(c.focus));
+        EXPECT_TRUE(control(QStringLiteral("BtnSi"))->isVisible());
+    }
+
+    // Province 00 takes neither locality nor district; the street is checked before the
+    // postal code.
+    recorder.clear();
+    llenoValido();
+    SeleccionoCombo(provincias(), QStringLiteral("00"), 2);
+    campo(QStringLiteral("txtCodPos"))->setText(QStringLiteral("C1084ABC"));
+    campo(QStringLiteral("txtLocalidad"))->clear();
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("El campo PARTIDO O DEPARTAMENTO no "
+                                                           "debe ser informado para la provincia "
+                                                           "indicada")});
+    EXPECT_EQ(enfocado(), QStringLiteral("txtPartido"));
+    recorder.clear();
+    llenoValido();
+    campo(QStringLiteral("txtCalle"))->clear();
+    campo(QStringLiteral("txtCodPos"))->clear();
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("El campo CALLE  debe ser informado")});
+    EXPECT_TRUE(obligados().isEmpty());
+}
+
+TEST_F(VentanaObligadosTest, NameFieldShowsTheKnownNameOnEntryAlsoWhenModifying) {
+    Datos().setInformados(Agente, QStringLiteral("Conocido SA"));
+    // An agent stored without a known name, as an import leaves it.
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, "
+                                           "NumeroDocumento, Denominacion, Provincia) "
+                                           "VALUES (?, '2024', ?, 'IMPORTADO', 1)"),
+                            {session().InformantCuit, Otro.toDouble()});
+    abro();
+    auto* nombre = campo(QStringLiteral("txtApyn"));
+
+    pulso(QStringLiteral("BtnAgregar"));
+    tecleo(Agente);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtApyn"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("CONOCIDO SA"));
+    QTRY_COMPARE(nombre->selectedText(), QStringLiteral("CONOCIDO SA"));
+    // A typed name is replaced again on the next entry.
+    QTest::keyClicks(nombre, QStringLiteral("otro"));
+    QTest::keyClick(nombre, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(nombre->text(), QStringLiteral("CONOCIDO SA"));
+    pulso(QStringLiteral("BtnNo"));
+
+    eligoFila(0);
+    pulso(QStringLiteral("BtnModificar"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("IMPORTADO"));
+    QTest::keyClick(cuit(), Qt::Key_Tab);
+    EXPECT_EQ(nombre->text(), QString());
+}
+
+TEST_F(VentanaObligadosTest, LeavingTheCuitFillsOnlyAnEmptyName) {
+    Datos().setInformados(Agente, QStringLiteral("Conocido SA"));
+    abro();
+    pulso(QStringLiteral("BtnAgregar"));
+    auto* nombre = campo(QStringLiteral("txtApyn"));
+    auto* calle = campo(QStringLiteral("txtCalle"));
+
+    QTest::keyClicks(cuit(), Agente);
+    QTest::mouseClick(calle, Qt::LeftButton);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtCalle"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("CONOCIDO SA"));
+
+    nombre->setText(QStringLiteral("PROPIO"));
+    QTest::mouseClick(cuit(), Qt::LeftButton);
+    QTest::mouseClick(calle, Qt::LeftButton);
+    EXPECT_EQ(nombre->text(), QStringLiteral("PROPIO"));
+}
+
+TEST_F(VentanaObligadosTest, DetailOpensTheSelectedAgentsCommissionsAndComesBack) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("03"));
+    abro();
+    const QSize size = ventana->size();
+    eligoFila(1);
+
+    QString caption, frame;
+    int rows = -1;
+    QSize hidden;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* detalle = ventana->findChild<QDialog*>(QStringLiteral("frmComisiones"));
+        if (!detalle || !detalle->isVisible())
+            return;
+        poll.stop();
+        caption = detalle->windowTitle();
+        frame = detalle->findChild<QGroupBox*>(QStringLiteral("Frame1"))->title();
+        rows = detalle->findChild<QTableView*>(QStringLiteral("Planilla"))->model()->rowCount();
+        hidden = ventana->size();
+        QTest::mouseClick(detalle->findChild<QToolButton*>(QStringLiteral("BtnSale")),
+                          Qt::LeftButton);
+    });
+    poll.start(20);
+    pulso(QStringLiteral("btnDetallar"));
+
+    EXPECT_EQ(caption, QStringLiteral("Detalle de las Comisiones Abonadas"));
+    EXPECT_EQ(frame, QStringLiteral("CUIT del Informado: 27-23456789-1"));
+    EXPECT_EQ(rows, 1);
+    // Collapsed while the detail is open (a platform may keep a window at one pixel).
+    EXPECT_LE(hidden.width(), 1);
+    EXPECT_LE(hidden.height(), 1);
+    EXPECT_EQ(ventana->size(), size);
+    EXPECT_EQ(mostrados(), Browse);
+}
+
+TEST_F(VentanaObligadosTest, ADatabaseFailureOnWriteIsShownAndBrowseModeReturns) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    abro();
+    LocalDatabase().execute(QStringLiteral("DROP TABLE Comisiones"));
+    eligoFila(0);
+    pulso(QStringLiteral("BtnModificar"));
+    cuit()->setText(Nuevo);
+    pulso(QStringLiteral("BtnSi"));
+
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.last().title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(recorder.last().text.endsWith(QStringLiteral(" (") +
+                                              Format(3078, QStringLiteral("#,###")) + u')'))
+        << recorder.last().text.toStdString();
+    EXPECT_EQ(mostrados(), Browse);
+    EXPECT_EQ(grilla(), QStringList{Agente});
+}
