@@ -38,14 +38,6 @@ std::optional<QChar> typedCharacter(const QEvent* event) {
     return text[0];
 }
 
-// Switching to another application or opening a menu does not leave the field.
-bool leavesTheField(const QEvent* event) {
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 QChar separator(const QString& text) {
     return text.isEmpty() ? QChar() : text[0];
 }
@@ -120,6 +112,14 @@ private:
 };
 
 } // namespace
+
+// Switching to another application or opening a menu does not leave the field.
+bool leavesTheField(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
 
 void InstaloFiltroNumerico(QLineEdit* box) {
     box->setValidator(

@@ -1,5 +1,6 @@
 #pragma once
 
+class QEvent;
 class QLineEdit;
 
 namespace sorteval {
@@ -14,5 +15,9 @@ void InstaloFiltroNumerico(QLineEdit* box);
 // amount that fits the box (digits, one decimal separator, no more decimals than `decimals`,
 // no more integer digits than the filter allows) is refused whole.
 void InstaloFiltroImporte(QLineEdit* box, int decimals);
+
+// Whether an event is the focus leaving a field for another control: a message box, another
+// application or a list's popup taking the focus for a moment is no leaving.
+bool leavesTheField(const QEvent* event);
 
 } // namespace sorteval

@@ -17,7 +17,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,15 +55,6 @@ QLineEdit* CampoDeTexto(const QString& name, int maxLength, QWidget* parent) {
     box->setMaxLength(maxLength);
     InstaloSeleccionAlEntrar(box);
     return box;
-}
-
-// Leaving a field means the focus went to another control of this window; a message box or a
-// list's popup taking it for a moment is no leaving.
-bool SaleDelCampo(const QEvent* event) {
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -345,7 +335,7 @@ void frmComisiones::BtnSale_Click() {
 }
 
 bool frmComisiones::eventFilter(QObject* watched, QEvent* event) {
-    if (SaleDelCampo(event)) {
+    if (leavesTheField(event)) {
         if (watched == txtMes)
             txtMes_LostFocus();
         else if (watched == txtJuego)
