@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/demo --parallel "$(nproc)"
+cmake --build build/demo --parallel "$(nproc)" --target dalmor
 cd build/demo/demo/Quibel/Sorteval
 exec ./dalmor "${1:-30-71234567-1}"

@@ -40,7 +40,6 @@ QString commandLineText(const QStringList& arguments) {
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorteval"));
-    QApplication::setOrganizationName(QStringLiteral("Sorteval"));
     // Every ending goes through the program's own exits, never through the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     loadSpanishTranslations(app);
