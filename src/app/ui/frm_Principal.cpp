@@ -9,6 +9,7 @@
 #include "app/Version.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "entry/ui/frmObligados.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
@@ -56,7 +57,7 @@ void frm_Principal::buildMenus() {
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* m1 = addMenu(menuBar(), "m1", QStringLiteral("&Detalle"));
-    addCommand(m1, "m11", QStringLiteral("Sujetos Informados"), nullptr);
+    addCommand(m1, "m11", QStringLiteral("Sujetos Informados"), &frm_Principal::m11_Click);
     addSeparator(m1, "sep1");
     QMenu* m13 = addMenu(m1, "m13", QStringLiteral("Listar información ingresada"));
     addCommand(m13, "mLstCptes", QStringLiteral("Sujetos Informados"), nullptr);
@@ -229,6 +230,13 @@ void frm_Principal::Form_Unload() {
     }
     FrmSalida salida(this);
     salida.exec();
+}
+
+void frm_Principal::m11_Click() {
+    withPeriodWindowHidden([this] {
+        frmObligados ventana(this);
+        ventana.exec();
+    });
 }
 
 void frm_Principal::m4_Click() {

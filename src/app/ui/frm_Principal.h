@@ -56,6 +56,7 @@ private:
     void Form_Activate();
     void Form_Unload();
     void m4_Click();
+    void m11_Click();
     void mAyu2_Click();
     void mMesa_Click();
     void mAyu1_Click();

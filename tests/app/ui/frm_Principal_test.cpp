@@ -215,9 +215,9 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
     EXPECT_EQ(item(window, "m4")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_FALSE(item(window, "mLstFull")->isVisible());
     // Commands whose windows are not part of the program yet are greyed; the rest work.
-    for (const char* name : {"mCmp", "m11", "mLstCptes", "mLstItems", "mTbl", "m14"})
+    for (const char* name : {"mCmp", "mLstCptes", "mLstItems", "mTbl", "m14"})
         EXPECT_FALSE(item(window, name)->isEnabled()) << name;
-    for (const char* name : {"m4", "mAyu2", "mMesa", "mAyu1"})
+    for (const char* name : {"m4", "m11", "mAyu2", "mMesa", "mAyu1"})
         EXPECT_TRUE(item(window, name)->isEnabled()) << name;
 }
 
@@ -282,6 +282,34 @@ TEST_F(MainWindowTest, HelpDeskAndAboutBoxesHideThePeriodWindow) {
                            "(Fecha compilación: " + built + ")", "", "Desarrollado por"}));
     EXPECT_EQ(lines.mid(5), QStringList{config().makerName()} + config().makerUnits());
     EXPECT_FALSE(config().makerName().isEmpty());
+}
+
+TEST_F(MainWindowTest, InformedSubjectsOpenModallyWithThePeriodWindowHidden) {
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Cabecera VALUES (?, '2024', 0, "
+                                           "'00000000', 'N')"),
+                            {session().InformantCuit});
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    activate(window);
+    QMdiSubWindow* periodFrame = window.workArea()->subWindowList().first();
+    QString opened;
+    bool periodShown = true;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll.stop();
+        opened = modal->objectName();
+        periodShown = periodFrame->isVisible();
+        QTest::mouseClick(modal->findChild<QWidget*>(QStringLiteral("BtnSale")), Qt::LeftButton);
+    });
+    poll.start(20);
+
+    item(window, "m11")->trigger();
+    EXPECT_EQ(opened, QStringLiteral("frmObligados"));
+    EXPECT_FALSE(periodShown);
+    EXPECT_TRUE(periodFrame->isVisible());
 }
 
 TEST_F(MainWindowTest, HelpOpensTheContentsFromTheMenuAndThePeriodPageWithF1) {
