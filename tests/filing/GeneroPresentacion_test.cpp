@@ -134,7 +134,7 @@ protected:
 const QString GoldenName = QStringLiteral("268647539937F0839.TXT");
 
 TEST_F(GeneroPresentacionTest, WritesTheGoldenFileWithEitherDecimalSeparator) {
-    for (const QString separator : {QStringLiteral("."), QStringLiteral(",")}) {
+    for (const QString& separator : {QStringLiteral("."), QStringLiteral(",")}) {
         session().DecimalSeparator = separator;
         QList<double> progress;
         OpcionesPresentacion options;
