@@ -583,3 +583,17 @@ TEST_F(VentanaObligadosTest, ADatabaseFailureOnWriteIsShownAndBrowseModeReturns)
     EXPECT_EQ(mostrados(), Browse);
     EXPECT_EQ(grilla(), QStringList{Agente});
 }
+
+TEST_F(VentanaObligadosTest, AFailingLoadStepIsShownAndTheWindowStillOpens) {
+    LocalDatabase().execute(QStringLiteral("DROP TABLE Obligados"));
+    abro();
+    ASSERT_FALSE(recorder.boxes().isEmpty());
+    EXPECT_TRUE(recorder.boxes().first().text.startsWith(
+        QStringLiteral("Ocurrió el siguiente error 3078 - ")))
+        << recorder.boxes().first().text.toStdString();
+    EXPECT_EQ(recorder.boxes().first().title, QStringLiteral("ERROR"));
+    EXPECT_FALSE(recorder.busy());
+    EXPECT_EQ(provincias()->count(), 24);
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+}
