@@ -184,6 +184,7 @@ TEST_F(GeneroPresentacionTest, ReplacesFilesOfTheSameNameInBothFolders) {
     const ResultadoPresentacion result = generate();
     ASSERT_TRUE(result.ok) << result.reason.toStdString();
     EXPECT_EQ(readAll(m_install.windowsFolder() + GoldenName), fixture("con_movimientos.txt"));
+    EXPECT_EQ(faultTexts(m_install.windowsFolder() + GoldenName), "");
     EXPECT_FALSE(QFile::exists(m_install.appFolder() + GoldenName));
 }
 
@@ -196,6 +197,7 @@ TEST_F(GeneroPresentacionTest, StagesAcrossFileSystemsWithoutLeavingAPart) {
     ASSERT_TRUE(result.ok) << result.reason.toStdString();
     EXPECT_EQ(filesIn(other.path()), QStringList{GoldenName});
     EXPECT_EQ(readAll(result.path), fixture("con_movimientos.txt"));
+    EXPECT_EQ(faultTexts(result.path), "");
     EXPECT_FALSE(QFile::exists(m_install.appFolder() + GoldenName));
 }
 
