@@ -98,6 +98,14 @@ QStringView field(const QString& line, int from, int width) {
     return QStringView(line).mid(from - 1, width);
 }
 
+bool fixedFieldsOk(const QString& record01) {
+    const QStringView version = field(record01, CountAt - 7, 5);
+    return field(record01, 226, 7) == QLatin1String("0103494") &&
+           field(record01, CountAt - 11, 4) == Presentacion::FormNumber &&
+           (version == QLatin1String("00100") || version == QLatin1String("B0100")) &&
+           field(record01, CountAt - 2, 2) == QLatin1String("00");
+}
+
 class Verificador {
 public:
     QList<FaltaPresentacion> check(const QString& path);
@@ -196,6 +204,9 @@ void Verificador::checkRecord(int number, const QString& line) {
     if (rank == 1) {
         if (fieldsOk)
             m_record01 = line;
+        if (fieldsOk && !fixedFieldsOk(line))
+            fault(number, QStringLiteral("los códigos fijos del registro 01 no son \"0103\", "
+                                         "\"494\", \"0839\", \"00100\" o \"B0100\" y \"00\""));
     } else if (rank == 2) {
         ++m_subjects;
         const QString cuit = field(line, 33, 11).toString();

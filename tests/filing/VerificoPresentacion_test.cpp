@@ -100,6 +100,9 @@ TEST(VerificoPresentacion, RefusesAChangedFile) {
              return joined(lines);
          },
          {"línea 6: el registro 02 está fuera de orden"}},
+        {"form number changed",
+         onLine(2, [](QByteArray& l) { l[247] = '8'; }),
+         {"línea 2: los códigos fijos del registro 01"}},
         {"character the cleaning removes",
          onLine(3, [](QByteArray& l) { l[5] = '*'; }),
          {"línea 3: el campo denominación del registro 02 tiene caracteres no admitidos"}},
