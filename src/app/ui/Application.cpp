@@ -8,28 +8,17 @@
 #include "app/ui/frmPresentacion.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/QtInteraction.h"
+#include "platform/ui/Translations.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QPointer>
-#include <QTranslator>
 
 #include <memory>
 
 namespace sorteval {
 
 namespace {
-
-// Qt's own texts (dialog buttons, file dialogs) in Spanish.
-void loadSpanishTranslations(QApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_es"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
-}
 
 QString commandLineText(const QStringList& arguments) {
     return arguments.mid(1).join(u' ');
@@ -42,7 +31,7 @@ int runApplication(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Sorteval"));
     // Every ending goes through the program's own exits, never through the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
-    loadSpanishTranslations(app);
+    installSpanishTranslations();
 
     QtInteraction ui;
     installInteraction(&ui);

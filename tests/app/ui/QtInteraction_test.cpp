@@ -1,11 +1,13 @@
 #include "platform/ui/QtInteraction.h"
 
 #include "app/ui/CentroYMuestro.h"
+#include "platform/ui/Translations.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -37,4 +39,13 @@ TEST(CentroYMuestro, CentresAcrossAndSitsAboveTheMiddle) {
     EXPECT_EQ(window.frameGeometry().left(), screen.left() + (screen.width() - size.width()) / 2);
     EXPECT_EQ(window.frameGeometry().top(),
               screen.top() + (screen.height() - size.height()) / 2 - twipsToPixels(500));
+}
+
+TEST(Translations, QtsOwnButtonsSpeakSpanish) {
+    QTranslator* spanish = installSpanishTranslations();
+    ASSERT_NE(spanish, nullptr) << "Qt's Spanish translations are not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("Aceptar"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sí"));
+    QCoreApplication::removeTranslator(spanish);
+    delete spanish;
 }
