@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -211,13 +212,33 @@ TEST_F(VentanaObligadosTest, PeriodWithoutAgentsOffersOnlyAddImportAndExit) {
 TEST_F(VentanaObligadosTest, FieldsAndGridFollowTheLayout) {
     siembro(Agente, QStringLiteral("Gomez"));
     abro();
-    const std::pair<const char*, int> lengths[] = {
-        {"txtApyn", 30},  {"txtCalle", 30},     {"txtNro", 6},      {"txtPiso", 5},
-        {"txtDpto", 5},   {"txtSector", 5},     {"txtTorre", 5},    {"txtManzana", 5},
-        {"txtCodPos", 8}, {"txtLocalidad", 30}, {"txtPartido", 50},
+    // Field, its label, its maximum length (0: not a text box).
+    const std::tuple<const char*, const char*, int> fields[] = {
+        {"txtCuit", "CUIT", 0},
+        {"txtApyn", "Apellido y Nombre o Denominación", 30},
+        {"txtCalle", "Calle", 30},
+        {"txtNro", "Nº", 6},
+        {"txtPiso", "Piso", 5},
+        {"txtDpto", "Ofic/Dpto/Local", 5},
+        {"txtSector", "Sector", 5},
+        {"txtTorre", "Torre", 5},
+        {"txtManzana", "Manzana", 5},
+        {"txtCodPos", "Código Postal", 8},
+        {"txtLocalidad", "Localidad", 30},
+        {"txtPartido", "Partido o Departamento", 50},
+        {"cmbProvincias", "Provincia", 0},
     };
-    for (const auto& [name, length] : lengths)
-        EXPECT_EQ(campo(QLatin1String(name))->maxLength(), length) << name;
+    QMap<QString, QString> labels;
+    for (const QLabel* label : control(QStringLiteral("Frame1"))->findChildren<QLabel*>()) {
+        if (label->buddy())
+            labels[label->buddy()->objectName()] = label->text();
+    }
+    for (const auto& [name, label, length] : fields) {
+        EXPECT_EQ(labels.value(QLatin1String(name)), QString::fromUtf8(label)) << name;
+        if (length) {
+            EXPECT_EQ(campo(QLatin1String(name))->maxLength(), length) << name;
+        }
+    }
     EXPECT_EQ(cuit()->toolTip(), QStringLiteral("Completar con la CUIT del Informado"));
 
     struct Column {
