@@ -15,16 +15,14 @@ namespace {
 class FolderLock {
 public:
     explicit FolderLock(const QString& folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (m_fd >= 0)
             while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
             }
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock()
-    {
+    ~FolderLock() {
         if (m_fd >= 0)
             ::close(m_fd);
     }
@@ -35,11 +33,12 @@ private:
 
 } // namespace
 
-InstanceLock::~InstanceLock() { release(); }
+InstanceLock::~InstanceLock() {
+    release();
+}
 
 InstanceLock::Result InstanceLock::acquire(const QString& path,
-                                           const std::function<void()>& createMissing)
-{
+                                           const std::function<void()>& createMissing) {
     release();
     const FolderLock folder(QFileInfo(path).absolutePath());
     if (!QFileInfo::exists(path) && createMissing)
@@ -55,8 +54,7 @@ InstanceLock::Result InstanceLock::acquire(const QString& path,
     return Result::Held;
 }
 
-void InstanceLock::release()
-{
+void InstanceLock::release() {
     if (m_fd < 0)
         return;
     ::close(m_fd);

@@ -11,22 +11,21 @@
 
 namespace sorteval {
 
-void AbroBasesDelSistema()
-{
+void AbroBasesDelSistema() {
     TablesDatabase() = AbroBase(session().AppFolder + TablesDatabaseFile);
     LocalDatabase() = AbroBase(session().AppFolder + LocalDatabaseFile);
 }
 
-void CierroBasesDelSistema()
-{
+void CierroBasesDelSistema() {
     LocalDatabase().close();
     TablesDatabase().close();
 }
 
-bool EsPersonaJuridica() { return session().informantCuitDigits().startsWith(u'3'); }
+bool EsPersonaJuridica() {
+    return session().informantCuitDigits().startsWith(u'3');
+}
 
-QString textoMesaDeAyuda()
-{
+QString textoMesaDeAyuda() {
     return QStringList{QStringLiteral("Teléfono de la Mesa de Ayuda Corvana"),
                        QString(),
                        config().helpDeskPhone(),
@@ -37,8 +36,7 @@ QString textoMesaDeAyuda()
         .join(u'\n');
 }
 
-QString textoAcercaDe(const QDateTime& built)
-{
+QString textoAcercaDe(const QDateTime& built) {
     QStringList lines{QStringLiteral("Sorteval ") + VersionLabel(),
                       QStringLiteral("para Windows 95, 98, NT"),
                       QStringLiteral("(Fecha compilación: ") +

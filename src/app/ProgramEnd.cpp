@@ -6,22 +6,22 @@ namespace sorteval {
 
 namespace {
 
-std::function<void(int)>& installedEnding()
-{
+std::function<void(int)>& installedEnding() {
     static std::function<void(int)> ending;
     return ending;
 }
 
 } // namespace
 
-void TerminoPrograma(int status)
-{
+void TerminoPrograma(int status) {
     if (installedEnding())
         installedEnding()(status);
     else
         QCoreApplication::exit(status);
 }
 
-void installProgramEnd(std::function<void(int)> ending) { installedEnding() = std::move(ending); }
+void installProgramEnd(std::function<void(int)> ending) {
+    installedEnding() = std::move(ending);
+}
 
 } // namespace sorteval

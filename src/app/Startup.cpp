@@ -24,8 +24,7 @@ const char* const AddressFields[] = {"calle",      "nro",       "sector",  "torr
                                      "piso",       "dtoOfLoc",  "manzana", "barrio",
                                      "tipobarrio", "localidad", "partido", "codPostal"};
 
-bool isNumber(const QString& text)
-{
+bool isNumber(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return false;
@@ -35,31 +34,26 @@ bool isNumber(const QString& text)
     return true;
 }
 
-void showNotFound(const QString& what)
-{
+void showNotFound(const QString& what) {
     interaction().message(MessageIcon::None, QStringLiteral("DALMOR"), NotFoundText + what,
                           MessageButtons::Ok);
 }
 
-StartupResult refused(MessageIcon icon, const QString& title, const QString& text)
-{
+StartupResult refused(MessageIcon icon, const QString& title, const QString& text) {
     interaction().message(icon, title, text, MessageButtons::Ok);
     return {false, RefusedExitStatus};
 }
 
-StartupResult refusedWithError(const QString& text)
-{
+StartupResult refusedWithError(const QString& text) {
     MensajeError(text);
     return {false, RefusedExitStatus};
 }
 
-QString withSeparator(const QString& folder)
-{
+QString withSeparator(const QString& folder) {
     return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
 }
 
-bool loadConfiguration(QString* error)
-{
+bool loadConfiguration(QString* error) {
     const auto loaded = Config::load(session().AppFolder + QLatin1String(Config::FileName), error);
     if (!loaded)
         return false;
@@ -67,16 +61,14 @@ bool loadConfiguration(QString* error)
     return true;
 }
 
-void prepareLocalDatabase(InstanceLock& lock)
-{
+void prepareLocalDatabase(InstanceLock& lock) {
     const auto created =
         lock.acquire(session().AppFolder + LocalDatabaseFile, [] { CreoBaseDeDatos(); });
     if (created == InstanceLock::Result::Held)
         Datos().ArmoConsultas();
 }
 
-StartupResult readInformant(const QString& commandLine)
-{
+StartupResult readInformant(const QString& commandLine) {
     if (commandLine.isEmpty())
         return refused(MessageIcon::Critical, QStringLiteral("ERROR !!!"),
                        QStringLiteral("El ingreso al sistema se debe realizar por medio del "
@@ -96,16 +88,14 @@ StartupResult readInformant(const QString& commandLine)
 
 } // namespace
 
-QString ObtengoCuit(const QString& text)
-{
+QString ObtengoCuit(const QString& text) {
     QString result = text;
     if (text.mid(2, 1) == QLatin1String("-") && text.mid(11, 1) == QLatin1String("-"))
         result = text.mid(0, 2) + text.mid(3, 8) + text.mid(12, 1);
     return isNumber(result) ? result : QStringLiteral(" ");
 }
 
-bool BuscoContribuyente(const QString& commandLine)
-{
+bool BuscoContribuyente(const QString& commandLine) {
     Database host = AbroBase(session().HostFolder + HostDatabaseFile);
     Query rows = host.query(QStringLiteral("SELECT descrip, ncontrib FROM contribs WHERE cuit = ?"),
                             {commandLine});
@@ -120,8 +110,7 @@ bool BuscoContribuyente(const QString& commandLine)
     return true;
 }
 
-bool BuscoDomicilio()
-{
+bool BuscoDomicilio() {
     QStringList names;
     for (const char* field : AddressFields)
         names << QLatin1String(field);
@@ -142,8 +131,7 @@ bool BuscoDomicilio()
     return true;
 }
 
-void AsignoSeparadores()
-{
+void AsignoSeparadores() {
     const QLocale locale = regionalLocale();
     QString amount = QStringLiteral("1.00");
     amount.remove(locale.groupSeparator());
@@ -155,10 +143,11 @@ void AsignoSeparadores()
     session().ThousandsSeparator = dotGroups ? QStringLiteral(".") : QStringLiteral(",");
 }
 
-QString CarpetaWindows() { return withSeparator(config().windowsFolder()); }
+QString CarpetaWindows() {
+    return withSeparator(config().windowsFolder());
+}
 
-StartupResult runStartup(const QString& commandLine, const QString& appFolder, InstanceLock& lock)
-{
+StartupResult runStartup(const QString& commandLine, const QString& appFolder, InstanceLock& lock) {
     session() = SessionContext{};
     session().AppFolder = withSeparator(appFolder);
     QString error;

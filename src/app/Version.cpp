@@ -4,8 +4,7 @@
 
 namespace sorteval {
 
-QString VersionLabel()
-{
+QString VersionLabel() {
     QString label = QStringLiteral("versión %1.%2")
                         .arg(SORTEVAL_VERSION_MAJOR)
                         .arg(SORTEVAL_VERSION_MINOR, 2, 10, QLatin1Char('0'));
@@ -15,16 +14,14 @@ QString VersionLabel()
     return label;
 }
 
-QString versionRecordText()
-{
+QString versionRecordText() {
     return QStringLiteral("%1%2%3")
         .arg(SORTEVAL_VERSION_MAJOR, 2, 10, QLatin1Char('0'))
         .arg(SORTEVAL_VERSION_MINOR, 2, 10, QLatin1Char('0'))
         .arg(SORTEVAL_VERSION_PATCH, 3, 10, QLatin1Char('0'));
 }
 
-void GraboVersion(Database& local)
-{
+void GraboVersion(Database& local) {
     Transaction work(local);
     local.execute(QStringLiteral("INSERT INTO verDB_EXE (version) values ('0')"));
     local.execute(QStringLiteral("UPDATE verDB_EXE SET version = ?"), {versionRecordText()});

@@ -16,8 +16,7 @@ namespace {
 const char* const TopicProperty = "helpTopic";
 constexpr int ContentsTopic = 3;
 
-QString& helpFolder()
-{
+QString& helpFolder() {
     static QString folder;
     return folder;
 }
@@ -28,8 +27,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress ||
             static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
             return false;
@@ -44,8 +42,7 @@ protected:
     }
 };
 
-QTextBrowser* viewer()
-{
+QTextBrowser* viewer() {
     static QPointer<QTextBrowser> browser;
     if (!browser) {
         browser = new QTextBrowser;
@@ -60,13 +57,11 @@ QTextBrowser* viewer()
 
 } // namespace
 
-QString helpPagePath(int topic)
-{
+QString helpPagePath(int topic) {
     return helpFolder() + QStringLiteral("ayuda-%1.html").arg(topic);
 }
 
-void showHelpTopic(int topic)
-{
+void showHelpTopic(int topic) {
     QString page = helpPagePath(topic);
     if (!QFileInfo::exists(page))
         page = helpPagePath(ContentsTopic);
@@ -84,8 +79,7 @@ void showHelpTopic(int topic)
     browser->activateWindow();
 }
 
-void setHelpTopic(QWidget* widget, int topic)
-{
+void setHelpTopic(QWidget* widget, int topic) {
     static QPointer<HelpKeyFilter> filter;
     if (!filter) {
         filter = new HelpKeyFilter(qApp);
@@ -94,6 +88,8 @@ void setHelpTopic(QWidget* widget, int topic)
     widget->setProperty(TopicProperty, topic);
 }
 
-void setHelpFolder(const QString& folder) { helpFolder() = folder; }
+void setHelpFolder(const QString& folder) {
+    helpFolder() = folder;
+}
 
 } // namespace sorteval

@@ -10,8 +10,7 @@ namespace sorteval {
 
 namespace {
 
-QMessageBox::Icon boxIcon(MessageIcon icon)
-{
+QMessageBox::Icon boxIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::None:
         return QMessageBox::NoIcon;
@@ -27,8 +26,7 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButtons boxButtons(MessageButtons buttons)
-{
+QMessageBox::StandardButtons boxButtons(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::Ok:
         return QMessageBox::Ok;
@@ -40,8 +38,7 @@ QMessageBox::StandardButtons boxButtons(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
-Reply replyOf(int button)
-{
+Reply replyOf(int button) {
     switch (button) {
     case QMessageBox::Ok:
         return Reply::Ok;
@@ -54,15 +51,18 @@ Reply replyOf(int button)
     }
 }
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
 } // namespace
 
-QtInteraction::~QtInteraction() { setBusyPointer(false); }
+QtInteraction::~QtInteraction() {
+    setBusyPointer(false);
+}
 
 Reply QtInteraction::message(MessageIcon icon, const QString& title, const QString& text,
-                             MessageButtons buttons)
-{
+                             MessageButtons buttons) {
     QMessageBox box(boxIcon(icon), title, text, boxButtons(buttons), dialogParent());
     if (buttons == MessageButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
@@ -73,19 +73,16 @@ Reply QtInteraction::message(MessageIcon icon, const QString& title, const QStri
 }
 
 QString QtInteraction::openFileName(const QString& title, const QString& folder,
-                                    const QString& filter)
-{
+                                    const QString& filter) {
     return QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
 }
 
-QString QtInteraction::existingFolder(const QString& title, const QString& folder)
-{
+QString QtInteraction::existingFolder(const QString& title, const QString& folder) {
     return QFileDialog::getExistingDirectory(dialogParent(), title, folder);
 }
 
 std::optional<QString> QtInteraction::inputText(const QString& title, const QString& prompt,
-                                                const QString& value)
-{
+                                                const QString& value) {
     bool accepted = false;
     const QString text =
         QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, value, &accepted);
@@ -94,10 +91,11 @@ std::optional<QString> QtInteraction::inputText(const QString& title, const QStr
     return text;
 }
 
-std::unique_ptr<TextPrinter> QtInteraction::defaultPrinter() { return nullptr; }
+std::unique_ptr<TextPrinter> QtInteraction::defaultPrinter() {
+    return nullptr;
+}
 
-void QtInteraction::setBusyPointer(bool busy)
-{
+void QtInteraction::setBusyPointer(bool busy) {
     if (busy == m_busy)
         return;
     m_busy = busy;
@@ -107,12 +105,13 @@ void QtInteraction::setBusyPointer(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-void QtInteraction::showStatus(const QString& text)
-{
+void QtInteraction::showStatus(const QString& text) {
     if (m_statusPanel)
         m_statusPanel->setText(text);
 }
 
-void QtInteraction::setStatusPanel(QLabel* panel) { m_statusPanel = panel; }
+void QtInteraction::setStatusPanel(QLabel* panel) {
+    m_statusPanel = panel;
+}
 
 } // namespace sorteval

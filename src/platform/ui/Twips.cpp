@@ -11,16 +11,19 @@ namespace {
 
 constexpr double TwipsPerInch = 1440.0;
 
-double logicalDpi()
-{
+double logicalDpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInchX() : 96.0;
 }
 
 } // namespace
 
-int twipsToPixels(int twips) { return int(std::lround(twips * logicalDpi() / TwipsPerInch)); }
+int twipsToPixels(int twips) {
+    return int(std::lround(twips * logicalDpi() / TwipsPerInch));
+}
 
-int pixelsToTwips(int pixels) { return int(std::lround(pixels * TwipsPerInch / logicalDpi())); }
+int pixelsToTwips(int pixels) {
+    return int(std::lround(pixels * TwipsPerInch / logicalDpi()));
+}
 
 } // namespace sorteval

@@ -221,6 +221,39 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
         EXPECT_TRUE(item(window, name)->isEnabled()) << name;
 }
 
+TEST_F(MainWindowTest, DataMenusFollowThePeriodWindow) {
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    activate(window);
+    const auto enabled = [&](const char* name) {
+        if (const QMenu* menu = window.findChild<QMenu*>(QLatin1String(name)))
+            return menu->menuAction()->isEnabled();
+        return item(window, name)->isEnabled();
+    };
+    const auto choose = [&](const char* sinMovimientos) {
+        LocalDatabase().execute(
+            QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, FechaGeneracion, "
+                           "SinMovimientos) VALUES (30712345671, '2024', 0, '00000000', ?)"),
+            {QLatin1String(sinMovimientos)});
+        window.periodWindow()->hide();
+        window.periodWindow()->show();
+        LocalDatabase().execute(QStringLiteral("DELETE FROM Cabecera"));
+    };
+    // Without periods the whole menu is greyed.
+    EXPECT_FALSE(enabled("m1"));
+    choose("S");
+    EXPECT_EQ(session().PeriodYear, QStringLiteral("2024"));
+    EXPECT_TRUE(enabled("m1"));
+    EXPECT_FALSE(enabled("m11"));
+    EXPECT_FALSE(enabled("m13"));
+    choose("N");
+    EXPECT_TRUE(enabled("m1"));
+    EXPECT_TRUE(enabled("m11"));
+    EXPECT_TRUE(enabled("m13"));
+    // A command whose window is not part of the program yet stays greyed.
+    EXPECT_FALSE(enabled("mLstCptes"));
+}
+
 TEST_F(MainWindowTest, EveryWayOfClosingGoesThroughTheClosingWindow) {
     const std::pair<const char*, std::function<void(frm_Principal&)>> ways[] = {
         {"Salir", [](frm_Principal& w) { item(w, "m4")->trigger(); }},
