@@ -9,6 +9,7 @@
 #include "data/QueryModel.h"
 #include "entry/Obligados.h"
 #include "entry/ui/frmComisiones.h"
+#include "entry/ui/KeyFilters.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "entry/ui/ModeMachine.h"
 #include "entry/ui/Pintura1.h"
@@ -61,19 +62,13 @@ void MuestroFallaDeCarga(const DbError& error) {
                  QStringLiteral(" - ") + error.description());
 }
 
-// Entering or leaving a field is the focus moving between controls of this window; a message
-// box or a list's popup taking it for a moment is neither.
-bool CambioDeCampo(const QEvent* event) {
+// Entering a field is the focus coming from another control of this window; a message box or
+// a list's popup handing it back is no entering.
+bool EntraAlCampo(const QEvent* event) {
+    if (event->type() != QEvent::FocusIn)
+        return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-bool EntraAlCampo(const QEvent* event) {
-    return event->type() == QEvent::FocusIn && CambioDeCampo(event);
-}
-
-bool SaleDelCampo(const QEvent* event) {
-    return event->type() == QEvent::FocusOut && CambioDeCampo(event);
 }
 
 } // namespace
@@ -413,7 +408,7 @@ void frmObligados::BtnSale_Click() {
 bool frmObligados::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtApyn && EntraAlCampo(event))
         txtApyn_GotFocus();
-    if (SaleDelCampo(event)) {
+    if (leavesTheField(event)) {
         for (QLineEdit* box : {txtApyn, txtCalle, txtLocalidad, txtPartido}) {
             if (watched == box)
                 PasoAMayusculas(box);
