@@ -10,6 +10,7 @@
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "entry/ui/frmObligados.h"
+#include "entry/ui/imgIconos.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
@@ -39,6 +40,7 @@ frm_Principal::frm_Principal(const InstanceLock& lock, QWidget* parent)
     , m_workArea(new QMdiArea(this))
     , m_clockTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("frm_Principal"));
+    setWindowIcon(imgIconos().find(QStringLiteral("Logo")).value_or(QIcon()));
     m_workArea->setObjectName(QStringLiteral("AreaDeTrabajo"));
     setCentralWidget(m_workArea);
     buildMenus();
