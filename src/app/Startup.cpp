@@ -8,6 +8,7 @@
 #include "data/clsDatos.h"
 #include "data/Format.h"
 #include "data/Schema.h"
+#include "entry/mdlRutinas.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
 
@@ -23,16 +24,6 @@ const QString NotFoundText = QStringLiteral("Imposible localizar los datos del c
 const char* const AddressFields[] = {"calle",      "nro",       "sector",  "torre",
                                      "piso",       "dtoOfLoc",  "manzana", "barrio",
                                      "tipobarrio", "localidad", "partido", "codPostal"};
-
-bool isNumber(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    for (const QChar c : trimmed)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 void showNotFound(const QString& what) {
     interaction().message(MessageIcon::None, QStringLiteral("DALMOR"), NotFoundText + what,
@@ -62,9 +53,9 @@ bool loadConfiguration(QString* error) {
 }
 
 void prepareLocalDatabase(InstanceLock& lock) {
-    const auto created =
+    const auto state =
         lock.acquire(session().AppFolder + LocalDatabaseFile, [] { CreoBaseDeDatos(); });
-    if (created == InstanceLock::Result::Held)
+    if (state == InstanceLock::Result::Held)
         Datos().ArmoConsultas();
 }
 
@@ -76,11 +67,11 @@ StartupResult readInformant(const QString& commandLine) {
     SessionContext& s = session();
     s.HostFolder = s.AppFolder + QStringLiteral("..") + QDir::separator();
     const QString cuit = ObtengoCuit(commandLine);
-    if (!isNumber(cuit))
+    if (!SoloNumeros(cuit))
         return refused(MessageIcon::Critical, QStringLiteral("ERROR !!!"),
                        QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: ") +
                            commandLine);
-    s.InformantCuit = cuit.trimmed().toDouble();
+    s.InformantCuit = cuit.toDouble();
     if (!BuscoContribuyente(commandLine) || !BuscoDomicilio())
         return {false, RefusedExitStatus};
     return {true, 0};
@@ -92,7 +83,7 @@ QString ObtengoCuit(const QString& text) {
     QString result = text;
     if (text.mid(2, 1) == QLatin1String("-") && text.mid(11, 1) == QLatin1String("-"))
         result = text.mid(0, 2) + text.mid(3, 8) + text.mid(12, 1);
-    return isNumber(result) ? result : QStringLiteral(" ");
+    return SoloNumeros(result) ? result : QStringLiteral(" ");
 }
 
 bool BuscoContribuyente(const QString& commandLine) {
