@@ -154,23 +154,21 @@ bool frm_Principal::Form_Load() {
                                              "Verifique si el sistema ya está abierto u otro "
                                              "proceso tiene bloqueada la base de datos."),
                               MessageButtons::Ok);
-        m_ended = true;
-        TerminoPrograma(RefusedExitStatus);
-        return false;
+        return endRefused();
     }
     try {
         AbroBasesDelSistema();
         GraboVersion(LocalDatabase());
     } catch (const DbError& failure) {
-        return refuseLoad(errorText(failure));
+        MensajeError(errorText(failure));
+        return endRefused();
     }
     MuestroEstado(2);
     showPeriodWindow();
     return true;
 }
 
-bool frm_Principal::refuseLoad(const QString& text) {
-    MensajeError(text);
+bool frm_Principal::endRefused() {
     CierroBasesDelSistema();
     m_ended = true;
     TerminoPrograma(RefusedExitStatus);
@@ -211,8 +209,7 @@ void frm_Principal::Form_Activate() {
     m_ended = true;
     MensajeError(
         QStringLiteral("Este aplicativo debe ser utilizado únicamente por personas jurídicas."));
-    CierroBasesDelSistema();
-    TerminoPrograma(RefusedExitStatus);
+    endRefused();
 }
 
 void frm_Principal::closeEvent(QCloseEvent* event) {

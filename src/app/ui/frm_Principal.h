@@ -48,7 +48,8 @@ private:
     void enableCommand(QAction* command, bool enabled);
     QAction* command(const char* name) const;
     QMenu* menu(const char* name) const;
-    bool refuseLoad(const QString& text);
+    // Closes the databases and ends the program with the refusal status; false for Form_Load.
+    bool endRefused();
     void showPeriodWindow();
     void withPeriodWindowHidden(const std::function<void()>& work);
     void refreshClock();

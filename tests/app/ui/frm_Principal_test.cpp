@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -159,6 +160,23 @@ TEST_F(MainWindowTest, SecondCopyStopsAtTheLockWithoutTouchingTheDatabase) {
     EXPECT_EQ(ui.last().text, LockText);
     EXPECT_EQ(endings, QList<int>{RefusedExitStatus});
     EXPECT_EQ(versionRows(), before);
+    EXPECT_FALSE(LocalDatabase().isOpen());
+    EXPECT_EQ(window.periodWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, DatabaseThatCannotBeOpenedEndsTheLoadWithItsError) {
+    TablesDatabase().close();
+    QFile damaged(installation.appFolder() + TablesDatabaseFile);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    frm_Principal window(lock);
+    EXPECT_FALSE(window.Form_Load());
+    ASSERT_EQ(ui.boxes().size(), 1);
+    EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(ui.last().text.endsWith(QStringLiteral(" (3,031)")))
+        << ui.last().text.toStdString();
+    EXPECT_EQ(endings, QList<int>{RefusedExitStatus});
     EXPECT_FALSE(LocalDatabase().isOpen());
     EXPECT_EQ(window.periodWindow(), nullptr);
 }
