@@ -6,6 +6,7 @@
 #include "app/Version.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "platform/Interaction.h"
 
 #include <QStringList>
 
@@ -23,6 +24,14 @@ void CierroBasesDelSistema() {
 
 bool EsPersonaJuridica() {
     return session().informantCuitDigits().startsWith(u'3');
+}
+
+void AvisoBaseBloqueada() {
+    interaction().message(MessageIcon::Critical, QStringLiteral("Error crítico."),
+                          QStringLiteral("El sistema no puede abrir la base de datos. Verifique si "
+                                         "el sistema ya está abierto u otro proceso tiene "
+                                         "bloqueada la base de datos."),
+                          MessageButtons::Ok);
 }
 
 QString textoMesaDeAyuda() {

@@ -14,6 +14,9 @@ void CierroBasesDelSistema();
 // Whether the informant is a legal person (its CUIT begins with 3): the program is for them only.
 bool EsPersonaJuridica();
 
+// The refusal shown when another program holds DALMOR.MDB (InstanceLock busy).
+void AvisoBaseBloqueada();
+
 // The texts of the help-desk and About boxes, from the configuration. `built` is the
 // modification time of the program file.
 QString textoMesaDeAyuda();

@@ -67,7 +67,7 @@ bool EsTeclaNumerica(int keyCode) {
     return (keyCode >= '0' && keyCode <= '9') || keyCode == 8 || keyCode == 9 || keyCode == 13;
 }
 
-bool SoloNumeros(const QString& text) {
+bool SoloNumeros(QStringView text) {
     if (text.isEmpty())
         return false;
     for (QChar c : text) {

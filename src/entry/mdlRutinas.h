@@ -9,7 +9,7 @@ namespace sorteval {
 // Digits 0-9, backspace (8), tab (9) and enter (13).
 bool EsTeclaNumerica(int keyCode);
 // Not empty and digits 0-9 only.
-bool SoloNumeros(const QString& text);
+bool SoloNumeros(QStringView text);
 // The check digit alone (modulus 11 on the first eleven characters), refusing a text shorter
 // than eleven, one whose leading value is zero and the country CUITs beginning with 5.
 bool CuitConDigitoValido(const QString& cuit);

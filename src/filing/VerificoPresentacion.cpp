@@ -1,5 +1,6 @@
 #include "filing/VerificoPresentacion.h"
 
+#include "entry/mdlRutinas.h"
 #include "filing/RegistrosPresentacion.h"
 #include "platform/VerificationComponent.h"
 
@@ -14,16 +15,6 @@
 namespace sorteval {
 
 namespace {
-
-bool allDigits(QStringView text) {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
 
 bool cleanText(QStringView text) {
     for (QChar c : text) {
@@ -150,7 +141,7 @@ QString Verificador::lineText(int number, QByteArray raw) {
 
 void Verificador::checkHeader(const QString& line) {
     if (line.size() != Presentacion::HeaderLength || !line.startsWith(Presentacion::HeaderPrefix) ||
-        !allDigits(field(line, 14, 6))) {
+        !SoloNumeros(field(line, 14, 6))) {
         fault(1, QStringLiteral("el encabezado debe ser \"HEAD10 01 01 \" y seis dígitos"));
         return;
     }
@@ -168,7 +159,7 @@ bool Verificador::checkFields(int number, const QString& line, const QString& ty
     }
     bool ok = true;
     for (const Campo& c : t.digits) {
-        if (!allDigits(field(line, c.from, c.width))) {
+        if (!SoloNumeros(field(line, c.from, c.width))) {
             fault(number, QStringLiteral("el campo %1 del registro %2 debe tener sólo dígitos")
                               .arg(QString::fromUtf8(c.name), type));
             ok = false;

@@ -13,7 +13,6 @@
 #include "filing/PreparoGeneracion.h"
 #include "filing/VerificoPresentacion.h"
 #include "periods/Periodos.h"
-#include "platform/Interaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,11 +105,7 @@ int generar(const QString& cuit, const QString& year) {
     if (!start.proceed)
         return start.exitStatus == 0 ? Failed : start.exitStatus;
     if (!lock.isHeld()) {
-        interaction().message(MessageIcon::Critical, QStringLiteral("Error crítico."),
-                              QStringLiteral("El sistema no puede abrir la base de datos. "
-                                             "Verifique si el sistema ya está abierto u otro "
-                                             "proceso tiene bloqueada la base de datos."),
-                              MessageButtons::Ok);
+        AvisoBaseBloqueada();
         return Failed;
     }
     if (!EsPersonaJuridica()) {

@@ -149,11 +149,7 @@ void frm_Principal::refreshClock() {
 bool frm_Principal::Form_Load() {
     setWindowTitle(QStringLiteral("Sorteval ") + VersionLabel());
     if (!m_lock.isHeld()) {
-        interaction().message(MessageIcon::Critical, QStringLiteral("Error crítico."),
-                              QStringLiteral("El sistema no puede abrir la base de datos. "
-                                             "Verifique si el sistema ya está abierto u otro "
-                                             "proceso tiene bloqueada la base de datos."),
-                              MessageButtons::Ok);
+        AvisoBaseBloqueada();
         return endRefused();
     }
     try {
