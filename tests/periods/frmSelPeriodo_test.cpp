@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -353,4 +355,42 @@ TEST_F(PeriodWindowTest, DeleteRemovesTheYearOnlyAndOnlyOnYes) {
     EXPECT_EQ(count(QStringLiteral("Comisiones"), QStringLiteral("CUIT = 30500010912")), 1);
     EXPECT_EQ(session().PeriodYear, QStringLiteral("2025"));
     EXPECT_EQ(grid()->model()->rowCount(), 1);
+}
+
+TEST_F(PeriodWindowTest, GridShowsEveryColumnWithoutHorizontalScrolling) {
+    // More years than the grid shows at once, so the vertical scroll bar takes its room too.
+    for (int y = 2009; y <= 2026; ++y)
+        insertHeader({QByteArray::number(y).constData(), 0, "00000000", "N"});
+    open();
+    QTableView* planilla = grid();
+    ASSERT_EQ(planilla->model()->columnCount(), 3);
+    ASSERT_TRUE(planilla->verticalScrollBar()->isVisible());
+    for (int column = 0; column < 3; ++column) {
+        const int right = planilla->columnViewportPosition(column) + planilla->columnWidth(column);
+        EXPECT_LE(right, planilla->viewport()->width()) << column;
+        const QString heading = planilla->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(planilla->columnWidth(column),
+                  planilla->horizontalHeader()->fontMetrics().horizontalAdvance(heading))
+            << column;
+    }
+    EXPECT_EQ(planilla->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(PeriodWindowTest, DeletingTheLastPeriodLeavesNoPeriodInTheSession) {
+    insertHeader({"2024", 0, "00000000", "N"});
+    open();
+    ASSERT_EQ(session().PeriodYear, QStringLiteral("2024"));
+    boxes.scriptReplies({Reply::Yes});
+    QTest::mouseClick(button("BtnBorrar"), Qt::LeftButton);
+    ASSERT_TRUE(headers().isEmpty());
+    const SessionContext& s = session();
+    EXPECT_TRUE(s.PeriodYear.isEmpty());
+    EXPECT_TRUE(s.PeriodSequence.isEmpty());
+    EXPECT_TRUE(s.PeriodNoMovements.isEmpty());
+    EXPECT_TRUE(s.PeriodFilter.isEmpty());
+    EXPECT_EQ(boxes.statusTexts().last(),
+              QStringLiteral("INFORMANTE ACTIVO: 30-71234567-1 LOTERIAS Y APUESTAS DEL P / "
+                             "PERIODO : "));
+    EXPECT_FALSE(m1 || m11 || m13);
+    EXPECT_FALSE(button("BtnBorrar")->isVisible());
 }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +40,21 @@ const QString Headings = QStringLiteral(" |^Año               |^Secuencia  ") +
 
 QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// Wide enough for every column at its heading's width, with room for the vertical scroll bar,
+// so the grid never needs a horizontal one; tall enough for a few rows.
+void dimensionoPlanilla(QTableView* grid, qsizetype columns) {
+    const QHeaderView* fixed = grid->verticalHeader();
+    int width = 2 * grid->frameWidth() +
+                qBound(fixed->minimumWidth(), fixed->sizeHint().width(), fixed->maximumWidth()) +
+                grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (int column = 0; column < columns; ++column)
+        width += grid->columnWidth(column);
+    grid->setFixedWidth(width);
+    grid->setFixedHeight(2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height() +
+                         VisibleRows * grid->verticalHeader()->defaultSectionSize());
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void setCaptionFromValue(QCheckBox* box) {
@@ -61,7 +77,9 @@ frmSelPeriodo::frmSelPeriodo(PeriodMenus menus, QWidget* parent)
 
     m_model = new QueryModel(LocalDatabase(), ConsultaPeriodos(session().informantCuitDigits()), {},
                              this);
-    PreparoPlanilla(Planilla, m_model, ColumnasDeFormato(Headings));
+    const QList<ColumnaPlanilla> columnas = ColumnasDeFormato(Headings);
+    PreparoPlanilla(Planilla, m_model, columnas);
+    dimensionoPlanilla(Planilla, columnas.size());
     VigiloPlanilla(Planilla, [this] { MuevoDatos(); });
 
     LimpioControles(this);
@@ -175,6 +193,12 @@ void frmSelPeriodo::ControloPeriodo() {
 
 void frmSelPeriodo::VuelvoAConsulta(const QString& year) {
     ControloPeriodo();
+    if (!m_model->hasRows()) {
+        // The last period is gone: nothing may go on pointing at it.
+        emptySessionPeriod();
+        session().PeriodFilter.clear();
+        MuestroEstado(2);
+    }
     int row = -1;
     for (int i = 0; i < m_model->rowCount() && !year.isEmpty(); ++i) {
         if (m_model->value(i, 0).toString() == year) {
