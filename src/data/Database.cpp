@@ -235,6 +235,10 @@ std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& conn
                                    nullptr);
     if (probe != SQLITE_OK)
         throw translatedError(raw, probe, QString());
+    // Large ORDER BY sorts spill to a temporary file instead of growing the heap with the
+    // period's size. Those files are not encrypted; they hold what the filing file and the
+    // listings carry in clear anyway, and they are deleted as soon as the sort ends.
+    sqlite3_exec(raw, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr);
     registerFunctions(raw);
     return db;
 }
