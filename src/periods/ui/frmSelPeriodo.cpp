@@ -55,6 +55,8 @@ void dimensionoPlanilla(QTableView* grid, qsizetype columns) {
     grid->setFixedHeight(2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height() +
                          VisibleRows * grid->verticalHeader()->defaultSectionSize());
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The last column takes the scroll bar's room while there is no scroll bar.
+    grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 void setCaptionFromValue(QCheckBox* box) {

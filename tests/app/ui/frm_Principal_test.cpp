@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -383,4 +384,27 @@ TEST_F(MainWindowTest, HelpOpensTheContentsFromTheMenuAndThePeriodPageWithF1) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("Ayuda"))
             top->close();
+}
+
+// Also the README's picture: with SORTEVAL_PICTURE naming a file, the window is saved there.
+TEST_F(MainWindowTest, PeriodWindowShowsWholeInsideTheMainWindow) {
+    for (const char* year : {"2024", "2025"})
+        LocalDatabase().execute(QStringLiteral("INSERT INTO Cabecera VALUES (?, ?, 0, "
+                                               "'00000000', 'N')"),
+                                {session().InformantCuit, QLatin1String(year)});
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    window.showMaximized();
+    activate(window);
+    window.statusPanel()->setText(ui.statusTexts().last());
+    QMdiSubWindow* periodFrame = window.workArea()->subWindowList().first();
+    EXPECT_TRUE(window.workArea()->rect().contains(periodFrame->geometry()));
+    const auto* grid = window.periodWindow()->findChild<QTableView*>(QStringLiteral("Planilla"));
+    ASSERT_NE(grid, nullptr);
+    const int last = grid->model()->columnCount() - 1;
+    EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last),
+              grid->viewport()->width());
+    if (const QString picture = qEnvironmentVariable("SORTEVAL_PICTURE"); !picture.isEmpty()) {
+        EXPECT_TRUE(window.grab().save(picture)) << picture.toStdString();
+    }
 }
