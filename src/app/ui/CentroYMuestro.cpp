@@ -2,6 +2,7 @@
 
 #include "platform/ui/Twips.h"
 
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
@@ -23,6 +24,11 @@ void CentroYMuestro(QWidget* window) {
     const int top = std::max(0, (screen.height() - size.height()) / 2 - twipsToPixels(500));
     const QPoint origin = frame->isWindow() ? screen.topLeft() : QPoint();
     frame->move(origin + QPoint(left, top));
+}
+
+void CentroEnPantalla(QWidget* window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 } // namespace sorteval

@@ -9,4 +9,7 @@ namespace sorteval {
 // same way inside that area.
 void CentroYMuestro(QWidget* window);
 
+// Centres a top-level window on the screen, both ways, without showing it.
+void CentroEnPantalla(QWidget* window);
+
 } // namespace sorteval

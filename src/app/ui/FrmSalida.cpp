@@ -1,13 +1,13 @@
 #include "app/ui/FrmSalida.h"
 
 #include "app/ProgramEnd.h"
+#include "app/ui/CentroYMuestro.h"
+#include "app/ui/Timer1.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 
@@ -15,16 +15,13 @@ namespace sorteval {
 
 namespace {
 
-constexpr int TickMs = 100;
-constexpr int TickCount = 10;
 constexpr int CloseCount = 150;
 
 } // namespace
 
 FrmSalida::FrmSalida(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::CustomizeWindowHint)
-    , m_timer1(new QTimer(this)) {
+                          Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("FrmSalida"));
     setWindowTitle(QStringLiteral("Cerrando el sistema ..."));
     setModal(true);
@@ -47,15 +44,10 @@ FrmSalida::FrmSalida(QWidget* parent)
     layout->addWidget(text, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(TickMs);
-    connect(m_timer1, &QTimer::timeout, this, &FrmSalida::Timer1_Timer);
-
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentroEnPantalla(this);
     m_ticks = 0;
-    m_timer1->start();
+    m_timer1 = ArmoTimer1(this, [this] { Timer1_Timer(); });
 }
 
 void FrmSalida::Timer1_Timer() {

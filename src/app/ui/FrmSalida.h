@@ -24,7 +24,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QTimer* m_timer1;
+    QTimer* m_timer1 = nullptr;
     int m_ticks = 0;
     bool m_leaving = false;
 };

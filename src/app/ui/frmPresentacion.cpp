@@ -1,13 +1,13 @@
 #include "app/ui/frmPresentacion.h"
 
+#include "app/ui/CentroYMuestro.h"
+#include "app/ui/Timer1.h"
 #include "app/Version.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 
 namespace sorteval {
@@ -20,16 +20,13 @@ constexpr int Label4StartTwips = 4680;
 constexpr int Label4StopTwips = 2400;
 constexpr int Label4StepTwips = 100;
 constexpr int Label4TopTwips = 3240;
-constexpr int TickMs = 100;
-constexpr int TickCount = 10;
 constexpr int CloseCount = 500;
 
 } // namespace
 
 frmPresentacion::frmPresentacion(std::function<void()> next, QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
-    , m_next(std::move(next))
-    , m_timer1(new QTimer(this)) {
+    , m_next(std::move(next)) {
     setObjectName(QStringLiteral("frmPresentacion"));
     setFixedSize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     setAutoFillBackground(true);
@@ -52,9 +49,6 @@ frmPresentacion::frmPresentacion(std::function<void()> next, QWidget* parent)
     m_label6 = addLabel("Label6", QStringLiteral("*** VERSION BETA ***"), 360, 3780, 10, true,
                         Qt::darkRed);
 
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(TickMs);
-    connect(m_timer1, &QTimer::timeout, this, &frmPresentacion::Timer1_Timer);
     Form_Load();
 }
 
@@ -82,9 +76,8 @@ void frmPresentacion::Form_Load() {
     m_label3->setText(VersionLabel());
     m_label3->adjustSize();
     m_label6->setVisible(VersionLabel().endsWith(QLatin1String("BETA ")));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    m_timer1->start();
+    CentroEnPantalla(this);
+    m_timer1 = ArmoTimer1(this, [this] { Timer1_Timer(); });
 }
 
 void frmPresentacion::Timer1_Timer() {

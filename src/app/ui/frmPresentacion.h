@@ -33,7 +33,7 @@ private:
                      int pointSize, bool bold, const QColor& color);
 
     std::function<void()> m_next;
-    QTimer* m_timer1;
+    QTimer* m_timer1 = nullptr;
     QLabel* m_label3 = nullptr;
     QLabel* m_label4 = nullptr;
     QLabel* m_label6 = nullptr;
