@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,10 @@ protected:
                                 {cuit, amount});
     }
 
-    Outcome run(const QStringList& args) {
+    Outcome run(const QStringList& args,
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.start(m_install.appFolder() + QStringLiteral("dalmor-lote"), args);
         Outcome result;
         if (!process.waitForFinished(60000))
@@ -101,6 +104,23 @@ TEST_F(DalmorLoteTest, GeneratesAFileThatItsCheckerAccepts) {
     const Outcome spoiled = run({QStringLiteral("verificar"), path});
     EXPECT_EQ(spoiled.status, 1);
     EXPECT_TRUE(spoiled.out.startsWith(QStringLiteral("línea "))) << spoiled.out.toStdString();
+}
+
+TEST_F(DalmorLoteTest, WithoutAConfiguredFolderStagesWhereTheProgramDoes) {
+    QSettings ini(m_install.appFolder() + QStringLiteral("Dalmor.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Carpetas/Windows"), QString());
+    ini.sync();
+    QTemporaryDir cache;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+
+    const Outcome generated = run(Generate, environment);
+    ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
+    const QString number = generated.out.split(u'\n', Qt::SkipEmptyParts).value(1);
+    EXPECT_EQ(generated.out.section(u'\n', 0, 0).toStdString(),
+              (cache.path() + QStringLiteral("/Sorteval/sorteval/windows/") + number +
+               QStringLiteral("F0839.TXT"))
+                  .toStdString());
 }
 
 TEST_F(DalmorLoteTest, FailedPeriodCheckListsTheErrorRows) {
