@@ -1,12 +1,14 @@
 #include "data/Database.h"
 #include "data/Format.h"
 #include "platform/Clock.h"
+#include "support/DbErrors.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace sorteval;
+using sorteval::test::errorNumberOf;
 
 namespace {
 
@@ -17,15 +19,6 @@ protected:
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("prueba.mdb")); }
 };
-
-int errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const DbError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 } // namespace
 

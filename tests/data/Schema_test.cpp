@@ -3,6 +3,7 @@
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "support/DbErrors.h"
 #include "support/TestInstallation.h"
 
 #include <QDir>
@@ -11,18 +12,10 @@
 #include <gtest/gtest.h>
 
 using namespace sorteval;
+using sorteval::test::errorNumberOf;
 using sorteval::test::TestInstallation;
 
 namespace {
-
-int errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const DbError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 // "name TYPE" of every column, in table order.
 QStringList columnsOf(Database& db, const QString& table) {
