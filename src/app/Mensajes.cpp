@@ -35,16 +35,27 @@ QString errorText(const QString& description, int number)
 
 QString errorText(const DbError& error) { return errorText(error.description(), error.number()); }
 
+void MuestroFallaDeCarga(const DbError& error)
+{
+    MensajeError(QStringLiteral("Ocurrió el siguiente error ") + QString::number(error.number()) +
+                 QStringLiteral(" - ") + error.description());
+}
+
+QString LineaInformante()
+{
+    const SessionContext& s = session();
+    return Format(s.InformantCuit, QStringLiteral("##-########-#")) + u' ' +
+           s.InformantName.left(25);
+}
+
 QString statusText(int mode)
 {
     if (mode == 1)
         return QStringLiteral("Aguarde un momento por favor ...");
     if (mode == 9)
         return QStringLiteral("Aguarde un momento por favor, generando el reporte solicitado ...");
-    const SessionContext& s = session();
-    return QStringLiteral("INFORMANTE ACTIVO: ") +
-           Format(s.InformantCuit, QStringLiteral("##-########-#")) + u' ' +
-           s.InformantName.left(25) + QStringLiteral(" / PERIODO : ") + s.PeriodYear;
+    return QStringLiteral("INFORMANTE ACTIVO: ") + LineaInformante() +
+           QStringLiteral(" / PERIODO : ") + session().PeriodYear;
 }
 
 void MuestroEstado(int mode)

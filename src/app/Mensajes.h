@@ -16,6 +16,13 @@ void MensajeInformacion(const QString& text, const QString& kind);
 // A caught failure as the user sees it: its description, " (", its number as "#,###", ")".
 QString errorText(const DbError& error);
 QString errorText(const QString& description, int number);
+// A step of a window's loading that failed (the window goes on loading): "Ocurrió el siguiente
+// error " + number + " - " + description in the error box.
+void MuestroFallaDeCarga(const DbError& error);
+
+// The active informant as the windows head their data: CUIT "##-########-#", a blank and the
+// first 25 characters of the name.
+QString LineaInformante();
 
 // Panel 1 of the status bar and the pointer: 1 and 9 busy, any other mode the informant and
 // the period.

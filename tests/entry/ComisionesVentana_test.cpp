@@ -4,9 +4,11 @@
 #include "data/Connections.h"
 #include "entry/Comisiones.h"
 #include "platform/Clock.h"
+#include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
+#include "support/VentanaCargaTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,33 +32,18 @@ const QString Agente = QStringLiteral("20123456786");
 const QString OtroAgente = QStringLiteral("27234567891");
 const QString Duplicada =
     QStringLiteral("El Código del Juego ya ha sido informado para el Mes de Pago.");
-const QString Buttons[] = {QStringLiteral("BtnAgregar"),  QStringLiteral("BtnModificar"),
-                           QStringLiteral("BtnEliminar"), QStringLiteral("BtnTodos"),
-                           QStringLiteral("btnImportar"), QStringLiteral("BtnSi"),
-                           QStringLiteral("BtnNo"),       QStringLiteral("BtnSale")};
 
 // Each stored row of the period as "agent month game amount", in grid order.
 QStringList filas() {
-    QStringList result;
-    Query rows = LocalDatabase().query(
-        QStringLiteral("Select NumeroDocumento, MesPago, CodigoJuego, Importe From Comisiones "
-                       "Where ") +
-        session().PeriodFilter + QStringLiteral(" Order By NumeroDocumento, MesPago, CodigoJuego"));
-    while (rows.next())
-        result << QStringLiteral("%1 %2 %3 %4")
-                      .arg(qint64(rows.value(0).toDouble()))
-                      .arg(rows.value(1).toString())
-                      .arg(rows.value(2).toInt())
-                      .arg(rows.value(3).toDouble());
-    return result;
+    return test::FilasDe(QStringLiteral("Select Cast(NumeroDocumento As Integer), MesPago, "
+                                        "CodigoJuego, Importe From Comisiones Where ") +
+                         session().PeriodFilter +
+                         QStringLiteral(" Order By NumeroDocumento, MesPago, CodigoJuego"));
 }
 
-class VentanaComisionesTest : public ::testing::Test {
+class VentanaComisionesTest : public test::VentanaCargaTest<frmComisiones> {
 protected:
-    void SetUp() override {
-        session().PeriodYear = QStringLiteral("2024");
-        session().PeriodFilter = QStringLiteral("CUIT = 30712345671 And Periodo = '2024'");
-    }
+    void SetUp() override { test::EligoPeriodo(QStringLiteral("2024")); }
 
     void siembro(const QString& ndoc, const QString& mes, const QString& juego,
                  const QString& importe) {
@@ -73,35 +60,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
     }
 
-    template <class T = QWidget> T* control(const QString& name) const {
-        T* found = ventana->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    QString texto(const QString& name) const { return control<QLineEdit>(name)->text(); }
-    QString enfocado() const {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    }
-    QStringList mostrados() const {
-        QStringList result;
-        for (const QString& name : Buttons) {
-            const QWidget* button = control(name);
-            if (button->isVisible() && button->isEnabled())
-                result << name;
-        }
-        return result;
-    }
-
-    void pulso(const QString& button) { QTest::mouseClick(control(button), Qt::LeftButton); }
-    // Types into whatever has the focus, then leaves it with Tab.
-    void tecleo(const QString& text) {
-        // A user types once the field has selected its text on entry.
-        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        EXPECT_TRUE(QTest::qWaitFor(
-            [box] { return !box || box->text().isEmpty() || box->hasSelectedText(); }));
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
     // From the keyboard alone, in the window's focus order, ending on the accept button.
     void escriboFila(const QString& mes, const QString& juego, const QString& importe) {
         ASSERT_EQ(enfocado(), QStringLiteral("txtMes"));
@@ -116,26 +74,6 @@ protected:
         ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     }
-    void eligoFila(int row) {
-        auto* grid = control<QTableView>(QStringLiteral("Planilla"));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row, 1)).center());
-    }
-    QStringList grilla() const {
-        QStringList result;
-        const QAbstractItemModel* model = control<QTableView>(QStringLiteral("Planilla"))->model();
-        for (int r = 0; r < model->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < model->columnCount(); ++c)
-                cells << model->index(r, c).data().toString();
-            result << cells.join(u' ');
-        }
-        return result;
-    }
-
-    test::TestInstallation installation;
-    test::RecordingInteraction recorder;
-    std::unique_ptr<frmComisiones> ventana;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/SessionContext.h"
 #include "data/Connections.h"
 #include "platform/Clock.h"
+#include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/TestInstallation.h"
 
@@ -27,33 +28,16 @@ private:
     QLocale m_previous;
 };
 
-void eligoPeriodo(const QString& anio) {
-    session().PeriodYear = anio;
-    session().PeriodFilter = QStringLiteral("CUIT = ") + session().informantCuitDigits() +
-                             QStringLiteral(" And Periodo = '") + anio + QStringLiteral("'");
-}
-
-// Every stored row as "period agent month game amount", in insertion order.
+// Every stored row as "period agent month(type) game amount", in insertion order.
 QStringList filas() {
-    QStringList result;
-    Query rows = LocalDatabase().query(
-        QStringLiteral("Select Periodo, NumeroDocumento, MesPago, CodigoJuego, Importe, "
-                       "typeof(MesPago) From Comisiones Order By rowid"));
-    while (rows.next()) {
-        result << QStringLiteral("%1 %2 %3(%6) %4 %5")
-                      .arg(rows.value(0).toString())
-                      .arg(qint64(rows.value(1).toDouble()))
-                      .arg(rows.value(2).toString())
-                      .arg(rows.value(3).toInt())
-                      .arg(rows.value(4).toDouble())
-                      .arg(rows.value(5).toString());
-    }
-    return result;
+    return test::FilasDe(QStringLiteral(
+        "Select Periodo, Cast(NumeroDocumento As Integer), MesPago || '(' || typeof(MesPago) || "
+        "')', CodigoJuego, Importe From Comisiones Order By rowid"));
 }
 
 class ComisionesTest : public ::testing::Test {
 protected:
-    void SetUp() override { eligoPeriodo(QStringLiteral("2024")); }
+    void SetUp() override { test::EligoPeriodo(QStringLiteral("2024")); }
 
     test::TestInstallation installation;
     ComisionesDelInformado agente{Agente};
@@ -78,7 +62,7 @@ TEST_F(ComisionesTest, SameMonthAndGameRefusedForTheAgentOnlyWithinThePeriod) {
     EXPECT_EQ(MensajeComision(ResultadoComision::Duplicada),
               QStringLiteral("El Código del Juego ya ha sido informado para el Mes de Pago."));
     EXPECT_EQ(otro.agrego(julio), ResultadoComision::Grabada);
-    eligoPeriodo(QStringLiteral("2023"));
+    test::EligoPeriodo(QStringLiteral("2023"));
     EXPECT_EQ(agente.agrego(julio), ResultadoComision::Grabada);
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 20123456786 07(text) 5 10"),
                                     QStringLiteral("2024 27234567891 07(text) 5 10"),
@@ -132,10 +116,10 @@ TEST_F(ComisionesTest, DeletesStayWithinTheAgentAndThePeriod) {
         ASSERT_EQ(otro.agrego({mes, QStringLiteral("1"), QStringLiteral("1.00")}),
                   ResultadoComision::Grabada);
     }
-    eligoPeriodo(QStringLiteral("2023"));
+    test::EligoPeriodo(QStringLiteral("2023"));
     ASSERT_EQ(agente.agrego({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}),
               ResultadoComision::Grabada);
-    eligoPeriodo(QStringLiteral("2024"));
+    test::EligoPeriodo(QStringLiteral("2024"));
 
     agente.elimino(QStringLiteral("02"), QStringLiteral("001"));
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 20123456786 01(text) 1 1"),

@@ -8,8 +8,10 @@
 #include "entry/Obligados.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "platform/ui/ControlCuit.h"
+#include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
+#include "support/VentanaCargaTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,20 +35,10 @@ namespace {
 const QString Agente = QStringLiteral("20123456786");
 const QString Otro = QStringLiteral("27234567891");
 const QString Nuevo = QStringLiteral("23345678905");
-const QString Buttons[] = {
-    QStringLiteral("BtnAgregar"), QStringLiteral("BtnModificar"), QStringLiteral("BtnEliminar"),
-    QStringLiteral("BtnTodos"),   QStringLiteral("btnImportar"),  QStringLiteral("btnDetallar"),
-    QStringLiteral("BtnSi"),      QStringLiteral("BtnNo"),        QStringLiteral("BtnSale")};
 const QStringList Browse = {QStringLiteral("BtnAgregar"),  QStringLiteral("BtnModificar"),
                             QStringLiteral("BtnEliminar"), QStringLiteral("BtnTodos"),
                             QStringLiteral("btnImportar"), QStringLiteral("btnDetallar"),
                             QStringLiteral("BtnSale")};
-
-void eligoPeriodo(const QString& anio) {
-    session().PeriodYear = anio;
-    session().PeriodFilter = QStringLiteral("CUIT = ") + session().informantCuitDigits() +
-                             QStringLiteral(" And Periodo = '") + anio + u'\'';
-}
 
 Obligado agente(const QString& cuit, const QString& nombre) {
     return {cuit,
@@ -65,39 +57,26 @@ Obligado agente(const QString& cuit, const QString& nombre) {
 }
 
 void comision(const QString& anio, const QString& cuit, const QString& mes) {
-    LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
-                                           "NumeroDocumento, CodigoJuego, Importe) "
-                                           "VALUES (?, ?, ?, ?, 1, 10)"),
-                            {session().InformantCuit, anio, mes, cuit.toDouble()});
+    test::InsertoComision(anio, cuit, mes, 1, 10);
 }
 
 // "year cuit month" of every commission row.
 QStringList comisiones() {
-    QStringList rows;
-    Query q = LocalDatabase().query(QStringLiteral(
+    return test::FilasDe(QStringLiteral(
         "SELECT Periodo, Format(NumeroDocumento, '00000000000'), MesPago FROM Comisiones "
         "ORDER BY Periodo, NumeroDocumento, MesPago"));
-    while (q.next())
-        rows << QStringLiteral("%1 %2 %3")
-                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
-    return rows;
 }
 
 // "year cuit name" of every subject.
 QStringList obligados() {
-    QStringList rows;
-    Query q = LocalDatabase().query(
+    return test::FilasDe(
         QStringLiteral("SELECT Periodo, Format(NumeroDocumento, '00000000000'), Denominacion "
                        "FROM Obligados ORDER BY Periodo, NumeroDocumento"));
-    while (q.next())
-        rows << QStringLiteral("%1 %2 %3")
-                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
-    return rows;
 }
 
-class VentanaObligadosTest : public ::testing::Test {
+class VentanaObligadosTest : public test::VentanaCargaTest<frmObligados> {
 protected:
-    void SetUp() override { eligoPeriodo(QStringLiteral("2024")); }
+    void SetUp() override { test::EligoPeriodo(QStringLiteral("2024")); }
 
     void siembro(const QString& cuit, const QString& nombre) {
         ASSERT_EQ(AgregoObligado(agente(cuit, nombre)), ResultadoGrabacion::Grabado);
@@ -109,55 +88,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
     }
 
-    template <class T = QWidget> T* control(const QString& name) const {
-        T* found = ventana->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
     QLineEdit* campo(const QString& name) const { return control<QLineEdit>(name); }
     ControlCuit* cuit() const { return control<ControlCuit>(QStringLiteral("txtCuit")); }
     QComboBox* provincias() const { return control<QComboBox>(QStringLiteral("cmbProvincias")); }
-    QString enfocado() const {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    }
-    QStringList mostrados() const {
-        QStringList result;
-        for (const QString& name : Buttons) {
-            const QWidget* button = control(name);
-            if (button->isVisible() && button->isEnabled())
-                result << name;
-        }
-        return result;
-    }
-    // As after a real click, the events it posted run before the next keystroke.
-    void pulso(const QString& button) {
-        QTest::mouseClick(control(button), Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-    // Types into whatever has the focus, accented letters too, then leaves it with Tab.
-    void tecleo(const QString& text) {
-        QWidget* widget = QApplication::focusWidget();
-        for (const QChar c : text) {
-            const Qt::Key key =
-                c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
-        }
-        QTest::keyClick(widget, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-    void eligoFila(int row) {
-        auto* grid = control<QTableView>(QStringLiteral("Planilla"));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row, 1)).center());
-    }
-    // The grid's CUIT column, top down.
-    QStringList grilla() const {
-        QStringList result;
-        const QAbstractItemModel* model = control<QTableView>(QStringLiteral("Planilla"))->model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            result << model->index(r, 0).data().toString();
-        return result;
-    }
     // A complete agent that passes every check, put straight into the fields.
     void llenoValido() {
         cuit()->setText(Nuevo);
@@ -175,10 +108,6 @@ protected:
             campo(QLatin1String(name))->setText(QString::fromUtf8(value));
         SeleccionoCombo(provincias(), QStringLiteral("01"), 2);
     }
-
-    test::TestInstallation installation;
-    test::RecordingInteraction recorder;
-    std::unique_ptr<frmObligados> ventana;
 };
 
 } // namespace
@@ -195,7 +124,7 @@ TEST_F(VentanaObligadosTest, PeriodWithoutAgentsOffersOnlyAddImportAndExit) {
     EXPECT_FALSE(control(QStringLiteral("Frame1"))->isEnabled());
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
                                         QStringLiteral("BtnSale")}));
-    EXPECT_TRUE(grilla().isEmpty());
+    EXPECT_TRUE(grilla(0).isEmpty());
     EXPECT_TRUE(cuit()->text().isEmpty());
     EXPECT_TRUE(campo(QStringLiteral("txtApyn"))->text().isEmpty());
     EXPECT_EQ(provincias()->itemText(0), QStringLiteral("00-CIUDAD AUTONOMA DE BUENOS AIRES"));
@@ -338,7 +267,7 @@ TEST_F(VentanaObligadosTest, AddsFromTheKeyboardUpperCasingWhereTheRuleSays) {
     EXPECT_EQ(qint64(q.value(QStringLiteral("NumeroDocumento")).toDouble()), Agente.toLongLong());
     EXPECT_FALSE(q.next());
     EXPECT_EQ(Datos().getInformados(Agente), QStringLiteral("GÓMEZ ÑANDÚ"));
-    EXPECT_EQ(grilla(), QStringList{Agente});
+    EXPECT_EQ(grilla(0), QStringList{Agente});
     EXPECT_EQ(mostrados(), Browse);
 
     // The same CUIT again: refused, still adding, focus on the CUIT.
@@ -359,9 +288,9 @@ TEST_F(VentanaObligadosTest, ModifyRefusesAnotherAgentsCuitAndMovesCommissionsTo
     comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
     comision(QStringLiteral("2024"), Agente, QStringLiteral("02"));
     comision(QStringLiteral("2024"), Otro, QStringLiteral("01"));
-    eligoPeriodo(QStringLiteral("2023"));
+    test::EligoPeriodo(QStringLiteral("2023"));
     comision(QStringLiteral("2023"), Agente, QStringLiteral("05"));
-    eligoPeriodo(QStringLiteral("2024"));
+    test::EligoPeriodo(QStringLiteral("2024"));
     abro();
 
     eligoFila(0);
@@ -379,7 +308,7 @@ TEST_F(VentanaObligadosTest, ModifyRefusesAnotherAgentsCuitAndMovesCommissionsTo
     campo(QStringLiteral("txtCalle"))->setText(QStringLiteral("otra calle"));
     pulso(QStringLiteral("BtnSi"));
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
-    EXPECT_EQ(grilla(), (QStringList{Nuevo, Otro}));
+    EXPECT_EQ(grilla(0), (QStringList{Nuevo, Otro}));
     EXPECT_EQ(comisiones(), (QStringList{QStringLiteral("2023 20123456786 05"),
                                          QStringLiteral("2024 23345678905 01"),
                                          QStringLiteral("2024 23345678905 02"),
@@ -407,12 +336,12 @@ TEST_F(VentanaObligadosTest, DeleteAsksAndTakesTheAgentsCommissionsOfThePeriod) 
               QStringLiteral("¿Confirma eliminar el comprobante seleccionado?"));
     EXPECT_EQ(recorder.last().title, QStringLiteral("ADVERTENCIA"));
     EXPECT_EQ(recorder.last().buttons, MessageButtons::YesNo);
-    EXPECT_EQ(grilla(), (QStringList{Agente, Otro}));
+    EXPECT_EQ(grilla(0), (QStringList{Agente, Otro}));
 
     recorder.scriptReplies({Reply::Yes});
     eligoFila(0);
     pulso(QStringLiteral("BtnEliminar"));
-    EXPECT_EQ(grilla(), QStringList{Otro});
+    EXPECT_EQ(grilla(0), QStringList{Otro});
     EXPECT_EQ(obligados(), QStringList{QStringLiteral("2024 27234567891 OTRA")});
     EXPECT_EQ(comisiones(), (QStringList{QStringLiteral("2023 20123456786 05"),
                                          QStringLiteral("2024 27234567891 01")}));
@@ -430,7 +359,7 @@ TEST_F(VentanaObligadosTest, DeleteAllEmptiesThePeriodAndLeavesOnlyAdd) {
     pulso(QStringLiteral("BtnTodos"));
     EXPECT_EQ(recorder.texts(),
               QStringList{QStringLiteral("¿Confirma la eliminación de todos los comprobantes?")});
-    EXPECT_TRUE(grilla().isEmpty());
+    EXPECT_TRUE(grilla(0).isEmpty());
     EXPECT_TRUE(obligados().isEmpty());
     EXPECT_EQ(comisiones(), QStringList{QStringLiteral("2023 27234567891 05")});
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
@@ -602,7 +531,7 @@ TEST_F(VentanaObligadosTest, ADatabaseFailureOnWriteIsShownAndBrowseModeReturns)
                                               Format(3078, QStringLiteral("#,###")) + u')'))
         << recorder.last().text.toStdString();
     EXPECT_EQ(mostrados(), Browse);
-    EXPECT_EQ(grilla(), QStringList{Agente});
+    EXPECT_EQ(grilla(0), QStringList{Agente});
 }
 
 TEST_F(VentanaObligadosTest, AFailingLoadStepIsShownAndTheWindowStillOpens) {

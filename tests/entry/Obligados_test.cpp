@@ -4,6 +4,7 @@
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "support/PeriodoDePrueba.h"
 #include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,6 @@ namespace {
 const QString Agente = QStringLiteral("20123456786");
 const QString Otro = QStringLiteral("27234567891");
 const QString Nuevo = QStringLiteral("23345678905");
-
-void eligoPeriodo(const QString& anio) {
-    session().PeriodYear = anio;
-    session().PeriodFilter = QStringLiteral("CUIT = ") + session().informantCuitDigits() +
-                             QStringLiteral(" And Periodo = '") + anio + u'\'';
-}
 
 Obligado agente(const QString& cuit, const QString& nombre = QStringLiteral("Pérez ñandú")) {
     Obligado o;
@@ -43,45 +38,31 @@ Obligado agente(const QString& cuit, const QString& nombre = QStringLiteral("Pé
 }
 
 void comision(const QString& anio, const QString& cuit, const QString& mes, int juego) {
-    LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
-                                           "NumeroDocumento, CodigoJuego, Importe) "
-                                           "VALUES (?, ?, ?, ?, ?, 10.5)"),
-                            {session().InformantCuit, anio, mes, cuit.toDouble(), juego});
+    test::InsertoComision(anio, cuit, mes, juego, 10.5);
 }
 
 // "year cuit month game" of every commission row, in a fixed order.
 QStringList comisiones() {
-    QStringList rows;
-    Query q = LocalDatabase().query(QStringLiteral(
+    return test::FilasDe(QStringLiteral(
         "SELECT Periodo, Format(NumeroDocumento, '00000000000'), MesPago, CodigoJuego "
         "FROM Comisiones ORDER BY Periodo, NumeroDocumento, MesPago, CodigoJuego"));
-    while (q.next())
-        rows << QStringLiteral("%1 %2 %3 %4")
-                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3).toString());
-    return rows;
 }
 
 // "year cuit name" of every subject, in a fixed order.
 QStringList obligados() {
-    QStringList rows;
-    Query q = LocalDatabase().query(
+    return test::FilasDe(
         QStringLiteral("SELECT Periodo, Format(NumeroDocumento, '00000000000'), Denominacion "
                        "FROM Obligados ORDER BY Periodo, NumeroDocumento"));
-    while (q.next())
-        rows << QStringLiteral("%1 %2 %3")
-                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
-    return rows;
 }
 
 class ObligadosTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eligoPeriodo(QStringLiteral("2023"));
+        test::EligoPeriodo(QStringLiteral("2023"));
         ASSERT_EQ(AgregoObligado(agente(Agente, QStringLiteral("Viejo"))),
                   ResultadoGrabacion::Grabado);
         comision(QStringLiteral("2023"), Agente, QStringLiteral("03"), 1);
-        eligoPeriodo(QStringLiteral("2024"));
+        test::EligoPeriodo(QStringLiteral("2024"));
     }
 
     test::TestInstallation installation;

@@ -1,4 +1,5 @@
 #include "platform/ui/ControlCuit.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace sorteval;
 
@@ -92,4 +95,30 @@ TEST_F(ControlCuitTest, LeavingEmptyOrWithTheProgramsCuitSaysNothing) {
     EXPECT_EQ(cuit->text(), QStringLiteral("30700000010"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(left.count(), 2);
+}
+
+TEST_F(ControlCuitTest, EnteredEmptyTheDigitsFillTheMaskFromTheLeft) {
+    // Left with the caret at the end of a CUIT, emptied by the program, entered again.
+    const std::pair<const char*, std::function<void()>> entries[] = {
+        {"tab", [this] { QTest::keyClick(other, Qt::Key_Tab); }},
+        {"backtab", [this] { QTest::keyClick(other, Qt::Key_Backtab); }},
+        {"click at the right end",
+         [this] { QTest::mouseClick(cuit, Qt::LeftButton, {}, QPoint(cuit->width() - 4, 5)); }},
+        {"click in the middle", [this] { QTest::mouseClick(cuit, Qt::LeftButton); }},
+    };
+    for (const auto& [how, enterIt] : entries) {
+        SCOPED_TRACE(how);
+        cuit->setFocus();
+        cuit->setText(QStringLiteral("20123456786"));
+        cuit->end(false);
+        leave();
+        cuit->setText(QString());
+        enterIt();
+        ASSERT_TRUE(cuit->hasFocus());
+        QTest::keyClicks(cuit, QStringLiteral("30712345671"));
+        EXPECT_EQ(cuit->displayText(), QStringLiteral("30-71234567-1"));
+        leave();
+        EXPECT_EQ(cuit->text(), QStringLiteral("30712345671"));
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }

@@ -1,27 +1,21 @@
 #pragma once
 
-#include <QDialog>
+#include "entry/ui/VentanaCarga.h"
+
 #include <QString>
 
 #include <memory>
 
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QTableView;
-class QToolButton;
 
 namespace sorteval {
 
 class ComisionesDelInformado;
-class ModeMachine;
-class QueryModel;
 
 // The commissions paid to one agent in the current period: one row per month of payment and
 // game code. Opened from the agents' window, which sets pTitulo and pNDOC and calls Inicializo.
-// There is no close box: BtnSale is the only way out.
-class frmComisiones : public QDialog {
+class frmComisiones : public VentanaCarga {
     Q_OBJECT
 public:
     explicit frmComisiones(QWidget* parent = nullptr);
@@ -37,30 +31,17 @@ public:
     // it itself afterwards (open() or show()) and the window enters browse mode as it appears.
     void Preparo();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void construyo();
     void construyoMarco();
-    void construyoBotones();
     void Form_Load();
-    void Form_Activate();
-    bool ConsultoFilas();
-    void PongoTitulos();
-    void MuevoDatos();
 
-    void BtnAgregar_Click();
-    void BtnModificar_Click();
-    void BtnEliminar_Click();
-    void BtnTodos_Click();
-    void BtnSi_Click();
-    void BtnNo_Click();
-    void BtnSale_Click();
-    bool ValidoCampos();
+    const QList<ColumnaPlanilla>& Columnas() const override;
+    void MuevoDatos() override;
+    QWidget* PrimerCampo() const override;
+    bool ValidoCampos() override;
+    bool Grabo(std::int16_t operacion) override;
+    void Elimino() override;
+    void EliminoTodos() override;
 
     void txtMes_LostFocus();
     void txtJuego_Change();
@@ -70,14 +51,9 @@ private:
     QString codigoDelCombo() const;
 
     std::unique_ptr<ComisionesDelInformado> m_comisiones;
-    std::unique_ptr<ModeMachine> m_modos;
-    QueryModel* m_data1 = nullptr;
     QString MesElegido;
     QString JuegoElegido;
 
-    QLabel* lblInformante = nullptr;
-    QTableView* Planilla = nullptr;
-    QGroupBox* Frame1 = nullptr;
     QLineEdit* txtMes = nullptr;
     QLineEdit* txtJuego = nullptr;
     QComboBox* cmbJuegos = nullptr;

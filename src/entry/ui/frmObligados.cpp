@@ -1,42 +1,28 @@
 #include "entry/ui/frmObligados.h"
 
 #include "app/Mensajes.h"
-#include "app/SessionContext.h"
 #include "data/clsDatos.h"
-#include "data/Connections.h"
-#include "data/DbError.h"
 #include "data/Format.h"
 #include "data/QueryModel.h"
 #include "entry/Obligados.h"
 #include "entry/ui/frmComisiones.h"
-#include "entry/ui/KeyFilters.h"
-#include "entry/ui/mdlRutinasUi.h"
 #include "entry/ui/ModeMachine.h"
-#include "entry/ui/Pintura1.h"
 #include "filing/mdlValidaciones.h"
 #include "platform/Clock.h"
 #include "platform/ui/ControlCuit.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace sorteval {
 
 namespace {
 
-const QString CuitMask = QStringLiteral("##-########-#");
-
-const QList<ColumnaPlanilla>& Columnas() {
+const QList<ColumnaPlanilla>& ColumnasObligados() {
     static const QList<ColumnaPlanilla> columnas{
         {QStringLiteral("CUIT"), Qt::AlignCenter, 20},
         {QStringLiteral("Apellido y Nombre o Denominación"), Qt::AlignLeft | Qt::AlignVCenter, 64},
@@ -57,93 +43,52 @@ const QList<ColumnaPlanilla>& Columnas() {
 
 constexpr int ColProvincia = 12;
 
-void MuestroFallaDeCarga(const DbError& error) {
-    MensajeError(QStringLiteral("Ocurrió el siguiente error ") + QString::number(error.number()) +
-                 QStringLiteral(" - ") + error.description());
-}
-
-// Entering a field is the focus coming from another control of this window; a message box or
-// a list's popup handing it back is no entering.
-bool EntraAlCampo(const QEvent* event) {
-    if (event->type() != QEvent::FocusIn)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 } // namespace
 
 frmObligados::frmObligados(QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("frmObligados"));
-    setWindowTitle(QStringLiteral("Carga manual de Sujetos Informados"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    construyo();
+    : VentanaCarga(QStringLiteral("frmObligados"),
+                   QStringLiteral("Carga manual de Sujetos Informados"),
+                   {QStringLiteral("¿Confirma eliminar el comprobante seleccionado?"),
+                    QStringLiteral("¿Confirma la eliminación de todos los comprobantes?")},
+                   parent) {
+    construyoMarco();
+    Construyo(cmbProvincias, [this] { btnDetallar_Click(); });
+    Planilla->setMinimumSize(900, 240);
     Form_Load();
 }
 
 frmObligados::~frmObligados() = default;
 
-void frmObligados::construyo() {
-    auto* activo = new QLabel(QStringLiteral(" Informante Activo "), this);
-    activo->setObjectName(QStringLiteral("lblInformanteActivo"));
-    lblInformante = new QLabel(this);
-    lblInformante->setObjectName(QStringLiteral("lblInformante"));
-
-    Planilla = new QTableView(this);
-    Planilla->setObjectName(QStringLiteral("Planilla"));
-    Planilla->setMinimumSize(900, 240);
-
-    auto* izquierda = new QVBoxLayout;
-    auto* informante = new QHBoxLayout;
-    informante->addWidget(activo);
-    informante->addWidget(lblInformante, 1);
-    izquierda->addLayout(informante);
-    izquierda->addWidget(Planilla, 1);
-    construyoMarco();
-    izquierda->addWidget(Frame1);
-
-    auto* ventana = new QHBoxLayout(this);
-    ventana->addLayout(izquierda, 1);
-    construyoBotones();
-    ventana->addWidget(findChild<Pintura1*>());
-}
-
-QLineEdit* frmObligados::agregoCampo(const QString& name, int maxLength) {
-    auto* box = new QLineEdit(Frame1);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    box->installEventFilter(this);
-    return box;
-}
-
 void frmObligados::construyoMarco() {
-    Frame1 = new QGroupBox(QStringLiteral("Agente de Lotería"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setTitle(QStringLiteral("Agente de Lotería"));
 
     txtCuit = new ControlCuit(Frame1);
     txtCuit->setObjectName(QStringLiteral("txtCuit"));
     txtCuit->setToolTip(QStringLiteral("Completar con la CUIT del Informado"));
     connect(txtCuit, &ControlCuit::lostFocus, this, &frmObligados::txtCuit_LostFocus);
 
-    txtApyn = agregoCampo(QStringLiteral("txtApyn"), 30);
-    txtCalle = agregoCampo(QStringLiteral("txtCalle"), 30);
-    txtNro = agregoCampo(QStringLiteral("txtNro"), 6);
-    txtPiso = agregoCampo(QStringLiteral("txtPiso"), 5);
-    txtDpto = agregoCampo(QStringLiteral("txtDpto"), 5);
-    txtSector = agregoCampo(QStringLiteral("txtSector"), 5);
-    txtTorre = agregoCampo(QStringLiteral("txtTorre"), 5);
-    txtManzana = agregoCampo(QStringLiteral("txtManzana"), 5);
-    txtCodPos = agregoCampo(QStringLiteral("txtCodPos"), 8);
-    txtLocalidad = agregoCampo(QStringLiteral("txtLocalidad"), 30);
-    txtPartido = agregoCampo(QStringLiteral("txtPartido"), 50);
+    txtApyn = AgregoCampo(QStringLiteral("txtApyn"), 30);
+    txtCalle = AgregoCampo(QStringLiteral("txtCalle"), 30);
+    txtNro = AgregoCampo(QStringLiteral("txtNro"), 6);
+    txtPiso = AgregoCampo(QStringLiteral("txtPiso"), 5);
+    txtDpto = AgregoCampo(QStringLiteral("txtDpto"), 5);
+    txtSector = AgregoCampo(QStringLiteral("txtSector"), 5);
+    txtTorre = AgregoCampo(QStringLiteral("txtTorre"), 5);
+    txtManzana = AgregoCampo(QStringLiteral("txtManzana"), 5);
+    txtCodPos = AgregoCampo(QStringLiteral("txtCodPos"), 8);
+    txtLocalidad = AgregoCampo(QStringLiteral("txtLocalidad"), 30);
+    txtPartido = AgregoCampo(QStringLiteral("txtPartido"), 50);
     cmbProvincias = new QComboBox(Frame1);
     cmbProvincias->setObjectName(QStringLiteral("cmbProvincias"));
 
     for (QLineEdit* box : {static_cast<QLineEdit*>(txtCuit), txtCalle, txtNro, txtPiso, txtDpto,
                            txtSector, txtTorre, txtManzana, txtCodPos, txtLocalidad, txtPartido})
         InstaloSeleccionAlEntrar(box);
+    // Installed first so that the known name is in the box before the selection is made.
+    InstaloSeleccionAlEntrar(txtApyn);
+    AlEntrarA(txtApyn, [this] { txtApyn_GotFocus(); });
+    for (QLineEdit* box : {txtApyn, txtCalle, txtLocalidad, txtPartido})
+        AlSalirDe(box, [this, box] { PasoAMayusculas(box); });
 
     // Label, field, and the row and column of the pair in the frame; the list order is the
     // focus order.
@@ -184,141 +129,48 @@ void frmObligados::construyoMarco() {
     rejilla->setColumnStretch(7, 1);
 }
 
-void frmObligados::construyoBotones() {
-    auto* barra = new Pintura1(this);
-    const std::pair<const char*, void (frmObligados::*)()> botones[] = {
-        {"BtnAgregar", &frmObligados::BtnAgregar_Click},
-        {"BtnModificar", &frmObligados::BtnModificar_Click},
-        {"BtnEliminar", &frmObligados::BtnEliminar_Click},
-        {"BtnTodos", &frmObligados::BtnTodos_Click},
-        // The import window is not part of the program yet.
-        {"btnImportar", nullptr},
-        {"btnDetallar", &frmObligados::btnDetallar_Click},
-        {"BtnSi", &frmObligados::BtnSi_Click},
-        {"BtnNo", &frmObligados::BtnNo_Click},
-        {"BtnSale", &frmObligados::BtnSale_Click},
-    };
-    QWidget* anterior = cmbProvincias;
-    for (const auto& [nombre, handler] : botones) {
-        QToolButton* boton = barra->agregoBotonEstandar(QLatin1String(nombre));
-        // Taken by a click as a command button is, so the field being left runs its leaving
-        // rules before the command.
-        boton->setFocusPolicy(Qt::StrongFocus);
-        if (handler)
-            connect(boton, &QToolButton::clicked, this, handler);
-        setTabOrder(anterior, boton);
-        anterior = boton;
-    }
-}
-
 void frmObligados::Form_Load() {
     MuestroEstado(1);
     AsignoIconos(this);
-    const SessionContext& s = session();
-    lblInformante->setText(Format(s.InformantCuit, CuitMask) + u' ' + s.InformantName.left(25) +
-                           QStringLiteral(" - ") + QStringLiteral("Período: ") + s.PeriodYear);
-    try {
-        LlenoCombo(cmbProvincias, QStringLiteral("Select Format(Codigo, '00') As Nuro, "
-                                                 "Ucase(Descripcion) As Deno From TblProvincias "
-                                                 "Order By Codigo"));
-    } catch (const DbError& error) {
-        MuestroFallaDeCarga(error);
-    }
-    try {
-        m_data1 = new QueryModel(LocalDatabase(), ConsultaObligados(), {}, this);
-        m_data1->setObjectName(QStringLiteral("Data1"));
-        Planilla->setModel(m_data1);
-    } catch (const DbError& error) {
-        MuestroFallaDeCarga(error);
-    }
-    m_modos = std::make_unique<ModeMachine>(
-        this, ModeMachine::Hooks{[this] { return ConsultoFilas(); }, [this] { PongoTitulos(); },
-                                 [this] { MuevoDatos(); }, [this] { return txtCuit; }});
-    MuestroEstado(2);
-    Frame1->setEnabled(false);
+    CargoDatos(cmbProvincias,
+               QStringLiteral("Select Format(Codigo, '00') As Nuro, Ucase(Descripcion) As Deno "
+                              "From TblProvincias Order By Codigo"),
+               ConsultaObligados());
 }
 
-void frmObligados::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        Form_Activate();
+const QList<ColumnaPlanilla>& frmObligados::Columnas() const {
+    return ColumnasObligados();
 }
 
-void frmObligados::Form_Activate() {
-    m_modos->VuelvoAConsulta();
-}
-
-void frmObligados::closeEvent(QCloseEvent* event) {
-    event->ignore();
-}
-
-void frmObligados::reject() {}
-
-bool frmObligados::ConsultoFilas() {
-    if (!m_data1)
-        return false;
-    try {
-        m_data1->requery();
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
-        return false;
-    }
-    return m_data1->hasRows();
-}
-
-void frmObligados::PongoTitulos() {
-    if (m_data1)
-        PreparoPlanilla(Planilla, m_data1, Columnas());
+QWidget* frmObligados::PrimerCampo() const {
+    return txtCuit;
 }
 
 void frmObligados::MuevoDatos() {
     CuitElegida.clear();
     const QModelIndex actual = Planilla->currentIndex();
-    if (!m_data1 || !m_data1->hasRows() || !actual.isValid())
+    QueryModel* const data1 = Data1();
+    if (!data1 || !data1->hasRows() || !actual.isValid())
         return;
     const int fila = actual.row();
-    CuitElegida = m_data1->value(fila, 0).toString();
+    CuitElegida = data1->value(fila, 0).toString();
     txtCuit->setText(CuitElegida);
     QLineEdit* const campos[] = {txtApyn,   txtCalle,     txtNro,    txtPiso,
                                  txtDpto,   txtSector,    txtTorre,  txtManzana,
                                  txtCodPos, txtLocalidad, txtPartido};
     int columna = 1;
     for (QLineEdit* campo : campos)
-        campo->setText(m_data1->value(fila, columna++).toString());
-    SeleccionoCombo(cmbProvincias, Format(m_data1->value(fila, ColProvincia), QStringLiteral("00")),
+        campo->setText(data1->value(fila, columna++).toString());
+    SeleccionoCombo(cmbProvincias, Format(data1->value(fila, ColProvincia), QStringLiteral("00")),
                     2);
 }
 
-void frmObligados::BtnAgregar_Click() {
-    m_modos->Agrego();
+void frmObligados::Elimino() {
+    EliminoObligado(CuitElegida);
 }
 
-void frmObligados::BtnModificar_Click() {
-    m_modos->Modifico();
-}
-
-void frmObligados::BtnEliminar_Click() {
-    if (m_modos->ConfirmoEliminar(
-            QStringLiteral("¿Confirma eliminar el comprobante seleccionado?"))) {
-        try {
-            EliminoObligado(CuitElegida);
-        } catch (const DbError& error) {
-            MensajeError(errorText(error));
-        }
-    }
-    m_modos->VuelvoAConsulta();
-}
-
-void frmObligados::BtnTodos_Click() {
-    if (m_modos->ConfirmoEliminarTodos(
-            QStringLiteral("¿Confirma la eliminación de todos los comprobantes?"))) {
-        try {
-            EliminoObligados();
-        } catch (const DbError& error) {
-            MensajeError(errorText(error));
-        }
-    }
-    m_modos->VuelvoAConsulta();
+void frmObligados::EliminoTodos() {
+    EliminoObligados();
 }
 
 void frmObligados::btnDetallar_Click() {
@@ -337,57 +189,29 @@ void frmObligados::btnDetallar_Click() {
     Form_Activate();
 }
 
-void frmObligados::BtnSi_Click() {
-    if (!ValidoCampos())
-        return;
-    const std::int16_t operacion = m_modos->operacion();
-    if (operacion != ModeMachine::Agregar && operacion != ModeMachine::Modificar)
-        return;
-    try {
-        const ResultadoGrabacion resultado = operacion == ModeMachine::Agregar
-                                                 ? AgregoObligado(DatosDelMarco())
-                                                 : ModificoObligado(CuitElegida, DatosDelMarco());
-        if (resultado != ResultadoGrabacion::Grabado) {
-            MensajeError(mensajeDe(resultado));
-            txtCuit->setFocus();
-            return;
-        }
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
-    }
-    m_modos->VuelvoAConsulta();
+bool frmObligados::Grabo(std::int16_t operacion) {
+    const ResultadoGrabacion resultado = operacion == ModeMachine::Agregar
+                                             ? AgregoObligado(DatosDelMarco())
+                                             : ModificoObligado(CuitElegida, DatosDelMarco());
+    if (resultado == ResultadoGrabacion::Grabado)
+        return true;
+    MensajeError(mensajeDe(resultado));
+    txtCuit->setFocus();
+    return false;
 }
 
 bool frmObligados::ValidoCampos() {
     const QString provincia = codigoDeProvincia();
-    struct Paso {
-        int codigo;
-        QString valor;
-        QWidget* foco;
-        QString provincia;
-    };
-    const Paso pasos[] = {
-        {CodigoCampo::CuitAgente, txtCuit->text(), txtCuit, {}},
-        {CodigoCampo::Denominacion, txtApyn->text(), txtApyn, {}},
-        {CodigoCampo::Calle, txtCalle->text(), txtCalle, {}},
-        {CodigoCampo::NroPuerta, txtNro->text(), txtNro, {}},
-        {CodigoCampo::Piso, txtPiso->text(), txtPiso, {}},
-        {CodigoCampo::Dpto, txtDpto->text(), txtDpto, {}},
-        {CodigoCampo::Provincia, provincia, cmbProvincias, {}},
-        {CodigoCampo::CodigoPostal, txtCodPos->text(), txtCodPos, provincia},
-        {CodigoCampo::Localidad, txtLocalidad->text(), txtLocalidad, provincia},
-        {CodigoCampo::Partido, txtPartido->text(), txtPartido, provincia},
-    };
-    for (const Paso& paso : pasos) {
-        QString mensaje;
-        if (!ValidoCampo(paso.codigo, paso.valor, mensaje, 0, QStringLiteral("1"),
-                         paso.provincia)) {
-            MensajeError(mensaje);
-            paso.foco->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-    }
-    return true;
+    return ValidoPaso(CodigoCampo::CuitAgente, txtCuit->text(), txtCuit) &&
+           ValidoPaso(CodigoCampo::Denominacion, txtApyn->text(), txtApyn) &&
+           ValidoPaso(CodigoCampo::Calle, txtCalle->text(), txtCalle) &&
+           ValidoPaso(CodigoCampo::NroPuerta, txtNro->text(), txtNro) &&
+           ValidoPaso(CodigoCampo::Piso, txtPiso->text(), txtPiso) &&
+           ValidoPaso(CodigoCampo::Dpto, txtDpto->text(), txtDpto) &&
+           ValidoPaso(CodigoCampo::Provincia, provincia, cmbProvincias) &&
+           ValidoPaso(CodigoCampo::CodigoPostal, txtCodPos->text(), txtCodPos, provincia) &&
+           ValidoPaso(CodigoCampo::Localidad, txtLocalidad->text(), txtLocalidad, provincia) &&
+           ValidoPaso(CodigoCampo::Partido, txtPartido->text(), txtPartido, provincia);
 }
 
 Obligado frmObligados::DatosDelMarco() const {
@@ -397,33 +221,8 @@ Obligado frmObligados::DatosDelMarco() const {
             codigoDeProvincia()};
 }
 
-void frmObligados::BtnNo_Click() {
-    m_modos->VuelvoAConsulta();
-}
-
-void frmObligados::BtnSale_Click() {
-    accept();
-}
-
-bool frmObligados::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtApyn && EntraAlCampo(event))
-        txtApyn_GotFocus();
-    if (leavesTheField(event)) {
-        for (QLineEdit* box : {txtApyn, txtCalle, txtLocalidad, txtPartido}) {
-            if (watched == box)
-                PasoAMayusculas(box);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void frmObligados::txtApyn_GotFocus() {
     txtApyn->setText(Datos().getInformados(txtCuit->text()));
-    // Deferred: a mouse click that brought the focus places the caret afterwards.
-    QTimer::singleShot(0, txtApyn, [this] {
-        if (txtApyn->hasFocus())
-            SeleccionoTexto(txtApyn);
-    });
 }
 
 void frmObligados::txtCuit_LostFocus() {

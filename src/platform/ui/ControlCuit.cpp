@@ -33,6 +33,21 @@ void ControlCuit::setText(const QString& cuit) {
     QLineEdit::setText(digitsOf(cuit));
 }
 
+void ControlCuit::caretAlPrincipioSiVacio() {
+    if (text().isEmpty() && !hasSelectedText())
+        setCursorPosition(0);
+}
+
+void ControlCuit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    caretAlPrincipioSiVacio();
+}
+
+void ControlCuit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    caretAlPrincipioSiVacio();
+}
+
 void ControlCuit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Switching to another application or opening a menu does not leave the box.

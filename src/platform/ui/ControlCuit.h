@@ -26,7 +26,14 @@ signals:
     void lostFocus();
 
 protected:
+    // Entered empty, by the keyboard or a click anywhere in the mask, the caret starts at the
+    // first digit so that what is typed fills the mask from the left.
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void caretAlPrincipioSiVacio();
 };
 
 } // namespace sorteval

@@ -1,0 +1,251 @@
+#include "entry/ui/VentanaCarga.h"
+
+#include "app/Mensajes.h"
+#include "app/SessionContext.h"
+#include "data/Connections.h"
+#include "data/DbError.h"
+#include "data/QueryModel.h"
+#include "entry/ui/KeyFilters.h"
+#include "entry/ui/ModeMachine.h"
+#include "entry/ui/Pintura1.h"
+#include "filing/mdlValidaciones.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sorteval {
+
+namespace {
+
+// Entering a field is the focus coming from another control of this window; a message box or
+// a list's popup handing it back is no entering.
+bool EntraAlCampo(const QEvent* event) {
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+VentanaCarga::VentanaCarga(const QString& name, const QString& caption, Preguntas preguntas,
+                           QWidget* parent)
+    : QDialog(parent)
+    , m_preguntas(std::move(preguntas)) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    Planilla = new QTableView(this);
+    Planilla->setObjectName(QStringLiteral("Planilla"));
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+}
+
+VentanaCarga::~VentanaCarga() = default;
+
+void VentanaCarga::Construyo(QWidget* ultimoCampo, std::function<void()> detallar) {
+    auto* activo = new QLabel(QStringLiteral(" Informante Activo "), this);
+    activo->setObjectName(QStringLiteral("lblInformanteActivo"));
+    lblInformante = new QLabel(this);
+    lblInformante->setObjectName(QStringLiteral("lblInformante"));
+
+    auto* izquierda = new QVBoxLayout;
+    auto* informante = new QHBoxLayout;
+    informante->addWidget(activo);
+    informante->addWidget(lblInformante, 1);
+    izquierda->addLayout(informante);
+    izquierda->addWidget(Planilla, 1);
+    izquierda->addWidget(Frame1);
+
+    auto* ventana = new QHBoxLayout(this);
+    ventana->addLayout(izquierda, 1);
+    construyoBotones(ultimoCampo, std::move(detallar));
+    ventana->addWidget(findChild<Pintura1*>());
+}
+
+void VentanaCarga::construyoBotones(QWidget* ultimoCampo, std::function<void()> detallar) {
+    auto* barra = new Pintura1(this);
+    const std::pair<const char*, std::function<void()>> botones[] = {
+        {"BtnAgregar", [this] { BtnAgregar_Click(); }},
+        {"BtnModificar", [this] { BtnModificar_Click(); }},
+        {"BtnEliminar", [this] { BtnEliminar_Click(); }},
+        {"BtnTodos", [this] { BtnTodos_Click(); }},
+        // The import window is not part of the program yet.
+        {"btnImportar", {}},
+        {"btnDetallar", detallar},
+        {"BtnSi", [this] { BtnSi_Click(); }},
+        {"BtnNo", [this] { BtnNo_Click(); }},
+        {"BtnSale", [this] { BtnSale_Click(); }},
+    };
+    QWidget* anterior = ultimoCampo;
+    for (const auto& [nombre, handler] : botones) {
+        if (QLatin1String(nombre) == QLatin1String("btnDetallar") && !detallar)
+            continue;
+        QToolButton* boton = barra->agregoBotonEstandar(QLatin1String(nombre));
+        // Taken by a click as a command button is, so the field being left runs its leaving
+        // rules before the command.
+        boton->setFocusPolicy(Qt::StrongFocus);
+        if (handler)
+            connect(boton, &QToolButton::clicked, this, handler);
+        setTabOrder(anterior, boton);
+        anterior = boton;
+    }
+}
+
+void VentanaCarga::CargoDatos(QComboBox* lista, const QString& seleccionLista,
+                              const QString& consulta, const QVariantList& parametros) {
+    lblInformante->setText(LineaInformante() + QStringLiteral(" - ") + QStringLiteral("Período: ") +
+                           session().PeriodYear);
+    try {
+        LlenoCombo(lista, seleccionLista);
+    } catch (const DbError& error) {
+        MuestroFallaDeCarga(error);
+    }
+    try {
+        m_data1 = new QueryModel(LocalDatabase(), consulta, parametros, this);
+        m_data1->setObjectName(QStringLiteral("Data1"));
+        Planilla->setModel(m_data1);
+    } catch (const DbError& error) {
+        MuestroFallaDeCarga(error);
+    }
+    m_modos = std::make_unique<ModeMachine>(
+        this, ModeMachine::Hooks{[this] { return ConsultoFilas(); }, [this] { PongoTitulos(); },
+                                 [this] { MuevoDatos(); }, [this] { return PrimerCampo(); }});
+    MuestroEstado(2);
+    Frame1->setEnabled(false);
+}
+
+QLineEdit* VentanaCarga::AgregoCampo(const QString& name, int maxLength) {
+    auto* box = new QLineEdit(Frame1);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+void VentanaCarga::AlSalirDe(QWidget* campo, std::function<void()> accion) {
+    m_alSalir.insert(campo, std::move(accion));
+    campo->installEventFilter(this);
+}
+
+void VentanaCarga::AlEntrarA(QWidget* campo, std::function<void()> accion) {
+    m_alEntrar.insert(campo, std::move(accion));
+    campo->installEventFilter(this);
+}
+
+bool VentanaCarga::eventFilter(QObject* watched, QEvent* event) {
+    if (EntraAlCampo(event)) {
+        if (const auto accion = m_alEntrar.constFind(watched); accion != m_alEntrar.constEnd())
+            (*accion)();
+    }
+    if (leavesTheField(event)) {
+        if (const auto accion = m_alSalir.constFind(watched); accion != m_alSalir.constEnd())
+            (*accion)();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool VentanaCarga::ValidoPaso(int codigo, const QString& valor, QWidget* foco,
+                              const QString& provincia) {
+    QString mensaje;
+    if (ValidoCampo(codigo, valor, mensaje, 0, QStringLiteral("1"), provincia))
+        return true;
+    MensajeError(mensaje);
+    foco->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void VentanaCarga::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && m_modos)
+        Form_Activate();
+}
+
+void VentanaCarga::Form_Activate() {
+    m_modos->VuelvoAConsulta();
+}
+
+void VentanaCarga::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void VentanaCarga::reject() {}
+
+bool VentanaCarga::ConsultoFilas() {
+    if (!m_data1)
+        return false;
+    try {
+        m_data1->requery();
+    } catch (const DbError& error) {
+        MensajeError(errorText(error));
+        return false;
+    }
+    return m_data1->hasRows();
+}
+
+void VentanaCarga::PongoTitulos() {
+    if (m_data1)
+        PreparoPlanilla(Planilla, m_data1, Columnas());
+}
+
+void VentanaCarga::BtnAgregar_Click() {
+    m_modos->Agrego();
+}
+
+void VentanaCarga::BtnModificar_Click() {
+    m_modos->Modifico();
+}
+
+void VentanaCarga::BtnEliminar_Click() {
+    if (m_modos->ConfirmoEliminar(m_preguntas.eliminar)) {
+        try {
+            Elimino();
+        } catch (const DbError& error) {
+            MensajeError(errorText(error));
+        }
+    }
+    m_modos->VuelvoAConsulta();
+}
+
+void VentanaCarga::BtnTodos_Click() {
+    if (m_modos->ConfirmoEliminarTodos(m_preguntas.eliminarTodos)) {
+        try {
+            EliminoTodos();
+        } catch (const DbError& error) {
+            MensajeError(errorText(error));
+        }
+    }
+    m_modos->VuelvoAConsulta();
+}
+
+void VentanaCarga::BtnSi_Click() {
+    if (!ValidoCampos())
+        return;
+    const std::int16_t operacion = m_modos->operacion();
+    if (operacion != ModeMachine::Agregar && operacion != ModeMachine::Modificar)
+        return;
+    try {
+        if (!Grabo(operacion))
+            return;
+    } catch (const DbError& error) {
+        MensajeError(errorText(error));
+    }
+    m_modos->VuelvoAConsulta();
+}
+
+void VentanaCarga::BtnNo_Click() {
+    m_modos->VuelvoAConsulta();
+}
+
+void VentanaCarga::BtnSale_Click() {
+    accept();
+}
+
+} // namespace sorteval

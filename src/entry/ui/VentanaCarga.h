@@ -1,0 +1,115 @@
+#pragma once
+
+#include "entry/ui/mdlRutinasUi.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace sorteval {
+
+class ModeMachine;
+class QueryModel;
+
+// What the two entry windows share: a dialog without close box (Escape and the window
+// manager's close do nothing, BtnSale is the only way out), the informant line above the grid
+// Planilla, the input frame Frame1 below it, the right-hand bar whose buttons drive the mode
+// machine, and the loading steps that report a failure and go on.
+//
+// A window derives from it, fills Frame1 with its fields and calls Construyo, then CargoDatos from
+// its Form_Load; it keeps only its fields, its checks and what it writes.
+class VentanaCarga : public QDialog {
+    Q_OBJECT
+public:
+    ~VentanaCarga() override;
+
+protected:
+    // The questions BtnEliminar and BtnTodos ask before deleting.
+    struct Preguntas {
+        QString eliminar;
+        QString eliminarTodos;
+    };
+    VentanaCarga(const QString& name, const QString& caption, Preguntas preguntas, QWidget* parent);
+
+    // Lays out the informant line, the grid, the frame (filled by the window) and the bar. The
+    // bar's buttons follow ultimoCampo in the focus order; btnDetallar is there only when
+    // detallar is given.
+    void Construyo(QWidget* ultimoCampo, std::function<void()> detallar = {});
+
+    // The loading steps after the busy status: the informant line, the list filled from the
+    // SELECT on the tables database, the grid's query on the local database, the mode machine;
+    // then idle status and the frame disabled. A failing step is shown and loading goes on.
+    void CargoDatos(QComboBox* lista, const QString& seleccionLista, const QString& consulta,
+                    const QVariantList& parametros = {});
+
+    // A text box of the frame with its name and maximum length.
+    QLineEdit* AgregoCampo(const QString& name, int maxLength);
+
+    // Runs accion each time the field is left for another control of the window.
+    void AlSalirDe(QWidget* campo, std::function<void()> accion);
+    // Runs accion each time the field is entered from another control of the window.
+    void AlEntrarA(QWidget* campo, std::function<void()> accion);
+
+    // One field rule of the accept: false (the message shown, the focus on foco) when it fails.
+    static bool ValidoPaso(int codigo, const QString& valor, QWidget* foco,
+                           const QString& provincia = {});
+
+    QueryModel* Data1() const { return m_data1; }
+    ModeMachine& Modos() const { return *m_modos; }
+
+    QTableView* Planilla = nullptr;
+    QGroupBox* Frame1 = nullptr;
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Browse mode and the column walk that mirrors the current row; also after a child window.
+    void Form_Activate();
+
+private:
+    virtual const QList<ColumnaPlanilla>& Columnas() const = 0;
+    virtual void MuevoDatos() = 0;
+    virtual QWidget* PrimerCampo() const = 0;
+    // The rules of the accept, in order; false stops it where it failed.
+    virtual bool ValidoCampos() = 0;
+    // Writes the row for operacion (Agregar or Modificar); false when it was refused, with the
+    // message shown and the focus on the field to correct.
+    virtual bool Grabo(std::int16_t operacion) = 0;
+    virtual void Elimino() = 0;
+    virtual void EliminoTodos() = 0;
+
+    void construyoBotones(QWidget* ultimoCampo, std::function<void()> detallar);
+    bool ConsultoFilas();
+    void PongoTitulos();
+
+    void BtnAgregar_Click();
+    void BtnModificar_Click();
+    void BtnEliminar_Click();
+    void BtnTodos_Click();
+    void BtnSi_Click();
+    void BtnNo_Click();
+    void BtnSale_Click();
+
+    Preguntas m_preguntas;
+    std::unique_ptr<ModeMachine> m_modos;
+    QueryModel* m_data1 = nullptr;
+    QLabel* lblInformante = nullptr;
+    QHash<QObject*, std::function<void()>> m_alSalir;
+    QHash<QObject*, std::function<void()>> m_alEntrar;
+};
+
+} // namespace sorteval
