@@ -394,3 +394,18 @@ TEST_F(PeriodWindowTest, DeletingTheLastPeriodLeavesNoPeriodInTheSession) {
     EXPECT_FALSE(m1 || m11 || m13);
     EXPECT_FALSE(button("BtnBorrar")->isVisible());
 }
+
+TEST_F(PeriodWindowTest, DataMenusAreGreyedWhileAPeriodIsBeingAdded) {
+    insertHeader({"2024", 0, "00000000", "N"});
+    open();
+    ASSERT_TRUE(m1 && m11 && m13);
+    QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+    EXPECT_FALSE(m1 || m11 || m13);
+    // A refused accept keeps the window adding, and the menus greyed.
+    QTest::mouseClick(button("BtnSi"), Qt::LeftButton);
+    ASSERT_EQ(boxes.last().text, QStringLiteral("El Año debe ser ingresado."));
+    EXPECT_FALSE(m1 || m11 || m13);
+    QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
+    EXPECT_TRUE(m1 && m11 && m13);
+    EXPECT_EQ(session().PeriodYear, QStringLiteral("2024"));
+}

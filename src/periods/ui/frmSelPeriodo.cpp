@@ -236,6 +236,8 @@ void frmSelPeriodo::MuevoDatos() {
 
 void frmSelPeriodo::BtnAgregar_Click() {
     emptySessionPeriod();
+    // No period is chosen while one is being added: a data command would write rows of no year.
+    setMenus(false, false, false);
     Frame1->setEnabled(true);
     cmbSecuencia->setCurrentIndex(-1);
     cmbSecuencia->setEnabled(true);
