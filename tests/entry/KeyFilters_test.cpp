@@ -2,12 +2,12 @@
 #include "entry/ui/KeyFilters.h"
 #include "platform/Clock.h"
 #include "support/RecordingInteraction.h"
+#include "support/VentanaActiva.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +27,7 @@ protected:
     QLineEdit* other = new QLineEdit(&window);
 
     void SetUp() override {
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(box);
-        layout->addWidget(other);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(test::MuestroActiva(window, {box, other}));
         box->setFocus();
         ASSERT_TRUE(box->hasFocus());
     }

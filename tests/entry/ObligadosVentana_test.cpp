@@ -67,13 +67,6 @@ QStringList comisiones() {
         "ORDER BY Periodo, NumeroDocumento, MesPago"));
 }
 
-// "year cuit name" of every subject.
-QStringList obligados() {
-    return test::FilasDe(
-        QStringLiteral("SELECT Periodo, Format(NumeroDocumento, '00000000000'), Denominacion "
-                       "FROM Obligados ORDER BY Periodo, NumeroDocumento"));
-}
-
 class VentanaObligadosTest : public test::VentanaCargaTest<frmObligados> {
 protected:
     void SetUp() override { test::EligoPeriodo(QStringLiteral("2024")); }
@@ -279,7 +272,8 @@ TEST_F(VentanaObligadosTest, AddsFromTheKeyboardUpperCasingWhereTheRuleSays) {
     EXPECT_EQ(recorder.last().title, QStringLiteral("ERROR"));
     EXPECT_EQ(enfocado(), QStringLiteral("txtCuit"));
     EXPECT_TRUE(control(QStringLiteral("BtnSi"))->isVisible());
-    EXPECT_EQ(obligados(), QStringList{QStringLiteral("2024 20123456786 GÓMEZ ÑANDÚ")});
+    EXPECT_EQ(test::ObligadosGrabados(),
+              QStringList{QStringLiteral("2024 20123456786 GÓMEZ ÑANDÚ")});
 }
 
 TEST_F(VentanaObligadosTest, ModifyRefusesAnotherAgentsCuitAndMovesCommissionsToANewOne) {
@@ -342,7 +336,7 @@ TEST_F(VentanaObligadosTest, DeleteAsksAndTakesTheAgentsCommissionsOfThePeriod) 
     eligoFila(0);
     pulso(QStringLiteral("BtnEliminar"));
     EXPECT_EQ(grilla(0), QStringList{Otro});
-    EXPECT_EQ(obligados(), QStringList{QStringLiteral("2024 27234567891 OTRA")});
+    EXPECT_EQ(test::ObligadosGrabados(), QStringList{QStringLiteral("2024 27234567891 OTRA")});
     EXPECT_EQ(comisiones(), (QStringList{QStringLiteral("2023 20123456786 05"),
                                          QStringLiteral("2024 27234567891 01")}));
     EXPECT_EQ(mostrados(), Browse);
@@ -360,7 +354,7 @@ TEST_F(VentanaObligadosTest, DeleteAllEmptiesThePeriodAndLeavesOnlyAdd) {
     EXPECT_EQ(recorder.texts(),
               QStringList{QStringLiteral("¿Confirma la eliminación de todos los comprobantes?")});
     EXPECT_TRUE(grilla(0).isEmpty());
-    EXPECT_TRUE(obligados().isEmpty());
+    EXPECT_TRUE(test::ObligadosGrabados().isEmpty());
     EXPECT_EQ(comisiones(), QStringList{QStringLiteral("2023 27234567891 05")});
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
                                         QStringLiteral("BtnSale")}));
@@ -429,7 +423,7 @@ TEST_F(VentanaObligadosTest, EachFailingCheckNamesItsFieldAndKeepsTheMode) {
     campo(QStringLiteral("txtCodPos"))->clear();
     pulso(QStringLiteral("BtnSi"));
     EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("El campo CALLE  debe ser informado")});
-    EXPECT_TRUE(obligados().isEmpty());
+    EXPECT_TRUE(test::ObligadosGrabados().isEmpty());
 }
 
 TEST_F(VentanaObligadosTest, NameFieldShowsTheKnownNameOnEntryAlsoWhenModifying) {

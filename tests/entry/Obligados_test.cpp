@@ -48,13 +48,6 @@ QStringList comisiones() {
         "FROM Comisiones ORDER BY Periodo, NumeroDocumento, MesPago, CodigoJuego"));
 }
 
-// "year cuit name" of every subject, in a fixed order.
-QStringList obligados() {
-    return test::FilasDe(
-        QStringLiteral("SELECT Periodo, Format(NumeroDocumento, '00000000000'), Denominacion "
-                       "FROM Obligados ORDER BY Periodo, NumeroDocumento"));
-}
-
 class ObligadosTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,8 +96,9 @@ TEST_F(ObligadosTest, AddRefusesACuitAlreadyInThePeriodOnly) {
     EXPECT_EQ(AgregoObligado(agente(Agente, QStringLiteral("Otro nombre"))),
               ResultadoGrabacion::SujetoDuplicado);
     EXPECT_EQ(mensajeDe(ResultadoGrabacion::SujetoDuplicado), QStringLiteral("Sujeto Duplicado."));
-    EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
-                                        QStringLiteral("2024 20123456786 PÉREZ ÑANDÚ")}));
+    EXPECT_EQ(test::ObligadosGrabados(),
+              QStringList({QStringLiteral("2023 20123456786 VIEJO"),
+                           QStringLiteral("2024 20123456786 PÉREZ ÑANDÚ")}));
 }
 
 TEST_F(ObligadosTest, ModifyKeepingTheCuitRewritesTheRowWithoutTheExistingSearch) {
@@ -113,8 +107,9 @@ TEST_F(ObligadosTest, ModifyKeepingTheCuitRewritesTheRowWithoutTheExistingSearch
 
     EXPECT_EQ(ModificoObligado(Agente, agente(Agente, QStringLiteral("nombre nuevo"))),
               ResultadoGrabacion::Grabado);
-    EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
-                                        QStringLiteral("2024 20123456786 NOMBRE NUEVO")}));
+    EXPECT_EQ(test::ObligadosGrabados(),
+              QStringList({QStringLiteral("2023 20123456786 VIEJO"),
+                           QStringLiteral("2024 20123456786 NOMBRE NUEVO")}));
     EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
                                          QStringLiteral("2024 20123456786 05 2")}));
 }
@@ -128,9 +123,9 @@ TEST_F(ObligadosTest, ModifyToANewCuitMovesTheRowAndItsCommissionsOfThePeriod) {
 
     EXPECT_EQ(ModificoObligado(Agente, agente(Nuevo, QStringLiteral("movido"))),
               ResultadoGrabacion::Grabado);
-    EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
-                                        QStringLiteral("2024 23345678905 MOVIDO"),
-                                        QStringLiteral("2024 27234567891 OTRA")}));
+    EXPECT_EQ(test::ObligadosGrabados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
+                                                      QStringLiteral("2024 23345678905 MOVIDO"),
+                                                      QStringLiteral("2024 27234567891 OTRA")}));
     EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
                                          QStringLiteral("2024 23345678905 05 2"),
                                          QStringLiteral("2024 23345678905 06 3"),
@@ -142,13 +137,13 @@ TEST_F(ObligadosTest, ModifyRefusesAnotherAgentsCuitAndAMissingRowWritingNothing
     ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
     ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("Otra"))), ResultadoGrabacion::Grabado);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
-    const QStringList antes = obligados();
+    const QStringList antes = test::ObligadosGrabados();
 
     EXPECT_EQ(ModificoObligado(Agente, agente(Otro, QStringLiteral("x"))),
               ResultadoGrabacion::SujetoExistente);
     EXPECT_EQ(ModificoObligado(Nuevo, agente(Nuevo, QStringLiteral("x"))),
               ResultadoGrabacion::SujetoInexistente);
-    EXPECT_EQ(obligados(), antes);
+    EXPECT_EQ(test::ObligadosGrabados(), antes);
     EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
                                          QStringLiteral("2024 20123456786 05 2")}));
     EXPECT_EQ(mensajeDe(ResultadoGrabacion::SujetoExistente), QStringLiteral("Sujeto Existente."));
@@ -163,8 +158,8 @@ TEST_F(ObligadosTest, DeleteTakesTheAgentsCommissionsOfThePeriodOnly) {
     comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
 
     EliminoObligado(Agente);
-    EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
-                                        QStringLiteral("2024 27234567891 OTRA")}));
+    EXPECT_EQ(test::ObligadosGrabados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
+                                                      QStringLiteral("2024 27234567891 OTRA")}));
     EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
                                          QStringLiteral("2024 27234567891 05 2")}));
 }
@@ -176,14 +171,14 @@ TEST_F(ObligadosTest, DeleteAllEmptiesThePeriodOnly) {
     comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
 
     EliminoObligados();
-    EXPECT_EQ(obligados(), QStringList({QStringLiteral("2023 20123456786 VIEJO")}));
+    EXPECT_EQ(test::ObligadosGrabados(), QStringList({QStringLiteral("2023 20123456786 VIEJO")}));
     EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1")}));
 }
 
 // A failure on the commissions must not leave the agent changed or gone on its own.
 TEST_F(ObligadosTest, AFailureOnTheCommissionsUndoesTheWholeWrite) {
     ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
-    const QStringList antes = obligados();
+    const QStringList antes = test::ObligadosGrabados();
     LocalDatabase().execute(QStringLiteral("DROP TABLE Comisiones"));
 
     const std::pair<const char*, std::function<void()>> writes[] = {
@@ -193,7 +188,7 @@ TEST_F(ObligadosTest, AFailureOnTheCommissionsUndoesTheWholeWrite) {
     };
     for (const auto& [name, write] : writes) {
         EXPECT_THROW(write(), DbError) << name;
-        EXPECT_EQ(obligados(), antes) << name;
+        EXPECT_EQ(test::ObligadosGrabados(), antes) << name;
     }
 }
 

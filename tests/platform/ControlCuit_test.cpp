@@ -1,11 +1,10 @@
 #include "platform/ui/ControlCuit.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
+#include "support/VentanaActiva.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -24,12 +23,7 @@ protected:
     QSignalSpy left{cuit, &ControlCuit::lostFocus};
 
     void SetUp() override {
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(cuit);
-        layout->addWidget(other);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(test::MuestroActiva(window, {cuit, other}));
         enter();
     }
 

@@ -23,6 +23,12 @@ QStringList FilasDe(const QString& select) {
     return rows;
 }
 
+QStringList ObligadosGrabados() {
+    return FilasDe(
+        QStringLiteral("SELECT Periodo, Format(NumeroDocumento, '00000000000'), Denominacion "
+                       "FROM Obligados ORDER BY Periodo, NumeroDocumento"));
+}
+
 void InsertoComision(const QString& anio, const QString& cuit, const QString& mes, int juego,
                      double importe) {
     LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "

@@ -12,6 +12,9 @@ void EligoPeriodo(const QString& anio);
 // Each row the SELECT gives on LocalDatabase(), its values as text joined by blanks.
 QStringList FilasDe(const QString& select);
 
+// "year cuit name" of every informed subject, in year and CUIT order.
+QStringList ObligadosGrabados();
+
 // A commission row of the session's informant, written straight to the table.
 void InsertoComision(const QString& anio, const QString& cuit, const QString& mes, int juego,
                      double importe);

@@ -195,6 +195,13 @@ void VentanaCarga::PongoTitulos() {
         PreparoPlanilla(Planilla, m_data1, Columnas());
 }
 
+int VentanaCarga::FilaElegida() const {
+    const QModelIndex actual = Planilla->currentIndex();
+    if (!m_data1 || !m_data1->hasRows() || !actual.isValid())
+        return -1;
+    return actual.row();
+}
+
 void VentanaCarga::BtnAgregar_Click() {
     m_modos->Agrego();
 }
@@ -204,20 +211,18 @@ void VentanaCarga::BtnModificar_Click() {
 }
 
 void VentanaCarga::BtnEliminar_Click() {
-    if (m_modos->ConfirmoEliminar(m_preguntas.eliminar)) {
-        try {
-            Elimino();
-        } catch (const DbError& error) {
-            MensajeError(errorText(error));
-        }
-    }
-    m_modos->VuelvoAConsulta();
+    TerminoEliminacion(m_modos->ConfirmoEliminar(m_preguntas.eliminar), [this] { Elimino(); });
 }
 
 void VentanaCarga::BtnTodos_Click() {
-    if (m_modos->ConfirmoEliminarTodos(m_preguntas.eliminarTodos)) {
+    TerminoEliminacion(m_modos->ConfirmoEliminarTodos(m_preguntas.eliminarTodos),
+                       [this] { EliminoTodos(); });
+}
+
+void VentanaCarga::TerminoEliminacion(bool confirmado, const std::function<void()>& elimino) {
+    if (confirmado) {
         try {
-            EliminoTodos();
+            elimino();
         } catch (const DbError& error) {
             MensajeError(errorText(error));
         }

@@ -67,6 +67,8 @@ protected:
                            const QString& provincia = {});
 
     QueryModel* Data1() const { return m_data1; }
+    // The grid's current data row; -1 when the grid has no rows or none is current.
+    int FilaElegida() const;
     ModeMachine& Modos() const { return *m_modos; }
 
     QTableView* Planilla = nullptr;
@@ -101,6 +103,9 @@ private:
     void BtnEliminar_Click();
     void BtnTodos_Click();
     void BtnSi_Click();
+    // The end of delete and delete all: the rows go when the user confirmed, browse mode either
+    // way.
+    void TerminoEliminacion(bool confirmado, const std::function<void()>& elimino);
     void BtnNo_Click();
     void BtnSale_Click();
 

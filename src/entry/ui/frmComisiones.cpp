@@ -122,11 +122,10 @@ QWidget* frmComisiones::PrimerCampo() const {
 void frmComisiones::MuevoDatos() {
     MesElegido.clear();
     JuegoElegido.clear();
-    const QModelIndex actual = Planilla->currentIndex();
-    QueryModel* const data1 = Data1();
-    if (!data1 || !data1->hasRows() || !actual.isValid())
+    const int fila = FilaElegida();
+    if (fila < 0)
         return;
-    const int fila = actual.row();
+    QueryModel* const data1 = Data1();
     MesElegido = data1->value(fila, ColMes).toString();
     JuegoElegido = data1->value(fila, ColJuego).toString();
     txtMes->setText(MesElegido);

@@ -148,11 +148,10 @@ QWidget* frmObligados::PrimerCampo() const {
 
 void frmObligados::MuevoDatos() {
     CuitElegida.clear();
-    const QModelIndex actual = Planilla->currentIndex();
-    QueryModel* const data1 = Data1();
-    if (!data1 || !data1->hasRows() || !actual.isValid())
+    const int fila = FilaElegida();
+    if (fila < 0)
         return;
-    const int fila = actual.row();
+    QueryModel* const data1 = Data1();
     CuitElegida = data1->value(fila, 0).toString();
     txtCuit->setText(CuitElegida);
     QLineEdit* const campos[] = {txtApyn,   txtCalle,     txtNro,    txtPiso,
