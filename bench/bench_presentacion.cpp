@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
 namespace sorteval {
@@ -88,6 +89,9 @@ int run(qint64 subjects, qint64 commissions) {
                     s.PeriodFilter)
             .toDouble();
     const long peakBefore = peakKilobytes();
+    sqlite3_int64 engineNow = 0;
+    sqlite3_int64 enginePeak = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &engineNow, &enginePeak, 1);
 
     int redraws = 0;
     OpcionesPresentacion options;
@@ -98,6 +102,7 @@ int run(qint64 subjects, qint64 commissions) {
         GeneroPresentacion({double(subjects), double(commissions), total}, options);
     const double seconds = timer.elapsed() / 1000.0;
     const long peakAfter = peakKilobytes();
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &engineNow, &enginePeak, 0);
     LocalDatabase().close();
 
     if (!result.ok) {
@@ -108,7 +113,9 @@ int run(qint64 subjects, qint64 commissions) {
           << " rows/s, " << QFileInfo(result.path).size() << " bytes, " << redraws << " bar redraws"
           << Qt::endl;
     out() << "peak memory: " << peakBefore / 1024 << " MiB before the writer, " << peakAfter / 1024
-          << " MiB after" << Qt::endl;
+          << " MiB after (the process's resident peak, mapped sort files included); database "
+             "engine's own peak during the writer: "
+          << enginePeak / (1024 * 1024) << " MiB" << Qt::endl;
     timer.restart();
     const QList<FaltaPresentacion> faults = VerificoPresentacion(result.path);
     out() << "checker: " << timer.elapsed() / 1000.0 << " s, "
