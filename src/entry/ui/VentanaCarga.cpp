@@ -51,7 +51,10 @@ VentanaCarga::VentanaCarga(const QString& name, const QString& caption, Pregunta
 
 VentanaCarga::~VentanaCarga() = default;
 
-void VentanaCarga::Construyo(QWidget* ultimoCampo, std::function<void()> detallar) {
+void VentanaCarga::Construyo(QList<ColumnaPlanilla> columnas, QWidget* primerCampo,
+                             QWidget* ultimoCampo, std::function<void()> detallar) {
+    m_columnas = std::move(columnas);
+    m_primerCampo = primerCampo;
     auto* activo = new QLabel(QStringLiteral(" Informante Activo "), this);
     activo->setObjectName(QStringLiteral("lblInformanteActivo"));
     lblInformante = new QLabel(this);
@@ -118,7 +121,7 @@ void VentanaCarga::CargoDatos(QComboBox* lista, const QString& seleccionLista,
     }
     m_modos = std::make_unique<ModeMachine>(
         this, ModeMachine::Hooks{[this] { return ConsultoFilas(); }, [this] { PongoTitulos(); },
-                                 [this] { MuevoDatos(); }, [this] { return PrimerCampo(); }});
+                                 [this] { MuevoDatos(); }, [this] { return m_primerCampo; }});
     MuestroEstado(2);
     Frame1->setEnabled(false);
 }
@@ -192,7 +195,7 @@ bool VentanaCarga::ConsultoFilas() {
 
 void VentanaCarga::PongoTitulos() {
     if (m_data1)
-        PreparoPlanilla(Planilla, m_data1, Columnas());
+        PreparoPlanilla(Planilla, m_data1, m_columnas);
 }
 
 int VentanaCarga::FilaElegida() const {

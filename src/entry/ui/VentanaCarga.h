@@ -43,10 +43,11 @@ protected:
     };
     VentanaCarga(const QString& name, const QString& caption, Preguntas preguntas, QWidget* parent);
 
-    // Lays out the informant line, the grid, the frame (filled by the window) and the bar. The
-    // bar's buttons follow ultimoCampo in the focus order; btnDetallar is there only when
-    // detallar is given.
-    void Construyo(QWidget* ultimoCampo, std::function<void()> detallar = {});
+    // Lays out the informant line, the grid with its columns, the frame (filled by the window)
+    // and the bar. Adding and modifying start on primerCampo; the bar's buttons follow
+    // ultimoCampo in the focus order; btnDetallar is there only when detallar is given.
+    void Construyo(QList<ColumnaPlanilla> columnas, QWidget* primerCampo, QWidget* ultimoCampo,
+                   std::function<void()> detallar = {});
 
     // The loading steps after the busy status: the informant line, the list filled from the
     // SELECT on the tables database, the grid's query on the local database, the mode machine;
@@ -83,9 +84,7 @@ protected:
     void Form_Activate();
 
 private:
-    virtual const QList<ColumnaPlanilla>& Columnas() const = 0;
     virtual void MuevoDatos() = 0;
-    virtual QWidget* PrimerCampo() const = 0;
     // The rules of the accept, in order; false stops it where it failed.
     virtual bool ValidoCampos() = 0;
     // Writes the row for operacion (Agregar or Modificar); false when it was refused, with the
@@ -110,6 +109,8 @@ private:
     void BtnSale_Click();
 
     Preguntas m_preguntas;
+    QList<ColumnaPlanilla> m_columnas;
+    QWidget* m_primerCampo = nullptr;
     std::unique_ptr<ModeMachine> m_modos;
     QueryModel* m_data1 = nullptr;
     QLabel* lblInformante = nullptr;

@@ -41,7 +41,7 @@ frmComisiones::frmComisiones(QWidget* parent)
                     QStringLiteral("¿Confirma la eliminación de todos los registros?")},
                    parent) {
     construyoMarco();
-    Construyo(txtImporte);
+    Construyo(ColumnasComisiones(), txtMes, txtImporte);
     int ancho = 0;
     for (const ColumnaPlanilla& columna : ColumnasComisiones())
         ancho += Planilla->fontMetrics().horizontalAdvance(QString(columna.anchoCaracteres, u'n'));
@@ -109,14 +109,6 @@ void frmComisiones::Form_Load() {
                QStringLiteral("Select Format(Codigo, '000') As Nuro, Ucase(Descripcion) As Deno "
                               "From TblJuegos Order By Codigo"),
                m_comisiones->consulta(), {m_comisiones->numeroDocumento()});
-}
-
-const QList<ColumnaPlanilla>& frmComisiones::Columnas() const {
-    return ColumnasComisiones();
-}
-
-QWidget* frmComisiones::PrimerCampo() const {
-    return txtMes;
 }
 
 void frmComisiones::MuevoDatos() {

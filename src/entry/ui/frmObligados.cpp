@@ -52,7 +52,7 @@ frmObligados::frmObligados(QWidget* parent)
                     QStringLiteral("¿Confirma la eliminación de todos los comprobantes?")},
                    parent) {
     construyoMarco();
-    Construyo(cmbProvincias, [this] { btnDetallar_Click(); });
+    Construyo(ColumnasObligados(), txtCuit, cmbProvincias, [this] { btnDetallar_Click(); });
     Planilla->setMinimumSize(900, 240);
     Form_Load();
 }
@@ -136,14 +136,6 @@ void frmObligados::Form_Load() {
                QStringLiteral("Select Format(Codigo, '00') As Nuro, Ucase(Descripcion) As Deno "
                               "From TblProvincias Order By Codigo"),
                ConsultaObligados());
-}
-
-const QList<ColumnaPlanilla>& frmObligados::Columnas() const {
-    return ColumnasObligados();
-}
-
-QWidget* frmObligados::PrimerCampo() const {
-    return txtCuit;
 }
 
 void frmObligados::MuevoDatos() {

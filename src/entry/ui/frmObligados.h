@@ -24,9 +24,7 @@ private:
     void construyoMarco();
     void Form_Load();
 
-    const QList<ColumnaPlanilla>& Columnas() const override;
     void MuevoDatos() override;
-    QWidget* PrimerCampo() const override;
     bool ValidoCampos() override;
     bool Grabo(std::int16_t operacion) override;
     void Elimino() override;
