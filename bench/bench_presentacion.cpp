@@ -113,7 +113,7 @@ int run(qint64 subjects, qint64 commissions) {
           << " rows/s, " << QFileInfo(result.path).size() << " bytes, " << redraws << " bar redraws"
           << Qt::endl;
     out() << "peak memory: " << peakBefore / 1024 << " MiB before the writer, " << peakAfter / 1024
-          << " MiB after (the process's resident peak, mapped sort files included); database "
+          << " MiB after (the process's resident peak); database "
              "engine's own peak during the writer: "
           << enginePeak / (1024 * 1024) << " MiB" << Qt::endl;
     timer.restart();

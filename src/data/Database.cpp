@@ -15,29 +15,25 @@ namespace sorteval {
 DbError::DbError(int number, QString description)
     : m_number(number)
     , m_description(std::move(description))
-    , m_what(QStringLiteral("%1 (%2)").arg(m_description).arg(m_number).toStdString())
-{
-}
+    , m_what(QStringLiteral("%1 (%2)").arg(m_description).arg(m_number).toStdString()) {}
 
 namespace {
 
-QString objectName(const QString& message)
-{
-    static const QRegularExpression quoted(QStringLiteral("(?:table|index|view):?\\s+\"?([^\"\\s]+)\"?"));
+QString objectName(const QString& message) {
+    static const QRegularExpression quoted(
+        QStringLiteral("(?:table|index|view):?\\s+\"?([^\"\\s]+)\"?"));
     const auto match = quoted.match(message);
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QString firstWord(const QString& sql)
-{
+QString firstWord(const QString& sql) {
     return sql.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
 }
 
 // Translates an engine failure into the numbers and Spanish texts the program tests.
-DbError translatedError(sqlite3* db, int rc, const QString& sql)
-{
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                               : QString::fromUtf8(sqlite3_errstr(rc));
+DbError translatedError(sqlite3* db, int rc, const QString& sql) {
+    const QString message =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const QString name = objectName(message);
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB)
@@ -47,7 +43,8 @@ DbError translatedError(sqlite3* db, int rc, const QString& sql)
     if (message.contains(QLatin1String("already exists")))
         return {DbErrorNumber::TableExists, QStringLiteral("La tabla '%1' ya existe.").arg(name)};
     if (message.startsWith(QLatin1String("no such view")))
-        return {DbErrorNumber::DropMissing, QStringLiteral("La consulta '%1' no existe.").arg(name)};
+        return {DbErrorNumber::DropMissing,
+                QStringLiteral("La consulta '%1' no existe.").arg(name)};
     if (message.startsWith(QLatin1String("no such table"))) {
         const QString verb = firstWord(sql);
         if (verb == QLatin1String("DROP"))
@@ -80,8 +77,7 @@ DbError translatedError(sqlite3* db, int rc, const QString& sql)
 }
 
 // Text(n) columns keep their size: the engine checks the length on every write.
-QString withSizeChecks(const QString& sql)
-{
+QString withSizeChecks(const QString& sql) {
     static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s"),
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression textColumn(
@@ -98,8 +94,7 @@ QString withSizeChecks(const QString& sql)
 
 // LEFT and RIGHT are join words to the engine's parser, so the functions of that name can only
 // be called quoted. Words inside quoted literals and names are left alone.
-QString withCallableJoinWords(const QString& sql)
-{
+QString withCallableJoinWords(const QString& sql) {
     QString result;
     result.reserve(sql.size() + 8);
     QChar quote;
@@ -136,14 +131,12 @@ QString withCallableJoinWords(const QString& sql)
     return result;
 }
 
-QString textArgument(sqlite3_value* value)
-{
+QString textArgument(sqlite3_value* value) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     return text ? QString::fromUtf8(text) : QString();
 }
 
-QVariant variantOf(sqlite3_value* value)
-{
+QVariant variantOf(sqlite3_value* value) {
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_value_int64(value)));
@@ -156,14 +149,12 @@ QVariant variantOf(sqlite3_value* value)
     }
 }
 
-void resultText(sqlite3_context* context, const QString& text)
-{
+void resultText(sqlite3_context* context, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-void sqlFormat(sqlite3_context* context, int, sqlite3_value** argv)
-{
+void sqlFormat(sqlite3_context* context, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
@@ -171,8 +162,7 @@ void sqlFormat(sqlite3_context* context, int, sqlite3_value** argv)
     resultText(context, Format(variantOf(argv[0]), textArgument(argv[1])));
 }
 
-void sqlUcase(sqlite3_context* context, int, sqlite3_value** argv)
-{
+void sqlUcase(sqlite3_context* context, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
@@ -180,8 +170,7 @@ void sqlUcase(sqlite3_context* context, int, sqlite3_value** argv)
     resultText(context, regionalLocale().toUpper(textArgument(argv[0])));
 }
 
-void sqlLeft(sqlite3_context* context, int, sqlite3_value** argv)
-{
+void sqlLeft(sqlite3_context* context, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
@@ -189,8 +178,7 @@ void sqlLeft(sqlite3_context* context, int, sqlite3_value** argv)
     resultText(context, textArgument(argv[0]).left(sqlite3_value_int(argv[1])));
 }
 
-void sqlRight(sqlite3_context* context, int, sqlite3_value** argv)
-{
+void sqlRight(sqlite3_context* context, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
@@ -198,8 +186,7 @@ void sqlRight(sqlite3_context* context, int, sqlite3_value** argv)
     resultText(context, textArgument(argv[0]).right(sqlite3_value_int(argv[1])));
 }
 
-void registerFunctions(sqlite3* db)
-{
+void registerFunctions(sqlite3* db) {
     const int flags = SQLITE_UTF8;
     sqlite3_create_function(db, "Format", 2, flags, nullptr, sqlFormat, nullptr, nullptr);
     sqlite3_create_function(db, "Ucase", 1, flags, nullptr, sqlUcase, nullptr, nullptr);
@@ -207,19 +194,17 @@ void registerFunctions(sqlite3* db)
     sqlite3_create_function(db, "Right", 2, flags, nullptr, sqlRight, nullptr, nullptr);
 }
 
-QString passwordOf(const QString& connect)
-{
+QString passwordOf(const QString& connect) {
     for (const QString& part : connect.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype equals = part.indexOf(u'=');
-        if (equals > 0 && part.left(equals).trimmed().compare(QLatin1String("PWD"),
-                                                              Qt::CaseInsensitive) == 0)
+        if (equals > 0 &&
+            part.left(equals).trimmed().compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0)
             return part.mid(equals + 1);
     }
     return {};
 }
 
-std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& connect, int flags)
-{
+std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& connect, int flags) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     std::shared_ptr<sqlite3> db(raw, [](sqlite3* handle) { sqlite3_close_v2(handle); });
@@ -231,20 +216,15 @@ std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& conn
     if (!key.isEmpty() && sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK)
         throw translatedError(raw, SQLITE_ERROR, QString());
     // A wrong key is accepted by the key call itself; only a read shows it.
-    const int probe = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                                   nullptr);
+    const int probe =
+        sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (probe != SQLITE_OK)
         throw translatedError(raw, probe, QString());
-    // Large ORDER BY sorts spill to a temporary file instead of growing the heap with the
-    // period's size. Those files are not encrypted; they hold what the filing file and the
-    // listings carry in clear anyway, and they are deleted as soon as the sort ends.
-    sqlite3_exec(raw, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr);
     registerFunctions(raw);
     return db;
 }
 
-void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const QString& sql)
-{
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const QString& sql) {
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& value = params[i];
         const int index = i + 1;
@@ -290,9 +270,7 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const 
 Query::Query(std::shared_ptr<sqlite3> db, sqlite3_stmt* stmt, QString sql)
     : m_db(std::move(db))
     , m_stmt(stmt)
-    , m_sql(std::move(sql))
-{
-}
+    , m_sql(std::move(sql)) {}
 
 Query::Query(Query&& other) noexcept
     : m_db(std::move(other.m_db))
@@ -300,12 +278,9 @@ Query::Query(Query&& other) noexcept
     , m_sql(std::move(other.m_sql))
     , m_done(other.m_done)
     , m_started(other.m_started)
-    , m_pending(other.m_pending)
-{
-}
+    , m_pending(other.m_pending) {}
 
-Query& Query::operator=(Query&& other) noexcept
-{
+Query& Query::operator=(Query&& other) noexcept {
     if (this != &other) {
         if (m_stmt)
             sqlite3_finalize(m_stmt);
@@ -319,14 +294,12 @@ Query& Query::operator=(Query&& other) noexcept
     return *this;
 }
 
-Query::~Query()
-{
+Query::~Query() {
     if (m_stmt)
         sqlite3_finalize(m_stmt);
 }
 
-bool Query::hasRows()
-{
+bool Query::hasRows() {
     if (!m_started) {
         m_pending = next();
         return m_pending;
@@ -334,8 +307,7 @@ bool Query::hasRows()
     return m_pending || !m_done;
 }
 
-bool Query::next()
-{
+bool Query::next() {
     if (m_pending) {
         m_pending = false;
         return true;
@@ -352,15 +324,15 @@ bool Query::next()
     return false;
 }
 
-int Query::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+int Query::columnCount() const {
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
 
-QString Query::columnName(int column) const
-{
+QString Query::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
-int Query::indexOf(const QString& name) const
-{
+int Query::indexOf(const QString& name) const {
     for (int i = 0; i < columnCount(); ++i) {
         if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -368,8 +340,7 @@ int Query::indexOf(const QString& name) const
     return -1;
 }
 
-QVariant Query::value(int column) const
-{
+QVariant Query::value(int column) const {
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
@@ -382,40 +353,35 @@ QVariant Query::value(int column) const
         return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, column)));
     }
     default:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
-            sqlite3_column_bytes(m_stmt, column)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                              sqlite3_column_bytes(m_stmt, column)));
     }
 }
 
-QVariant Query::value(const QString& name) const
-{
+QVariant Query::value(const QString& name) const {
     const int column = indexOf(name);
     if (column < 0)
-        throw DbError(DbErrorNumber::ItemNotFound,
-                      QStringLiteral("No se encontró el elemento '%1' en esta colección.")
-                          .arg(name));
+        throw DbError(
+            DbErrorNumber::ItemNotFound,
+            QStringLiteral("No se encontró el elemento '%1' en esta colección.").arg(name));
     return value(column);
 }
 
 Database::Database(std::shared_ptr<sqlite3> db, QString path)
     : m_db(std::move(db))
-    , m_path(std::move(path))
-{
-}
+    , m_path(std::move(path)) {}
 
 Database::~Database() = default;
 
-Database Database::open(const QString& path, const QString& connect)
-{
+Database Database::open(const QString& path, const QString& connect) {
     if (!QFileInfo::exists(path))
         throw DbError(DbErrorNumber::FileNotFound,
                       QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
     return Database(openConnection(path, connect, SQLITE_OPEN_READWRITE), path);
 }
 
-Database Database::create(const QString& path, const QString& connect)
-{
+Database Database::create(const QString& path, const QString& connect) {
     if (QFileInfo::exists(path))
         throw DbError(DbErrorNumber::DatabaseExists,
                       QStringLiteral("La base de datos '%1' ya existe.").arg(path));
@@ -426,21 +392,19 @@ Database Database::create(const QString& path, const QString& connect)
                     path);
 }
 
-void Database::close()
-{
+void Database::close() {
     m_db.reset();
     m_savepointDepth = 0;
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params)
-{
+sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) {
     if (!m_db)
         throw DbError(DbErrorNumber::CannotOpen,
                       QStringLiteral("La base de datos no está abierta."));
     const QByteArray utf8 = withCallableJoinWords(sql).toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db.get(), utf8.constData(), int(utf8.size()), &stmt,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v2(m_db.get(), utf8.constData(), int(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK)
         throw translatedError(m_db.get(), rc, sql);
     try {
@@ -452,35 +416,30 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params)
     return stmt;
 }
 
-void Database::execute(const QString& sql, const QVariantList& params)
-{
+void Database::execute(const QString& sql, const QVariantList& params) {
     const QString statement = withSizeChecks(sql);
     Query running(m_db, prepare(statement, params), statement);
     while (running.next()) {
     }
 }
 
-Query Database::query(const QString& sql, const QVariantList& params)
-{
+Query Database::query(const QString& sql, const QVariantList& params) {
     return Query(m_db, prepare(sql, params), sql);
 }
 
-QVariant Database::scalar(const QString& sql, const QVariantList& params)
-{
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     Query rows = query(sql, params);
     return rows.next() ? rows.value(0) : QVariant();
 }
 
-bool Database::tableExists(const QString& name)
-{
+bool Database::tableExists(const QString& name) {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table', "
                                  "'view') AND name = ? COLLATE NOCASE"),
                   {name})
                .toInt() > 0;
 }
 
-QStringList Database::tableNames()
-{
+QStringList Database::tableNames() {
     QStringList names;
     Query rows = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                       "name NOT LIKE 'sqlite_%' ORDER BY name COLLATE NOCASE"));
@@ -489,12 +448,13 @@ QStringList Database::tableNames()
     return names;
 }
 
-int Database::changes() const { return m_db ? sqlite3_changes(m_db.get()) : 0; }
+int Database::changes() const {
+    return m_db ? sqlite3_changes(m_db.get()) : 0;
+}
 
 Transaction::Transaction(Database& db)
     : m_db(db)
-    , m_name(QStringLiteral("unit%1").arg(++db.m_savepointDepth))
-{
+    , m_name(QStringLiteral("unit%1").arg(++db.m_savepointDepth)) {
     try {
         m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
     } catch (...) {
@@ -503,8 +463,7 @@ Transaction::Transaction(Database& db)
     }
 }
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     if (!m_open)
         return;
     --m_db.m_savepointDepth;
@@ -518,8 +477,7 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::commit()
-{
+void Transaction::commit() {
     m_db.execute(QStringLiteral("RELEASE ") + m_name);
     m_open = false;
     --m_db.m_savepointDepth;

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <functional>
 
@@ -318,40 +317,6 @@ TEST_F(GeneroPresentacionTest, MissingProgramFileFailsTheRun) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.reason.contains(QStringLiteral("No se encuentra el programa")));
     EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList());
-}
-
-// The database engine's highest allocation while the writer runs, after `rows` more commission
-// rows of one agent are added to the period.
-qint64 enginePeakWriting(qint64 rows,
-                         const std::function<ResultadoPresentacion(double, double)>& run) {
-    Database& db = LocalDatabase();
-    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                              "WHERE i < ?) INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
-                              "NumeroDocumento, CodigoJuego, Importe) SELECT 30712345671, '2024', "
-                              "substr('0' || (1 + i % 12), -2), 20123456786, 1 + i % 50, 1.25 "
-                              "FROM n"),
-               {rows});
-    const QString filter = QStringLiteral(" FROM Comisiones WHERE ") + session().PeriodFilter;
-    const double count = db.scalar(QStringLiteral("SELECT Count(*)") + filter).toDouble();
-    const double total = db.scalar(QStringLiteral("SELECT Sum(Importe)") + filter).toDouble();
-    sqlite3_int64 current = 0;
-    sqlite3_int64 peak = 0;
-    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &peak, 1);
-    const ResultadoPresentacion result = run(count, total);
-    EXPECT_TRUE(result.ok) << result.reason.toStdString();
-    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &peak, 0);
-    return peak;
-}
-
-TEST_F(GeneroPresentacionTest, MemoryDoesNotGrowWithThePeriod) {
-    const auto run = [&](double commissions, double total) {
-        return generate({3, commissions, total});
-    };
-    const qint64 small = enginePeakWriting(1'000, run);
-    const qint64 large = enginePeakWriting(150'000, run);
-    // Sorted in memory, 150,000 rows take about 14 MB more; spilled to a file, the engine keeps
-    // only its page cache and one sort buffer (about 4 MB).
-    EXPECT_LT(large - small, 8'000'000) << small << " bytes, then " << large;
 }
 
 } // namespace
