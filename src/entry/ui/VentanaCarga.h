@@ -70,7 +70,6 @@ protected:
     QueryModel* Data1() const { return m_data1; }
     // The grid's current data row; -1 when the grid has no rows or none is current.
     int FilaElegida() const;
-    ModeMachine& Modos() const { return *m_modos; }
 
     QTableView* Planilla = nullptr;
     QGroupBox* Frame1 = nullptr;
