@@ -18,7 +18,7 @@ namespace sorteval {
 // btnImportar, BtnSi, BtnNo, BtnSale, the grid Planilla and the input frame Frame1; a window
 // without one of them (frmComisiones has no btnDetallar) simply skips it.
 //
-// Use from an entry window:
+// Use from a window (the entry windows get all of this from VentanaCarga):
 //   - build the controls (a Pintura1 with agregoBotonEstandar for each button), then create the
 //     machine with the hooks below and run AsignoIconos;
 //   - Form_Activate (and each return from a child window): VuelvoAConsulta();
