@@ -21,20 +21,17 @@ const char* const MakerUnit3 = "Desarrollo/Unidad3";
 const char* const WindowsFolder = "Carpetas/Windows";
 } // namespace Key
 
-Config& stored()
-{
+Config& stored() {
     static Config value;
     return value;
 }
 
-QString defaultWindowsFolder()
-{
+QString defaultWindowsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
            QStringLiteral("/sorteval/windows");
 }
 
-QString resolvedFolder(const QString& configured, const QString& iniPath)
-{
+QString resolvedFolder(const QString& configured, const QString& iniPath) {
     if (configured.trimmed().isEmpty())
         return defaultWindowsFolder();
     QDir base = QFileInfo(iniPath).absoluteDir();
@@ -43,12 +40,12 @@ QString resolvedFolder(const QString& configured, const QString& iniPath)
 
 } // namespace
 
-std::optional<Config> Config::load(const QString& iniPath, QString* error)
-{
+std::optional<Config> Config::load(const QString& iniPath, QString* error) {
     QFileInfo info(iniPath);
     if (!info.exists() || !info.isReadable()) {
-        *error = QStringLiteral("No se encuentra o no se puede leer el archivo de configuración %1.")
-                     .arg(QDir::toNativeSeparators(iniPath));
+        *error =
+            QStringLiteral("No se encuentra o no se puede leer el archivo de configuración %1.")
+                .arg(QDir::toNativeSeparators(iniPath));
         return std::nullopt;
     }
     QSettings ini(iniPath, QSettings::IniFormat);
@@ -81,8 +78,7 @@ std::optional<Config> Config::load(const QString& iniPath, QString* error)
     return result;
 }
 
-Config Config::fromValues(QString password, QString agencyCuit, QString windowsFolder)
-{
+Config Config::fromValues(QString password, QString agencyCuit, QString windowsFolder) {
     Config result;
     result.m_password = std::move(password);
     result.m_agencyCuit = std::move(agencyCuit);
@@ -91,15 +87,18 @@ Config Config::fromValues(QString password, QString agencyCuit, QString windowsF
     return result;
 }
 
-Config Config::withWindowsFolder(QString folder) const
-{
+Config Config::withWindowsFolder(QString folder) const {
     Config result = *this;
     result.m_windowsFolder = std::move(folder);
     return result;
 }
 
-const Config& config() { return stored(); }
+const Config& config() {
+    return stored();
+}
 
-void installConfig(const Config& value) { stored() = value; }
+void installConfig(const Config& value) {
+    stored() = value;
+}
 
 } // namespace sorteval

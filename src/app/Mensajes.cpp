@@ -7,49 +7,43 @@
 
 namespace sorteval {
 
-void MensajeAdvertencia(const QString& text)
-{
+void MensajeAdvertencia(const QString& text) {
     interaction().message(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"), text,
                           MessageButtons::Ok);
 }
 
-void MensajeError(const QString& text)
-{
+void MensajeError(const QString& text) {
     interaction().setBusyPointer(false);
-    interaction().message(MessageIcon::Critical, QStringLiteral("ERROR"), text,
-                          MessageButtons::Ok);
+    interaction().message(MessageIcon::Critical, QStringLiteral("ERROR"), text, MessageButtons::Ok);
 }
 
-void MensajeInformacion(const QString& text, const QString& kind)
-{
-    const QString title = kind == QLatin1String("A") ? QStringLiteral("ATENCION")
-                                                     : QStringLiteral("INFORMACION");
+void MensajeInformacion(const QString& text, const QString& kind) {
+    const QString title =
+        kind == QLatin1String("A") ? QStringLiteral("ATENCION") : QStringLiteral("INFORMACION");
     interaction().message(MessageIcon::Information, title, text, MessageButtons::Ok);
 }
 
-QString errorText(const QString& description, int number)
-{
+QString errorText(const QString& description, int number) {
     return description + QStringLiteral(" (") + Format(number, QStringLiteral("#,###")) +
            QStringLiteral(")");
 }
 
-QString errorText(const DbError& error) { return errorText(error.description(), error.number()); }
+QString errorText(const DbError& error) {
+    return errorText(error.description(), error.number());
+}
 
-void MuestroFallaDeCarga(const DbError& error)
-{
+void MuestroFallaDeCarga(const DbError& error) {
     MensajeError(QStringLiteral("Ocurrió el siguiente error ") + QString::number(error.number()) +
                  QStringLiteral(" - ") + error.description());
 }
 
-QString LineaInformante()
-{
+QString LineaInformante() {
     const SessionContext& s = session();
     return Format(s.InformantCuit, QStringLiteral("##-########-#")) + u' ' +
            s.InformantName.left(25);
 }
 
-QString statusText(int mode)
-{
+QString statusText(int mode) {
     if (mode == 1)
         return QStringLiteral("Aguarde un momento por favor ...");
     if (mode == 9)
@@ -58,8 +52,7 @@ QString statusText(int mode)
            QStringLiteral(" / PERIODO : ") + session().PeriodYear;
 }
 
-void MuestroEstado(int mode)
-{
+void MuestroEstado(int mode) {
     interaction().showStatus(statusText(mode));
     interaction().setBusyPointer(mode == 1 || mode == 9);
 }

@@ -2,13 +2,11 @@
 
 namespace sorteval {
 
-QString SessionContext::informantCuitDigits() const
-{
+QString SessionContext::informantCuitDigits() const {
     return QString::number(static_cast<qint64>(InformantCuit));
 }
 
-SessionContext& session()
-{
+SessionContext& session() {
     static SessionContext context;
     return context;
 }

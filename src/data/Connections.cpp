@@ -2,14 +2,12 @@
 
 namespace sorteval {
 
-Database& LocalDatabase()
-{
+Database& LocalDatabase() {
     static Database local;
     return local;
 }
 
-Database& TablesDatabase()
-{
+Database& TablesDatabase() {
     static Database tables;
     return tables;
 }

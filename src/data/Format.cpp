@@ -11,10 +11,11 @@ namespace sorteval {
 
 namespace {
 
-bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
+bool isPlaceholder(QChar c) {
+    return c == u'0' || c == u'#';
+}
 
-bool isNumberMask(const QString& mask)
-{
+bool isNumberMask(const QString& mask) {
     for (QChar c : mask) {
         if (isPlaceholder(c))
             return true;
@@ -23,8 +24,7 @@ bool isNumberMask(const QString& mask)
 }
 
 // Adds one unit in the last place of a string of digits.
-QString incremented(QString digits)
-{
+QString incremented(QString digits) {
     for (int i = digits.size() - 1; i >= 0; --i) {
         if (digits[i] == u'9') {
             digits[i] = u'0';
@@ -36,8 +36,7 @@ QString incremented(QString digits)
     return QStringLiteral("1") + digits;
 }
 
-QString fillIntegerMask(const QString& mask, QString digits, QChar groupSeparator)
-{
+QString fillIntegerMask(const QString& mask, QString digits, QChar groupSeparator) {
     const bool grouping = mask.contains(u',');
     QString plain = mask;
     plain.remove(u',');
@@ -84,8 +83,7 @@ QString fillIntegerMask(const QString& mask, QString digits, QChar groupSeparato
     return result;
 }
 
-QString fillDecimalMask(const QString& mask, QString digits)
-{
+QString fillDecimalMask(const QString& mask, QString digits) {
     int keep = int(digits.size());
     for (int i = int(mask.size()) - 1; i >= 0 && keep > 0; --i) {
         if (mask[i] != u'#' || digits[keep - 1] != u'0')
@@ -95,8 +93,7 @@ QString fillDecimalMask(const QString& mask, QString digits)
     return digits.left(keep);
 }
 
-std::optional<double> numberOf(const QVariant& value)
-{
+std::optional<double> numberOf(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     const auto type = value.typeId();
@@ -116,8 +113,7 @@ std::optional<double> numberOf(const QVariant& value)
 
 } // namespace
 
-QString decimalText(double value, int places)
-{
+QString decimalText(double value, int places) {
     QString text = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
     QString integer = text.section(u'.', 0, 0);
     QString fraction = text.section(u'.', 1, 1);
@@ -132,17 +128,19 @@ QString decimalText(double value, int places)
     }
     while (fraction.size() < places)
         fraction += u'0';
-    const bool negative = value < 0 && (integer + fraction).contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool negative =
+        value < 0 && (integer + fraction).contains(QRegularExpression(QStringLiteral("[1-9]")));
     QString result = integer;
     if (places > 0)
         result += u'.' + fraction;
     return negative ? u'-' + result : result;
 }
 
-QString Format(const QVariant& value, const QString& mask) { return Format(value, mask, regionalLocale()); }
+QString Format(const QVariant& value, const QString& mask) {
+    return Format(value, mask, regionalLocale());
+}
 
-QString Format(const QVariant& value, const QString& mask, const QLocale& locale)
-{
+QString Format(const QVariant& value, const QString& mask, const QLocale& locale) {
     const std::optional<double> number = numberOf(value);
     if (!number)
         return value.isNull() ? QString() : value.toString();

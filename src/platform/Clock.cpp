@@ -11,18 +11,25 @@ std::optional<QLocale> currentLocale;
 
 } // namespace
 
-const Clock& clock()
-{
+const Clock& clock() {
     static const SystemClock system;
     return currentClock ? *currentClock : system;
 }
 
-void installClock(const Clock* implementation) { currentClock = implementation; }
+void installClock(const Clock* implementation) {
+    currentClock = implementation;
+}
 
-QLocale regionalLocale() { return currentLocale ? *currentLocale : QLocale::system(); }
+QLocale regionalLocale() {
+    return currentLocale ? *currentLocale : QLocale::system();
+}
 
-void installRegionalLocale(const QLocale& locale) { currentLocale = locale; }
+void installRegionalLocale(const QLocale& locale) {
+    currentLocale = locale;
+}
 
-void resetRegionalLocale() { currentLocale.reset(); }
+void resetRegionalLocale() {
+    currentLocale.reset();
+}
 
 } // namespace sorteval

@@ -6,8 +6,7 @@ namespace sorteval {
 
 namespace {
 
-ConsoleInteraction& consoleInteraction()
-{
+ConsoleInteraction& consoleInteraction() {
     static ConsoleInteraction console;
     return console;
 }
@@ -17,8 +16,7 @@ Interaction* current = nullptr;
 } // namespace
 
 Reply ConsoleInteraction::message(MessageIcon, const QString& title, const QString& text,
-                                  MessageButtons buttons)
-{
+                                  MessageButtons buttons) {
     QTextStream err(stderr);
     err << title << ": " << text << Qt::endl;
     switch (buttons) {
@@ -32,27 +30,33 @@ Reply ConsoleInteraction::message(MessageIcon, const QString& title, const QStri
     return Reply::Cancel;
 }
 
-QString ConsoleInteraction::openFileName(const QString&, const QString&, const QString&)
-{
+QString ConsoleInteraction::openFileName(const QString&, const QString&, const QString&) {
     return {};
 }
 
-QString ConsoleInteraction::existingFolder(const QString&, const QString&) { return {}; }
+QString ConsoleInteraction::existingFolder(const QString&, const QString&) {
+    return {};
+}
 
 std::optional<QString> ConsoleInteraction::inputText(const QString&, const QString&,
-                                                     const QString&)
-{
+                                                     const QString&) {
     return std::nullopt;
 }
 
-std::unique_ptr<TextPrinter> ConsoleInteraction::defaultPrinter() { return nullptr; }
+std::unique_ptr<TextPrinter> ConsoleInteraction::defaultPrinter() {
+    return nullptr;
+}
 
 void ConsoleInteraction::setBusyPointer(bool) {}
 
 void ConsoleInteraction::showStatus(const QString&) {}
 
-Interaction& interaction() { return current ? *current : consoleInteraction(); }
+Interaction& interaction() {
+    return current ? *current : consoleInteraction();
+}
 
-void installInteraction(Interaction* implementation) { current = implementation; }
+void installInteraction(Interaction* implementation) {
+    current = implementation;
+}
 
 } // namespace sorteval

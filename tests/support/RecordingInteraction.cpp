@@ -6,7 +6,8 @@ namespace {
 
 class RecordingPrinter : public TextPrinter {
 public:
-    explicit RecordingPrinter(QStringList& sink) : m_sink(sink) {}
+    explicit RecordingPrinter(QStringList& sink)
+        : m_sink(sink) {}
     bool begin(const QString&) override { return true; }
     void printLine(const QString& line) override { m_sink << line; }
     void newPage() override { m_sink << QStringLiteral("\f"); }
@@ -17,8 +18,7 @@ private:
     QStringList& m_sink;
 };
 
-Reply safeReply(MessageButtons buttons)
-{
+Reply safeReply(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::Ok:
         return Reply::Ok;
@@ -32,17 +32,19 @@ Reply safeReply(MessageButtons buttons)
 
 } // namespace
 
-RecordingInteraction::RecordingInteraction() { installInteraction(this); }
+RecordingInteraction::RecordingInteraction() {
+    installInteraction(this);
+}
 
-RecordingInteraction::~RecordingInteraction() { installInteraction(nullptr); }
+RecordingInteraction::~RecordingInteraction() {
+    installInteraction(nullptr);
+}
 
-void RecordingInteraction::scriptInputs(QList<std::optional<QString>> values)
-{
+void RecordingInteraction::scriptInputs(QList<std::optional<QString>> values) {
     m_inputs = QQueue<std::optional<QString>>(values);
 }
 
-QStringList RecordingInteraction::texts() const
-{
+QStringList RecordingInteraction::texts() const {
     QStringList result;
     for (const RecordedBox& box : m_boxes)
         result << box.text;
@@ -50,8 +52,7 @@ QStringList RecordingInteraction::texts() const
 }
 
 Reply RecordingInteraction::message(MessageIcon icon, const QString& title, const QString& text,
-                                    MessageButtons buttons)
-{
+                                    MessageButtons buttons) {
     m_boxes.append({icon, title, text, buttons});
     if (m_hook)
         m_hook(m_boxes.last());
@@ -60,33 +61,30 @@ Reply RecordingInteraction::message(MessageIcon icon, const QString& title, cons
     return safeReply(buttons);
 }
 
-QString RecordingInteraction::openFileName(const QString&, const QString&, const QString&)
-{
+QString RecordingInteraction::openFileName(const QString&, const QString&, const QString&) {
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
-QString RecordingInteraction::existingFolder(const QString&, const QString&)
-{
+QString RecordingInteraction::existingFolder(const QString&, const QString&) {
     return m_folders.isEmpty() ? QString() : m_folders.dequeue();
 }
 
 std::optional<QString> RecordingInteraction::inputText(const QString&, const QString&,
-                                                       const QString&)
-{
+                                                       const QString&) {
     return m_inputs.isEmpty() ? std::nullopt : m_inputs.dequeue();
 }
 
-std::unique_ptr<TextPrinter> RecordingInteraction::defaultPrinter()
-{
+std::unique_ptr<TextPrinter> RecordingInteraction::defaultPrinter() {
     return std::make_unique<RecordingPrinter>(m_printed);
 }
 
-void RecordingInteraction::setBusyPointer(bool busy)
-{
+void RecordingInteraction::setBusyPointer(bool busy) {
     m_busy = busy;
     m_pointer.append(busy);
 }
 
-void RecordingInteraction::showStatus(const QString& text) { m_status << text; }
+void RecordingInteraction::showStatus(const QString& text) {
+    m_status << text;
+}
 
 } // namespace sorteval::test
