@@ -91,6 +91,9 @@ TEST_F(VentanaComisionesTest, OpensOnTheAgentWithCaptionsHeadersAndBrowseButtons
     EXPECT_TRUE(grilla().isEmpty());
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
                                         QStringLiteral("BtnSale")}));
+    // The import window is not part of the program yet: its button is placed but greyed.
+    EXPECT_TRUE(control(QStringLiteral("btnImportar"))->isVisible());
+    EXPECT_FALSE(control(QStringLiteral("btnImportar"))->isEnabled());
 
     const QAbstractItemModel* model = control<QTableView>(QStringLiteral("Planilla"))->model();
     QStringList headers;

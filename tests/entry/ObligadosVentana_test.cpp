@@ -117,6 +117,9 @@ TEST_F(VentanaObligadosTest, PeriodWithoutAgentsOffersOnlyAddImportAndExit) {
     EXPECT_FALSE(control(QStringLiteral("Frame1"))->isEnabled());
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
                                         QStringLiteral("BtnSale")}));
+    // The import window is not part of the program yet: its button is placed but greyed.
+    EXPECT_TRUE(control(QStringLiteral("btnImportar"))->isVisible());
+    EXPECT_FALSE(control(QStringLiteral("btnImportar"))->isEnabled());
     EXPECT_TRUE(grilla(0).isEmpty());
     EXPECT_TRUE(cuit()->text().isEmpty());
     EXPECT_TRUE(campo(QStringLiteral("txtApyn"))->text().isEmpty());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/ui/ModeMachine.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 
@@ -28,7 +29,8 @@ protected:
     static QString enfocado() {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     }
-    // The buttons of the right-hand bar that are visible and enabled, in the bar's order.
+    // The buttons of the right-hand bar that the modes show, in the bar's order: visible and
+    // enabled, or visible and greyed for a command that is not part of the program yet.
     QStringList mostrados() const {
         static const char* const botones[] = {"BtnAgregar", "BtnModificar", "BtnEliminar",
                                               "BtnTodos",   "btnImportar",  "btnDetallar",
@@ -36,7 +38,8 @@ protected:
         QStringList result;
         for (const char* name : botones) {
             const auto* button = ventana->template findChild<QWidget*>(QLatin1String(name));
-            if (button && button->isVisible() && button->isEnabled())
+            if (button && button->isVisible() &&
+                (button->isEnabled() || ModeMachine::SinComando(button)))
                 result << QLatin1String(name);
         }
         return result;

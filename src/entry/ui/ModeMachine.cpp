@@ -96,6 +96,17 @@ void ModeMachine::aplico(QWidget* control, Estado estado) {
     case Estado::SinCambio:
         break;
     }
+    if (SinComando(control))
+        control->setEnabled(false);
+}
+
+void ModeMachine::MarcoSinComando(QWidget* button) {
+    button->setProperty("SinComando", true);
+    button->setEnabled(false);
+}
+
+bool ModeMachine::SinComando(const QWidget* button) {
+    return button->property("SinComando").toBool();
 }
 
 void ModeMachine::aplico(Modo modo, bool rowDependentOnly) {

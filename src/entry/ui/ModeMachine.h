@@ -60,6 +60,11 @@ public:
 
     ModeMachine(QWidget* window, Hooks hooks);
 
+    // A button whose window is not part of the program yet: the modes still place it, but it
+    // stays greyed, so it never looks like a command that works.
+    static void MarcoSinComando(QWidget* button);
+    static bool SinComando(const QWidget* button);
+
     static Estado estado(Modo modo, const QString& control);
 
     Modo modo() const { return m_modo; }

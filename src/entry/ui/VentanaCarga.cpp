@@ -98,6 +98,8 @@ void VentanaCarga::construyoBotones(QWidget* ultimoCampo, std::function<void()> 
         boton->setFocusPolicy(Qt::StrongFocus);
         if (handler)
             connect(boton, &QToolButton::clicked, this, handler);
+        else
+            ModeMachine::MarcoSinComando(boton);
         setTabOrder(anterior, boton);
         anterior = boton;
     }
