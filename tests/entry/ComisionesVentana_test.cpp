@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -114,6 +115,14 @@ TEST_F(VentanaComisionesTest, OpensOnTheAgentWithCaptionsHeadersAndBrowseButtons
     pulso(QStringLiteral("BtnSale"));
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_EQ(ventana->result(), QDialog::Accepted);
+}
+
+TEST_F(VentanaComisionesTest, EveryLabelFieldAndHeadingCanBeReadAndTheGridNeedsNoSideScroll) {
+    siembro(Agente, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("123456789.12"));
+    abro(Agente);
+    comprueboQueTodoSeLee();
+    auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(VentanaComisionesTest, AddsFromTheKeyboardFormattingMonthAndGame) {

@@ -207,6 +207,44 @@ TEST_F(VentanaObligadosTest, FieldsAndGridFollowTheLayout) {
     EXPECT_EQ(provincias()->currentText(), QStringLiteral("01-BUENOS AIRES"));
 }
 
+TEST_F(VentanaObligadosTest, EveryLabelFieldAndHeadingCanBeRead) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    abro();
+    comprueboQueTodoSeLee();
+}
+
+TEST_F(VentanaObligadosTest, KeyboardAloneChoosesARowAndModifiesIt) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    abro();
+    ASSERT_EQ(enfocado(), QStringLiteral("Planilla"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(cuit()->text(), Otro);
+    // Tab leaves the grid for the bar; the disabled fields are passed over.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(enfocado(), QStringLiteral("BtnAgregar"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(enfocado(), QStringLiteral("BtnModificar"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    EXPECT_EQ(cuit()->text(), Otro);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtCalle"));
+    tecleo(QStringLiteral("nueva"));
+    for (int field = 0; field < 10; ++field)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT Format(NumeroDocumento, '00000000000'), Calle "
+                                           "FROM Obligados ORDER BY NumeroDocumento")),
+              (QStringList{Agente + QStringLiteral(" CALLE"), Otro + QStringLiteral(" NUEVA")}));
+    EXPECT_EQ(enfocado(), QStringLiteral("Planilla"));
+    EXPECT_EQ(mostrados(), Browse);
+}
+
 TEST_F(VentanaObligadosTest, AddsFromTheKeyboardUpperCasingWhereTheRuleSays) {
     abro();
     pulso(QStringLiteral("BtnAgregar"));

@@ -5,7 +5,11 @@
 #include "support/TestInstallation.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QStringList>
 #include <QTableView>
 #include <QTest>
@@ -82,6 +86,40 @@ protected:
             result << cells.join(u' ');
         }
         return result;
+    }
+
+    // What a user must be able to read in the shown window: every label whole, the frame's
+    // labels in the text colour also while the frame is disabled, every box of the frame wide
+    // enough for its text (ten characters at most), the grid's narrow fixed column and every
+    // heading whole.
+    void comprueboQueTodoSeLee() const {
+        for (const QLabel* label : ventana->template findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        }
+        const QWidget* frame = control(QStringLiteral("Frame1"));
+        for (const QLabel* label : frame->findChildren<QLabel*>()) {
+            EXPECT_EQ(label->palette().color(QPalette::Disabled, QPalette::WindowText),
+                      label->palette().color(QPalette::Active, QPalette::WindowText))
+                << label->text().toStdString();
+        }
+        for (const QLineEdit* box : frame->findChildren<QLineEdit*>()) {
+            if (qobject_cast<const QComboBox*>(box->parentWidget()))
+                continue;
+            const int digits = qMin(box->maxLength(), 10);
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QString(digits, u'0')))
+                << box->objectName().toStdString();
+        }
+        const auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+        EXPECT_TRUE(grid->verticalHeader()->isVisible());
+        EXPECT_GT(grid->verticalHeader()->width(), 0);
+        const QHeaderView* headings = grid->horizontalHeader();
+        for (int c = 0; c < headings->count(); ++c) {
+            EXPECT_GE(headings->sectionSize(c), headings->sectionSizeHint(c))
+                << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+        }
     }
 
     TestInstallation installation;

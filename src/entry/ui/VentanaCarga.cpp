@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,6 +48,12 @@ VentanaCarga::VentanaCarga(const QString& name, const QString& caption, Pregunta
     Planilla->setObjectName(QStringLiteral("Planilla"));
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
+    // Disabled while browsing, the frame still says what each field is: its caption and labels
+    // keep the window's text colour.
+    QPalette legible = Frame1->palette();
+    legible.setColor(QPalette::Disabled, QPalette::WindowText,
+                     legible.color(QPalette::Active, QPalette::WindowText));
+    Frame1->setPalette(legible);
 }
 
 VentanaCarga::~VentanaCarga() = default;

@@ -42,10 +42,7 @@ frmComisiones::frmComisiones(QWidget* parent)
                    parent) {
     construyoMarco();
     Construyo(ColumnasComisiones(), txtMes, txtImporte);
-    int ancho = 0;
-    for (const ColumnaPlanilla& columna : ColumnasComisiones())
-        ancho += Planilla->fontMetrics().horizontalAdvance(QString(columna.anchoCaracteres, u'n'));
-    Planilla->setMinimumSize(ancho + 40, 220);
+    Planilla->setMinimumSize(AnchoDePlanilla(Planilla, ColumnasComisiones()), 220);
 }
 
 frmComisiones::~frmComisiones() = default;

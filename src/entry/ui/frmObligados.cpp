@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -42,6 +43,15 @@ const QList<ColumnaPlanilla>& ColumnasObligados() {
 }
 
 constexpr int ColProvincia = 12;
+
+// Fields up to this length (the CUIT's mask included) are given the width of their text;
+// longer ones share their line.
+constexpr int CampoCorto = 13;
+
+int AnchoPara(const QLineEdit* box, int caracteres) {
+    return box->fontMetrics().horizontalAdvance(QString(caracteres, u'W')) / 2 +
+           box->fontMetrics().horizontalAdvance(QString(caracteres, u'0')) / 2 + 14;
+}
 
 } // namespace
 
@@ -90,43 +100,55 @@ void frmObligados::construyoMarco() {
     for (QLineEdit* box : {txtApyn, txtCalle, txtLocalidad, txtPartido})
         AlSalirDe(box, [this, box] { PasoAMayusculas(box); });
 
-    // Label, field, and the row and column of the pair in the frame; the list order is the
-    // focus order.
+    // Label, field and the frame's line they go on; the list order is the focus order. The
+    // first label of each line shares a column with the others; short fields are as wide as
+    // their text can be, long ones share the rest of their line.
     struct Ubicacion {
         const char* etiqueta;
         QWidget* campo;
         int fila;
-        int columna;
-        int ancho;
     };
     const Ubicacion campos[] = {
-        {"CUIT", txtCuit, 0, 0, 1},
-        {"Apellido y Nombre o Denominación", txtApyn, 0, 2, 5},
-        {"Calle", txtCalle, 1, 0, 3},
-        {"Nº", txtNro, 1, 4, 1},
-        {"Piso", txtPiso, 1, 6, 1},
-        {"Ofic/Dpto/Local", txtDpto, 2, 0, 1},
-        {"Sector", txtSector, 2, 2, 1},
-        {"Torre", txtTorre, 2, 4, 1},
-        {"Manzana", txtManzana, 2, 6, 1},
-        {"Código Postal", txtCodPos, 3, 0, 1},
-        {"Localidad", txtLocalidad, 3, 2, 5},
-        {"Partido o Departamento", txtPartido, 4, 0, 3},
-        {"Provincia", cmbProvincias, 4, 4, 3},
+        {"CUIT", txtCuit, 0},
+        {"Apellido y Nombre o Denominación", txtApyn, 0},
+        {"Calle", txtCalle, 1},
+        {"Nº", txtNro, 1},
+        {"Piso", txtPiso, 1},
+        {"Ofic/Dpto/Local", txtDpto, 2},
+        {"Sector", txtSector, 2},
+        {"Torre", txtTorre, 2},
+        {"Manzana", txtManzana, 2},
+        {"Código Postal", txtCodPos, 3},
+        {"Localidad", txtLocalidad, 3},
+        {"Partido o Departamento", txtPartido, 4},
+        {"Provincia", cmbProvincias, 4},
     };
     auto* rejilla = new QGridLayout(Frame1);
+    rejilla->setColumnStretch(1, 1);
+    QHBoxLayout* linea = nullptr;
     QWidget* anterior = nullptr;
     for (const Ubicacion& u : campos) {
         auto* etiqueta = new QLabel(QString::fromUtf8(u.etiqueta), Frame1);
         etiqueta->setBuddy(u.campo);
-        rejilla->addWidget(etiqueta, u.fila, u.columna);
-        rejilla->addWidget(u.campo, u.fila, u.columna + 1, 1, u.ancho);
+        if (!rejilla->itemAtPosition(u.fila, 0)) {
+            linea = new QHBoxLayout;
+            // Takes the room that no long field of the line takes.
+            linea->addStretch();
+            rejilla->addWidget(etiqueta, u.fila, 0);
+            rejilla->addLayout(linea, u.fila, 1);
+        } else {
+            linea->insertSpacing(linea->count() - 1, 8);
+            linea->insertWidget(linea->count() - 1, etiqueta);
+        }
+        auto* box = qobject_cast<QLineEdit*>(u.campo);
+        const bool corto = box && box->maxLength() <= CampoCorto;
+        if (corto)
+            box->setFixedWidth(AnchoPara(box, box->maxLength()));
+        linea->insertWidget(linea->count() - 1, u.campo, corto ? 0 : 1);
         if (anterior)
             setTabOrder(anterior, u.campo);
         anterior = u.campo;
     }
-    rejilla->setColumnStretch(3, 1);
-    rejilla->setColumnStretch(7, 1);
 }
 
 void frmObligados::Form_Load() {

@@ -144,6 +144,15 @@ private:
     std::function<void()> m_handler;
 };
 
+int anchoColumnaFija() {
+    return qMax(8, twipsToPixels(50));
+}
+
+int anchoDeColumna(const QTableView* grid, const ColumnaPlanilla& columna) {
+    const QFontMetrics metrics(grid->horizontalHeader()->font());
+    return metrics.horizontalAdvance(QString(columna.anchoCaracteres, u'n')) + 8;
+}
+
 } // namespace
 
 void AsignoIconos(QWidget* window, const IconStore& store) {
@@ -255,24 +264,34 @@ void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPla
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    if (!dynamic_cast<FixedColumn*>(grid->verticalHeader()))
+    // Tab leaves the grid for the next control: a grid of whole rows has no cells to walk.
+    grid->setTabKeyNavigation(false);
+    if (!dynamic_cast<FixedColumn*>(grid->verticalHeader())) {
         grid->setVerticalHeader(new FixedColumn(grid));
+        // A header put into a grid already on screen would stay hidden.
+        grid->verticalHeader()->show();
+    }
     QHeaderView* fixed = grid->verticalHeader();
     fixed->setSectionResizeMode(QHeaderView::Fixed);
-    fixed->setFixedWidth(qMax(8, twipsToPixels(50)));
+    fixed->setFixedWidth(anchoColumnaFija());
     fixed->setDefaultSectionSize(grid->fontMetrics().height() + 6);
 
     QStringList headers;
     for (const ColumnaPlanilla& columna : columnas)
         headers.append(columna.titulo);
     model->setHeaders(headers);
-    const QFontMetrics metrics(grid->horizontalHeader()->font());
     for (qsizetype i = 0; i < columnas.size(); ++i) {
         model->setAlignment(static_cast<int>(i), columnas.at(i).alineacion);
-        grid->setColumnWidth(
-            static_cast<int>(i),
-            metrics.horizontalAdvance(QString(columnas.at(i).anchoCaracteres, u'n')) + 8);
+        grid->setColumnWidth(static_cast<int>(i), anchoDeColumna(grid, columnas.at(i)));
     }
+}
+
+int AnchoDePlanilla(const QTableView* grid, const QList<ColumnaPlanilla>& columnas) {
+    int ancho = 2 * grid->frameWidth() + anchoColumnaFija() +
+                grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (const ColumnaPlanilla& columna : columnas)
+        ancho += anchoDeColumna(grid, columna);
+    return ancho;
 }
 
 void VigiloFocoDePlanilla(QTableView* grid, std::function<void()> handler) {

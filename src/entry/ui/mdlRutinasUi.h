@@ -59,9 +59,12 @@ struct ColumnaPlanilla {
 // right; the segment's length, blanks included, is the column's width.
 QList<ColumnaPlanilla> ColumnasDeFormato(const QString& formato);
 
-// A read-only grid over the model: whole rows selected, a narrow blank fixed column at the
-// left, and the given headings, alignments and widths.
+// A read-only grid over the model: whole rows selected, Tab moving on to the next control, a narrow
+// blank fixed column at the left, and the given headings, alignments and widths.
 void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPlanilla>& columnas);
+// The width a grid prepared with these columns needs to show them all beside its vertical
+// scroll bar.
+int AnchoDePlanilla(const QTableView* grid, const QList<ColumnaPlanilla>& columnas);
 
 // Runs the handler whenever the grid gets the focus, is clicked or its current cell changes.
 // Call once the grid has its model.
