@@ -225,7 +225,8 @@ TEST_F(VentanaObligadosTest, KeyboardAloneChoosesARowAndModifiesIt) {
     EXPECT_EQ(enfocado(), QStringLiteral("BtnAgregar"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(enfocado(), QStringLiteral("BtnModificar"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    // Enter presses the focused button as the space bar does.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(enfocado(), QStringLiteral("txtCuit"));
     EXPECT_EQ(cuit()->text(), Otro);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -235,7 +236,7 @@ TEST_F(VentanaObligadosTest, KeyboardAloneChoosesARowAndModifiesIt) {
     for (int field = 0; field < 10; ++field)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
 
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
     EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT Format(NumeroDocumento, '00000000000'), Calle "

@@ -1,5 +1,6 @@
 #include "entry/ui/Pintura1.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,6 +22,24 @@ constexpr StandardButton StandardButtons[] = {
     {"btnImportar", "Importar", "Imp", ""}, {"btnDetallar", "Detallar", "Itms", "detallar"},
     {"BtnSi", "Aceptar", "Si", ""},         {"BtnNo", "Cancelar", "No", ""},
     {"BtnSale", "Salir", "Salir", ""},
+};
+
+// Enter presses the button that has the focus, as on the system's own command buttons; the
+// button itself answers only to the space bar.
+class EnterPulsa : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        static_cast<QToolButton*>(watched)->click();
+        return true;
+    }
 };
 
 } // namespace
@@ -54,6 +73,7 @@ QToolButton* Pintura1::agregoBoton(const QString& name, const QString& tooltip,
     button->setFixedSize(ButtonSide, ButtonSide);
     button->setIconSize(QSize(ButtonSide - 12, ButtonSide - 12));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->installEventFilter(new EnterPulsa(button));
     m_buttons->addWidget(button);
     return button;
 }
