@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -115,6 +116,52 @@ TEST_F(VentanaComisionesTest, OpensOnTheAgentWithCaptionsHeadersAndBrowseButtons
     pulso(QStringLiteral("BtnSale"));
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_EQ(ventana->result(), QDialog::Accepted);
+}
+
+TEST_F(VentanaComisionesTest, FieldsAndGridFollowTheLayout) {
+    siembro(Agente, QStringLiteral("03"), QStringLiteral("12"), QStringLiteral("7.5"));
+    abro(Agente);
+    QMap<QString, QString> labels;
+    for (const QLabel* label : control(QStringLiteral("Frame1"))->findChildren<QLabel*>()) {
+        if (label->buddy())
+            labels[label->buddy()->objectName()] = label->text();
+    }
+    // Field, its label, its maximum length, its alignment.
+    const std::tuple<const char*, const char*, int, Qt::Alignment> fields[] = {
+        {"txtMes", "Mes de Pago", 2, Qt::AlignLeft},
+        {"txtJuego", "Código de Juego", 3, Qt::AlignLeft},
+        {"txtImporte", "Importe Comisiones", 12, Qt::AlignRight},
+    };
+    for (const auto& [name, label, length, alignment] : fields) {
+        auto* box = control<QLineEdit>(QLatin1String(name));
+        EXPECT_EQ(labels.value(QLatin1String(name)), QString::fromUtf8(label)) << name;
+        EXPECT_EQ(box->maxLength(), length) << name;
+        EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, alignment) << name;
+    }
+    EXPECT_EQ(control(QStringLiteral("cmbJuegos"))->toolTip(),
+              QStringLiteral("Seleccione el tipo de comprobante"));
+
+    const std::pair<const char*, Qt::Alignment> columns[] = {
+        {"20123456786", Qt::AlignHCenter},
+        {"03", Qt::AlignHCenter},
+        {"012", Qt::AlignHCenter},
+        {"7.50", Qt::AlignRight},
+    };
+    const QAbstractItemModel* model = control<QTableView>(QStringLiteral("Planilla"))->model();
+    ASSERT_EQ(model->columnCount(), int(std::size(columns)));
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QModelIndex cell = model->index(0, c);
+        EXPECT_EQ(cell.data().toString(), QLatin1String(columns[c].first));
+        EXPECT_EQ(Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt()) &
+                      Qt::AlignHorizontal_Mask,
+                  columns[c].second)
+            << c;
+    }
+    // Browse mode mirrors the row, the game chosen in the list by its code.
+    EXPECT_EQ(texto(QStringLiteral("txtJuego")), QStringLiteral("012"));
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("cmbJuegos"))->currentText(),
+              QStringLiteral("012-RASPADITA"));
+    EXPECT_EQ(texto(QStringLiteral("txtImporte")), QStringLiteral("7.50"));
 }
 
 TEST_F(VentanaComisionesTest, EveryLabelFieldAndHeadingCanBeReadAndTheGridNeedsNoSideScroll) {

@@ -71,13 +71,19 @@ void frmComisiones::construyoMarco() {
     InstaloFiltroImporte(txtImporte, 2);
 
     auto* campos = new QGridLayout(Frame1);
-    campos->addWidget(new QLabel(QStringLiteral("Mes de Pago"), Frame1), 0, 0);
-    campos->addWidget(txtMes, 0, 1);
-    campos->addWidget(new QLabel(QStringLiteral("Código de Juego"), Frame1), 1, 0);
-    campos->addWidget(txtJuego, 1, 1);
+    const std::pair<QString, QLineEdit*> etiquetas[] = {
+        {QStringLiteral("Mes de Pago"), txtMes},
+        {QStringLiteral("Código de Juego"), txtJuego},
+        {QStringLiteral("Importe Comisiones"), txtImporte},
+    };
+    int fila = 0;
+    for (const auto& [texto, campo] : etiquetas) {
+        auto* etiqueta = new QLabel(texto, Frame1);
+        etiqueta->setBuddy(campo);
+        campos->addWidget(etiqueta, fila, 0);
+        campos->addWidget(campo, fila++, 1);
+    }
     campos->addWidget(cmbJuegos, 1, 2);
-    campos->addWidget(new QLabel(QStringLiteral("Importe Comisiones"), Frame1), 2, 0);
-    campos->addWidget(txtImporte, 2, 1);
     campos->setColumnStretch(2, 1);
 
     setTabOrder(txtMes, txtJuego);
