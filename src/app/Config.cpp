@@ -26,9 +26,11 @@ Config& stored() {
     return value;
 }
 
+// The program and the batch command must stage in the same folder whatever name their process
+// carries, so the path does not follow the application name.
 QString defaultWindowsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-           QStringLiteral("/sorteval/windows");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/Sorteval/sorteval/windows");
 }
 
 QString resolvedFolder(const QString& configured, const QString& iniPath) {

@@ -1,6 +1,7 @@
 #include "periods/Periodos.h"
 
 #include "data/Database.h"
+#include "entry/mdlRutinas.h"
 
 namespace sorteval {
 
@@ -19,14 +20,6 @@ RechazoPeriodo onYear(const QString& message) {
 
 bool isGenerated(const QVariant& date) {
     return !date.isNull() && !date.toString().isEmpty() && date.toString() != NotGenerated;
-}
-
-bool allDigits(const QString& text) {
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return !text.isEmpty();
 }
 
 } // namespace
@@ -48,7 +41,7 @@ std::optional<RechazoPeriodo> ControloCamposPeriodo(const QString& year, int seq
     const QString text = year.trimmed();
     if (text.isEmpty())
         return onYear(QStringLiteral("El Año debe ser ingresado."));
-    const int value = allDigits(text) ? text.toInt() : 0;
+    const int value = SoloNumeros(text) ? text.toInt() : 0;
     if (value < FirstValidYear || value > LastValidYear)
         return onYear(QStringLiteral("El Año ingresado es inválido."));
     if (value < FirstYearOfTheRegime)

@@ -174,8 +174,6 @@ int run(const QStringList& args) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // The program's own name: an unconfigured staging folder is then the one the program uses.
-    QCoreApplication::setApplicationName(QStringLiteral("Sorteval"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     const int status = sorteval::run(args);
