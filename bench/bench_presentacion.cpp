@@ -2,8 +2,8 @@
 // The defaults are the largest filing the format holds with 100,000 subjects (the header
 // counts six digits of records).
 
-#include "app/Config.h"
-#include "app/SessionContext.h"
+#include "app/session/Config.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "filing/GeneroPresentacion.h"

@@ -1,9 +1,9 @@
 #include "app/Principal.h"
 
-#include "app/Config.h"
-#include "app/SessionContext.h"
+#include "app/session/Config.h"
+#include "app/session/SessionContext.h"
+#include "app/session/Version.h"
 #include "app/Startup.h"
-#include "app/Version.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "platform/Interaction.h"

@@ -1,15 +1,15 @@
 #include "app/Startup.h"
 
-#include "app/Config.h"
 #include "app/InstanceLock.h"
-#include "app/Mensajes.h"
-#include "app/ProgramEnd.h"
-#include "app/SessionContext.h"
+#include "app/session/Config.h"
+#include "app/session/Mensajes.h"
+#include "app/session/ProgramEnd.h"
+#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
-#include "data/Format.h"
 #include "data/Schema.h"
 #include "entry/mdlRutinas.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 #include "platform/Interaction.h"
 
 #include <QDir>

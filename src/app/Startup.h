@@ -1,15 +1,12 @@
 #pragma once
 
+#include "app/session/FileNames.h"
+
 #include <QString>
 
 namespace sorteval {
 
 class InstanceLock;
-
-// Fixed file names, relative to AppFolder (the host database to HostFolder).
-inline const QString LocalDatabaseFile = QStringLiteral("DALMOR.MDB");
-inline const QString TablesDatabaseFile = QStringLiteral("QB010000.MDB");
-inline const QString HostDatabaseFile = QStringLiteral("corvana.mdb");
 
 // The command-line text reduced to the CUIT's 11 digits when it has the form nn-nnnnnnnn-n,
 // otherwise unchanged; a single blank when the result is not a number.

@@ -3,19 +3,14 @@
 
 #include "data/Database.h"
 
-#include "data/Format.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace sorteval {
-
-DbError::DbError(int number, QString description)
-    : m_number(number)
-    , m_description(std::move(description))
-    , m_what(QStringLiteral("%1 (%2)").arg(m_description).arg(m_number).toStdString()) {}
 
 namespace {
 

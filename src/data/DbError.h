@@ -38,4 +38,10 @@ private:
     std::string m_what;
 };
 
+// A caught failure as the user sees it: its description, " (", its number as "#,###", ")".
+QString errorText(const DbError& error);
+// A step of a window's loading that failed (the window goes on loading): "Ocurrió el siguiente
+// error " + number + " - " + description in the error box.
+void MuestroFallaDeCarga(const DbError& error);
+
 } // namespace sorteval

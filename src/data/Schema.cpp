@@ -1,7 +1,8 @@
 #include "data/Schema.h"
 
-#include "app/Config.h"
-#include "app/SessionContext.h"
+#include "app/session/Config.h"
+#include "app/session/FileNames.h"
+#include "app/session/SessionContext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +10,6 @@
 namespace sorteval {
 
 namespace {
-
-const char* const LocalFileName = "DALMOR.MDB";
 
 // Numbers default to 0 and texts to the empty text, so a row given only its key is complete.
 const char* const Tables[] = {
@@ -60,7 +59,7 @@ void createDatabaseFile(const QString& path, const std::function<void(Database&)
 }
 
 void CreoBaseDeDatos() {
-    createDatabaseFile(session().AppFolder + QLatin1String(LocalFileName), createTables);
+    createDatabaseFile(session().AppFolder + LocalDatabaseFile, createTables);
 }
 
 Database AbroBase(const QString& path) {

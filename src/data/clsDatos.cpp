@@ -1,8 +1,10 @@
 #include "data/clsDatos.h"
 
-#include "app/Config.h"
-#include "app/Mensajes.h"
-#include "app/SessionContext.h"
+#include "app/session/Config.h"
+#include "app/session/FileNames.h"
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
+#include "app/session/Version.h"
 #include "data/Connections.h"
 #include "data/mdlBase.h"
 #include "data/Schema.h"
@@ -64,7 +66,7 @@ template <typename Step> void onInformados(Step step) {
 
 void clsDatos::ArmoConsultas() {
     try {
-        Database db = AbroBase(session().AppFolder + QStringLiteral("DALMOR.MDB"));
+        Database db = AbroBase(session().AppFolder + LocalDatabaseFile);
         for (const SavedQuery& query : SavedQueries) {
             const QString name = QString::fromLatin1(query.name);
             Transaction unit(db);
@@ -80,6 +82,13 @@ void clsDatos::ArmoConsultas() {
     } catch (const DbError&) {
         // Start-up goes on; a missing saved query shows when a listing runs.
     }
+}
+
+void GraboVersion(Database& local) {
+    Transaction work(local);
+    local.execute(QStringLiteral("INSERT INTO verDB_EXE (version) values ('0')"));
+    local.execute(QStringLiteral("UPDATE verDB_EXE SET version = ?"), {versionRecordText()});
+    work.commit();
 }
 
 QString clsDatos::getVersion() {

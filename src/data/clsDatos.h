@@ -6,6 +6,11 @@ namespace sorteval {
 
 // Data services: saved queries, the version record, the name memory of informed subjects and
 // the province letters. One instance for the whole run (Datos()).
+class Database;
+
+// One row more in verDB_EXE, and every row set to this program's version. Throws DbError.
+void GraboVersion(Database& local);
+
 class clsDatos {
 public:
     // Rebuilds ConsultaObligagos, ConsultaComisiones and ConsultaTotal on AppFolder's

@@ -1,9 +1,9 @@
 #include "entry/Comisiones.h"
 
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
-#include "data/Format.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 
 namespace sorteval {
 

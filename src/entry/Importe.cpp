@@ -1,8 +1,8 @@
 #include "entry/Importe.h"
 
-#include "data/Format.h"
 #include "entry/mdlRutinas.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 
 namespace sorteval {
 

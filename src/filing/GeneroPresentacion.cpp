@@ -1,13 +1,13 @@
 #include "filing/GeneroPresentacion.h"
 
-#include "app/Mensajes.h"
-#include "app/SessionContext.h"
-#include "app/Version.h"
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
+#include "app/session/Version.h"
 #include "data/Connections.h"
-#include "data/Format.h"
 #include "filing/mdlTexto.h"
 #include "filing/RegistrosPresentacion.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 
 #include <QFile>
 #include <QFileInfo>

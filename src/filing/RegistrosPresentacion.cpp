@@ -1,7 +1,7 @@
 #include "filing/RegistrosPresentacion.h"
 
-#include "data/Format.h"
 #include "filing/mdlTexto.h"
+#include "platform/Format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,7 +126,7 @@ QString Registro01(const Registro01Datos& d) {
         [] { return QStringLiteral("(registro 01)"); });
 }
 
-QString Registro02(const Sujeto& r) {
+QString Registro02(const SubjectRow& r) {
     return inRow(
         [&] {
             QString line;
@@ -150,7 +150,7 @@ QString Registro02(const Sujeto& r) {
         [&] { return QStringLiteral("(sujeto informado %1)").arg(cuitText(r.NumeroDocumento)); });
 }
 
-QString Registro03(const QString& year, const Comision& r, qint64* cents) {
+QString Registro03(const QString& year, const CommissionRow& r, qint64* cents) {
     return inRow(
         [&] {
             const QString amount = QStringLiteral("El importe");

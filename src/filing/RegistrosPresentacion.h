@@ -57,17 +57,17 @@ QString Registro01(const Registro01Datos& data);
 
 // The columns of one Obligados row, by name: Denominacion, NumeroDocumento, Calle, NroPuerta,
 // Piso, Dpto, Sector, Torre, Manzana, Localidad, Partido, CodigoPostal, Provincia.
-struct Sujeto {
+struct SubjectRow {
     QVariant Denominacion, NumeroDocumento, Calle, NroPuerta, Piso, Dpto, Sector, Torre, Manzana,
         Localidad, Partido, CodigoPostal, Provincia;
 };
-QString Registro02(const Sujeto& row);
+QString Registro02(const SubjectRow& row);
 
-struct Comision {
+struct CommissionRow {
     QVariant MesPago, NumeroDocumento, CodigoJuego, Importe;
 };
 // `cents` receives the amount as written, in cents.
-QString Registro03(const QString& year, const Comision& row, qint64* cents);
+QString Registro03(const QString& year, const CommissionRow& row, qint64* cents);
 
 // `address` is written as it is (accents kept); characters Windows-1252 cannot hold in one
 // byte, and control characters that would break the line, become blanks.

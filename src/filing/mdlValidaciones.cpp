@@ -1,9 +1,8 @@
 #include "filing/mdlValidaciones.h"
 
-#include "app/Mensajes.h"
-#include "app/SessionContext.h"
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
-#include "data/Format.h"
 #include "data/mdlBase.h"
 #include "entry/Comisiones.h"
 #include "entry/mdlCodigoPostal.h"
@@ -11,6 +10,7 @@
 #include "filing/mdlTexto.h"
 #include "filing/tblErrores.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/InstanceLock.h"
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "platform/Clock.h"

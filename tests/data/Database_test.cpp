@@ -1,6 +1,6 @@
 #include "data/Database.h"
-#include "data/Format.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 #include "support/DbErrors.h"
 
 #include <QTemporaryDir>

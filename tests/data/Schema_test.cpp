@@ -1,5 +1,5 @@
-#include "app/Config.h"
-#include "app/SessionContext.h"
+#include "app/session/Config.h"
+#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/Schema.h"

@@ -1,4 +1,4 @@
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "support/RecordingInteraction.h"

@@ -1,6 +1,6 @@
 #include "entry/Comisiones.h"
 
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "platform/Clock.h"
 #include "support/PeriodoDePrueba.h"

@@ -1,6 +1,6 @@
 #include "entry/Obligados.h"
 
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/DbError.h"

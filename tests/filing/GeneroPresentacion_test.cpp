@@ -1,6 +1,6 @@
 #include "filing/GeneroPresentacion.h"
 
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "filing/VerificoPresentacion.h"
 #include "periods/Periodos.h"

@@ -1,6 +1,6 @@
 #include "filing/PreparoGeneracion.h"
 
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "periods/Periodos.h"
 #include "support/RecordingInteraction.h"

@@ -1,7 +1,7 @@
 #include "filing/mdlValidaciones.h"
 #include "filing/tblErrores.h"
 
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"

@@ -1,6 +1,6 @@
 #include "support/PeriodoDePrueba.h"
 
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 
 namespace sorteval::test {

@@ -1,7 +1,7 @@
 #include "support/TestInstallation.h"
 
-#include "app/Config.h"
-#include "app/SessionContext.h"
+#include "app/session/Config.h"
+#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/Schema.h"

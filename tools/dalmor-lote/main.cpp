@@ -3,9 +3,9 @@
 // program; it never asks anything.
 
 #include "app/InstanceLock.h"
-#include "app/Mensajes.h"
 #include "app/Principal.h"
-#include "app/SessionContext.h"
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
 #include "app/Startup.h"
 #include "data/Connections.h"
 #include "data/DbError.h"

@@ -2,7 +2,7 @@
 
 #include "app/InstanceLock.h"
 #include "app/Principal.h"
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "app/Startup.h"
 #include "app/ui/frm_Principal.h"
 #include "app/ui/frmPresentacion.h"

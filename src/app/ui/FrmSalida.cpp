@@ -1,6 +1,6 @@
 #include "app/ui/FrmSalida.h"
 
-#include "app/ProgramEnd.h"
+#include "app/session/ProgramEnd.h"
 #include "app/ui/CentroYMuestro.h"
 #include "app/ui/Timer1.h"
 #include "platform/ui/Twips.h"

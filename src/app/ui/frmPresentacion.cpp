@@ -1,8 +1,8 @@
 #include "app/ui/frmPresentacion.h"
 
+#include "app/session/Version.h"
 #include "app/ui/CentroYMuestro.h"
 #include "app/ui/Timer1.h"
-#include "app/Version.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "entry/ui/KeyFilters.h"
 
-#include "app/Mensajes.h"
-#include "app/SessionContext.h"
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
 #include "entry/Importe.h"
 #include "entry/mdlRutinas.h"
 

@@ -1,7 +1,7 @@
 #include "entry/ui/VentanaCarga.h"
 
-#include "app/Mensajes.h"
-#include "app/SessionContext.h"
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "data/QueryModel.h"

@@ -1,13 +1,13 @@
 #include "entry/ui/frmComisiones.h"
 
-#include "app/Mensajes.h"
-#include "data/Format.h"
+#include "app/session/Mensajes.h"
 #include "data/QueryModel.h"
 #include "entry/Comisiones.h"
 #include "entry/mdlRutinas.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/ModeMachine.h"
 #include "filing/mdlValidaciones.h"
+#include "platform/Format.h"
 #include "platform/Interaction.h"
 
 #include <QComboBox>

@@ -1,15 +1,15 @@
 #include "entry/ui/frmObligados.h"
 
-#include "app/Mensajes.h"
+#include "app/session/Mensajes.h"
 #include "data/clsDatos.h"
-#include "data/Format.h"
 #include "data/QueryModel.h"
 #include "entry/Obligados.h"
+#include "entry/ui/ControlCuit.h"
 #include "entry/ui/frmComisiones.h"
 #include "entry/ui/ModeMachine.h"
 #include "filing/mdlValidaciones.h"
 #include "platform/Clock.h"
-#include "platform/ui/ControlCuit.h"
+#include "platform/Format.h"
 
 #include <QComboBox>
 #include <QGridLayout>

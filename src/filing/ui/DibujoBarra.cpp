@@ -1,6 +1,6 @@
 #include "filing/ui/DibujoBarra.h"
 
-#include "data/Format.h"
+#include "platform/Format.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "filing/ui/DibujoPorcentaje.h"
 
-#include "data/Format.h"
+#include "platform/Format.h"
 
 #include <QPainter>
 

@@ -1,15 +1,15 @@
 #include "periods/ui/frmSelPeriodo.h"
 
-#include "app/Mensajes.h"
-#include "app/SessionContext.h"
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
-#include "data/Format.h"
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "entry/ui/Pintura1.h"
 #include "periods/Periodos.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
 

@@ -1,9 +1,9 @@
 #include "app/ui/frm_Principal.h"
 
-#include "app/Config.h"
 #include "app/InstanceLock.h"
-#include "app/ProgramEnd.h"
-#include "app/SessionContext.h"
+#include "app/session/Config.h"
+#include "app/session/ProgramEnd.h"
+#include "app/session/SessionContext.h"
 #include "app/Startup.h"
 #include "app/ui/FrmSalida.h"
 #include "data/Connections.h"

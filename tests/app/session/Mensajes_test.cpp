@@ -1,6 +1,6 @@
-#include "app/Mensajes.h"
+#include "app/session/Mensajes.h"
 
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "platform/Clock.h"
 #include "support/RecordingInteraction.h"
 

@@ -4,8 +4,6 @@
 
 namespace sorteval {
 
-class DbError;
-
 // The three message boxes every window uses (an OK button each).
 void MensajeAdvertencia(const QString& text);
 // Puts the pointer back to the arrow first: it may be shown in the middle of a long task.
@@ -14,11 +12,7 @@ void MensajeError(const QString& text);
 void MensajeInformacion(const QString& text, const QString& kind);
 
 // A caught failure as the user sees it: its description, " (", its number as "#,###", ")".
-QString errorText(const DbError& error);
 QString errorText(const QString& description, int number);
-// A step of a window's loading that failed (the window goes on loading): "Ocurrió el siguiente
-// error " + number + " - " + description in the error box.
-void MuestroFallaDeCarga(const DbError& error);
 
 // The active informant as the windows head their data: CUIT "##-########-#", a blank and the
 // first 25 characters of the name.

@@ -1,4 +1,4 @@
-#include "data/Format.h"
+#include "platform/Format.h"
 
 #include "platform/Clock.h"
 

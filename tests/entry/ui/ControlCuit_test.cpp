@@ -1,4 +1,4 @@
-#include "platform/ui/ControlCuit.h"
+#include "entry/ui/ControlCuit.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
 #include "support/VentanaActiva.h"

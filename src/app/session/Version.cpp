@@ -1,6 +1,4 @@
-#include "app/Version.h"
-
-#include "data/Database.h"
+#include "app/session/Version.h"
 
 namespace sorteval {
 
@@ -19,13 +17,6 @@ QString versionRecordText() {
         .arg(SORTEVAL_VERSION_MAJOR, 2, 10, QLatin1Char('0'))
         .arg(SORTEVAL_VERSION_MINOR, 2, 10, QLatin1Char('0'))
         .arg(SORTEVAL_VERSION_PATCH, 3, 10, QLatin1Char('0'));
-}
-
-void GraboVersion(Database& local) {
-    Transaction work(local);
-    local.execute(QStringLiteral("INSERT INTO verDB_EXE (version) values ('0')"));
-    local.execute(QStringLiteral("UPDATE verDB_EXE SET version = ?"), {versionRecordText()});
-    work.commit();
 }
 
 } // namespace sorteval

@@ -1,4 +1,4 @@
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "entry/ui/KeyFilters.h"
 #include "platform/Clock.h"
 #include "support/RecordingInteraction.h"

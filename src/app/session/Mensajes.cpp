@@ -1,8 +1,7 @@
-#include "app/Mensajes.h"
+#include "app/session/Mensajes.h"
 
-#include "app/SessionContext.h"
-#include "data/DbError.h"
-#include "data/Format.h"
+#include "app/session/SessionContext.h"
+#include "platform/Format.h"
 #include "platform/Interaction.h"
 
 namespace sorteval {
@@ -26,15 +25,6 @@ void MensajeInformacion(const QString& text, const QString& kind) {
 QString errorText(const QString& description, int number) {
     return description + QStringLiteral(" (") + Format(number, QStringLiteral("#,###")) +
            QStringLiteral(")");
-}
-
-QString errorText(const DbError& error) {
-    return errorText(error.description(), error.number());
-}
-
-void MuestroFallaDeCarga(const DbError& error) {
-    MensajeError(QStringLiteral("Ocurrió el siguiente error ") + QString::number(error.number()) +
-                 QStringLiteral(" - ") + error.description());
 }
 
 QString LineaInformante() {

@@ -1,4 +1,4 @@
-#include "app/ProgramEnd.h"
+#include "app/session/ProgramEnd.h"
 
 #include <QCoreApplication>
 

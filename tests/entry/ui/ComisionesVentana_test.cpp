@@ -1,6 +1,6 @@
 #include "entry/ui/frmComisiones.h"
 
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "entry/Comisiones.h"
 #include "platform/Clock.h"

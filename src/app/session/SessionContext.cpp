@@ -1,4 +1,4 @@
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 
 namespace sorteval {
 

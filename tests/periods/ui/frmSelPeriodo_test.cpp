@@ -1,6 +1,6 @@
 #include "periods/ui/frmSelPeriodo.h"
 
-#include "app/SessionContext.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "platform/Clock.h"
 #include "support/QtPrinters.h"

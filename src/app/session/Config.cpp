@@ -1,4 +1,4 @@
-#include "app/Config.h"
+#include "app/session/Config.h"
 
 #include <QDir>
 #include <QFileInfo>

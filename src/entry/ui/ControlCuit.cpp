@@ -1,6 +1,6 @@
-#include "platform/ui/ControlCuit.h"
+#include "entry/ui/ControlCuit.h"
 
-#include "app/Mensajes.h"
+#include "app/session/Mensajes.h"
 #include "entry/mdlRutinas.h"
 
 #include <QFocusEvent>

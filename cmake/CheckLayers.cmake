@@ -1,0 +1,68 @@
+# Keeps the layer order of the source folders. Run as
+#   cmake -DROOT=<folder holding the layer folders> -DLAYERS=<a,b,c lowest first> -P CheckLayers.cmake
+# A file outside ui/ may include headers outside ui/ of its own layer or a lower one; a file in
+# ui/ may include any header outside ui/ and ui/ headers of its own layer or a lower one. Only
+# quoted includes that name a folder count: those are ours.
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "," ";" layers "${LAYERS}")
+set(exempt "app/main.cpp")
+
+# Longest folder first, so app/session/... is not taken for app/...
+set(by_length "${layers}")
+list(SORT by_length COMPARE STRING ORDER DESCENDING)
+
+# Sets <out>_rank (-1 when no layer holds the path) and <out>_ui for a path relative to ROOT.
+function(classify path out)
+    set(rank -1)
+    set(ui FALSE)
+    foreach(layer IN LISTS by_length)
+        string(LENGTH "${layer}/" prefix_length)
+        string(SUBSTRING "${path}" 0 ${prefix_length} prefix)
+        if(prefix STREQUAL "${layer}/")
+            list(FIND layers "${layer}" rank)
+            string(SUBSTRING "${path}" ${prefix_length} -1 rest)
+            if(rest MATCHES "^ui/")
+                set(ui TRUE)
+            endif()
+            break()
+        endif()
+    endforeach()
+    set(${out}_rank ${rank} PARENT_SCOPE)
+    set(${out}_ui ${ui} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp")
+set(faults 0)
+foreach(file IN LISTS files)
+    if(file IN_LIST exempt)
+        continue()
+    endif()
+    classify("${file}" source)
+    if(source_rank EQUAL -1)
+        message("${file}: its folder is not in the layer list")
+        math(EXPR faults "${faults} + 1")
+        continue()
+    endif()
+    file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/[^\"]*\"")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+        classify("${header}" target)
+        if(target_rank EQUAL -1)
+            message("${file}: includes ${header}, whose folder is not in the layer list")
+            math(EXPR faults "${faults} + 1")
+        elseif(target_ui AND NOT source_ui)
+            message("${file}: includes the window header ${header} outside ui/")
+            math(EXPR faults "${faults} + 1")
+        elseif((target_ui OR NOT source_ui) AND target_rank GREATER source_rank)
+            message("${file}: includes ${header} from a higher layer")
+            math(EXPR faults "${faults} + 1")
+        endif()
+    endforeach()
+endforeach()
+
+if(faults GREATER 0)
+    message(FATAL_ERROR "${faults} include(s) break the layer order: ${LAYERS}")
+endif()
+list(LENGTH files checked)
+message("${checked} files keep the layer order: ${LAYERS}")

@@ -1,0 +1,3 @@
+#pragma once
+#include "data/ui/Window.h"
+#include "platform/Low.h"

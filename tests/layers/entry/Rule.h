@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/Low.h"
+#include "unknown/Thing.h"
