@@ -1,5 +1,8 @@
 #include "data/QueryModel.h"
 
+#include "app/session/Mensajes.h"
+#include "data/DbError.h"
+
 #include <QScopedValueRollback>
 
 namespace sorteval {
@@ -139,7 +142,16 @@ void QueryModel::fetchMore(const QModelIndex& parent) {
         return;
     const QScopedValueRollback guard(m_fetching, true);
     bool more = false;
-    const QList<QVariantList> rows = readBatch(m_rows.size(), &more);
+    QList<QVariantList> rows;
+    try {
+        rows = readBatch(m_rows.size(), &more);
+    } catch (const DbError& error) {
+        // The view asks from a scroll or a timer, where nothing may be thrown: the rows read so
+        // far stay, and no more are asked for (also while the box is up) until a requery.
+        m_more = false;
+        MensajeError(errorText(error));
+        return;
+    }
     if (rows.isEmpty()) {
         m_more = false;
         return;

@@ -11,7 +11,8 @@
 namespace sorteval {
 
 // Read-only rows of a SELECT for the grids. Fetches rows in batches as the view scrolls, so a
-// large table is never loaded whole.
+// large table is never loaded whole. A batch that cannot be read is shown in the error box and
+// ends the fetching; the rows already read stay. Construction and requery() throw DbError.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -1,9 +1,13 @@
 #include "data/QueryModel.h"
 
+#include "support/RecordingInteraction.h"
+
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace sorteval;
 
@@ -54,6 +58,38 @@ TEST_F(QueryModelTest, AnOpenGridDoesNotHoldTheConnection) {
     QueryModel model(db, QStringLiteral("SELECT * FROM t"));
     ASSERT_TRUE(model.canFetchMore({}));
     EXPECT_NO_THROW(db.execute(QStringLiteral("DROP TABLE otra")));
+}
+
+// The grid is open on rows still to read when the table goes; the user scrolls on.
+TEST_F(QueryModelTest, ATableGoneWhileRowsRemainIsReportedOnceAndTheGridStaysUsable) {
+    const QString gone[] = {QStringLiteral("DROP TABLE t"),
+                            QStringLiteral("ALTER TABLE t RENAME TO u")};
+    for (const QString& statement : gone) {
+        SCOPED_TRACE(statement.toStdString());
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS u"));
+        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS t (n Double, s Text(10))"));
+        fill(QueryModel::BatchSize * 2);
+        QueryModel model(db, QStringLiteral("SELECT n, s FROM t ORDER BY n"));
+        test::RecordingInteraction ui;
+        ASSERT_TRUE(model.canFetchMore({}));
+        const int shown = model.rowCount();
+        db.execute(statement);
+
+        // The tester fetches as a view does, and checks the model after the failure.
+        std::optional<QAbstractItemModelTester> tester;
+        EXPECT_NO_THROW(
+            tester.emplace(&model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+        EXPECT_NO_THROW(model.fetchMore({}));
+        ASSERT_EQ(ui.boxes().size(), 1);
+        EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+        EXPECT_EQ(ui.last().text,
+                  QStringLiteral("No se encuentra la tabla o consulta de entrada 't'. Compruebe "
+                                 "que existe y que su nombre está escrito correctamente. "
+                                 "(3,078)"));
+        EXPECT_FALSE(model.canFetchMore({}));
+        EXPECT_EQ(model.rowCount(), shown);
+        EXPECT_EQ(model.value(shown - 1, 0).toDouble(), shown);
+    }
 }
 
 TEST_F(QueryModelTest, RequeryShowsChangedRowsAndEmptyResultsKeepTheirColumns) {

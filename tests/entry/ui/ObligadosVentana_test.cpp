@@ -4,6 +4,7 @@
 #include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
+#include "data/QueryModel.h"
 #include "entry/Obligados.h"
 #include "entry/ui/ControlCuit.h"
 #include "entry/ui/mdlRutinasUi.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -568,6 +570,37 @@ TEST_F(VentanaObligadosTest, ADatabaseFailureOnWriteIsShownAndBrowseModeReturns)
         << recorder.last().text.toStdString();
     EXPECT_EQ(mostrados(), Browse);
     EXPECT_EQ(grilla(0), QStringList{Agente});
+}
+
+TEST_F(VentanaObligadosTest, ATableGoneUnderTheGridIsShownOnceWhenScrolledTo) {
+    {
+        // More agents than the grid reads at once, written straight to the table.
+        Transaction unidad(LocalDatabase());
+        for (int i = 0; i < 4 * QueryModel::BatchSize; ++i)
+            LocalDatabase().execute(
+                QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, "
+                               "Denominacion) VALUES (?, '2024', ?, 'AGENTE')"),
+                {session().InformantCuit, 20000000000.0 + i});
+        unidad.commit();
+    }
+    abro();
+    auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+    ASSERT_TRUE(grid->model()->canFetchMore({}));
+    const int shown = grid->model()->rowCount();
+    LocalDatabase().execute(QStringLiteral("DROP TABLE Obligados"));
+    for (int scroll = 0; scroll < 2; ++scroll) {
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.last().title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(recorder.last().text.endsWith(QStringLiteral(" (") +
+                                              Format(3078, QStringLiteral("#,###")) + u')'))
+        << recorder.last().text.toStdString();
+    EXPECT_EQ(grid->model()->rowCount(), shown);
+    EXPECT_FALSE(grid->model()->canFetchMore({}));
+    EXPECT_EQ(mostrados(), Browse);
 }
 
 TEST_F(VentanaObligadosTest, AFailingLoadStepIsShownAndTheWindowStillOpens) {
