@@ -156,12 +156,13 @@ bool frm_Principal::Form_Load() {
     try {
         AbroBasesDelSistema();
         GraboVersion(LocalDatabase());
+        MuestroEstado(2);
+        // Its grid reads Cabecera as it is built.
+        showPeriodWindow();
     } catch (const DbError& failure) {
         MensajeError(errorText(failure));
         return endRefused();
     }
-    MuestroEstado(2);
-    showPeriodWindow();
     return true;
 }
 

@@ -182,6 +182,26 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeOpenedEndsTheLoadWithItsError) {
     EXPECT_EQ(window.periodWindow(), nullptr);
 }
 
+// The period window's grid reads Cabecera as it is built.
+TEST_F(MainWindowTest, DatabaseWithoutCabeceraEndsTheLoadWithItsError) {
+    LocalDatabase().execute(QStringLiteral("DROP TABLE Cabecera"));
+    frm_Principal window(lock);
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = window.Form_Load());
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(ui.boxes().size(), 1);
+    EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+    EXPECT_EQ(ui.last().text,
+              QStringLiteral("No se encuentra la tabla o consulta de entrada 'Cabecera'. "
+                             "Compruebe que existe y que su nombre está escrito correctamente. "
+                             "(3,078)"));
+    EXPECT_EQ(endings, QList<int>{RefusedExitStatus});
+    EXPECT_FALSE(LocalDatabase().isOpen());
+    EXPECT_FALSE(TablesDatabase().isOpen());
+    EXPECT_EQ(window.periodWindow(), nullptr);
+    EXPECT_TRUE(window.workArea()->subWindowList().isEmpty());
+}
+
 TEST_F(MainWindowTest, NaturalPersonEndsAtTheFirstActivation) {
     session().InformantCuit = 20123456786.0;
     frm_Principal window(lock);
