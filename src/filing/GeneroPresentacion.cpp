@@ -17,18 +17,24 @@
 
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace sorteval {
 
 namespace {
 
-struct Failure {
+// Why the run stopped, in words for the user; a std::exception as every type the program
+// throws, so that a guard catching that family sees it too.
+struct Failure : std::runtime_error {
+    explicit Failure(const QString& why)
+        : std::runtime_error(why.toStdString())
+        , reason(why) {}
     QString reason;
 };
 
 [[noreturn]] void fail(const QString& reason) {
-    throw Failure{reason};
+    throw Failure(reason);
 }
 
 std::filesystem::path nativePath(const QString& path) {
