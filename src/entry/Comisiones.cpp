@@ -2,7 +2,7 @@
 
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
-#include "platform/Clock.h"
+#include "entry/Importe.h"
 #include "platform/Format.h"
 
 namespace sorteval {
@@ -34,11 +34,10 @@ QString MensajeComision(ResultadoComision resultado) {
 }
 
 bool LeoImporte(const QString& texto, double* importe) {
-    bool ok = false;
-    const double numero = regionalLocale().toDouble(texto.trimmed(), &ok);
-    if (!ok)
+    const std::optional<double> numero = amountValue(texto);
+    if (!numero)
         return false;
-    *importe = decimalText(numero, 2).toDouble();
+    *importe = decimalText(*numero, 2).toDouble();
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 
+#include <cmath>
+
 namespace sorteval {
 
 namespace {
@@ -49,13 +51,20 @@ TeclaImporte FiltroTeclaImporte(QChar key, const QString& text, bool hasSelectio
     return result;
 }
 
+std::optional<double> amountValue(const QString& text) {
+    bool isNumber = false;
+    const double value = regionalLocale().toDouble(text.trimmed(), &isNumber);
+    // The locale reads "nan" and "inf" as numbers; no amount is either.
+    if (!isNumber || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 QString FormateoImporte(const QString& text, const QString& decimals) {
     const QString places = decimals.trimmed();
     const QString mask = SoloNumeros(places) ? QStringLiteral("#0.") + QString(places.toInt(), u'0')
                                              : QStringLiteral("#");
-    bool isNumber = false;
-    const double value = regionalLocale().toDouble(text.trimmed(), &isNumber);
-    return Format(isNumber ? value : 0.0, mask);
+    return Format(amountValue(text).value_or(0.0), mask);
 }
 
 bool FormaDeImporte(const QString& text, int maxLength, int decimals, QChar decimalSeparator) {

@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
 namespace sorteval {
 
 // What an amount box does with a typed character.
@@ -22,6 +24,11 @@ struct TeclaImporte {
 // with a selection is emptied first.
 TeclaImporte FiltroTeclaImporte(QChar key, const QString& text, bool hasSelection, int maxLength,
                                 int decimals, QChar decimalSeparator, QChar thousandsSeparator);
+
+// The number an amount text stands for under regionalLocale(): digits with the regional
+// separators, a sign, blanks around them. Nothing for a text that is no number, "nan" and
+// "inf" included, and for one beyond the range of a double.
+std::optional<double> amountValue(const QString& text);
 
 // The text an amount box shows once it is left: the number under regionalLocale() with the
 // given decimals ("#0.00" for "2"; "#" when the decimals text is blank or not digits); a blank

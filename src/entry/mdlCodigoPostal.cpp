@@ -36,6 +36,17 @@ bool validShortForm(const QString& code, const QString& letter) {
     return significant.size() == 4 && numberFitsProvince(significant.toInt(), letter);
 }
 
+// Only blanks (U+0020) come off: a tab or a non-breaking space stays and makes the code wrong.
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text[first] == u' ')
+        ++first;
+    while (end > first && text[end - 1] == u' ')
+        --end;
+    return text.mid(first, end - first);
+}
+
 // Ñ in Windows-1252, and 165: the byte of Ñ in the DOS code pages, which reads as ¥ when a
 // DOS text is taken for Windows-1252.
 bool isLetterCode(char16_t code) {
@@ -48,7 +59,7 @@ bool ValidoCodigoPostal(const QString& provincia, const QString& codigo) {
     const QString letter = Datos().getLetraProvincia(provincia);
     if (codigo.isEmpty())
         return false;
-    const QString code = codigo.trimmed();
+    const QString code = trimBlanks(codigo);
     if (SoloNumeros(code))
         return validShortForm(code, letter);
     return validLongForm(code, letter);

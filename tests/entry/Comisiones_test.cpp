@@ -147,6 +147,8 @@ TEST(LeoImporte, ReadsUnderTheRegionalSeparatorAndRoundsToCents) {
         {coma, QStringLiteral("0,00"), true, 0},
         {punto, QStringLiteral("1234.56"), true, 1234.56},
         {punto, QStringLiteral("abc"), false, 0},
+        {coma, QStringLiteral("nan"), false, 0},
+        {punto, QStringLiteral("-inf"), false, 0},
         {punto, QString(), false, 0},
     };
     for (const Case& c : cases) {

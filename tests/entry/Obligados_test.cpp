@@ -70,8 +70,8 @@ TEST_F(ObligadosTest, AddStoresNamesInUpperCaseAndTheRestAsTypedAndRemembersTheN
         LocalDatabase().query(QStringLiteral("SELECT * FROM Obligados WHERE Periodo = '2024'"));
     ASSERT_TRUE(q.next());
     const std::pair<const char*, QVariant> expected[] = {
-        {"CUIT", session().InformantCuit},
-        {"NumeroDocumento", Agente.toDouble()},
+        {"CUIT", 30712345671.0},
+        {"NumeroDocumento", 20123456786.0},
         {"Denominacion", QStringLiteral("PÉREZ ÑANDÚ")},
         {"Calle", QStringLiteral("AV. DE MAYO")},
         {"NroPuerta", QStringLiteral("12b")},
@@ -137,13 +137,15 @@ TEST_F(ObligadosTest, ModifyRefusesAnotherAgentsCuitAndAMissingRowWritingNothing
     ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
     ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("Otra"))), ResultadoGrabacion::Grabado);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
-    const QStringList antes = test::ObligadosGrabados();
 
     EXPECT_EQ(ModificoObligado(Agente, agente(Otro, QStringLiteral("x"))),
               ResultadoGrabacion::SujetoExistente);
     EXPECT_EQ(ModificoObligado(Nuevo, agente(Nuevo, QStringLiteral("x"))),
               ResultadoGrabacion::SujetoInexistente);
-    EXPECT_EQ(test::ObligadosGrabados(), antes);
+    EXPECT_EQ(test::ObligadosGrabados(),
+              QStringList({QStringLiteral("2023 20123456786 VIEJO"),
+                           QStringLiteral("2024 20123456786 PÉREZ ÑANDÚ"),
+                           QStringLiteral("2024 27234567891 OTRA")}));
     EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
                                          QStringLiteral("2024 20123456786 05 2")}));
     EXPECT_EQ(mensajeDe(ResultadoGrabacion::SujetoExistente), QStringLiteral("Sujeto Existente."));
@@ -178,7 +180,6 @@ TEST_F(ObligadosTest, DeleteAllEmptiesThePeriodOnly) {
 // A failure on the commissions must not leave the agent changed or gone on its own.
 TEST_F(ObligadosTest, AFailureOnTheCommissionsUndoesTheWholeWrite) {
     ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
-    const QStringList antes = test::ObligadosGrabados();
     LocalDatabase().execute(QStringLiteral("DROP TABLE Comisiones"));
 
     const std::pair<const char*, std::function<void()>> writes[] = {
@@ -188,7 +189,10 @@ TEST_F(ObligadosTest, AFailureOnTheCommissionsUndoesTheWholeWrite) {
     };
     for (const auto& [name, write] : writes) {
         EXPECT_THROW(write(), DbError) << name;
-        EXPECT_EQ(test::ObligadosGrabados(), antes) << name;
+        EXPECT_EQ(test::ObligadosGrabados(),
+                  QStringList({QStringLiteral("2023 20123456786 VIEJO"),
+                               QStringLiteral("2024 20123456786 PÉREZ ÑANDÚ")}))
+            << name;
     }
 }
 

@@ -114,17 +114,25 @@ TEST_F(ValidatorsOnTables, PostalCodeAgainstTheProvinceLetter) {
         const char* code;
         bool valid;
     };
+    // Only blanks are trimmed: a tab or a non-breaking space makes the code wrong.
     const Case cases[] = {
-        {"00", "C1425ABC", true},  {"00", "1425", true},      {"00", "1000", true},
-        {"00", "1599", true},      {"00", "1600", false},     {"00", "C1600ABC", false},
-        {"00", "c1425abc", true},  {"00", "0999", false},     {"00", " 1425 ", true},
-        {"01", "B1636XYZ", true},  {"01", "1636", true},      {"01", "b1636xyz", true},
-        {"01", "X1636XYZ", false}, {"01", "B163XYZA", false}, {"01", "1599", false},
-        {"01", "B1636XY1", false}, {"01", "B1636ÑÑÑ", true},  {"01", "0123", false},
-        {"01", "12345", false},    {"01", "B1636XY", false},  {"01", "", false},
-        {"01", "    ", false},     {"01", "B1599XYZ", false}, {"01", "00001636", true},
-        {"", "1636", true},        {"", "1425", false},       {"", "B1636XYZ", false},
-        {"99", "1636", true},      {"99", "C1425ABC", false},
+        {"00", "C1425ABC", true},    {"00", "1425", true},
+        {"00", "1000", true},        {"00", "1599", true},
+        {"00", "1600", false},       {"00", "C1600ABC", false},
+        {"00", "c1425abc", true},    {"00", "0999", false},
+        {"00", " 1425 ", true},      {"01", "B1636XYZ", true},
+        {"01", "1636", true},        {"01", "b1636xyz", true},
+        {"01", "X1636XYZ", false},   {"01", "B163XYZA", false},
+        {"01", "1599", false},       {"01", "B1636XY1", false},
+        {"01", "B1636ÑÑÑ", true},    {"01", "0123", false},
+        {"01", "12345", false},      {"01", "B1636XY", false},
+        {"01", "", false},           {"01", "    ", false},
+        {"01", "B1599XYZ", false},   {"01", "00001636", true},
+        {"", "1636", true},          {"", "1425", false},
+        {"", "B1636XYZ", false},     {"99", "1636", true},
+        {"99", "C1425ABC", false},   {"01", " B1636XYZ  ", true},
+        {"01", "\t1636", false},     {"01", "1636\u00A0", false},
+        {"00", "C1425ABC\t", false}, {"01", "\u00A0B1636XYZ", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ValidoCodigoPostal(QString::fromUtf8(c.province), QString::fromUtf8(c.code)),
@@ -188,6 +196,9 @@ TEST_P(RegionalTest, AmountFormattingOnLeaving) {
         {"7D6", "", "8"},
         {"7", "x", "7"},
         {"123456789D99", "2", "123456789D99"},
+        {"nan", "2", "0D00"},
+        {"-INF", "2", "0D00"},
+        {"0x1A", "2", "0D00"},
     };
     for (const auto& [text, decimals, expected] : cases)
         EXPECT_EQ(FormateoImporte(sep(text), QString::fromUtf8(decimals)), sep(expected)) << text;

@@ -2,6 +2,7 @@
 #include "data/Connections.h"
 #include "support/TestInstallation.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -82,15 +83,19 @@ const QStringList Generate{QStringLiteral("generar"), QStringLiteral("--cuit"),
                            QStringLiteral("2024")};
 
 TEST_F(DalmorLoteTest, GeneratesAFileThatItsCheckerAccepts) {
+    const QString dayBefore = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const Outcome generated = run(Generate);
+    const QString dayAfter = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
     const QStringList lines = generated.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << generated.out.toStdString();
     const QString path = lines[0];
     EXPECT_EQ(path, m_install.windowsFolder() + lines[1] + QStringLiteral("F0839.TXT"));
     EXPECT_EQ(staged(), QStringList{lines[1] + QStringLiteral("F0839.TXT")});
-    EXPECT_NE(LocalDatabase().scalar(QStringLiteral("SELECT FechaGeneracion FROM Cabecera")),
-              QVariant(QStringLiteral("00000000")));
+    // The command runs on the real clock: the header carries the day of the run.
+    const QString generatedOn =
+        LocalDatabase().scalar(QStringLiteral("SELECT FechaGeneracion FROM Cabecera")).toString();
+    EXPECT_TRUE(generatedOn == dayBefore || generatedOn == dayAfter) << generatedOn.toStdString();
 
     const Outcome checked = run({QStringLiteral("verificar"), path});
     EXPECT_EQ(checked.status, 0);

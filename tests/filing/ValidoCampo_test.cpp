@@ -59,6 +59,7 @@ const std::vector<Caso> Casos = {
     {2, "2012345678A", M2, Vacio, false, Cuit + Numeros},
     {2, "0", M1, Vacio, false, Cuit + Cero},
     {2, "00000000000", M2, Vacio, false, Cuit + Cero},
+    {2, "00000000000", M1, Vacio, false, Cuit + Cero},
     {2, "20000000001", M1, Vacio, false, Cuit + Invalido},
     {2, "20123456780", M1, Vacio, true, Vacio},
     {2, "20123456780", Vacio, Vacio, true, Vacio},
@@ -111,6 +112,7 @@ const std::vector<Caso> Casos = {
     {15, "00", M1, Vacio, false, Mes + Informado},
     {15, "0", M1, Vacio, false, Mes + Invalido},
     {15, "13", M2, Vacio, false, Mes + Invalido},
+    {15, "13", M1, Vacio, false, Mes + Invalido},
     {15, "99", M1, Vacio, false, Mes + Invalido},
     {15, "7", M1, Vacio, true, Vacio},
     {15, "07", M2, Vacio, true, Vacio},
@@ -126,12 +128,16 @@ const std::vector<Caso> Casos = {
     {18, "1234,50", M2, Vacio, false, Importe + Numeros},
     {18, "", M2, Vacio, false, Importe + Numeros},
     {18, "00000000150", M2, Vacio, true, Vacio},
+    {18, "NaN", M2, Vacio, false, Importe + Numeros},
     {18, "", M1, Vacio, false, Importe + Informado},
     {18, "   ", M1, Vacio, false, Importe + Informado},
     {18, "0,00", M1, Vacio, false, Importe + IgualCero},
     {18, "12,50", M1, Vacio, true, Vacio},
     {18, "1.234,56", M1, Vacio, true, Vacio},
     {18, "doce", M1, Vacio, false, Importe + Invalido},
+    {18, "nan", M1, Vacio, false, Importe + Invalido},
+    {18, "-Inf", M1, Vacio, false, Importe + Invalido},
+    {18, "0x1A", M1, Vacio, false, Importe + Invalido},
 };
 
 std::vector<std::pair<double, QString>> filasDeErrores() {

@@ -230,18 +230,11 @@ TEST_F(VentanaComisionesTest, RefusedFieldsKeepTheModeAndFocusTheField) {
     const QString mesCampo = QStringLiteral("El campo MES DE PAGO DE COMISIONES");
     const QString importeCampo = QStringLiteral("El campo IMPORTE TOTAL DE COMISIONES");
     const Case cases[] = {
-        {QStringLiteral("00"), QStringLiteral("1"), QStringLiteral("1"),
-         mesCampo + QStringLiteral(" debe ser informado"), QStringLiteral("txtMes")},
         {QString(), QStringLiteral("1"), QStringLiteral("1"),
-         mesCampo + QStringLiteral(" es inválido"), QStringLiteral("txtMes")},
-        {QStringLiteral("13"), QStringLiteral("1"), QStringLiteral("1"),
          mesCampo + QStringLiteral(" es inválido"), QStringLiteral("txtMes")},
         {QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("1"),
          QStringLiteral("El campo CODIGO DE JUEGO debe ser completado únicamente con números"),
          QStringLiteral("cmbJuegos")},
-        {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("0"),
-         importeCampo + QStringLiteral(" no puede ser igual a cero (0)"),
-         QStringLiteral("txtImporte")},
         {QStringLiteral("3"), QStringLiteral("1"), QString(),
          importeCampo + QStringLiteral(" no puede ser igual a cero (0)"),
          QStringLiteral("txtImporte")},
@@ -318,7 +311,10 @@ TEST_F(VentanaComisionesTest, DeletesOnlyWhatTheAnswerAndTheAgentAllow) {
     pulso(QStringLiteral("BtnEliminar"));
     EXPECT_EQ(recorder.last().text, QStringLiteral("¿Confirma eliminar el registro seleccionado?"));
     EXPECT_EQ(recorder.last().title, QStringLiteral("ADVERTENCIA"));
-    EXPECT_EQ(filas().size(), 4);
+    EXPECT_EQ(
+        filas(),
+        (QStringList{QStringLiteral("20123456786 01 1 1"), QStringLiteral("20123456786 02 5 2"),
+                     QStringLiteral("20123456786 03 7 3"), QStringLiteral("27234567891 01 1 4")}));
 
     eligoFila(1);
     recorder.scriptReplies({Reply::Yes});

@@ -135,8 +135,8 @@ TEST_P(AmountBox, TypingOverASelectionStartsAfresh) {
 }
 
 TEST_P(AmountBox, LeavingTheBoxFormatsTheAmount) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "0D00"}, {"abc", "0D00"}, {"1234D5", "1234D50"}, {"1234D", "1234D00"}, {"D5", "0D50"}};
+    // The formatting itself is FormateoImporte's; here an empty box and a number are left.
+    const std::pair<const char*, const char*> cases[] = {{"", "0D00"}, {"1234D5", "1234D50"}};
     for (const auto& [text, shown] : cases) {
         box->setFocus();
         box->setText(sep(text));

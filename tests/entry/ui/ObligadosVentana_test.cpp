@@ -8,7 +8,6 @@
 #include "entry/Obligados.h"
 #include "entry/ui/ControlCuit.h"
 #include "entry/ui/mdlRutinasUi.h"
-#include "platform/Format.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
@@ -375,6 +374,8 @@ TEST_F(VentanaObligadosTest, DeleteAsksAndTakesTheAgentsCommissionsOfThePeriod) 
     EXPECT_EQ(recorder.last().title, QStringLiteral("ADVERTENCIA"));
     EXPECT_EQ(recorder.last().buttons, MessageButtons::YesNo);
     EXPECT_EQ(grilla(0), (QStringList{Agente, Otro}));
+    EXPECT_EQ(test::ObligadosGrabados(), (QStringList{QStringLiteral("2024 20123456786 GOMEZ"),
+                                                      QStringLiteral("2024 27234567891 OTRA")}));
 
     recorder.scriptReplies({Reply::Yes});
     eligoFila(0);
@@ -415,18 +416,12 @@ TEST_F(VentanaObligadosTest, EachFailingCheckNamesItsFieldAndKeepsTheMode) {
     const Case cases[] = {
         {"txtCuit", "", "01",
          "El campo CUIT AGENTE DE LOTERIA debe ser completado únicamente con números", "txtCuit"},
-        {"txtCuit", "00000000000", "01", "El campo CUIT AGENTE DE LOTERIA no puede ser cero (0)",
-         "txtCuit"},
-        {"txtCuit", "20000000001", "01", "El campo CUIT AGENTE DE LOTERIA es inválido", "txtCuit"},
-        {"txtCuit", "30712345671", "01",
-         "El campo CUIT AGENTE DE LOTERIA debe ser diferente a la CUIT del Informante", "txtCuit"},
         {"txtApyn", "***", "01",
          "El campo APELLIDO Y NOMBRE o DENOMINACION DEL AGENTE DE LOTERIA debe ser informado",
          "txtApyn"},
         {"txtCalle", "  ", "01", "El campo CALLE  debe ser informado", "txtCalle"},
         {"txtNro", "", "01", "El campo NUMERO DE PUERTA  debe ser informado", "txtNro"},
         {"", "", "", "El campo CODIGO DE PROVINCIA debe ser informado", "cmbProvincias"},
-        {"txtCodPos", "", "01", "El campo CODIGO POSTAL debe ser informado", "txtCodPos"},
         {"txtCodPos", "X1636ABC", "01", "El Código Postal es erróneo", "txtCodPos"},
         {"txtLocalidad", "", "01", "El campo LOCALIDAD debe ser informado", "txtLocalidad"},
         {"txtCodPos", "C1084ABC", "00",
@@ -565,8 +560,7 @@ TEST_F(VentanaObligadosTest, ADatabaseFailureOnWriteIsShownAndBrowseModeReturns)
 
     ASSERT_EQ(recorder.boxes().size(), 1);
     EXPECT_EQ(recorder.last().title, QStringLiteral("ERROR"));
-    EXPECT_TRUE(recorder.last().text.endsWith(QStringLiteral(" (") +
-                                              Format(3078, QStringLiteral("#,###")) + u')'))
+    EXPECT_TRUE(recorder.last().text.endsWith(QStringLiteral(" (3,078)")))
         << recorder.last().text.toStdString();
     EXPECT_EQ(mostrados(), Browse);
     EXPECT_EQ(grilla(0), QStringList{Agente});

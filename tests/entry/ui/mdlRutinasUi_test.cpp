@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -192,11 +191,10 @@ TEST(LlenoCombo, ReplacesTheItemsWithCodeAndName) {
     combo.addItem(QStringLiteral("viejo"));
     LlenoCombo(&combo, QStringLiteral("Select Format(Codigo, '00') As Nuro, Ucase(Descripcion) "
                                       "As Deno From TblProvincias Order By Codigo"));
-    ASSERT_GT(combo.count(), 1);
     EXPECT_EQ(combo.findText(QStringLiteral("viejo")), -1);
-    const QRegularExpression item(QStringLiteral("^\\d\\d-\\S"));
-    for (int i = 0; i < combo.count(); ++i)
-        EXPECT_TRUE(item.match(combo.itemText(i)).hasMatch()) << combo.itemText(i).toStdString();
+    ASSERT_EQ(combo.count(), 24);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("00-CIUDAD AUTONOMA DE BUENOS AIRES"));
+    EXPECT_EQ(combo.itemText(23), QStringLiteral("24-TIERRA DEL FUEGO"));
 }
 
 TEST(LimpioControles, EmptiesInputsAndLeavesCaptions) {

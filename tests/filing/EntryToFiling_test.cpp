@@ -1,0 +1,163 @@
+#include "app/session/SessionContext.h"
+#include "data/Connections.h"
+#include "entry/ui/frmComisiones.h"
+#include "entry/ui/frmObligados.h"
+#include "filing/GeneroPresentacion.h"
+#include "filing/PreparoGeneracion.h"
+#include "filing/VerificoPresentacion.h"
+#include "periods/Periodos.h"
+#include "support/QtPrinters.h"
+#include "support/VentanaCargaTest.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace sorteval;
+
+namespace {
+
+const QString Agente = QStringLiteral("20123456786");
+
+QStringList recordsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// A period made and chosen as the period window does, then the agents' window as the menu
+// opens it.
+class EntryToFilingTest : public test::VentanaCargaTest<frmObligados> {
+protected:
+    void SetUp() override {
+        SessionContext& s = session();
+        ASSERT_FALSE(GraboPeriodo(LocalDatabase(),
+                                  {s.informantCuitDigits(), QStringLiteral("2024"), 0, false}));
+        s.PeriodYear = QStringLiteral("2024");
+        s.PeriodSequence = QStringLiteral("00");
+        s.PeriodNoMovements = QStringLiteral("N");
+        s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+        // The program file whose date the filing carries.
+        QFile program(ProgramaPrincipal());
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    }
+
+    void pulsoEn(QWidget* window, const QString& button) {
+        QTest::mouseClick(window->findChild<QToolButton*>(button), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    // Month, game and amount typed into the commissions window, ending on its accept button.
+    void tecleoComision(frmComisiones* detalle) {
+        pulsoEn(detalle, QStringLiteral("BtnAgregar"));
+        ASSERT_EQ(enfocado(), QStringLiteral("txtMes"));
+        tecleo(QStringLiteral("3"));
+        ASSERT_EQ(enfocado(), QStringLiteral("txtJuego"));
+        tecleo(QStringLiteral("7"));
+        ASSERT_EQ(enfocado(), QStringLiteral("cmbJuegos"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(enfocado(), QStringLiteral("txtImporte"));
+        tecleo(QStringLiteral("1234.5"));
+        ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        const QAbstractItemModel* grid =
+            detalle->findChild<QTableView*>(QStringLiteral("Planilla"))->model();
+        ASSERT_EQ(grid->rowCount(), 1);
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << grid->index(0, c).data().toString();
+        EXPECT_EQ(cells.join(u' ').toStdString(), "20123456786 03 007 1234.50");
+    }
+
+    // Presses the detail button and, once the commissions window is up, types the commission
+    // and leaves it. A failure inside, or a window that never becomes active, still closes it,
+    // so the test cannot hang on the modal window.
+    void detalloYTecleoComision() {
+        QTimer poll;
+        int ticks = 0;
+        bool typed = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* detalle = ventana->findChild<frmComisiones*>(QStringLiteral("frmComisiones"));
+            const bool ready = detalle && detalle->isVisible() && detalle->isActiveWindow();
+            if (!ready && ++ticks < 500)
+                return;
+            poll.stop();
+            if (ready) {
+                typed = true;
+                tecleoComision(detalle);
+                pulsoEn(detalle, QStringLiteral("BtnSale"));
+            }
+            if (detalle && detalle->isVisible())
+                detalle->done(QDialog::Rejected);
+        });
+        poll.start(20);
+        pulso(QStringLiteral("btnDetallar"));
+        EXPECT_TRUE(typed) << "the commissions window never became active";
+    }
+};
+
+} // namespace
+
+TEST_F(EntryToFilingTest, ATypedAgentAndItsCommissionReachTheFilingTheCheckerAccepts) {
+    ventana = std::make_unique<frmObligados>();
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    pulso(QStringLiteral("BtnAgregar"));
+    const std::pair<const char*, const char*> fields[] = {
+        {"txtCuit", "20123456786"},
+        {"txtApyn", "gómez ñandú"},
+        {"txtCalle", "av. de mayo"},
+        {"txtNro", "12"},
+        {"txtPiso", ""},
+        {"txtDpto", ""},
+        {"txtSector", ""},
+        {"txtTorre", ""},
+        {"txtManzana", ""},
+        {"txtCodPos", "b1636abc"},
+        {"txtLocalidad", "olivos"},
+        {"txtPartido", ""},
+    };
+    for (const auto& [name, typed] : fields) {
+        ASSERT_EQ(enfocado(), QLatin1String(name));
+        tecleo(QString::fromUtf8(typed));
+    }
+    ASSERT_EQ(enfocado(), QStringLiteral("cmbProvincias"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(grilla(0), QStringList{Agente}) << recorder.texts().join(u'|').toStdString();
+
+    detalloYTecleoComision();
+    pulso(QStringLiteral("BtnSale"));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+
+    // What the batch command does with the period.
+    const PreparacionGeneracion prepared = PreparoGeneracion();
+    ASSERT_EQ(prepared.refusal.toStdString(), "");
+    EXPECT_EQ(prepared.figures.pCantSuj, 1);
+    EXPECT_EQ(prepared.figures.pCantCom, 1);
+    EXPECT_DOUBLE_EQ(prepared.figures.pTtalCom, 1234.5);
+    const ResultadoPresentacion result = GeneroPresentacion(prepared.figures);
+    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    QStringList faults;
+    for (const FaltaPresentacion& fault : VerificoPresentacion(result.path))
+        faults << textoFalta(fault);
+    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+
+    const QStringList records = recordsOf(result.path);
+    const QStringList subjects = records.filter(QRegularExpression(QStringLiteral("^02")));
+    ASSERT_EQ(subjects.size(), 1) << records.join(u'\n').toStdString();
+    // The name as the window upper-cased it, accents made plain by the filing's cleaning.
+    EXPECT_EQ(subjects[0].mid(2, 30).toStdString(), "GOMEZ NANDU                   ");
+    EXPECT_EQ(subjects[0].mid(32, 11).toStdString(), "20123456786");
+    EXPECT_EQ(subjects[0].mid(43, 30).toStdString(), "AV. DE MAYO                   ");
+    // Year, month, agent, game and the amount in cents.
+    EXPECT_EQ(records.filter(QRegularExpression(QStringLiteral("^03"))).join(u'\n').toStdString(),
+              "032024032012345678600700000123450");
+}
