@@ -219,7 +219,14 @@ std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& conn
     return db;
 }
 
+DbError notOpen() {
+    return {DbErrorNumber::CannotOpen, QStringLiteral("La base de datos no está abierta.")};
+}
+
+// A value left out would be stored as null, or in a statement run again as the last run's.
 void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const QString& sql) {
+    if (params.size() != sqlite3_bind_parameter_count(stmt))
+        throw translatedError(nullptr, SQLITE_RANGE, sql);
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& value = params[i];
         const int index = i + 1;
@@ -262,12 +269,12 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const 
 
 } // namespace
 
-Query::Query(std::shared_ptr<sqlite3> db, sqlite3_stmt* stmt, QString sql)
+Statement::Statement(std::shared_ptr<sqlite3> db, sqlite3_stmt* stmt, QString sql)
     : m_db(std::move(db))
     , m_stmt(stmt)
     , m_sql(std::move(sql)) {}
 
-Query::Query(Query&& other) noexcept
+Statement::Statement(Statement&& other) noexcept
     : m_db(std::move(other.m_db))
     , m_stmt(std::exchange(other.m_stmt, nullptr))
     , m_sql(std::move(other.m_sql))
@@ -275,7 +282,7 @@ Query::Query(Query&& other) noexcept
     , m_started(other.m_started)
     , m_pending(other.m_pending) {}
 
-Query& Query::operator=(Query&& other) noexcept {
+Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         if (m_stmt)
             sqlite3_finalize(m_stmt);
@@ -289,12 +296,33 @@ Query& Query::operator=(Query&& other) noexcept {
     return *this;
 }
 
-Query::~Query() {
+Statement::~Statement() {
     if (m_stmt)
         sqlite3_finalize(m_stmt);
 }
 
-bool Query::hasRows() {
+// A statement at rest holds no lock and no pending work, so the transaction around it may end.
+void Statement::rewind() {
+    sqlite3_reset(m_stmt);
+    m_done = false;
+    m_started = false;
+    m_pending = false;
+}
+
+void Statement::bind(const QVariantList& params) {
+    if (!m_stmt)
+        throw notOpen();
+    rewind();
+    bindAll(m_db.get(), m_stmt, params, m_sql);
+}
+
+void Statement::execute(const QVariantList& params) {
+    bind(params);
+    while (next()) {
+    }
+}
+
+bool Statement::hasRows() {
     if (!m_started) {
         m_pending = next();
         return m_pending;
@@ -302,7 +330,7 @@ bool Query::hasRows() {
     return m_pending || !m_done;
 }
 
-bool Query::next() {
+bool Statement::next() {
     if (m_pending) {
         m_pending = false;
         return true;
@@ -314,20 +342,24 @@ bool Query::next() {
     if (rc == SQLITE_ROW)
         return true;
     m_done = true;
-    if (rc != SQLITE_DONE)
-        throw translatedError(m_db.get(), rc, m_sql);
-    return false;
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(m_stmt);
+        return false;
+    }
+    const DbError error = translatedError(m_db.get(), rc, m_sql);
+    sqlite3_reset(m_stmt);
+    throw error;
 }
 
-int Query::columnCount() const {
+int Statement::columnCount() const {
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
 }
 
-QString Query::columnName(int column) const {
+QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
-int Query::indexOf(const QString& name) const {
+int Statement::indexOf(const QString& name) const {
     for (int i = 0; i < columnCount(); ++i) {
         if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -335,7 +367,7 @@ int Query::indexOf(const QString& name) const {
     return -1;
 }
 
-QVariant Query::value(int column) const {
+QVariant Statement::value(int column) const {
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
@@ -354,7 +386,7 @@ QVariant Query::value(int column) const {
     }
 }
 
-QVariant Query::value(const QString& name) const {
+QVariant Statement::value(const QString& name) const {
     const int column = indexOf(name);
     if (column < 0)
         throw DbError(
@@ -392,34 +424,27 @@ void Database::close() {
     m_savepointDepth = 0;
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) {
+Statement Database::prepare(const QString& sql) {
     if (!m_db)
-        throw DbError(DbErrorNumber::CannotOpen,
-                      QStringLiteral("La base de datos no está abierta."));
-    const QByteArray utf8 = withCallableJoinWords(sql).toUtf8();
+        throw notOpen();
+    const QString statement = withSizeChecks(sql);
+    const QByteArray utf8 = withCallableJoinWords(statement).toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc =
         sqlite3_prepare_v2(m_db.get(), utf8.constData(), int(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK)
         throw translatedError(m_db.get(), rc, sql);
-    try {
-        bindAll(m_db.get(), stmt, params, sql);
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
-    }
-    return stmt;
+    return Statement(m_db, stmt, statement);
 }
 
 void Database::execute(const QString& sql, const QVariantList& params) {
-    const QString statement = withSizeChecks(sql);
-    Query running(m_db, prepare(statement, params), statement);
-    while (running.next()) {
-    }
+    prepare(sql).execute(params);
 }
 
 Query Database::query(const QString& sql, const QVariantList& params) {
-    return Query(m_db, prepare(sql, params), sql);
+    Statement rows = prepare(sql);
+    rows.bind(params);
+    return rows;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {

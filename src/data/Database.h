@@ -16,18 +16,26 @@ namespace sorteval {
 
 class Database;
 
-// A forward-only cursor over the rows of a SELECT. Values read by position or by column name
-// (case ignored). Streams: only the current row is in memory.
-class Query {
+// A compiled statement that runs many times: each binding gives it new values and rewinds it,
+// so a bulk write or a lookup per row pays the compilation once. Rows are read forward only, by
+// position or by column name (case ignored); only the current row is in memory. Every run must
+// bind exactly the statement's parameters. Keeps its connection alive and is finalized on
+// destruction; it may outlive the Transaction it first ran in.
+class Statement {
 public:
-    Query() = default;
-    Query(Query&&) noexcept;
-    Query& operator=(Query&&) noexcept;
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-    ~Query();
+    Statement() = default;
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
 
     bool isValid() const { return m_stmt != nullptr; }
+    // Runs the statement to its end with these values (an INSERT, UPDATE or DELETE). Throws
+    // DbError; the statement stays usable for the next values.
+    void execute(const QVariantList& params = {});
+    // Rewinds the statement with these values, for reading its rows with next().
+    void bind(const QVariantList& params);
     // Moves to the next row; false past the last one. Throws DbError.
     bool next();
     // Before the first next(): whether the query yields any row. Does not lose that row.
@@ -41,7 +49,8 @@ public:
 
 private:
     friend class Database;
-    Query(std::shared_ptr<sqlite3> db, sqlite3_stmt* stmt, QString sql);
+    Statement(std::shared_ptr<sqlite3> db, sqlite3_stmt* stmt, QString sql);
+    void rewind();
 
     std::shared_ptr<sqlite3> m_db;
     sqlite3_stmt* m_stmt = nullptr;
@@ -50,6 +59,9 @@ private:
     bool m_started = false;
     bool m_pending = false;
 };
+
+// What query() returns: a statement bound once and read through.
+using Query = Statement;
 
 // One open database file. User text reaches SQL only through the bound parameters.
 class Database {
@@ -74,6 +86,9 @@ public:
     // Runs one statement. A CREATE TABLE with Text(n) columns gets the size enforced, as the
     // file format promises: a longer text is refused with FieldTooSmall.
     void execute(const QString& sql, const QVariantList& params = {});
+    // Compiles a statement to run many times, with the same size checks as execute. Throws
+    // DbError when the SQL does not compile (a missing table among them).
+    Statement prepare(const QString& sql);
     Query query(const QString& sql, const QVariantList& params = {});
     // First column of the first row; invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
@@ -85,7 +100,6 @@ public:
 private:
     friend class Transaction;
     explicit Database(std::shared_ptr<sqlite3> db, QString path);
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
 
     std::shared_ptr<sqlite3> m_db;
     QString m_path;

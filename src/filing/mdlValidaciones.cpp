@@ -250,9 +250,10 @@ bool ValidoPresentacion() {
         Transaction unidad(db);
         VacioErrores();
         bool valida = true;
+        ErrorRows errores;
         Query filas = db.query(huerfanos);
         while (filas.next()) {
-            GraboError(0, sinComisiones(filas.value(0)));
+            errores.add(0, sinComisiones(filas.value(0)));
             valida = false;
         }
         unidad.commit();

@@ -18,31 +18,43 @@ void CreoTblErrores() {
         QStringLiteral("CREATE TABLE tblErrores (NREG_ERR Double, DESC_ERR Text(255))"));
 }
 
-// Runs the statement; when tblErrores is missing, creates it and runs it once more.
-void EjecutoSobreErrores(const QString& sql, const QVariantList& params = {}) {
+// Compiles the statement; when tblErrores is missing, creates it and compiles it once more.
+Statement SobreErrores(const QString& sql) {
     try {
-        LocalDatabase().execute(sql, params);
+        return LocalDatabase().prepare(sql);
     } catch (const DbError& error) {
         if (!faltaLaTabla(error))
             throw;
         CreoTblErrores();
-        LocalDatabase().execute(sql, params);
+        return LocalDatabase().prepare(sql);
     }
 }
 
 } // namespace
 
 void GraboError(double registro, const QString& descripcion) {
+    ErrorRows().add(registro, descripcion);
+}
+
+ErrorRows::ErrorRows() {
     try {
-        EjecutoSobreErrores(
-            QStringLiteral("INSERT INTO tblErrores (NREG_ERR, DESC_ERR) VALUES (?, ?)"),
-            {registro, descripcion.left(LargoDescripcion)});
+        m_insert = SobreErrores(
+            QStringLiteral("INSERT INTO tblErrores (NREG_ERR, DESC_ERR) VALUES (?, ?)"));
+    } catch (const DbError&) {
+    }
+}
+
+void ErrorRows::add(double registro, const QString& descripcion) {
+    if (!m_insert.isValid())
+        return;
+    try {
+        m_insert.execute({registro, descripcion.left(LargoDescripcion)});
     } catch (const DbError&) {
     }
 }
 
 void VacioErrores() {
-    EjecutoSobreErrores(QStringLiteral("DELETE FROM tblErrores"));
+    SobreErrores(QStringLiteral("DELETE FROM tblErrores")).execute();
 }
 
 } // namespace sorteval

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QString>
 
 namespace sorteval {
@@ -12,6 +14,17 @@ namespace sorteval {
 // Adds one row. Never throws and shows nothing: a row that cannot be stored is dropped and the
 // caller goes on. A description longer than the column (255) is cut to fit.
 void GraboError(double registro, const QString& descripcion);
+
+// Adds rows as GraboError does, through one statement, for a check that may find a failure on
+// every row it reads.
+class ErrorRows {
+public:
+    ErrorRows();
+    void add(double registro, const QString& descripcion);
+
+private:
+    Statement m_insert;
+};
 
 // Empties the table (creating it when missing) before a run fills it. Throws DbError on any
 // other failure.

@@ -125,3 +125,158 @@ TEST_F(DatabaseTest, SqlFunctionsFollowTheRegionalSettings) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT 'Left(m, 1) y ''Right(m)'''")).toString(),
               QStringLiteral("Left(m, 1) y 'Right(m)'"));
 }
+
+namespace {
+
+class StatementTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        db = Database::create(path(), Connect);
+        db.execute(QStringLiteral("CREATE TABLE t (k Double PRIMARY KEY, s Text(3))"));
+    }
+    int rows() { return db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(); }
+
+    Database db;
+};
+
+} // namespace
+
+TEST_F(StatementTest, RunsOnceCompiledForEveryBinding) {
+    {
+        Transaction unit(db);
+        Statement insert = db.prepare(QStringLiteral("INSERT INTO t (k, s) VALUES (?, ?)"));
+        for (int k = 1; k <= 2000; ++k)
+            insert.execute({k, QString::number(k % 1000)});
+        unit.commit();
+    }
+    EXPECT_EQ(rows(), 2000);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT sum(k) FROM t")).toLongLong(), 2001000);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT s FROM t WHERE k = 1999")).toString(),
+              QStringLiteral("999"));
+}
+
+TEST_F(StatementTest, FailureMidBatchKeepsItsNumberAndTheUnitRollsBack) {
+    struct Case {
+        const char* what;
+        QVariantList bad;
+        int number;
+    };
+    const Case cases[] = {
+        {"duplicate key", {QVariant(2), QStringLiteral("b")}, DbErrorNumber::DuplicateKey},
+        {"text too long", {QVariant(9), QStringLiteral("abcd")}, DbErrorNumber::FieldTooSmall},
+    };
+    for (const Case& c : cases) {
+        int thrown = 0;
+        int storedBefore = 0;
+        try {
+            Transaction unit(db);
+            Statement insert = db.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?)"));
+            for (int k = 1; k <= 3; ++k)
+                insert.execute({k, QStringLiteral("a")});
+            storedBefore = rows();
+            try {
+                insert.execute(c.bad);
+            } catch (const DbError&) {
+                // The statement goes on after a failed row: the caller decides.
+                insert.execute({4, QStringLiteral("d")});
+                EXPECT_EQ(rows(), 4) << c.what;
+                throw;
+            }
+            unit.commit();
+        } catch (const DbError& error) {
+            thrown = error.number();
+        }
+        EXPECT_EQ(storedBefore, 3) << c.what;
+        EXPECT_EQ(thrown, c.number) << c.what;
+        EXPECT_EQ(rows(), 0) << c.what;
+    }
+}
+
+TEST_F(StatementTest, RefusesAnyOtherNumberOfValuesThanItsParameters) {
+    Statement insert = db.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?)"));
+    insert.execute({1, QStringLiteral("a")});
+    const QVariantList cases[] = {
+        {},
+        {2},
+        {2, QStringLiteral("b"), 3},
+    };
+    for (const QVariantList& values : cases) {
+        const int reused = errorNumberOf([&] { insert.execute(values); });
+        const int once = errorNumberOf(
+            [&] { db.execute(QStringLiteral("INSERT INTO t VALUES (?, ?)"), values); });
+        EXPECT_NE(reused, 0) << values.size();
+        EXPECT_EQ(reused, once) << values.size();
+        EXPECT_NE(errorNumberOf([&] {
+                      db.query(QStringLiteral("SELECT s FROM t WHERE k = ? OR s = ?"), values);
+                  }),
+                  0)
+            << values.size();
+    }
+    // Nothing of the first row's values was stored again under another key.
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(StatementTest, OutlivesTheTransactionItRanIn) {
+    Statement insert = db.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?)"));
+    Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM t WHERE k >= ?"));
+    {
+        Transaction lost(db);
+        insert.execute({1, QStringLiteral("a")});
+        count.bind({0});
+        ASSERT_TRUE(count.next());
+        EXPECT_EQ(count.value(0).toInt(), 1);
+    }
+    {
+        Transaction kept(db);
+        insert.execute({2, QStringLiteral("b")});
+        count.bind({0});
+        ASSERT_TRUE(count.next());
+        EXPECT_EQ(count.value(0).toInt(), 1);
+        // A read left on its row does not stop the unit from committing.
+        kept.commit();
+    }
+    insert.execute({3, QStringLiteral("c")});
+    count.bind({0});
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT sum(k) FROM t")).toInt(), 5);
+}
+
+TEST_F(StatementTest, ReadsEveryBindingFromItsFirstRow) {
+    Statement insert = db.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?)"));
+    for (int k = 1; k <= 6; ++k)
+        insert.execute({k, QString::number(k * 11)});
+    Statement above =
+        db.prepare(QStringLiteral("SELECT k AS Clave, s FROM t WHERE k > ? ORDER BY k"));
+    struct Case {
+        int from;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {4, {QStringLiteral("55"), QStringLiteral("66")}},
+        {6, {}},
+        {0,
+         {QStringLiteral("11"), QStringLiteral("22"), QStringLiteral("33"), QStringLiteral("44"),
+          QStringLiteral("55"), QStringLiteral("66")}},
+    };
+    for (const Case& c : cases) {
+        above.bind({c.from});
+        EXPECT_EQ(above.hasRows(), !c.texts.isEmpty()) << c.from;
+        QStringList texts;
+        int key = c.from;
+        while (above.next()) {
+            EXPECT_EQ(above.value(QStringLiteral("clave")).toInt(), ++key);
+            texts << above.value(1).toString();
+        }
+        EXPECT_EQ(texts, c.texts) << c.from;
+        EXPECT_FALSE(above.next());
+    }
+    // Bound again in the middle of its rows, it starts over.
+    above.bind({0});
+    ASSERT_TRUE(above.next());
+    above.bind({3});
+    ASSERT_TRUE(above.next());
+    EXPECT_EQ(above.value(0).toInt(), 4);
+    EXPECT_EQ(errorNumberOf([&] { above.value(QStringLiteral("missing")); }),
+              DbErrorNumber::ItemNotFound);
+}

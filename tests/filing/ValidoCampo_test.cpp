@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -223,17 +224,28 @@ TEST_F(ValidoCampoTest, AnUnreadableReferenceTableFailsTheFieldAndSaysWhy) {
     EXPECT_EQ(filas[0].first, 4);
 }
 
+// One row at a time, or many through ErrorRows: the same rows.
 TEST_F(ValidoCampoTest, GraboErrorKeepsTheTextAsGivenAndCreatesAMissingTable) {
-    LocalDatabase().execute(QStringLiteral("DROP TABLE tblErrores"));
-    GraboError(3, QStringLiteral("D'ALESSANDRO; DROP TABLE Obligados"));
-    GraboError(0, QString(300, u'x'));
     const std::vector<std::pair<double, QString>> esperadas = {
         {3, QStringLiteral("D'ALESSANDRO; DROP TABLE Obligados")},
         {0, QString(255, u'x')},
+        {9, QStringLiteral("OTRA")},
     };
-    EXPECT_EQ(filasDeErrores(), esperadas);
-    EXPECT_TRUE(LocalDatabase().tableExists(QStringLiteral("Obligados")));
-    EXPECT_TRUE(interaction.boxes().isEmpty());
+    for (const bool juntas : {false, true}) {
+        LocalDatabase().execute(QStringLiteral("DROP TABLE tblErrores"));
+        std::optional<ErrorRows> filas;
+        if (juntas)
+            filas.emplace();
+        const auto grabo = [&](double registro, const QString& descripcion) {
+            juntas ? filas->add(registro, descripcion) : GraboError(registro, descripcion);
+        };
+        grabo(3, QStringLiteral("D'ALESSANDRO; DROP TABLE Obligados"));
+        grabo(0, QString(300, u'x'));
+        grabo(9, QStringLiteral("OTRA"));
+        EXPECT_EQ(filasDeErrores(), esperadas) << juntas;
+        EXPECT_TRUE(LocalDatabase().tableExists(QStringLiteral("Obligados")));
+        EXPECT_TRUE(interaction.boxes().isEmpty());
+    }
 }
 
 TEST_F(ValidoCampoTest, VacioErroresCreatesAMissingTableEmpty) {

@@ -119,12 +119,12 @@ QVariantList valuesOf(const Source& source, const QStringList& cells) {
 void writeTable(Database& db, const Source& source) {
     db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
                    .arg(source.table, source.definitions.join(QStringLiteral(", "))));
-    const QString insert =
+    Statement insert = db.prepare(
         QStringLiteral("INSERT INTO %1 VALUES (%2)")
             .arg(source.table,
-                 QStringList(source.definitions.size(), QStringLiteral("?")).join(u','));
+                 QStringList(source.definitions.size(), QStringLiteral("?")).join(u',')));
     for (const QStringList& cells : source.rows)
-        db.execute(insert, valuesOf(source, cells));
+        insert.execute(valuesOf(source, cells));
 }
 
 void build(const QString& iniPath, const QString& output, const QStringList& paths) {
