@@ -589,8 +589,7 @@ TEST_F(VentanaObligadosTest, ATableGoneUnderTheGridIsShownOnceWhenScrolledTo) {
 
     ASSERT_EQ(recorder.boxes().size(), 1);
     EXPECT_EQ(recorder.last().title, QStringLiteral("ERROR"));
-    EXPECT_TRUE(recorder.last().text.endsWith(QStringLiteral(" (") +
-                                              Format(3078, QStringLiteral("#,###")) + u')'))
+    EXPECT_TRUE(recorder.last().text.endsWith(QStringLiteral(" (3,078)")))
         << recorder.last().text.toStdString();
     EXPECT_EQ(grid->model()->rowCount(), shown);
     EXPECT_FALSE(grid->model()->canFetchMore({}));
