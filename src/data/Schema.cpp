@@ -3,6 +3,7 @@
 #include "app/session/Config.h"
 #include "app/session/FileNames.h"
 #include "app/session/SessionContext.h"
+#include "data/TableColumns.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,26 +13,22 @@ namespace sorteval {
 namespace {
 
 // Numbers default to 0 and texts to the empty text, so a row given only its key is complete.
-const char* const Tables[] = {
-    "CREATE TABLE Cabecera (CUIT Double NOT NULL DEFAULT 0, Periodo Text(4) NOT NULL DEFAULT '', "
-    "Secuencia Double NOT NULL DEFAULT 0, FechaGeneracion Text(8) DEFAULT '', "
-    "SinMovimientos Text(1) DEFAULT '', "
-    "CONSTRAINT PrimaryKey PRIMARY KEY (CUIT, Periodo, Secuencia))",
-    "CREATE TABLE Obligados (CUIT Double DEFAULT 0, Periodo Text(4) DEFAULT '', "
-    "Denominacion Text(30) DEFAULT '', NumeroDocumento Double DEFAULT 0, "
-    "Calle Text(30) DEFAULT '', NroPuerta Text(6) DEFAULT '', Piso Text(5) DEFAULT '', "
-    "Dpto Text(5) DEFAULT '', Sector Text(5) DEFAULT '', Torre Text(5) DEFAULT '', "
-    "Manzana Text(5) DEFAULT '', CodigoPostal Text(8) DEFAULT '', "
-    "Localidad Text(30) DEFAULT '', Partido Text(50) DEFAULT '', Provincia Double DEFAULT 0)",
-    "CREATE TABLE Comisiones (CUIT Double DEFAULT 0, Periodo Text(4) DEFAULT '', "
-    "MesPago Text(6) DEFAULT '', NumeroDocumento Double DEFAULT 0, "
-    "CodigoJuego Double DEFAULT 0, Importe Double DEFAULT 0)",
-    "CREATE TABLE verDB_EXE (version Text(7) DEFAULT '')",
-};
+QStringList tables() {
+    return {
+        QStringLiteral(
+            "CREATE TABLE Cabecera (CUIT Double NOT NULL DEFAULT 0, Periodo Text(4) NOT NULL "
+            "DEFAULT '', Secuencia Double NOT NULL DEFAULT 0, FechaGeneracion Text(8) DEFAULT '', "
+            "SinMovimientos Text(1) DEFAULT '', "
+            "CONSTRAINT PrimaryKey PRIMARY KEY (CUIT, Periodo, Secuencia))"),
+        createTableSql(QStringLiteral("Obligados"), ObligadosColumns),
+        createTableSql(QStringLiteral("Comisiones"), ComisionesColumns),
+        QStringLiteral("CREATE TABLE verDB_EXE (version Text(7) DEFAULT '')"),
+    };
+}
 
 void createTables(Database& db) {
-    for (const char* sql : Tables)
-        db.execute(QString::fromLatin1(sql));
+    for (const QString& sql : tables())
+        db.execute(sql);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
+#include "data/TableColumns.h"
 #include "entry/Importe.h"
 #include "platform/Format.h"
 
@@ -9,25 +10,43 @@ namespace sorteval {
 
 namespace {
 
-QString mesDeDosDigitos(const QString& mes) {
+consteval TableColumn column(std::string_view name) {
+    return columnOf(ComisionesColumns, name);
+}
+
+QString twoDigitMonth(const QString& mes) {
     return Format(mes, QStringLiteral("00"));
 }
 
-QString delPeriodo() {
-    return QStringLiteral(" Where ") + session().PeriodFilter;
+QString periodWhere() {
+    return QStringLiteral(" WHERE ") + session().PeriodFilter;
+}
+
+QString keyWhere() {
+    return periodWhere() +
+           QStringLiteral(" AND NumeroDocumento = ? AND MesPago = ? AND CodigoJuego = ?");
+}
+
+QList<ColumnValue> valuesOf(qint64 ndoc, const QString& mes, int juego, double importe) {
+    return {storedValue(column("CUIT"), session().InformantCuit),
+            storedValue(column("Periodo"), session().PeriodYear),
+            storedValue(column("MesPago"), mes),
+            storedValue(column("NumeroDocumento"), ndoc),
+            storedValue(column("CodigoJuego"), juego),
+            storedValue(column("Importe"), importe)};
 }
 
 } // namespace
 
-QString MensajeComision(ResultadoComision resultado) {
-    switch (resultado) {
-    case ResultadoComision::Grabada:
+QString SubjectCommissions::message(Result result) {
+    switch (result) {
+    case Result::Stored:
         return {};
-    case ResultadoComision::Duplicada:
+    case Result::Duplicate:
         return QStringLiteral("El Código del Juego ya ha sido informado para el Mes de Pago.");
-    case ResultadoComision::Inexistente:
+    case Result::Missing:
         return QStringLiteral("El Código del Juego no ha sido informado para el Mes de Pago");
-    case ResultadoComision::ImporteInvalido:
+    case Result::InvalidAmount:
         return QStringLiteral("El campo IMPORTE TOTAL DE COMISIONES es inválido");
     }
     return {};
@@ -41,79 +60,69 @@ bool LeoImporte(const QString& texto, double* importe) {
     return true;
 }
 
-ComisionesDelInformado::ComisionesDelInformado(const QString& ndoc)
+SubjectCommissions::SubjectCommissions(const QString& ndoc)
     : m_ndoc(ndoc.trimmed().toLongLong()) {}
 
-QString ComisionesDelInformado::consulta() const {
+QString SubjectCommissions::gridQuery() const {
     return QStringLiteral("Select Format(NumeroDocumento, '00000000000') As Ndoc, "
                           "Format(MesPago, '00') As Mes, Format(CodigoJuego, '000') As Jgo, "
                           "Format(Importe, '#0.00') As Puni From Comisiones") +
-           delPeriodo() + QStringLiteral(" And NumeroDocumento = ? Order By MesPago, CodigoJuego");
+           periodWhere() + QStringLiteral(" And NumeroDocumento = ? Order By MesPago, CodigoJuego");
 }
 
-bool ComisionesDelInformado::existe(const QString& mes, int juego) {
+bool SubjectCommissions::exists(const QString& mes, int juego) {
     return LocalDatabase()
-        .scalar(QStringLiteral("Select 1 From Comisiones") + delPeriodo() +
-                    QStringLiteral(" And NumeroDocumento = ? And MesPago = ? And CodigoJuego = ?"),
-                {m_ndoc, mes, juego})
+        .scalar(QStringLiteral("SELECT 1 FROM Comisiones") + keyWhere(), {m_ndoc, mes, juego})
         .isValid();
 }
 
-ResultadoComision ComisionesDelInformado::agrego(const Comision& comision) {
+SubjectCommissions::Result SubjectCommissions::add(const CommissionEntry& commission) {
     double importe = 0;
-    if (!LeoImporte(comision.importe, &importe))
-        return ResultadoComision::ImporteInvalido;
-    const QString mes = mesDeDosDigitos(comision.mes);
-    const int juego = comision.juego.toInt();
+    if (!LeoImporte(commission.Importe, &importe))
+        return Result::InvalidAmount;
+    const QString mes = twoDigitMonth(commission.MesPago);
+    const int juego = commission.CodigoJuego.toInt();
     Database& db = LocalDatabase();
-    Transaction unidad(db);
-    if (existe(mes, juego))
-        return ResultadoComision::Duplicada;
-    db.execute(QStringLiteral("Insert Into Comisiones (CUIT, Periodo, MesPago, NumeroDocumento, "
-                              "CodigoJuego, Importe) Values (?, ?, ?, ?, ?, ?)"),
-               {session().InformantCuit, session().PeriodYear, mes, m_ndoc, juego, importe});
-    unidad.commit();
-    return ResultadoComision::Grabada;
+    Transaction work(db);
+    if (exists(mes, juego))
+        return Result::Duplicate;
+    insertRow(db, QStringLiteral("Comisiones"), valuesOf(m_ndoc, mes, juego, importe));
+    work.commit();
+    return Result::Stored;
 }
 
-ResultadoComision ComisionesDelInformado::modifico(const QString& mesElegido,
-                                                   const QString& juegoElegido,
-                                                   const Comision& comision) {
+SubjectCommissions::Result SubjectCommissions::modify(const QString& mesElegido,
+                                                      const QString& juegoElegido,
+                                                      const CommissionEntry& commission) {
     double importe = 0;
-    if (!LeoImporte(comision.importe, &importe))
-        return ResultadoComision::ImporteInvalido;
-    const QString mes = mesDeDosDigitos(comision.mes);
-    const int juego = comision.juego.toInt();
-    const QString mesAnterior = mesDeDosDigitos(mesElegido);
-    const int juegoAnterior = juegoElegido.toInt();
+    if (!LeoImporte(commission.Importe, &importe))
+        return Result::InvalidAmount;
+    const QString mes = twoDigitMonth(commission.MesPago);
+    const int juego = commission.CodigoJuego.toInt();
+    const QString mesBefore = twoDigitMonth(mesElegido);
+    const int juegoBefore = juegoElegido.toInt();
     Database& db = LocalDatabase();
-    Transaction unidad(db);
-    if ((mes != mesAnterior || juego != juegoAnterior) && existe(mes, juego))
-        return ResultadoComision::Duplicada;
+    Transaction work(db);
+    if ((mes != mesBefore || juego != juegoBefore) && exists(mes, juego))
+        return Result::Duplicate;
     // One row only, as the user picked one line of the grid.
-    const QVariant fila = db.scalar(
-        QStringLiteral("Select rowid From Comisiones") + delPeriodo() +
-            QStringLiteral(" And NumeroDocumento = ? And MesPago = ? And CodigoJuego = ?"),
-        {m_ndoc, mesAnterior, juegoAnterior});
-    if (!fila.isValid())
-        return ResultadoComision::Inexistente;
-    db.execute(QStringLiteral("Update Comisiones Set CUIT = ?, Periodo = ?, MesPago = ?, "
-                              "NumeroDocumento = ?, CodigoJuego = ?, Importe = ? Where rowid = ?"),
-               {session().InformantCuit, session().PeriodYear, mes, m_ndoc, juego, importe, fila});
-    unidad.commit();
-    return ResultadoComision::Grabada;
+    const QVariant row = db.scalar(QStringLiteral("SELECT rowid FROM Comisiones") + keyWhere(),
+                                   {m_ndoc, mesBefore, juegoBefore});
+    if (!row.isValid())
+        return Result::Missing;
+    updateRow(db, QStringLiteral("Comisiones"), row, valuesOf(m_ndoc, mes, juego, importe));
+    work.commit();
+    return Result::Stored;
 }
 
-void ComisionesDelInformado::elimino(const QString& mesElegido, const QString& juegoElegido) {
-    LocalDatabase().execute(
-        QStringLiteral("Delete From Comisiones") + delPeriodo() +
-            QStringLiteral(" And NumeroDocumento = ? And MesPago = ? And CodigoJuego = ?"),
-        {m_ndoc, mesDeDosDigitos(mesElegido), juegoElegido.toInt()});
+void SubjectCommissions::remove(const QString& mesElegido, const QString& juegoElegido) {
+    LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones") + keyWhere(),
+                            {m_ndoc, twoDigitMonth(mesElegido), juegoElegido.toInt()});
 }
 
-void ComisionesDelInformado::eliminoTodas() {
-    LocalDatabase().execute(QStringLiteral("Delete From Comisiones") + delPeriodo() +
-                                QStringLiteral(" And NumeroDocumento = ?"),
+void SubjectCommissions::removeAll() {
+    LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere() +
+                                QStringLiteral(" AND NumeroDocumento = ?"),
                             {m_ndoc});
 }
 

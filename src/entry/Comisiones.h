@@ -4,44 +4,44 @@
 
 namespace sorteval {
 
-// One commission row as the entry window holds it once the field rules have passed: month and
-// game code as digit text, the amount as the regional text of the amount box.
-struct Comision {
-    QString mes;
-    QString juego;
-    QString importe;
+// One commission row as the entry window hands it over once the field rules have passed:
+// month and game code as digit text, the amount as the regional text of the amount box.
+struct CommissionEntry {
+    QString MesPago;
+    QString CodigoJuego;
+    QString Importe;
 };
-
-enum class ResultadoComision { Grabada, Duplicada, Inexistente, ImporteInvalido };
-
-// The text the user sees for a refused write; empty for Grabada.
-QString MensajeComision(ResultadoComision resultado);
 
 // The amount box's text read under the regional settings and rounded to cents; false when it
 // is no number.
 bool LeoImporte(const QString& texto, double* importe);
 
 // The commissions of one agent in the current period of session(), on LocalDatabase(). Month
-// and game keys are compared as stored: the month as 2-digit text, the game as a number.
-// Database failures come out as DbError.
-class ComisionesDelInformado {
+// and game keys are compared as stored: the month as 2-digit text, the game as a number. The
+// writes throw DbError when the engine fails; nothing of a failed write is kept.
+class SubjectCommissions {
 public:
+    enum class Result { Stored, Duplicate, Missing, InvalidAmount };
+    // The text the user is shown for a refused write; empty for Stored.
+    static QString message(Result result);
+
     // ndoc: the agent's CUIT, 11 digits.
-    explicit ComisionesDelInformado(const QString& ndoc);
+    explicit SubjectCommissions(const QString& ndoc);
 
     qint64 numeroDocumento() const { return m_ndoc; }
-    // The grid's SELECT (Ndoc, Mes, Jgo, Puni) and its one parameter.
-    QString consulta() const;
+    // The grid's SELECT (Ndoc, Mes, Jgo, Puni); its one parameter is numeroDocumento().
+    QString gridQuery() const;
 
-    ResultadoComision agrego(const Comision& comision);
+    Result add(const CommissionEntry& commission);
     // mesElegido, juegoElegido: the key of the row being modified as the grid shows it.
-    ResultadoComision modifico(const QString& mesElegido, const QString& juegoElegido,
-                               const Comision& comision);
-    void elimino(const QString& mesElegido, const QString& juegoElegido);
-    void eliminoTodas();
+    Result modify(const QString& mesElegido, const QString& juegoElegido,
+                  const CommissionEntry& commission);
+    void remove(const QString& mesElegido, const QString& juegoElegido);
+    // Every commission of the agent in the period.
+    void removeAll();
 
 private:
-    bool existe(const QString& mes, int juego);
+    bool exists(const QString& mes, int juego);
 
     qint64 m_ndoc;
 };

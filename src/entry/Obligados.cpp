@@ -3,7 +3,7 @@
 #include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
-#include "platform/Clock.h"
+#include "data/TableColumns.h"
 
 #include <QVariantList>
 
@@ -11,175 +11,133 @@ namespace sorteval {
 
 namespace {
 
-QString dondePeriodo() {
+consteval TableColumn column(std::string_view name) {
+    return columnOf(ObligadosColumns, name);
+}
+
+QString periodWhere() {
     return QStringLiteral(" WHERE ") + session().PeriodFilter;
 }
 
-double numeroDe(const QString& cuit) {
+double numberOf(const QString& cuit) {
     return cuit.toDouble();
 }
 
-// Empty fields are stored as zero-length text, never as null.
-QVariant texto(const QString& value) {
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
-QVariant mayusculas(const QString& value) {
-    return texto(regionalLocale().toUpper(value));
-}
-
-// Column order of camposObligado().
-QVariantList valoresDe(const Obligado& d) {
-    return {session().InformantCuit,
-            session().PeriodYear,
-            numeroDe(d.Cuit),
-            mayusculas(d.Denominacion),
-            mayusculas(d.Calle),
-            texto(d.NroPuerta),
-            texto(d.Piso),
-            texto(d.Dpto),
-            texto(d.Sector),
-            texto(d.Torre),
-            texto(d.Manzana),
-            mayusculas(d.CodigoPostal),
-            mayusculas(d.Localidad),
-            mayusculas(d.Partido),
-            d.Provincia.left(2).toDouble()};
-}
-
-const QStringList& camposObligado() {
-    static const QStringList campos = {QStringLiteral("CUIT"),
-                                       QStringLiteral("Periodo"),
-                                       QStringLiteral("NumeroDocumento"),
-                                       QStringLiteral("Denominacion"),
-                                       QStringLiteral("Calle"),
-                                       QStringLiteral("NroPuerta"),
-                                       QStringLiteral("Piso"),
-                                       QStringLiteral("Dpto"),
-                                       QStringLiteral("Sector"),
-                                       QStringLiteral("Torre"),
-                                       QStringLiteral("Manzana"),
-                                       QStringLiteral("CodigoPostal"),
-                                       QStringLiteral("Localidad"),
-                                       QStringLiteral("Partido"),
-                                       QStringLiteral("Provincia")};
-    return campos;
+QList<ColumnValue> valuesOf(const SubjectEntry& s) {
+    return {storedValue(column("CUIT"), session().InformantCuit),
+            storedValue(column("Periodo"), session().PeriodYear),
+            storedValue(column("NumeroDocumento"), numberOf(s.Cuit)),
+            storedValue(column("Denominacion"), s.Denominacion),
+            storedValue(column("Calle"), s.Calle),
+            storedValue(column("NroPuerta"), s.NroPuerta),
+            storedValue(column("Piso"), s.Piso),
+            storedValue(column("Dpto"), s.Dpto),
+            storedValue(column("Sector"), s.Sector),
+            storedValue(column("Torre"), s.Torre),
+            storedValue(column("Manzana"), s.Manzana),
+            storedValue(column("CodigoPostal"), s.CodigoPostal),
+            storedValue(column("Localidad"), s.Localidad),
+            storedValue(column("Partido"), s.Partido),
+            storedValue(column("Provincia"), s.Provincia.left(2).toDouble())};
 }
 
 // The first stored row of the agent in the period, or an invalid value when there is none.
-QVariant filaDe(double numeroDocumento) {
-    return LocalDatabase().scalar(QStringLiteral("SELECT rowid FROM Obligados") + dondePeriodo() +
+QVariant rowOf(double numeroDocumento) {
+    return LocalDatabase().scalar(QStringLiteral("SELECT rowid FROM Obligados") + periodWhere() +
                                       QStringLiteral(" AND NumeroDocumento = ? LIMIT 1"),
                                   {numeroDocumento});
 }
 
-bool existeEnElPeriodo(double numeroDocumento) {
-    return filaDe(numeroDocumento).isValid();
+bool exists(double numeroDocumento) {
+    return rowOf(numeroDocumento).isValid();
 }
 
-void insertoObligado(const Obligado& datos) {
-    QStringList marcas;
-    for (int i = 0; i < camposObligado().size(); ++i)
-        marcas << QStringLiteral("?");
-    LocalDatabase().execute(
-        QStringLiteral("INSERT INTO Obligados (") + camposObligado().join(QStringLiteral(", ")) +
-            QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + u')',
-        valoresDe(datos));
-}
-
-void actualizoObligado(const QVariant& fila, const Obligado& datos) {
-    QStringList asignaciones;
-    for (const QString& campo : camposObligado())
-        asignaciones << campo + QStringLiteral(" = ?");
-    QVariantList valores = valoresDe(datos);
-    valores << fila;
-    LocalDatabase().execute(QStringLiteral("UPDATE Obligados SET ") +
-                                asignaciones.join(QStringLiteral(", ")) +
-                                QStringLiteral(" WHERE rowid = ?"),
-                            valores);
-}
-
-void muevoComisiones(double anterior, double nueva) {
+void moveCommissions(double from, double to) {
     LocalDatabase().execute(QStringLiteral("UPDATE Comisiones SET NumeroDocumento = ?") +
-                                dondePeriodo() + QStringLiteral(" AND NumeroDocumento = ?"),
-                            {nueva, anterior});
+                                periodWhere() + QStringLiteral(" AND NumeroDocumento = ?"),
+                            {to, from});
 }
 
-void recuerdoNombre(const Obligado& datos) {
-    Datos().setInformados(datos.Cuit, datos.Denominacion);
+void rememberName(const SubjectEntry& subject) {
+    Datos().setInformados(subject.Cuit, subject.Denominacion);
 }
 
 } // namespace
 
-QString mensajeDe(ResultadoGrabacion resultado) {
-    switch (resultado) {
-    case ResultadoGrabacion::SujetoDuplicado:
+QString PeriodSubjects::message(Result result) {
+    switch (result) {
+    case Result::Stored:
+        return {};
+    case Result::Duplicate:
         return QStringLiteral("Sujeto Duplicado.");
-    case ResultadoGrabacion::SujetoExistente:
+    case Result::Existing:
         return QStringLiteral("Sujeto Existente.");
-    case ResultadoGrabacion::SujetoInexistente:
+    case Result::Missing:
         return QStringLiteral("Sujeto Inexistente.");
-    case ResultadoGrabacion::Grabado:
-        break;
     }
-    return QString();
+    return {};
 }
 
-QString ConsultaObligados() {
+QString PeriodSubjects::gridQuery() const {
     return QStringLiteral("SELECT Format(NumeroDocumento, '00000000000') AS Ndoc, Denominacion, "
                           "Calle, NroPuerta, Piso, Dpto, Sector, Torre, Manzana, CodigoPostal, "
                           "Localidad, Partido, Provincia FROM Obligados") +
-           dondePeriodo() + QStringLiteral(" ORDER BY NumeroDocumento");
+           periodWhere() + QStringLiteral(" ORDER BY NumeroDocumento");
 }
 
-ResultadoGrabacion AgregoObligado(const Obligado& datos) {
+PeriodSubjects::Result PeriodSubjects::add(const SubjectEntry& subject) {
+    Database& db = LocalDatabase();
     {
-        Transaction unidad(LocalDatabase());
-        if (existeEnElPeriodo(numeroDe(datos.Cuit)))
-            return ResultadoGrabacion::SujetoDuplicado;
-        insertoObligado(datos);
-        unidad.commit();
+        Transaction work(db);
+        if (exists(numberOf(subject.Cuit)))
+            return Result::Duplicate;
+        insertRow(db, QStringLiteral("Obligados"), valuesOf(subject));
+        work.commit();
     }
-    recuerdoNombre(datos);
-    return ResultadoGrabacion::Grabado;
+    rememberName(subject);
+    return Result::Stored;
 }
 
-ResultadoGrabacion ModificoObligado(const QString& cuitElegida, const Obligado& datos) {
-    const double anterior = numeroDe(cuitElegida);
-    const double nueva = numeroDe(datos.Cuit);
+PeriodSubjects::Result PeriodSubjects::modify(const QString& cuitElegida,
+                                              const SubjectEntry& subject) {
+    const double before = numberOf(cuitElegida);
+    const double after = numberOf(subject.Cuit);
+    Database& db = LocalDatabase();
     {
-        Transaction unidad(LocalDatabase());
-        if (nueva != anterior && existeEnElPeriodo(nueva))
-            return ResultadoGrabacion::SujetoExistente;
-        const QVariant fila = filaDe(anterior);
-        if (!fila.isValid())
-            return ResultadoGrabacion::SujetoInexistente;
-        actualizoObligado(fila, datos);
-        if (nueva != anterior)
-            muevoComisiones(anterior, nueva);
-        unidad.commit();
+        Transaction work(db);
+        if (after != before && exists(after))
+            return Result::Existing;
+        const QVariant row = rowOf(before);
+        if (!row.isValid())
+            return Result::Missing;
+        updateRow(db, QStringLiteral("Obligados"), row, valuesOf(subject));
+        if (after != before)
+            moveCommissions(before, after);
+        work.commit();
     }
-    recuerdoNombre(datos);
-    return ResultadoGrabacion::Grabado;
+    rememberName(subject);
+    return Result::Stored;
 }
 
-void EliminoObligado(const QString& cuit) {
-    const QVariantList numero = {numeroDe(cuit)};
-    Transaction unidad(LocalDatabase());
-    LocalDatabase().execute(QStringLiteral("DELETE FROM Obligados") + dondePeriodo() +
-                                QStringLiteral(" AND NumeroDocumento = ?"),
-                            numero);
-    LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones") + dondePeriodo() +
-                                QStringLiteral(" AND NumeroDocumento = ?"),
-                            numero);
-    unidad.commit();
+void PeriodSubjects::remove(const QString& cuitElegida) {
+    const QVariantList number = {numberOf(cuitElegida)};
+    Database& db = LocalDatabase();
+    Transaction work(db);
+    db.execute(QStringLiteral("DELETE FROM Obligados") + periodWhere() +
+                   QStringLiteral(" AND NumeroDocumento = ?"),
+               number);
+    db.execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere() +
+                   QStringLiteral(" AND NumeroDocumento = ?"),
+               number);
+    work.commit();
 }
 
-void EliminoObligados() {
-    Transaction unidad(LocalDatabase());
-    LocalDatabase().execute(QStringLiteral("DELETE FROM Obligados") + dondePeriodo());
-    LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones") + dondePeriodo());
-    unidad.commit();
+void PeriodSubjects::removeAll() {
+    Database& db = LocalDatabase();
+    Transaction work(db);
+    db.execute(QStringLiteral("DELETE FROM Obligados") + periodWhere());
+    db.execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere());
+    work.commit();
 }
 
 } // namespace sorteval

@@ -4,8 +4,8 @@
 
 namespace sorteval {
 
-// One informed subject of the current period as the entry window hands it over.
-struct Obligado {
+// One informed subject as the entry window hands it over.
+struct SubjectEntry {
     QString Cuit; // 11 digits, no separators
     QString Denominacion;
     QString Calle;
@@ -21,24 +21,26 @@ struct Obligado {
     QString Provincia; // the two-digit code
 };
 
-enum class ResultadoGrabacion { Grabado, SujetoDuplicado, SujetoExistente, SujetoInexistente };
+// The informed subjects of the current period of session(), on LocalDatabase(). The writes
+// throw DbError when the engine fails; nothing of a failed write is kept. A stored subject's
+// name becomes the known name of its CUIT.
+class PeriodSubjects {
+public:
+    enum class Result { Stored, Duplicate, Existing, Missing };
+    // The text the user is shown for a refused write; empty for Stored.
+    static QString message(Result result);
 
-// The text the user is shown for a refused write; empty for Grabado.
-QString mensajeDe(ResultadoGrabacion resultado);
+    // The grid's SELECT (Ndoc, then the columns by name).
+    QString gridQuery() const;
 
-// The rows of the current period as the subjects' grid lists them.
-QString ConsultaObligados();
-
-// The writes below work on the current period of session() and throw DbError when the engine
-// fails; nothing of a failed write is kept. A stored subject's name becomes the known name of
-// its CUIT.
-ResultadoGrabacion AgregoObligado(const Obligado& datos);
-// cuitElegida: the CUIT of the row being changed. A new CUIT takes the agent's commissions of
-// the period with it.
-ResultadoGrabacion ModificoObligado(const QString& cuitElegida, const Obligado& datos);
-// The agent and its commissions of the period; other periods keep theirs.
-void EliminoObligado(const QString& cuit);
-// Every agent and every commission of the period.
-void EliminoObligados();
+    Result add(const SubjectEntry& subject);
+    // cuitElegida: the CUIT of the row being modified. A new CUIT takes the agent's commissions
+    // of the period with it.
+    Result modify(const QString& cuitElegida, const SubjectEntry& subject);
+    // The agent and its commissions of the period; other periods keep theirs.
+    void remove(const QString& cuitElegida);
+    // Every agent and every commission of the period.
+    void removeAll();
+};
 
 } // namespace sorteval

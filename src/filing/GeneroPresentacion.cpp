@@ -4,6 +4,7 @@
 #include "app/session/SessionContext.h"
 #include "app/session/Version.h"
 #include "data/Connections.h"
+#include "data/TableColumns.h"
 #include "filing/mdlTexto.h"
 #include "filing/RegistrosPresentacion.h"
 #include "platform/Clock.h"
@@ -129,41 +130,58 @@ struct Figuras {
     qint64 cents = 0;
 };
 
+// Positions in the SELECTs of writeMovements, which list every column of their table in the
+// table's order.
+consteval int subjectColumn(std::string_view name) {
+    return columnIndex(ObligadosColumns, name);
+}
+
+consteval int commissionColumn(std::string_view name) {
+    return columnIndex(ComisionesColumns, name);
+}
+
+SubjectRow subjectOf(const Query& q) {
+    return {.Denominacion = q.value(subjectColumn("Denominacion")),
+            .NumeroDocumento = q.value(subjectColumn("NumeroDocumento")),
+            .Calle = q.value(subjectColumn("Calle")),
+            .NroPuerta = q.value(subjectColumn("NroPuerta")),
+            .Piso = q.value(subjectColumn("Piso")),
+            .Dpto = q.value(subjectColumn("Dpto")),
+            .Sector = q.value(subjectColumn("Sector")),
+            .Torre = q.value(subjectColumn("Torre")),
+            .Manzana = q.value(subjectColumn("Manzana")),
+            .Localidad = q.value(subjectColumn("Localidad")),
+            .Partido = q.value(subjectColumn("Partido")),
+            .CodigoPostal = q.value(subjectColumn("CodigoPostal")),
+            .Provincia = q.value(subjectColumn("Provincia"))};
+}
+
+CommissionRow commissionOf(const Query& q) {
+    return {.MesPago = q.value(commissionColumn("MesPago")),
+            .NumeroDocumento = q.value(commissionColumn("NumeroDocumento")),
+            .CodigoJuego = q.value(commissionColumn("CodigoJuego")),
+            .Importe = q.value(commissionColumn("Importe"))};
+}
+
 Figuras writeMovements(Escritor& out, Progreso& progress) {
     const SessionContext& s = session();
     Figuras written;
     Query subjects =
-        LocalDatabase().query(QStringLiteral("Select * from Obligados Where ") + s.PeriodFilter +
+        LocalDatabase().query(QStringLiteral("Select ") + columnList(ObligadosColumns) +
+                              QStringLiteral(" from Obligados Where ") + s.PeriodFilter +
                               QStringLiteral(" Order By NumeroDocumento"));
-    const auto column = [](const Query& q, const char* name) {
-        return q.indexOf(QLatin1String(name));
-    };
-    const int sub[] = {column(subjects, "Denominacion"), column(subjects, "NumeroDocumento"),
-                       column(subjects, "Calle"),        column(subjects, "NroPuerta"),
-                       column(subjects, "Piso"),         column(subjects, "Dpto"),
-                       column(subjects, "Sector"),       column(subjects, "Torre"),
-                       column(subjects, "Manzana"),      column(subjects, "Localidad"),
-                       column(subjects, "Partido"),      column(subjects, "CodigoPostal"),
-                       column(subjects, "Provincia")};
     while (subjects.next()) {
         progress.line();
-        const auto v = [&](int i) { return subjects.value(sub[i]); };
-        out.write(Registro02(
-            {v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11), v(12)}));
+        out.write(Registro02(subjectOf(subjects)));
         ++written.subjects;
     }
-    Query rows =
-        LocalDatabase().query(QStringLiteral("Select * From Comisiones Where ") + s.PeriodFilter +
-                              QStringLiteral(" Order By NumeroDocumento, MesPago"));
-    const int com[] = {column(rows, "MesPago"), column(rows, "NumeroDocumento"),
-                       column(rows, "CodigoJuego"), column(rows, "Importe")};
+    Query rows = LocalDatabase().query(QStringLiteral("Select ") + columnList(ComisionesColumns) +
+                                       QStringLiteral(" From Comisiones Where ") + s.PeriodFilter +
+                                       QStringLiteral(" Order By NumeroDocumento, MesPago"));
     while (rows.next()) {
         progress.line();
         qint64 cents = 0;
-        out.write(Registro03(
-            s.PeriodYear,
-            {rows.value(com[0]), rows.value(com[1]), rows.value(com[2]), rows.value(com[3])},
-            &cents));
+        out.write(Registro03(s.PeriodYear, commissionOf(rows), &cents));
         ++written.commissions;
         written.cents += cents;
     }

@@ -55,14 +55,15 @@ QString CodigoVersion(const QString& versionLabel);
 QString LineaEncabezado(qint64 records);
 QString Registro01(const Registro01Datos& data);
 
-// The columns of one Obligados row, by name: Denominacion, NumeroDocumento, Calle, NroPuerta,
-// Piso, Dpto, Sector, Torre, Manzana, Localidad, Partido, CodigoPostal, Provincia.
+// The columns of one Obligados row that record 02 writes, in the record's order. Built with
+// designated initializers, so a field out of this order does not compile.
 struct SubjectRow {
     QVariant Denominacion, NumeroDocumento, Calle, NroPuerta, Piso, Dpto, Sector, Torre, Manzana,
         Localidad, Partido, CodigoPostal, Provincia;
 };
 QString Registro02(const SubjectRow& row);
 
+// The columns of one Comisiones row that record 03 writes, in the record's order.
 struct CommissionRow {
     QVariant MesPago, NumeroDocumento, CodigoJuego, Importe;
 };

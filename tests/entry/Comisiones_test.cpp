@@ -39,94 +39,93 @@ class ComisionesTest : public ::testing::Test {
 protected:
     void SetUp() override { test::EligoPeriodo(QStringLiteral("2024")); }
 
+    using Result = SubjectCommissions::Result;
+
     test::TestInstallation installation;
-    ComisionesDelInformado agente{Agente};
-    ComisionesDelInformado otro{OtroAgente};
+    SubjectCommissions agente{Agente};
+    SubjectCommissions otro{OtroAgente};
 };
 
 } // namespace
 
 TEST_F(ComisionesTest, AddStoresTwoDigitMonthNumericGameAndRegionalAmount) {
     ScopedLocale coma(QLocale(QLocale::Spanish, QLocale::Argentina));
-    EXPECT_EQ(
-        agente.agrego({QStringLiteral("7"), QStringLiteral("001"), QStringLiteral("1234,50")}),
-        ResultadoComision::Grabada);
+    EXPECT_EQ(agente.add({QStringLiteral("7"), QStringLiteral("001"), QStringLiteral("1234,50")}),
+              Result::Stored);
     EXPECT_EQ(filas(), QStringList{QStringLiteral("2024 20123456786 07(text) 1 1234.5")});
 }
 
 TEST_F(ComisionesTest, SameMonthAndGameRefusedForTheAgentOnlyWithinThePeriod) {
-    const Comision julio{QStringLiteral("07"), QStringLiteral("5"), QStringLiteral("10.00")};
-    ASSERT_EQ(agente.agrego(julio), ResultadoComision::Grabada);
-    EXPECT_EQ(agente.agrego({QStringLiteral("7"), QStringLiteral("005"), QStringLiteral("3.00")}),
-              ResultadoComision::Duplicada);
-    EXPECT_EQ(MensajeComision(ResultadoComision::Duplicada),
+    const CommissionEntry julio{QStringLiteral("07"), QStringLiteral("5"), QStringLiteral("10.00")};
+    ASSERT_EQ(agente.add(julio), Result::Stored);
+    EXPECT_EQ(agente.add({QStringLiteral("7"), QStringLiteral("005"), QStringLiteral("3.00")}),
+              Result::Duplicate);
+    EXPECT_EQ(SubjectCommissions::message(Result::Duplicate),
               QStringLiteral("El Código del Juego ya ha sido informado para el Mes de Pago."));
-    EXPECT_EQ(otro.agrego(julio), ResultadoComision::Grabada);
+    EXPECT_EQ(otro.add(julio), Result::Stored);
     test::EligoPeriodo(QStringLiteral("2023"));
-    EXPECT_EQ(agente.agrego(julio), ResultadoComision::Grabada);
+    EXPECT_EQ(agente.add(julio), Result::Stored);
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 20123456786 07(text) 5 10"),
                                     QStringLiteral("2024 27234567891 07(text) 5 10"),
                                     QStringLiteral("2023 20123456786 07(text) 5 10")}));
 }
 
 TEST_F(ComisionesTest, ModifyChecksDuplicatesOnlyWhenTheKeyChanges) {
-    ASSERT_EQ(agente.agrego({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}),
-              ResultadoComision::Grabada);
-    ASSERT_EQ(agente.agrego({QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2.00")}),
-              ResultadoComision::Grabada);
-    ASSERT_EQ(otro.agrego({QStringLiteral("03"), QStringLiteral("1"), QStringLiteral("3.00")}),
-              ResultadoComision::Grabada);
+    ASSERT_EQ(agente.add({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}),
+              Result::Stored);
+    ASSERT_EQ(agente.add({QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2.00")}),
+              Result::Stored);
+    ASSERT_EQ(otro.add({QStringLiteral("03"), QStringLiteral("1"), QStringLiteral("3.00")}),
+              Result::Stored);
 
-    EXPECT_EQ(agente.modifico(QStringLiteral("01"), QStringLiteral("001"),
-                              {QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("9.99")}),
-              ResultadoComision::Grabada);
-    EXPECT_EQ(agente.modifico(QStringLiteral("01"), QStringLiteral("001"),
-                              {QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("5.00")}),
-              ResultadoComision::Duplicada);
+    EXPECT_EQ(agente.modify(QStringLiteral("01"), QStringLiteral("001"),
+                            {QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("9.99")}),
+              Result::Stored);
+    EXPECT_EQ(agente.modify(QStringLiteral("01"), QStringLiteral("001"),
+                            {QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("5.00")}),
+              Result::Duplicate);
     // Another agent's key is no duplicate of this one's.
-    EXPECT_EQ(agente.modifico(QStringLiteral("02"), QStringLiteral("001"),
-                              {QStringLiteral("3"), QStringLiteral("001"), QStringLiteral("4.00")}),
-              ResultadoComision::Grabada);
+    EXPECT_EQ(agente.modify(QStringLiteral("02"), QStringLiteral("001"),
+                            {QStringLiteral("3"), QStringLiteral("001"), QStringLiteral("4.00")}),
+              Result::Stored);
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 20123456786 01(text) 1 9.99"),
                                     QStringLiteral("2024 20123456786 03(text) 1 4"),
                                     QStringLiteral("2024 27234567891 03(text) 1 3")}));
 }
 
 TEST_F(ComisionesTest, ModifyOfAVanishedRowWritesNothing) {
-    ASSERT_EQ(otro.agrego({QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("1.00")}),
-              ResultadoComision::Grabada);
-    EXPECT_EQ(agente.modifico(QStringLiteral("04"), QStringLiteral("007"),
-                              {QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("2.00")}),
-              ResultadoComision::Inexistente);
-    EXPECT_EQ(MensajeComision(ResultadoComision::Inexistente),
+    ASSERT_EQ(otro.add({QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("1.00")}),
+              Result::Stored);
+    EXPECT_EQ(agente.modify(QStringLiteral("04"), QStringLiteral("007"),
+                            {QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("2.00")}),
+              Result::Missing);
+    EXPECT_EQ(SubjectCommissions::message(Result::Missing),
               QStringLiteral("El Código del Juego no ha sido informado para el Mes de Pago"));
     EXPECT_EQ(filas(), QStringList{QStringLiteral("2024 27234567891 04(text) 7 1")});
 }
 
 TEST_F(ComisionesTest, AmountThatIsNoNumberIsRefused) {
-    EXPECT_EQ(agente.agrego({QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("1,2,3")}),
-              ResultadoComision::ImporteInvalido);
+    EXPECT_EQ(agente.add({QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("1,2,3")}),
+              Result::InvalidAmount);
     EXPECT_TRUE(filas().isEmpty());
 }
 
 TEST_F(ComisionesTest, DeletesStayWithinTheAgentAndThePeriod) {
     for (const QString& mes : {QStringLiteral("01"), QStringLiteral("02")}) {
-        ASSERT_EQ(agente.agrego({mes, QStringLiteral("1"), QStringLiteral("1.00")}),
-                  ResultadoComision::Grabada);
-        ASSERT_EQ(otro.agrego({mes, QStringLiteral("1"), QStringLiteral("1.00")}),
-                  ResultadoComision::Grabada);
+        ASSERT_EQ(agente.add({mes, QStringLiteral("1"), QStringLiteral("1.00")}), Result::Stored);
+        ASSERT_EQ(otro.add({mes, QStringLiteral("1"), QStringLiteral("1.00")}), Result::Stored);
     }
     test::EligoPeriodo(QStringLiteral("2023"));
-    ASSERT_EQ(agente.agrego({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}),
-              ResultadoComision::Grabada);
+    ASSERT_EQ(agente.add({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}),
+              Result::Stored);
     test::EligoPeriodo(QStringLiteral("2024"));
 
-    agente.elimino(QStringLiteral("02"), QStringLiteral("001"));
+    agente.remove(QStringLiteral("02"), QStringLiteral("001"));
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 20123456786 01(text) 1 1"),
                                     QStringLiteral("2024 27234567891 01(text) 1 1"),
                                     QStringLiteral("2024 27234567891 02(text) 1 1"),
                                     QStringLiteral("2023 20123456786 01(text) 1 1")}));
-    agente.eliminoTodas();
+    agente.removeAll();
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 27234567891 01(text) 1 1"),
                                     QStringLiteral("2024 27234567891 02(text) 1 1"),
                                     QStringLiteral("2023 20123456786 01(text) 1 1")}));

@@ -19,8 +19,8 @@ const QString Agente = QStringLiteral("20123456786");
 const QString Otro = QStringLiteral("27234567891");
 const QString Nuevo = QStringLiteral("23345678905");
 
-Obligado agente(const QString& cuit, const QString& nombre = QStringLiteral("Pérez ñandú")) {
-    Obligado o;
+SubjectEntry agente(const QString& cuit, const QString& nombre = QStringLiteral("Pérez ñandú")) {
+    SubjectEntry o;
     o.Cuit = cuit;
     o.Denominacion = nombre;
     o.Calle = QStringLiteral("av. de mayo");
@@ -52,19 +52,21 @@ class ObligadosTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::EligoPeriodo(QStringLiteral("2023"));
-        ASSERT_EQ(AgregoObligado(agente(Agente, QStringLiteral("Viejo"))),
-                  ResultadoGrabacion::Grabado);
+        ASSERT_EQ(subjects.add(agente(Agente, QStringLiteral("Viejo"))), Result::Stored);
         comision(QStringLiteral("2023"), Agente, QStringLiteral("03"), 1);
         test::EligoPeriodo(QStringLiteral("2024"));
     }
 
+    using Result = PeriodSubjects::Result;
+
     test::TestInstallation installation;
+    PeriodSubjects subjects;
 };
 
 } // namespace
 
 TEST_F(ObligadosTest, AddStoresNamesInUpperCaseAndTheRestAsTypedAndRemembersTheName) {
-    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
 
     Query q =
         LocalDatabase().query(QStringLiteral("SELECT * FROM Obligados WHERE Periodo = '2024'"));
@@ -91,22 +93,33 @@ TEST_F(ObligadosTest, AddStoresNamesInUpperCaseAndTheRestAsTypedAndRemembersTheN
     EXPECT_EQ(Datos().getInformados(Agente), QStringLiteral("PÉREZ ÑANDÚ"));
 }
 
+// The filing writer refuses a null text, so what the window leaves empty must not become one.
+TEST_F(ObligadosTest, FieldsLeftEmptyAreStoredAsEmptyTexts) {
+    SubjectEntry soloCuit;
+    soloCuit.Cuit = Agente;
+    ASSERT_EQ(subjects.add(soloCuit), Result::Stored);
+    Query q =
+        LocalDatabase().query(QStringLiteral("SELECT * FROM Obligados WHERE Periodo = '2024'"));
+    ASSERT_TRUE(q.next());
+    for (int i = 0; i < q.columnCount(); ++i)
+        EXPECT_FALSE(q.value(i).isNull()) << q.columnName(i).toStdString();
+}
+
 TEST_F(ObligadosTest, AddRefusesACuitAlreadyInThePeriodOnly) {
-    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
-    EXPECT_EQ(AgregoObligado(agente(Agente, QStringLiteral("Otro nombre"))),
-              ResultadoGrabacion::SujetoDuplicado);
-    EXPECT_EQ(mensajeDe(ResultadoGrabacion::SujetoDuplicado), QStringLiteral("Sujeto Duplicado."));
+    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
+    EXPECT_EQ(subjects.add(agente(Agente, QStringLiteral("Otro nombre"))), Result::Duplicate);
+    EXPECT_EQ(PeriodSubjects::message(Result::Duplicate), QStringLiteral("Sujeto Duplicado."));
     EXPECT_EQ(test::ObligadosGrabados(),
               QStringList({QStringLiteral("2023 20123456786 VIEJO"),
                            QStringLiteral("2024 20123456786 PÉREZ ÑANDÚ")}));
 }
 
 TEST_F(ObligadosTest, ModifyKeepingTheCuitRewritesTheRowWithoutTheExistingSearch) {
-    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
 
-    EXPECT_EQ(ModificoObligado(Agente, agente(Agente, QStringLiteral("nombre nuevo"))),
-              ResultadoGrabacion::Grabado);
+    EXPECT_EQ(subjects.modify(Agente, agente(Agente, QStringLiteral("nombre nuevo"))),
+              Result::Stored);
     EXPECT_EQ(test::ObligadosGrabados(),
               QStringList({QStringLiteral("2023 20123456786 VIEJO"),
                            QStringLiteral("2024 20123456786 NOMBRE NUEVO")}));
@@ -115,14 +128,13 @@ TEST_F(ObligadosTest, ModifyKeepingTheCuitRewritesTheRowWithoutTheExistingSearch
 }
 
 TEST_F(ObligadosTest, ModifyToANewCuitMovesTheRowAndItsCommissionsOfThePeriod) {
-    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
-    ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("Otra"))), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))), Result::Stored);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("06"), 3);
     comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
 
-    EXPECT_EQ(ModificoObligado(Agente, agente(Nuevo, QStringLiteral("movido"))),
-              ResultadoGrabacion::Grabado);
+    EXPECT_EQ(subjects.modify(Agente, agente(Nuevo, QStringLiteral("movido"))), Result::Stored);
     EXPECT_EQ(test::ObligadosGrabados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
                                                       QStringLiteral("2024 23345678905 MOVIDO"),
                                                       QStringLiteral("2024 27234567891 OTRA")}));
@@ -134,32 +146,29 @@ TEST_F(ObligadosTest, ModifyToANewCuitMovesTheRowAndItsCommissionsOfThePeriod) {
 }
 
 TEST_F(ObligadosTest, ModifyRefusesAnotherAgentsCuitAndAMissingRowWritingNothing) {
-    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
-    ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("Otra"))), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))), Result::Stored);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
 
-    EXPECT_EQ(ModificoObligado(Agente, agente(Otro, QStringLiteral("x"))),
-              ResultadoGrabacion::SujetoExistente);
-    EXPECT_EQ(ModificoObligado(Nuevo, agente(Nuevo, QStringLiteral("x"))),
-              ResultadoGrabacion::SujetoInexistente);
+    EXPECT_EQ(subjects.modify(Agente, agente(Otro, QStringLiteral("x"))), Result::Existing);
+    EXPECT_EQ(subjects.modify(Nuevo, agente(Nuevo, QStringLiteral("x"))), Result::Missing);
     EXPECT_EQ(test::ObligadosGrabados(),
               QStringList({QStringLiteral("2023 20123456786 VIEJO"),
                            QStringLiteral("2024 20123456786 PÉREZ ÑANDÚ"),
                            QStringLiteral("2024 27234567891 OTRA")}));
     EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
                                          QStringLiteral("2024 20123456786 05 2")}));
-    EXPECT_EQ(mensajeDe(ResultadoGrabacion::SujetoExistente), QStringLiteral("Sujeto Existente."));
-    EXPECT_EQ(mensajeDe(ResultadoGrabacion::SujetoInexistente),
-              QStringLiteral("Sujeto Inexistente."));
+    EXPECT_EQ(PeriodSubjects::message(Result::Existing), QStringLiteral("Sujeto Existente."));
+    EXPECT_EQ(PeriodSubjects::message(Result::Missing), QStringLiteral("Sujeto Inexistente."));
 }
 
 TEST_F(ObligadosTest, DeleteTakesTheAgentsCommissionsOfThePeriodOnly) {
-    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
-    ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("Otra"))), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))), Result::Stored);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
     comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
 
-    EliminoObligado(Agente);
+    subjects.remove(Agente);
     EXPECT_EQ(test::ObligadosGrabados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
                                                       QStringLiteral("2024 27234567891 OTRA")}));
     EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1"),
@@ -167,25 +176,25 @@ TEST_F(ObligadosTest, DeleteTakesTheAgentsCommissionsOfThePeriodOnly) {
 }
 
 TEST_F(ObligadosTest, DeleteAllEmptiesThePeriodOnly) {
-    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
-    ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("Otra"))), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))), Result::Stored);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
     comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
 
-    EliminoObligados();
+    subjects.removeAll();
     EXPECT_EQ(test::ObligadosGrabados(), QStringList({QStringLiteral("2023 20123456786 VIEJO")}));
     EXPECT_EQ(comisiones(), QStringList({QStringLiteral("2023 20123456786 03 1")}));
 }
 
 // A failure on the commissions must not leave the agent changed or gone on its own.
 TEST_F(ObligadosTest, AFailureOnTheCommissionsUndoesTheWholeWrite) {
-    ASSERT_EQ(AgregoObligado(agente(Agente)), ResultadoGrabacion::Grabado);
+    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
     LocalDatabase().execute(QStringLiteral("DROP TABLE Comisiones"));
 
     const std::pair<const char*, std::function<void()>> writes[] = {
-        {"modify", [] { ModificoObligado(Agente, agente(Nuevo)); }},
-        {"delete", [] { EliminoObligado(Agente); }},
-        {"delete all", [] { EliminoObligados(); }},
+        {"modify", [this] { subjects.modify(Agente, agente(Nuevo)); }},
+        {"delete", [this] { subjects.remove(Agente); }},
+        {"delete all", [this] { subjects.removeAll(); }},
     };
     for (const auto& [name, write] : writes) {
         EXPECT_THROW(write(), DbError) << name;
@@ -197,11 +206,11 @@ TEST_F(ObligadosTest, AFailureOnTheCommissionsUndoesTheWholeWrite) {
 }
 
 TEST_F(ObligadosTest, GridListsThePeriodByCuitWithElevenDigits) {
-    ASSERT_EQ(AgregoObligado(agente(Otro, QStringLiteral("b"))), ResultadoGrabacion::Grabado);
-    ASSERT_EQ(AgregoObligado(agente(QStringLiteral("03345678901"), QStringLiteral("a"))),
-              ResultadoGrabacion::Grabado);
+    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("b"))), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(QStringLiteral("03345678901"), QStringLiteral("a"))),
+              Result::Stored);
 
-    Query q = LocalDatabase().query(ConsultaObligados());
+    Query q = LocalDatabase().query(subjects.gridQuery());
     QStringList rows;
     while (q.next())
         rows << q.value(QStringLiteral("Ndoc")).toString() + u' ' +

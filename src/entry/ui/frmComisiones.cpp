@@ -31,8 +31,6 @@ const QList<ColumnaPlanilla>& ColumnasComisiones() {
     return columnas;
 }
 
-enum ColumnaDeFila { ColMes = 1, ColJuego = 2, ColImporte = 3 };
-
 } // namespace
 
 frmComisiones::frmComisiones(QWidget* parent)
@@ -100,18 +98,18 @@ void frmComisiones::Preparo() {
     Form_Load();
     setWindowTitle(pTitulo);
     Frame1->setTitle(QStringLiteral("CUIT del Informado: ") +
-                     Format(m_comisiones->numeroDocumento(), QStringLiteral("##-########-#")));
+                     Format(m_commissions->numeroDocumento(), QStringLiteral("##-########-#")));
     AsignoIconos(this);
     interaction().setBusyPointer(false);
 }
 
 void frmComisiones::Form_Load() {
     MuestroEstado(1);
-    m_comisiones = std::make_unique<ComisionesDelInformado>(pNDOC);
+    m_commissions = std::make_unique<SubjectCommissions>(pNDOC);
     CargoDatos(cmbJuegos,
                QStringLiteral("Select Format(Codigo, '000') As Nuro, Ucase(Descripcion) As Deno "
                               "From TblJuegos Order By Codigo"),
-               m_comisiones->consulta(), {m_comisiones->numeroDocumento()});
+               m_commissions->gridQuery(), {m_commissions->numeroDocumento()});
 }
 
 void frmComisiones::MuevoDatos() {
@@ -121,32 +119,33 @@ void frmComisiones::MuevoDatos() {
     if (fila < 0)
         return;
     QueryModel* const data1 = Data1();
-    MesElegido = data1->value(fila, ColMes).toString();
-    JuegoElegido = data1->value(fila, ColJuego).toString();
+    MesElegido = data1->value(fila, QStringLiteral("Mes")).toString();
+    JuegoElegido = data1->value(fila, QStringLiteral("Jgo")).toString();
     txtMes->setText(MesElegido);
     txtJuego->setText(JuegoElegido);
     SeleccionoCombo(cmbJuegos, JuegoElegido, 3);
-    txtImporte->setText(data1->value(fila, ColImporte).toString());
+    txtImporte->setText(data1->value(fila, QStringLiteral("Puni")).toString());
 }
 
 void frmComisiones::Elimino() {
-    m_comisiones->elimino(MesElegido, JuegoElegido);
+    m_commissions->remove(MesElegido, JuegoElegido);
 }
 
 void frmComisiones::EliminoTodos() {
-    m_comisiones->eliminoTodas();
+    m_commissions->removeAll();
 }
 
 bool frmComisiones::Grabo(std::int16_t operacion) {
-    const Comision comision{txtMes->text(), codigoDelCombo(), txtImporte->text()};
-    const ResultadoComision resultado =
+    const CommissionEntry comision{
+        .MesPago = txtMes->text(), .CodigoJuego = codigoDelCombo(), .Importe = txtImporte->text()};
+    const SubjectCommissions::Result resultado =
         operacion == ModeMachine::Agregar
-            ? m_comisiones->agrego(comision)
-            : m_comisiones->modifico(MesElegido, JuegoElegido, comision);
-    if (resultado == ResultadoComision::Grabada)
+            ? m_commissions->add(comision)
+            : m_commissions->modify(MesElegido, JuegoElegido, comision);
+    if (resultado == SubjectCommissions::Result::Stored)
         return true;
-    MensajeError(MensajeComision(resultado));
-    (resultado == ResultadoComision::ImporteInvalido ? txtImporte : txtMes)->setFocus();
+    MensajeError(SubjectCommissions::message(resultado));
+    (resultado == SubjectCommissions::Result::InvalidAmount ? txtImporte : txtMes)->setFocus();
     return false;
 }
 

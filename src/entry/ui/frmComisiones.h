@@ -11,7 +11,7 @@ class QLineEdit;
 
 namespace sorteval {
 
-class ComisionesDelInformado;
+class SubjectCommissions;
 
 // The commissions paid to one agent in the current period: one row per month of payment and
 // game code. Opened from the agents' window, which sets pTitulo and pNDOC and calls Inicializo.
@@ -48,7 +48,7 @@ private:
 
     QString codigoDelCombo() const;
 
-    std::unique_ptr<ComisionesDelInformado> m_comisiones;
+    std::unique_ptr<SubjectCommissions> m_commissions;
     QString MesElegido;
     QString JuegoElegido;
 

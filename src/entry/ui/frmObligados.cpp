@@ -3,6 +3,7 @@
 #include "app/session/Mensajes.h"
 #include "data/clsDatos.h"
 #include "data/QueryModel.h"
+#include "data/TableColumns.h"
 #include "entry/Obligados.h"
 #include "entry/ui/ControlCuit.h"
 #include "entry/ui/frmComisiones.h"
@@ -42,7 +43,9 @@ const QList<ColumnaPlanilla>& ColumnasObligados() {
     return columnas;
 }
 
-constexpr int ColProvincia = 12;
+consteval TableColumn column(std::string_view name) {
+    return columnOf(ObligadosColumns, name);
+}
 
 // Fields up to this length (the CUIT's mask included) are given the width of their text;
 // longer ones share their line.
@@ -77,17 +80,17 @@ void frmObligados::construyoMarco() {
     txtCuit->setToolTip(QStringLiteral("Completar con la CUIT del Informado"));
     connect(txtCuit, &ControlCuit::lostFocus, this, &frmObligados::txtCuit_LostFocus);
 
-    txtApyn = AgregoCampo(QStringLiteral("txtApyn"), 30);
-    txtCalle = AgregoCampo(QStringLiteral("txtCalle"), 30);
-    txtNro = AgregoCampo(QStringLiteral("txtNro"), 6);
-    txtPiso = AgregoCampo(QStringLiteral("txtPiso"), 5);
-    txtDpto = AgregoCampo(QStringLiteral("txtDpto"), 5);
-    txtSector = AgregoCampo(QStringLiteral("txtSector"), 5);
-    txtTorre = AgregoCampo(QStringLiteral("txtTorre"), 5);
-    txtManzana = AgregoCampo(QStringLiteral("txtManzana"), 5);
-    txtCodPos = AgregoCampo(QStringLiteral("txtCodPos"), 8);
-    txtLocalidad = AgregoCampo(QStringLiteral("txtLocalidad"), 30);
-    txtPartido = AgregoCampo(QStringLiteral("txtPartido"), 50);
+    txtApyn = AgregoCampoDeColumna(QStringLiteral("txtApyn"), column("Denominacion"));
+    txtCalle = AgregoCampoDeColumna(QStringLiteral("txtCalle"), column("Calle"));
+    txtNro = AgregoCampoDeColumna(QStringLiteral("txtNro"), column("NroPuerta"));
+    txtPiso = AgregoCampoDeColumna(QStringLiteral("txtPiso"), column("Piso"));
+    txtDpto = AgregoCampoDeColumna(QStringLiteral("txtDpto"), column("Dpto"));
+    txtSector = AgregoCampoDeColumna(QStringLiteral("txtSector"), column("Sector"));
+    txtTorre = AgregoCampoDeColumna(QStringLiteral("txtTorre"), column("Torre"));
+    txtManzana = AgregoCampoDeColumna(QStringLiteral("txtManzana"), column("Manzana"));
+    txtCodPos = AgregoCampoDeColumna(QStringLiteral("txtCodPos"), column("CodigoPostal"));
+    txtLocalidad = AgregoCampoDeColumna(QStringLiteral("txtLocalidad"), column("Localidad"));
+    txtPartido = AgregoCampoDeColumna(QStringLiteral("txtPartido"), column("Partido"));
     cmbProvincias = new QComboBox(Frame1);
     cmbProvincias->setObjectName(QStringLiteral("cmbProvincias"));
 
@@ -157,7 +160,13 @@ void frmObligados::Form_Load() {
     CargoDatos(cmbProvincias,
                QStringLiteral("Select Format(Codigo, '00') As Nuro, Ucase(Descripcion) As Deno "
                               "From TblProvincias Order By Codigo"),
-               ConsultaObligados());
+               m_subjects.gridQuery());
+}
+
+QLineEdit* frmObligados::AgregoCampoDeColumna(const QString& name, const TableColumn& columna) {
+    QLineEdit* const box = AgregoCampo(name, columna.width);
+    m_gridColumnOf.append({box, columna.columnName()});
+    return box;
 }
 
 void frmObligados::MuevoDatos() {
@@ -166,24 +175,21 @@ void frmObligados::MuevoDatos() {
     if (fila < 0)
         return;
     QueryModel* const data1 = Data1();
-    CuitElegida = data1->value(fila, 0).toString();
+    CuitElegida = data1->value(fila, QStringLiteral("Ndoc")).toString();
     txtCuit->setText(CuitElegida);
-    QLineEdit* const campos[] = {txtApyn,   txtCalle,     txtNro,    txtPiso,
-                                 txtDpto,   txtSector,    txtTorre,  txtManzana,
-                                 txtCodPos, txtLocalidad, txtPartido};
-    int columna = 1;
-    for (QLineEdit* campo : campos)
-        campo->setText(data1->value(fila, columna++).toString());
-    SeleccionoCombo(cmbProvincias, Format(data1->value(fila, ColProvincia), QStringLiteral("00")),
+    for (const auto& [campo, columna] : m_gridColumnOf)
+        campo->setText(data1->value(fila, columna).toString());
+    SeleccionoCombo(cmbProvincias,
+                    Format(data1->value(fila, QStringLiteral("Provincia")), QStringLiteral("00")),
                     2);
 }
 
 void frmObligados::Elimino() {
-    EliminoObligado(CuitElegida);
+    m_subjects.remove(CuitElegida);
 }
 
 void frmObligados::EliminoTodos() {
-    EliminoObligados();
+    m_subjects.removeAll();
 }
 
 void frmObligados::btnDetallar_Click() {
@@ -203,12 +209,12 @@ void frmObligados::btnDetallar_Click() {
 }
 
 bool frmObligados::Grabo(std::int16_t operacion) {
-    const ResultadoGrabacion resultado = operacion == ModeMachine::Agregar
-                                             ? AgregoObligado(DatosDelMarco())
-                                             : ModificoObligado(CuitElegida, DatosDelMarco());
-    if (resultado == ResultadoGrabacion::Grabado)
+    const PeriodSubjects::Result resultado = operacion == ModeMachine::Agregar
+                                                 ? m_subjects.add(DatosDelMarco())
+                                                 : m_subjects.modify(CuitElegida, DatosDelMarco());
+    if (resultado == PeriodSubjects::Result::Stored)
         return true;
-    MensajeError(mensajeDe(resultado));
+    MensajeError(PeriodSubjects::message(resultado));
     txtCuit->setFocus();
     return false;
 }
@@ -227,11 +233,20 @@ bool frmObligados::ValidoCampos() {
            ValidoPaso(CodigoCampo::Partido, txtPartido->text(), txtPartido, provincia);
 }
 
-Obligado frmObligados::DatosDelMarco() const {
-    return {txtCuit->text(),    txtApyn->text(),   txtCalle->text(),     txtNro->text(),
-            txtPiso->text(),    txtDpto->text(),   txtSector->text(),    txtTorre->text(),
-            txtManzana->text(), txtCodPos->text(), txtLocalidad->text(), txtPartido->text(),
-            codigoDeProvincia()};
+SubjectEntry frmObligados::DatosDelMarco() const {
+    return {.Cuit = txtCuit->text(),
+            .Denominacion = txtApyn->text(),
+            .Calle = txtCalle->text(),
+            .NroPuerta = txtNro->text(),
+            .Piso = txtPiso->text(),
+            .Dpto = txtDpto->text(),
+            .Sector = txtSector->text(),
+            .Torre = txtTorre->text(),
+            .Manzana = txtManzana->text(),
+            .CodigoPostal = txtCodPos->text(),
+            .Localidad = txtLocalidad->text(),
+            .Partido = txtPartido->text(),
+            .Provincia = codigoDeProvincia()};
 }
 
 void frmObligados::txtApyn_GotFocus() {

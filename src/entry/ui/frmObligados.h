@@ -1,8 +1,12 @@
 #pragma once
 
+#include "entry/Obligados.h"
 #include "entry/ui/VentanaCarga.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class QComboBox;
 class QLineEdit;
@@ -10,7 +14,7 @@ class QLineEdit;
 namespace sorteval {
 
 class ControlCuit;
-struct Obligado;
+struct TableColumn;
 
 // The informed subjects (lottery agents) of the current period: add, modify, delete one or
 // all, and the commissions of the selected agent. Shown modally by the main menu.
@@ -22,6 +26,9 @@ public:
 
 private:
     void construyoMarco();
+    // A text box of the frame as long as the column of Obligados it is stored in and shown
+    // from.
+    QLineEdit* AgregoCampoDeColumna(const QString& name, const TableColumn& columna);
     void Form_Load();
 
     void MuevoDatos() override;
@@ -31,7 +38,7 @@ private:
     void EliminoTodos() override;
 
     void btnDetallar_Click();
-    Obligado DatosDelMarco() const;
+    SubjectEntry DatosDelMarco() const;
 
     void txtApyn_GotFocus();
     void txtCuit_LostFocus();
@@ -39,7 +46,10 @@ private:
 
     QString codigoDeProvincia() const;
 
+    PeriodSubjects m_subjects;
     QString CuitElegida;
+    // Each text box of the frame with the grid column it shows.
+    QList<std::pair<QLineEdit*, QString>> m_gridColumnOf;
 
     ControlCuit* txtCuit = nullptr;
     QLineEdit* txtApyn = nullptr;

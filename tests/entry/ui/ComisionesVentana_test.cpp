@@ -49,8 +49,8 @@ protected:
 
     void siembro(const QString& ndoc, const QString& mes, const QString& juego,
                  const QString& importe) {
-        ASSERT_EQ(ComisionesDelInformado(ndoc).agrego({mes, juego, importe}),
-                  ResultadoComision::Grabada);
+        ASSERT_EQ(SubjectCommissions(ndoc).add({mes, juego, importe}),
+                  SubjectCommissions::Result::Stored);
     }
 
     void abro(const QString& ndoc) {
@@ -291,7 +291,7 @@ TEST_F(VentanaComisionesTest, ModifyRefusesAnotherRowsKeyAndLetsTheAmountChangeA
     // The row vanished behind the window's back (another window deleted it).
     eligoFila(1);
     pulso(QStringLiteral("BtnModificar"));
-    ComisionesDelInformado(Agente).elimino(QStringLiteral("02"), QStringLiteral("001"));
+    SubjectCommissions(Agente).remove(QStringLiteral("02"), QStringLiteral("001"));
     escriboFila(QStringLiteral("03"), QStringLiteral("001"), QStringLiteral("300"));
     EXPECT_EQ(recorder.texts(),
               QStringList{

@@ -41,20 +41,16 @@ const QStringList Browse = {QStringLiteral("BtnAgregar"),  QStringLiteral("BtnMo
                             QStringLiteral("btnImportar"), QStringLiteral("btnDetallar"),
                             QStringLiteral("BtnSale")};
 
-Obligado agente(const QString& cuit, const QString& nombre) {
-    return {cuit,
-            nombre,
-            QStringLiteral("CALLE"),
-            QStringLiteral("1"),
-            {},
-            {},
-            {},
-            {},
-            {},
-            QStringLiteral("B1636ABC"),
-            QStringLiteral("OLIVOS"),
-            {},
-            QStringLiteral("01")};
+SubjectEntry agente(const QString& cuit, const QString& nombre) {
+    SubjectEntry entry;
+    entry.Cuit = cuit;
+    entry.Denominacion = nombre;
+    entry.Calle = QStringLiteral("CALLE");
+    entry.NroPuerta = QStringLiteral("1");
+    entry.CodigoPostal = QStringLiteral("B1636ABC");
+    entry.Localidad = QStringLiteral("OLIVOS");
+    entry.Provincia = QStringLiteral("01");
+    return entry;
 }
 
 void comision(const QString& anio, const QString& cuit, const QString& mes) {
@@ -73,7 +69,7 @@ protected:
     void SetUp() override { test::EligoPeriodo(QStringLiteral("2024")); }
 
     void siembro(const QString& cuit, const QString& nombre) {
-        ASSERT_EQ(AgregoObligado(agente(cuit, nombre)), ResultadoGrabacion::Grabado);
+        ASSERT_EQ(PeriodSubjects().add(agente(cuit, nombre)), PeriodSubjects::Result::Stored);
     }
 
     void abro() {
@@ -206,6 +202,35 @@ TEST_F(VentanaObligadosTest, FieldsAndGridFollowTheLayout) {
     // Browse mode mirrors the selected row.
     EXPECT_EQ(cuit()->text(), Agente);
     EXPECT_EQ(provincias()->currentText(), QStringLiteral("01-BUENOS AIRES"));
+}
+
+TEST_F(VentanaObligadosTest, TheSelectedRowShowsEachColumnInItsField) {
+    ASSERT_EQ(PeriodSubjects().add({.Cuit = Agente,
+                                    .Denominacion = QStringLiteral("nombre"),
+                                    .Calle = QStringLiteral("calle"),
+                                    .NroPuerta = QStringLiteral("nro"),
+                                    .Piso = QStringLiteral("piso"),
+                                    .Dpto = QStringLiteral("dpto"),
+                                    .Sector = QStringLiteral("sect"),
+                                    .Torre = QStringLiteral("torre"),
+                                    .Manzana = QStringLiteral("manz"),
+                                    .CodigoPostal = QStringLiteral("cp"),
+                                    .Localidad = QStringLiteral("localidad"),
+                                    .Partido = QStringLiteral("partido"),
+                                    .Provincia = QStringLiteral("02")}),
+              PeriodSubjects::Result::Stored);
+    abro();
+    eligoFila(0);
+    const std::pair<const char*, const char*> shown[] = {
+        {"txtApyn", "NOMBRE"},         {"txtCalle", "CALLE"},     {"txtNro", "nro"},
+        {"txtPiso", "piso"},           {"txtDpto", "dpto"},       {"txtSector", "sect"},
+        {"txtTorre", "torre"},         {"txtManzana", "manz"},    {"txtCodPos", "CP"},
+        {"txtLocalidad", "LOCALIDAD"}, {"txtPartido", "PARTIDO"},
+    };
+    for (const auto& [name, value] : shown)
+        EXPECT_EQ(campo(QLatin1String(name))->text(), QLatin1String(value)) << name;
+    EXPECT_EQ(cuit()->text(), Agente);
+    EXPECT_EQ(provincias()->currentText().left(2), QStringLiteral("02"));
 }
 
 TEST_F(VentanaObligadosTest, EveryLabelFieldAndHeadingCanBeRead) {
