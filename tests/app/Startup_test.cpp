@@ -8,7 +8,9 @@
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,8 @@ TEST_F(StartupTest, BothFormsOfTheCommandLineFindTheSameInformant) {
         EXPECT_EQ(s.AppFolder, installation.appFolder());
         EXPECT_EQ(s.HostFolder, installation.appFolder() + QStringLiteral("../"));
         EXPECT_EQ(s.WindowsFolder, stagingFolder() + u'/');
+        // The staging folder is made by the first filing, not by every start.
+        EXPECT_FALSE(QFileInfo::exists(stagingFolder()));
         EXPECT_TRUE(lock.isHeld());
         lock.release();
     }
@@ -125,6 +129,15 @@ TEST_F(StartupTest, EachRefusalShowsItsBoxAndEndsWithAFailureStatus) {
          NotFound + QStringLiteral("30-55555555-5")},
         {QStringLiteral("30-7123456-71"), MessageIcon::Critical, QStringLiteral("ERROR !!!"),
          QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: 30-7123456-71")},
+        // More digits than a CUIT has would overflow its number and pass for a natural person.
+        {QStringLiteral("3071234567100000000001"), MessageIcon::Critical,
+         QStringLiteral("ERROR !!!"),
+         QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: "
+                        "3071234567100000000001")},
+        {QStringLiteral("307123456710"), MessageIcon::Critical, QStringLiteral("ERROR !!!"),
+         QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: 307123456710")},
+        {QStringLiteral("3071234567"), MessageIcon::Critical, QStringLiteral("ERROR !!!"),
+         QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: 3071234567")},
     };
     for (const Case& c : cases) {
         ui.clear();
@@ -194,6 +207,31 @@ TEST_F(StartupTest, MissingOrIncompleteConfigurationEndsBeforeAnyDatabase) {
         EXPECT_TRUE(ui.last().text.contains(QString::fromUtf8(reason)))
             << ui.last().text.toStdString();
         EXPECT_FALSE(QFile::exists(localPath()));
+    }
+}
+
+TEST_F(StartupTest, WarnsWhenOthersMayReadTheConfiguration) {
+    const QString ini = installation.appFolder() + QStringLiteral("Dalmor.ini");
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    const std::pair<QFile::Permissions, bool> cases[] = {
+        {owner, false},
+        {owner | QFile::ReadGroup, true},
+        {owner | QFile::ReadGroup | QFile::ReadOther, true},
+    };
+    for (const auto& [permissions, warned] : cases) {
+        ui.clear();
+        ASSERT_TRUE(QFile::setPermissions(ini, permissions));
+        EXPECT_TRUE(start(QStringLiteral("30712345671")).proceed);
+        lock.release();
+        ASSERT_EQ(ui.boxes().size(), warned ? 1 : 0) << int(permissions);
+        if (warned) {
+            EXPECT_EQ(ui.last().title, QStringLiteral("ADVERTENCIA"));
+            EXPECT_EQ(ui.last().text,
+                      QStringLiteral("El archivo de configuración %1 guarda la clave de las bases "
+                                     "de datos y otros usuarios de este equipo pueden leerlo. "
+                                     "Déjelo legible solo para su usuario (permisos 600).")
+                          .arg(ini));
+        }
     }
 }
 
