@@ -165,6 +165,7 @@ QString executableDate(const OpcionesPresentacion& options) {
 // informant, year and sequence.
 class StagingFolder {
 public:
+    // Record 01 begins with its type, the CUIT, the year and the sequence: 19 characters.
     StagingFolder(const QString& folder, const QString& record01)
         : m_folder(folder)
         , m_identity(record01.left(19).toLatin1()) {}
@@ -265,13 +266,14 @@ void writeAndStage(const DatosPresentacion& data, const OpcionesPresentacion& op
         QStringLiteral("UPDATE Cabecera SET FechaGeneracion = ? Where ") + s.PeriodFilter,
         {InviertoFecha(now.date().toString(QStringLiteral("dd/MM/yyyy")), true)});
     out.commit();
-    folder.removeEarlierFilings(s.OutputFileName);
     try {
         work.commit();
     } catch (const DbError&) {
         QFile::remove(staged);
         throw;
     }
+    // Only once the period records this file: until then the earlier one stays the filing.
+    folder.removeEarlierFilings(s.OutputFileName);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ public:
     // The file holds the database password: anyone else who may read it may read the data.
     static bool readableByOthers(const QString& iniPath);
 
-    // The same settings with another staging folder (absolute, already made).
+    // The same settings with another staging folder (absolute).
     Config withWindowsFolder(QString folder) const;
 
     // For tests and tools that build a configuration without a file.
