@@ -1,37 +1,17 @@
 #include "app/InstanceLock.h"
 
+#include "platform/Files.h"
+
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace sorteval {
-
-namespace {
-
-// The folder's lock, held only while a start checks for the file and creates it.
-class FolderLock {
-public:
-    explicit FolderLock(const QString& folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (m_fd >= 0)
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-private:
-    int m_fd;
-};
-
-} // namespace
 
 InstanceLock::~InstanceLock() {
     release();
@@ -41,17 +21,23 @@ InstanceLock::Result InstanceLock::acquire(const QString& path,
                                            const std::function<void()>& createMissing) {
     release();
     const FolderLock folder(QFileInfo(path).absolutePath());
-    if (!QFileInfo::exists(path) && createMissing)
+    const QFileInfo file(path);
+    if ((!file.exists() || file.size() == 0) && createMissing)
         createMissing();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return Result::Busy;
+    if (fd < 0) {
+        m_deniedError = errno;
+        m_result = Result::Denied;
+        return m_result;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        return Result::Busy;
+        m_result = Result::Busy;
+        return m_result;
     }
     m_fd = fd;
-    return Result::Held;
+    m_result = Result::Held;
+    return m_result;
 }
 
 void InstanceLock::release() {

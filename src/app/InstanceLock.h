@@ -13,23 +13,30 @@ namespace sorteval {
 // of a file drops the POSIX locks the database engine holds on it in this process.
 class InstanceLock {
 public:
-    enum class Result { Held, Busy };
+    // Denied: the file cannot be opened for writing (permission, read-only drive); Busy:
+    // another process holds the lock.
+    enum class Result { Held, Busy, Denied };
 
     InstanceLock() = default;
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
     ~InstanceLock();
 
-    // Locks `path` without waiting. When the file is missing, `createMissing` makes it first;
-    // the folder is locked meanwhile, so two first starts cannot both create it. Busy when
-    // another process holds the lock or the file cannot be opened for writing. Exceptions of
+    // Locks `path` without waiting. When the file is missing or empty (a zero-byte file holds
+    // nothing to keep: a crash or a copy cut it short), `createMissing` makes it first; the
+    // folder is locked meanwhile, so two first starts cannot both create it. Exceptions of
     // `createMissing` pass through.
     Result acquire(const QString& path, const std::function<void()>& createMissing = {});
     bool isHeld() const { return m_fd >= 0; }
+    // What the last acquire() gave, and for Denied the system's reason (an errno value).
+    Result result() const { return m_result; }
+    int deniedError() const { return m_deniedError; }
     void release();
 
 private:
     int m_fd = -1;
+    Result m_result = Result::Busy;
+    int m_deniedError = 0;
 };
 
 } // namespace sorteval

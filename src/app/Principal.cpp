@@ -1,13 +1,16 @@
 #include "app/Principal.h"
 
+#include "app/InstanceLock.h"
 #include "app/session/Config.h"
 #include "app/session/SessionContext.h"
 #include "app/session/Version.h"
 #include "app/Startup.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "platform/Files.h"
 #include "platform/Interaction.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace sorteval {
@@ -26,11 +29,17 @@ bool EsPersonaJuridica() {
     return session().informantCuitDigits().startsWith(u'3');
 }
 
-void AvisoBaseBloqueada() {
-    interaction().message(MessageIcon::Critical, QStringLiteral("Error crítico."),
-                          QStringLiteral("El sistema no puede abrir la base de datos. Verifique si "
-                                         "el sistema ya está abierto u otro proceso tiene "
-                                         "bloqueada la base de datos."),
+void AvisoBaseNoDisponible(const InstanceLock& lock) {
+    const QString text =
+        lock.result() == InstanceLock::Result::Denied
+            ? QStringLiteral("El sistema no puede modificar la base de datos %1: %2. Verifique "
+                             "los permisos del archivo y de su carpeta.")
+                  .arg(QDir::toNativeSeparators(session().AppFolder + LocalDatabaseFile),
+                       systemErrorText(lock.deniedError()))
+            : QStringLiteral("El sistema no puede abrir la base de datos. Verifique si el "
+                             "sistema ya está abierto u otro proceso tiene bloqueada la base de "
+                             "datos.");
+    interaction().message(MessageIcon::Critical, QStringLiteral("Error crítico."), text,
                           MessageButtons::Ok);
 }
 

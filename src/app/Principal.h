@@ -5,6 +5,8 @@
 
 namespace sorteval {
 
+class InstanceLock;
+
 // Rules of the main window that need no widget.
 
 // Opens TablesDatabase, then LocalDatabase, from AppFolder for the whole run. Throws DbError.
@@ -14,8 +16,9 @@ void CierroBasesDelSistema();
 // Whether the informant is a legal person (its CUIT begins with 3): the program is for them only.
 bool EsPersonaJuridica();
 
-// The refusal shown when another program holds DALMOR.MDB (InstanceLock busy).
-void AvisoBaseBloqueada();
+// The refusal shown when the lock on DALMOR.MDB was not taken: another program holds it, or
+// the file cannot be written (then the system's reason is given, not a lock).
+void AvisoBaseNoDisponible(const InstanceLock& lock);
 
 // The texts of the help-desk and About boxes, from the configuration. `built` is the
 // modification time of the program file.

@@ -45,10 +45,17 @@ QString withSeparator(const QString& folder) {
 }
 
 bool loadConfiguration(QString* error) {
-    const auto loaded = Config::load(session().AppFolder + QLatin1String(Config::FileName), error);
+    const QString path = session().AppFolder + QLatin1String(Config::FileName);
+    const auto loaded = Config::load(path, error);
     if (!loaded)
         return false;
     installConfig(*loaded);
+    if (Config::readableByOthers(path))
+        MensajeAdvertencia(QStringLiteral("El archivo de configuración %1 guarda la clave de las "
+                                          "bases de datos y otros usuarios de este equipo pueden "
+                                          "leerlo. Déjelo legible solo para su usuario (permisos "
+                                          "600).")
+                               .arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -67,7 +74,8 @@ StartupResult readInformant(const QString& commandLine) {
     SessionContext& s = session();
     s.HostFolder = s.AppFolder + QStringLiteral("..") + QDir::separator();
     const QString cuit = ObtengoCuit(commandLine);
-    if (!SoloNumeros(cuit))
+    // Only a CUIT's 11 digits: a longer run of digits does not fit the number it is kept in.
+    if (cuit.size() != 11 || !SoloNumeros(cuit))
         return refused(MessageIcon::Critical, QStringLiteral("ERROR !!!"),
                        QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: ") +
                            commandLine);

@@ -4,11 +4,15 @@
 #include "data/Database.h"
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace sorteval {
 
@@ -25,22 +29,112 @@ QString firstWord(const QString& sql) {
     return sql.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
 }
 
+struct EngineResult {
+    int code;
+    int number;
+    const char* description;
+};
+
+// Every primary result code the engine can return, with the number and text the user gets.
+const EngineResult EngineResults[] = {
+    {SQLITE_ERROR, DbErrorNumber::InvalidStatement, "La instrucción de base de datos no es válida"},
+    {SQLITE_INTERNAL, DbErrorNumber::EngineFault, "Falla interna del motor de base de datos."},
+    {SQLITE_PERM, DbErrorNumber::NoPermission,
+     "No tiene permiso para usar el archivo de base de datos."},
+    {SQLITE_ABORT, DbErrorNumber::TransactionUndone,
+     "La operación se anuló y sus cambios se deshicieron."},
+    {SQLITE_BUSY, DbErrorNumber::Locked,
+     "Otro proceso tiene bloqueada la base de datos; la operación no se realizó."},
+    {SQLITE_LOCKED, DbErrorNumber::TableLocked,
+     "Una tabla de la base de datos está bloqueada por otra operación en curso."},
+    {SQLITE_NOMEM, DbErrorNumber::OutOfMemory,
+     "No hay memoria suficiente para completar la operación."},
+    {SQLITE_READONLY, DbErrorNumber::ReadOnly,
+     "No se puede actualizar: la base de datos es de solo lectura."},
+    {SQLITE_INTERRUPT, DbErrorNumber::Interrupted, "La operación fue interrumpida."},
+    {SQLITE_IOERR, DbErrorNumber::DiskError,
+     "Error de lectura o escritura en el disco al usar la base de datos."},
+    {SQLITE_CORRUPT, DbErrorNumber::Damaged, "El archivo de base de datos está dañado."},
+    {SQLITE_NOTFOUND, DbErrorNumber::EngineFault,
+     "Falla interna del motor de base de datos: operación desconocida."},
+    {SQLITE_FULL, DbErrorNumber::DiskFull, "No hay espacio suficiente en el disco."},
+    {SQLITE_CANTOPEN, DbErrorNumber::CannotOpen, "No se puede abrir el archivo de base de datos."},
+    {SQLITE_PROTOCOL, DbErrorNumber::Locked,
+     "No se pudo obtener el bloqueo de la base de datos; la operación no se realizó."},
+    {SQLITE_EMPTY, DbErrorNumber::EngineFault, "Falla interna del motor de base de datos."},
+    {SQLITE_SCHEMA, DbErrorNumber::EngineFault,
+     "La estructura de la base de datos cambió durante la operación."},
+    {SQLITE_TOOBIG, DbErrorNumber::RecordTooLarge,
+     "El dato es demasiado grande para la base de datos."},
+    {SQLITE_CONSTRAINT, DbErrorNumber::RuleBroken,
+     "Uno o más valores no cumplen las reglas de la tabla."},
+    {SQLITE_MISMATCH, DbErrorNumber::TypeMismatch, "No coinciden los tipos de datos."},
+    {SQLITE_MISUSE, DbErrorNumber::EngineFault,
+     "Falla interna: el motor de base de datos se usó de forma incorrecta."},
+    {SQLITE_NOLFS, DbErrorNumber::RecordTooLarge,
+     "El sistema de archivos no admite una base de datos de este tamaño."},
+    {SQLITE_AUTH, DbErrorNumber::NoPermission,
+     "No tiene autorización para esta operación de base de datos."},
+    {SQLITE_FORMAT, DbErrorNumber::EngineFault, "Falla interna del motor de base de datos."},
+    {SQLITE_RANGE, DbErrorNumber::InvalidArgument,
+     "Argumento no válido para la instrucción de base de datos."},
+    {SQLITE_NOTADB, DbErrorNumber::WrongPassword,
+     "La contraseña de la base de datos no es válida, o el archivo está dañado o no es una base "
+     "de datos."},
+};
+
+DbError byResultCode(int primary, const QString& engineText) {
+    for (const EngineResult& result : EngineResults) {
+        if (result.code != primary)
+            continue;
+        const QString description = QString::fromUtf8(result.description);
+        // A statement of our own that the engine refuses: its words help whoever mends it.
+        if (primary == SQLITE_ERROR)
+            return {result.number, description + QStringLiteral(" (motor: %1).").arg(engineText)};
+        return {result.number, description};
+    }
+    return {DbErrorNumber::EngineFault,
+            QStringLiteral("Falla del motor de base de datos (código %1).").arg(primary)};
+}
+
+// A failure to reach the disk says why, as the system reported it: a full disk, a read-only
+// drive and a missing permission each get their own number.
+DbError byFileSystem(int primary, int systemError, const QString& engineText) {
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        return byResultCode(SQLITE_FULL, engineText);
+    case EROFS:
+        return byResultCode(SQLITE_READONLY, engineText);
+    case EACCES:
+    case EPERM:
+        return {DbErrorNumber::NoPermission,
+                QStringLiteral("No tiene permiso para modificar el archivo de base de datos o su "
+                               "carpeta.")};
+    default: {
+        const DbError general = byResultCode(primary, engineText);
+        if (systemError == 0)
+            return general;
+        QString description = general.description();
+        description.chop(1);
+        return {general.number(),
+                description + QStringLiteral(": ") + systemErrorText(systemError) + u'.'};
+    }
+    }
+}
+
 // Translates an engine failure into the numbers and Spanish texts the program tests.
 DbError translatedError(sqlite3* db, int rc, const QString& sql) {
     const QString message =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const QString name = objectName(message);
     const int primary = rc & 0xff;
-    if (primary == SQLITE_NOTADB)
-        return {DbErrorNumber::WrongPassword,
-                QStringLiteral("La contraseña de la base de datos no es válida o el archivo no es "
-                               "una base de datos.")};
-    if (message.contains(QLatin1String("already exists")))
+    if (primary == SQLITE_ERROR && message.contains(QLatin1String("already exists")))
         return {DbErrorNumber::TableExists, QStringLiteral("La tabla '%1' ya existe.").arg(name)};
-    if (message.startsWith(QLatin1String("no such view")))
+    if (primary == SQLITE_ERROR && message.startsWith(QLatin1String("no such view")))
         return {DbErrorNumber::DropMissing,
                 QStringLiteral("La consulta '%1' no existe.").arg(name)};
-    if (message.startsWith(QLatin1String("no such table"))) {
+    if (primary == SQLITE_ERROR && message.startsWith(QLatin1String("no such table"))) {
         const QString verb = firstWord(sql);
         if (verb == QLatin1String("DROP"))
             return {DbErrorNumber::DropMissing,
@@ -61,14 +155,17 @@ DbError translatedError(sqlite3* db, int rc, const QString& sql) {
         return {DbErrorNumber::FieldTooSmall,
                 QStringLiteral("El campo es demasiado pequeño para aceptar la cantidad de datos "
                                "que intentó agregar.")};
-    if (primary == SQLITE_CANTOPEN)
-        return {DbErrorNumber::CannotOpen,
-                QStringLiteral("No se puede abrir el archivo de base de datos.")};
+    if (rc == SQLITE_CONSTRAINT_NOTNULL)
+        return {DbErrorNumber::RequiredValue,
+                QStringLiteral("Un campo que debe tener valor quedó vacío.")};
     if (primary == SQLITE_ERROR && firstWord(sql) == QLatin1String("CREATE") &&
         message.contains(QLatin1String("syntax error")))
         return {DbErrorNumber::SyntaxInCreateTable,
                 QStringLiteral("Error de sintaxis en la instrucción CREATE TABLE.")};
-    return {rc, message};
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
+        primary == SQLITE_READONLY)
+        return byFileSystem(primary, db ? sqlite3_system_errno(db) : 0, message);
+    return byResultCode(primary, message);
 }
 
 // Text(n) columns keep their size: the engine checks the length on every write.
@@ -199,22 +296,29 @@ QString passwordOf(const QString& connect) {
     return {};
 }
 
+// A file that cannot be opened is named: the program opens three of them.
+[[noreturn]] void openFailed(sqlite3* db, int rc, const QString& path) {
+    const DbError error = translatedError(db, rc, QString());
+    throw DbError(error.number(), error.description() + QStringLiteral(" Archivo: ") +
+                                      QDir::toNativeSeparators(QDir::cleanPath(path)));
+}
+
 std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& connect, int flags) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     std::shared_ptr<sqlite3> db(raw, [](sqlite3* handle) { sqlite3_close_v2(handle); });
     if (rc != SQLITE_OK)
-        throw translatedError(raw, rc, QString());
+        openFailed(raw, rc, path);
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 5000);
     const QByteArray key = passwordOf(connect).toUtf8();
     if (!key.isEmpty() && sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK)
-        throw translatedError(raw, SQLITE_ERROR, QString());
+        openFailed(raw, SQLITE_NOTADB, path);
     // A wrong key is accepted by the key call itself; only a read shows it.
     const int probe =
         sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (probe != SQLITE_OK)
-        throw translatedError(raw, probe, QString());
+        openFailed(raw, probe, path);
     registerFunctions(raw);
     return db;
 }
@@ -404,7 +508,8 @@ Database::~Database() = default;
 Database Database::open(const QString& path, const QString& connect) {
     if (!QFileInfo::exists(path))
         throw DbError(DbErrorNumber::FileNotFound,
-                      QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+                      QStringLiteral("No se encuentra el archivo '%1'.")
+                          .arg(QDir::toNativeSeparators(QDir::cleanPath(path))));
     return Database(openConnection(path, connect, SQLITE_OPEN_READWRITE), path);
 }
 

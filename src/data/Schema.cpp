@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace sorteval {
 
 namespace {
@@ -31,6 +33,16 @@ void createTables(Database& db) {
         db.execute(sql);
 }
 
+// A file already at path is kept unless it is empty: a zero-byte file holds no data, and
+// starting on it would leave a database without tables for ever. Replaced in one step.
+bool renameIntoPlace(const QString& partial, const QString& path) {
+    const QFileInfo target(path);
+    if (target.exists() && target.size() == 0)
+        return std::rename(QFile::encodeName(partial).constData(),
+                           QFile::encodeName(path).constData()) == 0;
+    return QFile::rename(partial, path);
+}
+
 } // namespace
 
 void createDatabaseFile(const QString& path, const std::function<void(Database&)>& build) {
@@ -45,11 +57,11 @@ void createDatabaseFile(const QString& path, const std::function<void(Database&)
         QFile::remove(partial);
         throw;
     }
-    if (QFile::rename(partial, path))
+    if (renameIntoPlace(partial, path))
         return;
     QFile::remove(partial);
     // Another copy of the program may have made it meanwhile; that one is complete too.
-    if (!QFileInfo::exists(path))
+    if (QFileInfo(path).size() == 0)
         throw DbError(
             DbErrorNumber::CannotOpen,
             QStringLiteral("No se puede crear el archivo de base de datos '%1'.").arg(path));

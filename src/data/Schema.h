@@ -9,11 +9,12 @@
 namespace sorteval {
 
 // Creates session().AppFolder + "DALMOR.MDB" with its four tables. Built under a temporary
-// name and renamed into place only when complete. Throws DbError.
+// name and renamed into place only when complete; an empty file of that name is replaced.
+// Throws DbError.
 void CreoBaseDeDatos();
 // Makes a new database file at path with what build puts in it. It is built under a temporary
 // name and renamed into place only when build has finished, so a failure (rethrown) never
-// leaves a file at path.
+// leaves a file at path. A file already at path is kept unless it is empty.
 void createDatabaseFile(const QString& path, const std::function<void(Database&)>& build);
 // Opens a database file with the configured password. Throws DbError.
 Database AbroBase(const QString& path);

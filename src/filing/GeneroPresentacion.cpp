@@ -8,18 +8,17 @@
 #include "filing/mdlTexto.h"
 #include "filing/RegistrosPresentacion.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 namespace sorteval {
 
@@ -38,34 +37,10 @@ struct Failure : std::runtime_error {
     throw Failure(reason);
 }
 
-std::filesystem::path nativePath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
-
 // The text the general number conversion gives: no grouping, the regional decimal separator,
 // no trailing zeros, at most 15 significant digits.
 QString generalNumberText(double value) {
     return QString::number(value, 'g', 15).replace(u'.', session().DecimalSeparator);
-}
-
-// Replaces `target` in one step. Across file systems the copy is made beside the target
-// first, so the target never exists half written.
-void moveInto(const QString& source, const QString& target) {
-    std::error_code error;
-    std::filesystem::rename(nativePath(source), nativePath(target), error);
-    if (!error)
-        return;
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part))
-        fail(QStringLiteral("No se puede copiar el archivo %1 a %2.").arg(source, target));
-    std::filesystem::rename(nativePath(part), nativePath(target), error);
-    if (error) {
-        QFile::remove(part);
-        fail(QStringLiteral("No se puede mover el archivo %1 a %2: %3.")
-                 .arg(source, target, QString::fromStdString(error.message())));
-    }
-    QFile::remove(source);
 }
 
 class Progreso {
@@ -100,27 +75,27 @@ public:
         , m_encoder("windows-1252") {
         if (!m_encoder.isValid())
             fail(QStringLiteral("El sistema no dispone de la página de códigos Windows-1252."));
-        if (!m_file.open(QIODevice::WriteOnly))
-            fail(QStringLiteral("No se puede crear el archivo %1: %2.")
-                     .arg(path, m_file.errorString()));
+        if (!m_file.open())
+            fail(m_file.failure());
     }
 
     void write(const QString& line) {
         const QByteArray bytes = m_encoder(line + QStringLiteral("\r\n"));
-        if (m_encoder.hasError() || m_file.write(bytes) != bytes.size())
-            fail(QStringLiteral("No se puede escribir el archivo %1: %2.")
-                     .arg(m_file.fileName(), m_file.errorString()));
+        if (m_encoder.hasError())
+            fail(QStringLiteral("Una línea del archivo no se puede escribir en la página de "
+                                "códigos Windows-1252."));
+        if (!m_file.write(bytes))
+            fail(m_file.failure());
     }
 
     // Flushes and puts the file under its name; until then it does not exist.
     void commit() {
         if (!m_file.commit())
-            fail(QStringLiteral("No se puede completar el archivo %1: %2.")
-                     .arg(m_file.fileName(), m_file.errorString()));
+            fail(m_file.failure());
     }
 
 private:
-    QSaveFile m_file;
+    AtomicFile m_file;
     QStringEncoder m_encoder;
 };
 
@@ -208,20 +183,64 @@ QString executableDate(const OpcionesPresentacion& options) {
     return info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
+// What a crash may have left in the staging folder: temporaries of a run that never finished,
+// and complete files of the filing being written again whose period may still read "not
+// generated". Only files of ours are touched, and of the complete ones only those of the same
+// informant, year and sequence.
+class StagingFolder {
+public:
+    // Record 01 begins with its type, the CUIT, the year and the sequence: 19 characters.
+    StagingFolder(const QString& folder, const QString& record01)
+        : m_folder(folder)
+        , m_identity(record01.left(19).toLatin1()) {}
+
+    void sweepTemporaries() const {
+        for (const QString& name : filings(QStringLiteral("*") + Presentacion::FileSuffix +
+                                           QLatin1String(AtomicFile::TemporarySuffix)))
+            QFile::remove(m_folder + name);
+    }
+
+    void removeEarlierFilings(const QString& kept) const {
+        for (const QString& name : filings(QStringLiteral("*") + Presentacion::FileSuffix)) {
+            if (name != kept && sameFiling(m_folder + name))
+                QFile::remove(m_folder + name);
+        }
+    }
+
+private:
+    QStringList filings(const QString& pattern) const {
+        return QDir(m_folder).entryList({pattern}, QDir::Files);
+    }
+
+    // Record 01 follows the 19 characters of the header and its line end.
+    bool sameFiling(const QString& path) const {
+        QFile file(path);
+        constexpr qsizetype Record01At = 21;
+        return file.open(QIODevice::ReadOnly) &&
+               file.read(Record01At + m_identity.size()).mid(Record01At) == m_identity;
+    }
+
+    QString m_folder;
+    QByteArray m_identity;
+};
+
+// The staging folder is made the first time a file is staged there.
+void makeStagingFolder(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        fail(QStringLiteral("No se puede crear la carpeta %1, donde se deja el archivo de la "
+                            "presentación. Verifique que la unidad esté disponible y que tenga "
+                            "permiso para escribir en ella.")
+                 .arg(QDir::toNativeSeparators(folder)));
+}
+
 void writeAndStage(const DatosPresentacion& data, const OpcionesPresentacion& options,
                    const QDateTime& now, const QString& time) {
     SessionContext& s = session();
     const qint64 subjects = std::llround(data.pCantSuj);
     const qint64 commissions = std::llround(data.pCantCom);
-    const QString written = s.AppFolder + s.OutputFileName;
     const QString staged = s.WindowsFolder + s.OutputFileName;
     const QString exeDate = executableDate(options);
 
-    QFile::remove(written);
-    Escritor out(written);
-    Progreso progress(options.progress, double(subjects + commissions + 2));
-    progress.line();
-    out.write(LineaEncabezado(subjects + commissions + 2));
     Registro01Datos head;
     head.cuitDigits = s.informantCuitDigits();
     head.year = s.PeriodYear;
@@ -231,7 +250,20 @@ void writeAndStage(const DatosPresentacion& data, const OpcionesPresentacion& op
     head.verificationNumber = s.VerificationNumber;
     head.versionLabel = options.versionLabel.isEmpty() ? VersionLabel() : options.versionLabel;
     head.records = subjects + commissions;
-    out.write(Registro01(head));
+    const QString record01 = Registro01(head);
+
+    makeStagingFolder(s.WindowsFolder);
+    // Another installation may stage in the same folder; one run at a time sweeps and writes.
+    const FolderLock stagingLock(s.WindowsFolder);
+    const StagingFolder folder(s.WindowsFolder, record01);
+    folder.sweepTemporaries();
+    // Earlier versions wrote the file in the program folder first.
+    QFile::remove(s.AppFolder + s.OutputFileName);
+    Escritor out(staged);
+    Progreso progress(options.progress, double(subjects + commissions + 2));
+    progress.line();
+    out.write(LineaEncabezado(subjects + commissions + 2));
+    out.write(record01);
 
     const Figuras figures =
         s.PeriodNoMovements == QLatin1String("N") ? writeMovements(out, progress) : Figuras{};
@@ -258,13 +290,14 @@ void writeAndStage(const DatosPresentacion& data, const OpcionesPresentacion& op
         QStringLiteral("UPDATE Cabecera SET FechaGeneracion = ? Where ") + s.PeriodFilter,
         {InviertoFecha(now.date().toString(QStringLiteral("dd/MM/yyyy")), true)});
     out.commit();
-    moveInto(written, staged);
     try {
         work.commit();
     } catch (const DbError&) {
         QFile::remove(staged);
         throw;
     }
+    // Only once the period records this file: until then the earlier one stays the filing.
+    folder.removeEarlierFilings(s.OutputFileName);
 }
 
 } // namespace

@@ -38,8 +38,10 @@ struct ResultadoPresentacion {
 // Writes the current period's filing file and stages it in session().WindowsFolder; sets
 // VerificationNumber and OutputFileName. Rows are streamed from the database, never held.
 // The staged file appears complete or not at all; Cabecera gets the generation date only
-// together with it. After a failure no file of this run's name is left in AppFolder or in the
-// staging folder. No message is shown.
+// together with it; it replaces the staged files of earlier runs of the same filing, and
+// temporaries a crash left there are swept first. The staging folder is made when missing.
+// After a failure no file of this run's name is left in AppFolder or in the staging folder.
+// No message is shown.
 ResultadoPresentacion GeneroPresentacion(const DatosPresentacion& data,
                                          const OpcionesPresentacion& options = {});
 

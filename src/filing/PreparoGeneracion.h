@@ -17,7 +17,8 @@ struct PreparacionGeneracion {
 // What the generation command does before the totals dialog, on the current period of
 // session(): a filing without movements goes on with 0, 0 and 0; otherwise the subjects, the
 // commission rows and their total are counted and, when there are both, ValidoPresentacion
-// runs. Throws DbError when a count cannot be made.
+// runs. Throws DbError when a count or the check cannot be made: a refusal is for the data
+// only.
 PreparacionGeneracion PreparoGeneracion();
 
 } // namespace sorteval

@@ -245,23 +245,18 @@ bool ValidoPresentacion() {
         QStringLiteral(")) c ON c.NumeroDocumento = o.NumeroDocumento WHERE c.NumeroDocumento "
                        "IS NULL AND (") +
         filtro + QStringLiteral(")");
-    try {
-        Database& db = LocalDatabase();
-        Transaction unidad(db);
-        VacioErrores();
-        bool valida = true;
-        ErrorRows errores;
-        Query filas = db.query(huerfanos);
-        while (filas.next()) {
-            errores.add(0, sinComisiones(filas.value(0)));
-            valida = false;
-        }
-        unidad.commit();
-        return valida;
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
-        return false;
+    Database& db = LocalDatabase();
+    Transaction unidad(db);
+    VacioErrores();
+    bool valida = true;
+    ErrorRows errores;
+    Query filas = db.query(huerfanos);
+    while (filas.next()) {
+        errores.add(0, sinComisiones(filas.value(0)));
+        valida = false;
     }
+    unidad.commit();
+    return valida;
 }
 
 } // namespace sorteval

@@ -49,8 +49,8 @@ bool ExisteJuego(const QString& codigo);
 
 // The check of the current period of session() before its filing is written: every informed
 // subject must have at least one commission row. Empties tblErrores, writes one row (record 0)
-// per subject without commissions and returns true when there was none. A database failure is
-// shown with MensajeError and gives false: a check that could not run does not pass.
+// per subject without commissions and returns true when there was none. A database failure
+// throws DbError: it is the caller's to report, alone, since it says nothing about the data.
 bool ValidoPresentacion();
 
 } // namespace sorteval

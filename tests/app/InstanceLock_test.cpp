@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -21,6 +23,7 @@ protected:
     void makeFile() const {
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
     }
 };
 
@@ -91,10 +94,11 @@ TEST_F(InstanceLockTest, HeldLockRefusesEveryLaterCopyUntilReleased) {
     EXPECT_EQ(second.acquire(path()), InstanceLock::Result::Held);
 }
 
-TEST_F(InstanceLockTest, CreatesAMissingFileOnlyOnceAndLocksIt) {
+TEST_F(InstanceLockTest, CreatesAMissingOrEmptyFileOnlyThenAndLocksIt) {
     int created = 0;
     const auto create = [&] {
         ++created;
+        QFile::remove(path());
         makeFile();
     };
     InstanceLock lock;
@@ -102,14 +106,21 @@ TEST_F(InstanceLockTest, CreatesAMissingFileOnlyOnceAndLocksIt) {
     lock.release();
     EXPECT_EQ(lock.acquire(path(), create), InstanceLock::Result::Held);
     EXPECT_EQ(created, 1);
+    lock.release();
+    QFile(path()).resize(0);
+    EXPECT_EQ(lock.acquire(path(), create), InstanceLock::Result::Held);
+    EXPECT_EQ(created, 2);
 }
 
-TEST_F(InstanceLockTest, FileThatCannotBeWrittenCountsAsBusy) {
+TEST_F(InstanceLockTest, FileThatCannotBeWrittenIsDeniedWithItsReason) {
     InstanceLock lock;
-    EXPECT_EQ(lock.acquire(path()), InstanceLock::Result::Busy);
+    EXPECT_EQ(lock.acquire(path()), InstanceLock::Result::Denied);
+    EXPECT_EQ(lock.deniedError(), ENOENT);
     makeFile();
     QFile::setPermissions(path(), QFile::ReadOwner);
     if (::access(QFile::encodeName(path()).constData(), W_OK) == 0)
         GTEST_SKIP() << "running as a user who may write any file";
-    EXPECT_EQ(lock.acquire(path()), InstanceLock::Result::Busy);
+    EXPECT_EQ(lock.acquire(path()), InstanceLock::Result::Denied);
+    EXPECT_EQ(lock.deniedError(), EACCES);
+    EXPECT_FALSE(lock.isHeld());
 }

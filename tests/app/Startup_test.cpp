@@ -1,17 +1,26 @@
 #include "app/Startup.h"
 
 #include "app/InstanceLock.h"
+#include "app/Principal.h"
+#include "app/session/Config.h"
+#include "app/session/ProgramEnd.h"
 #include "app/session/SessionContext.h"
+#include "app/ui/frm_Principal.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "platform/Clock.h"
+#include "support/Faults.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace sorteval;
 using sorteval::test::RecordingInteraction;
@@ -48,6 +57,21 @@ protected:
     void onHost(const QString& sql) {
         Database host = AbroBase(installation.root() + HostDatabaseFile);
         host.execute(sql);
+    }
+
+    // The program's start as runApplication makes it, without the splash: start-up, then the
+    // main window's load when start-up goes on. Gives the status the process would end with.
+    int startProgram(const QString& commandLine) {
+        const StartupResult started = start(commandLine);
+        int status = started.exitStatus;
+        if (started.proceed) {
+            installProgramEnd([&status](int ending) { status = ending; });
+            frm_Principal(lock).Form_Load();
+            installProgramEnd({});
+        }
+        CierroBasesDelSistema();
+        lock.release();
+        return status;
     }
 
     QStringList savedQueries() {
@@ -91,6 +115,8 @@ TEST_F(StartupTest, BothFormsOfTheCommandLineFindTheSameInformant) {
         EXPECT_EQ(s.AppFolder, installation.appFolder());
         EXPECT_EQ(s.HostFolder, installation.appFolder() + QStringLiteral("../"));
         EXPECT_EQ(s.WindowsFolder, stagingFolder() + u'/');
+        // The staging folder is made by the first filing, not by every start.
+        EXPECT_FALSE(QFileInfo::exists(stagingFolder()));
         EXPECT_TRUE(lock.isHeld());
         lock.release();
     }
@@ -125,6 +151,15 @@ TEST_F(StartupTest, EachRefusalShowsItsBoxAndEndsWithAFailureStatus) {
          NotFound + QStringLiteral("30-55555555-5")},
         {QStringLiteral("30-7123456-71"), MessageIcon::Critical, QStringLiteral("ERROR !!!"),
          QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: 30-7123456-71")},
+        // More digits than a CUIT has would overflow its number and pass for a natural person.
+        {QStringLiteral("3071234567100000000001"), MessageIcon::Critical,
+         QStringLiteral("ERROR !!!"),
+         QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: "
+                        "3071234567100000000001")},
+        {QStringLiteral("307123456710"), MessageIcon::Critical, QStringLiteral("ERROR !!!"),
+         QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: 307123456710")},
+        {QStringLiteral("3071234567"), MessageIcon::Critical, QStringLiteral("ERROR !!!"),
+         QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: 3071234567")},
     };
     for (const Case& c : cases) {
         ui.clear();
@@ -195,6 +230,169 @@ TEST_F(StartupTest, MissingOrIncompleteConfigurationEndsBeforeAnyDatabase) {
             << ui.last().text.toStdString();
         EXPECT_FALSE(QFile::exists(localPath()));
     }
+}
+
+TEST_F(StartupTest, WarnsWhenOthersMayReadTheConfiguration) {
+    const QString ini = installation.appFolder() + QStringLiteral("Dalmor.ini");
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    const std::pair<QFile::Permissions, bool> cases[] = {
+        {owner, false},
+        {owner | QFile::ReadGroup, true},
+        {owner | QFile::ReadGroup | QFile::ReadOther, true},
+    };
+    for (const auto& [permissions, warned] : cases) {
+        ui.clear();
+        ASSERT_TRUE(QFile::setPermissions(ini, permissions));
+        EXPECT_TRUE(start(QStringLiteral("30712345671")).proceed);
+        lock.release();
+        ASSERT_EQ(ui.boxes().size(), warned ? 1 : 0) << int(permissions);
+        if (warned) {
+            EXPECT_EQ(ui.last().title, QStringLiteral("ADVERTENCIA"));
+            EXPECT_EQ(ui.last().text,
+                      QStringLiteral("El archivo de configuración %1 guarda la clave de las bases "
+                                     "de datos y otros usuarios de este equipo pueden leerlo. "
+                                     "Déjelo legible solo para su usuario (permisos 600).")
+                          .arg(ini));
+        }
+    }
+}
+
+namespace {
+
+enum class Mount { None, ReadOnly, Full };
+
+// A broken installation and what the program must answer: one box (title and the words it must
+// hold), the exit status, and, for a refusal, every file as it was.
+struct StartFault {
+    const char* name;
+    Mount mount;
+    std::function<void()> breakIt;
+    const char* title;
+    QStringList says;
+    int status;
+};
+
+} // namespace
+
+class StartupFaultTest : public StartupTest {
+protected:
+    InstanceLock running;
+    const QString connect = config().connectText();
+
+    void expectAnswers(const StartFault& fault) {
+        const test::FolderCopy pristine(installation.root());
+        {
+            std::optional<test::ScopedMount> mount;
+            if (fault.mount != Mount::None) {
+                mount.emplace(fault.mount == Mount::Full ? test::ScopedMount::Kind::SmallTmpfs
+                                                         : test::ScopedMount::Kind::ReadOnly,
+                              installation.appFolder());
+                ASSERT_TRUE(mount->mounted()) << mount->reason().toStdString();
+            }
+            if (fault.mount == Mount::Full)
+                test::fillUp(installation.appFolder());
+            fault.breakIt();
+            const auto before = test::installationState(installation.root(), connect);
+            ui.clear();
+            EXPECT_EQ(startProgram(QStringLiteral("30712345671")), fault.status) << fault.name;
+            running.release();
+            ASSERT_EQ(ui.boxes().size(), fault.title ? 1 : 0)
+                << fault.name << ": " << ui.texts().join(u'|').toStdString();
+            if (fault.title) {
+                EXPECT_EQ(ui.last().title, QString::fromUtf8(fault.title)) << fault.name;
+                for (const QString& words : fault.says)
+                    EXPECT_TRUE(ui.last().text.contains(words))
+                        << fault.name << ": " << ui.last().text.toStdString();
+                EXPECT_EQ(test::installationState(installation.root(), connect), before)
+                    << fault.name;
+            }
+        }
+        pristine.restore();
+    }
+};
+
+TEST_F(StartupFaultTest, EachBrokenInstallationGetsItsReasonAndIsLeftAsItWas) {
+    const QString host = installation.root() + HostDatabaseFile;
+    const QString tables = installation.appFolder() + TablesDatabaseFile;
+    const StartFault faults[] = {
+        {"wrong password",
+         Mount::None,
+         [&] {
+             QSettings ini(installation.appFolder() + QStringLiteral("Dalmor.ini"),
+                           QSettings::IniFormat);
+             ini.setValue(QStringLiteral("BaseDeDatos/Clave"), QStringLiteral("OtraClaveXyz"));
+         },
+         "ERROR",
+         {QStringLiteral("La contraseña de la base de datos no es válida"), HostDatabaseFile},
+         RefusedExitStatus},
+        {"missing reference file",
+         Mount::None,
+         [&] { QFile::remove(tables); },
+         "ERROR",
+         {QStringLiteral("No se encuentra el archivo"), TablesDatabaseFile},
+         RefusedExitStatus},
+        {"damaged reference file",
+         Mount::None,
+         [&] { test::damageStart(tables); },
+         "ERROR",
+         {QStringLiteral("está dañado"), TablesDatabaseFile},
+         RefusedExitStatus},
+        {"damaged DALMOR.MDB",
+         Mount::None,
+         [&] { test::damageStart(localPath()); },
+         "ERROR",
+         {QStringLiteral("está dañado"), LocalDatabaseFile},
+         RefusedExitStatus},
+        {"missing host database",
+         Mount::None,
+         [&] { QFile::remove(host); },
+         "ERROR",
+         {QStringLiteral("No se encuentra el archivo"), HostDatabaseFile},
+         RefusedExitStatus},
+        {"second instance",
+         Mount::None,
+         [&] { running.acquire(localPath()); },
+         "Error crítico.",
+         {QStringLiteral("Verifique si el sistema ya está abierto")},
+         RefusedExitStatus},
+    };
+    for (const StartFault& fault : faults)
+        expectAnswers(fault);
+}
+
+// A zero-byte file holds nothing: the start makes the database in its place, atomically,
+// instead of writing saved queries into it and refusing on every later start.
+TEST_F(StartupFaultTest, AnEmptyDatabaseFileIsCreatedAgain) {
+    QFile(localPath()).resize(0);
+    ASSERT_EQ(startProgram(QStringLiteral("30712345671")), 0);
+    EXPECT_TRUE(ui.boxes().isEmpty()) << ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(AbroBase(localPath()).tableNames(),
+              (QStringList{QStringLiteral("Cabecera"), QStringLiteral("Comisiones"),
+                           QStringLiteral("Obligados"), QStringLiteral("verDB_EXE")}));
+    EXPECT_EQ(startProgram(QStringLiteral("30712345671")), 0);
+    EXPECT_EQ(savedQueries().size(), 3);
+}
+
+TEST_F(StartupFaultTest, AReadOnlyOrFullProgramFolderIsNamedAsSuch) {
+    if (const QString reason = test::whyNoMount(installation.appFolder()); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    const StartFault faults[] = {
+        {"read-only program folder",
+         Mount::ReadOnly,
+         [] {},
+         "Error crítico.",
+         {QStringLiteral("El sistema no puede modificar la base de datos"),
+          QStringLiteral("la unidad es de solo lectura")},
+         RefusedExitStatus},
+        {"full disk",
+         Mount::Full,
+         [] {},
+         "ERROR",
+         {QStringLiteral("No hay espacio suficiente en el disco.")},
+         RefusedExitStatus},
+    };
+    for (const StartFault& fault : faults)
+        expectAnswers(fault);
 }
 
 TEST(AsignoSeparadores, FollowTheRegionalDecimalSeparator) {

@@ -3,7 +3,10 @@
 #include "platform/Format.h"
 #include "support/DbErrors.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,90 @@ TEST_F(DatabaseTest, RecognisesTheErrorNumbersCallersTest) {
     db.execute(QStringLiteral("INSERT INTO t VALUES (1, 'abc')"));
     EXPECT_EQ(errorNumberOf([&] { db.execute(QStringLiteral("INSERT INTO t VALUES (1, 'x')")); }),
               DbErrorNumber::DuplicateKey);
+}
+
+// Each failure the user may meet reaches them in Spanish, with its own number and, where the
+// disk is the cause, the system's reason; never the engine's English words.
+TEST_F(DatabaseTest, EngineFailuresReadInSpanishWithTheirNumbers) {
+    {
+        Database db = Database::create(path(), Connect);
+        db.execute(QStringLiteral("CREATE TABLE t (k Double NOT NULL, s Text(200))"));
+        Transaction unit(db);
+        for (int i = 0; i < 200; ++i)
+            db.execute(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {i, QString(150, u'x')});
+        unit.commit();
+    }
+    const QString damaged = dir.filePath(QStringLiteral("dañada.mdb"));
+    ASSERT_TRUE(QFile::copy(path(), damaged));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(3 * 4096 + 100);
+        file.write(QByteArray(64, 'Z'));
+    }
+    const QString garbage = dir.filePath(QStringLiteral("basura.mdb"));
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'Z'));
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"damaged page",
+         [&] {
+             Database db = Database::open(damaged, Connect);
+             Query rows = db.query(QStringLiteral("SELECT count(*) FROM t WHERE s <> ''"));
+             rows.next();
+         },
+         DbErrorNumber::Damaged, "El archivo de base de datos está dañado."},
+        {"not a database", [&] { Database::open(garbage, Connect); }, DbErrorNumber::WrongPassword,
+         "o el archivo está dañado o no es una base de datos."},
+        {"disk full",
+         [&] {
+             Database db = Database::open(path(), Connect);
+             db.execute(QStringLiteral("PRAGMA max_page_count = 20"));
+             db.execute(QStringLiteral("INSERT INTO t SELECT k, s FROM t"));
+         },
+         DbErrorNumber::DiskFull, "No hay espacio suficiente en el disco."},
+        {"read-only",
+         [&] {
+             Database db = Database::open(path(), Connect);
+             db.execute(QStringLiteral("PRAGMA query_only = 1"));
+             db.execute(QStringLiteral("INSERT INTO t VALUES (1, 'a')"));
+         },
+         DbErrorNumber::ReadOnly, "la base de datos es de solo lectura"},
+        {"folder missing",
+         [&] { Database::create(dir.filePath(QStringLiteral("no/hay.mdb")), Connect); },
+         DbErrorNumber::CannotOpen, "no existe la carpeta o el archivo"},
+        {"required value",
+         [&] {
+             Database::open(path(), Connect)
+                 .execute(QStringLiteral("INSERT INTO t VALUES (NULL, 'a')"));
+         },
+         DbErrorNumber::RequiredValue, "debe tener valor"},
+        {"statement of ours the engine refuses",
+         [&] { Database::open(path(), Connect).execute(QStringLiteral("SELEC 1")); },
+         DbErrorNumber::InvalidStatement, "La instrucción de base de datos no es válida"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.action();
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.number(), c.number) << c.name;
+            EXPECT_TRUE(error.description().contains(QString::fromUtf8(c.text)))
+                << c.name << ": " << error.description().toStdString();
+            for (const char* english : {"malformed", "disk is full", "readonly", "unable to open",
+                                        "file is not a database", "constraint failed"})
+                EXPECT_FALSE(error.description().contains(QLatin1String(english)))
+                    << c.name << ": " << error.description().toStdString();
+        }
+    }
 }
 
 TEST_F(DatabaseTest, BoundTextKeepsApostrophesAndTransactionsRollBack) {

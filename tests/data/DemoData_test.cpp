@@ -3,6 +3,7 @@
 #include "entry/mdlRutinas.h"
 #include "support/TestInstallation.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,17 @@ QString digitsOf(const QVariant& number) {
 }
 
 } // namespace
+
+// The configuration holds the database password: the demo installation lets only its owner
+// read it.
+TEST(DemoData, ConfigurationIsReadableByItsOwnerOnly) {
+    const QFile::Permissions permissions =
+        QFile::permissions(TestInstallation::demoAppFolder() + QStringLiteral("Dalmor.ini"));
+    EXPECT_EQ(permissions &
+                  ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions());
+    EXPECT_TRUE(permissions & QFile::ReadOwner);
+}
 
 TEST(DemoData, ReferenceTablesHoldWhatTheWindowsOffer) {
     TestInstallation installation;

@@ -1,5 +1,8 @@
 #include "app/InstanceLock.h"
+#include "app/session/Config.h"
 #include "data/Connections.h"
+#include "data/Schema.h"
+#include "support/Faults.h"
 #include "support/TestInstallation.h"
 
 #include <QDate>
@@ -10,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace sorteval {
 namespace {
@@ -174,6 +180,135 @@ TEST_F(DalmorLoteTest, RefusesWithTheProgramsReasons) {
         held.release();
     }
     EXPECT_EQ(staged(), QStringList());
+}
+
+enum class Mount { None, ReadOnlyProgramFolder, FullProgramFolder, FullStagingFolder };
+
+// A broken installation and what generar must answer: the exit status, the words of its one
+// message, and nothing changed: no file staged, every database row as it was.
+struct BatchFault {
+    const char* name;
+    Mount mount;
+    std::function<void()> breakIt;
+    QStringList says;
+};
+
+class DalmorLoteFaultTest : public DalmorLoteTest {
+protected:
+    InstanceLock running;
+    const QString connect = config().connectText();
+
+    void expectAnswers(const BatchFault& fault) {
+        LocalDatabase().close();
+        const test::FolderCopy pristine(m_install.root());
+        {
+            std::optional<test::ScopedMount> mount;
+            if (fault.mount != Mount::None) {
+                const QString folder = fault.mount == Mount::FullStagingFolder
+                                           ? m_install.windowsFolder()
+                                           : m_install.appFolder();
+                mount.emplace(fault.mount == Mount::ReadOnlyProgramFolder
+                                  ? test::ScopedMount::Kind::ReadOnly
+                                  : test::ScopedMount::Kind::SmallTmpfs,
+                              folder);
+                ASSERT_TRUE(mount->mounted()) << mount->reason().toStdString();
+                if (fault.mount != Mount::ReadOnlyProgramFolder)
+                    test::fillUp(folder);
+            }
+            fault.breakIt();
+            const auto before = test::installationState(m_install.root(), connect);
+            const Outcome result = run(Generate);
+            running.release();
+            EXPECT_EQ(result.status, 1) << fault.name << ": " << result.err.toStdString();
+            EXPECT_EQ(result.out, QString()) << fault.name;
+            EXPECT_EQ(result.err.count(u'\n'), 1) << fault.name << ": " << result.err.toStdString();
+            for (const QString& words : fault.says)
+                EXPECT_TRUE(result.err.contains(words))
+                    << fault.name << ": " << result.err.toStdString();
+            // A failure of the files is not errors in the data, nor an English word.
+            for (const char* stray : {"existen errores", "tblErrores", "Unknown", "database"})
+                EXPECT_FALSE(result.err.contains(QLatin1String(stray)))
+                    << fault.name << ": " << result.err.toStdString();
+            EXPECT_EQ(test::installationState(m_install.root(), connect), before) << fault.name;
+        }
+        pristine.restore();
+    }
+};
+
+TEST_F(DalmorLoteFaultTest, EachBrokenInstallationGetsItsReasonAndIsLeftAsItWas) {
+    const QString tables = m_install.appFolder() + QStringLiteral("QB010000.MDB");
+    const QString local = m_install.appFolder() + QStringLiteral("DALMOR.MDB");
+    const BatchFault faults[] = {
+        {"wrong password",
+         Mount::None,
+         [&] {
+             QSettings ini(m_install.appFolder() + QStringLiteral("Dalmor.ini"),
+                           QSettings::IniFormat);
+             ini.setValue(QStringLiteral("BaseDeDatos/Clave"), QStringLiteral("OtraClaveXyz"));
+         },
+         {QStringLiteral("La contraseña de la base de datos no es válida"),
+          QStringLiteral("corvana.mdb")}},
+        {"missing reference file",
+         Mount::None,
+         [&] { QFile::remove(tables); },
+         {QStringLiteral("No se encuentra el archivo"), QStringLiteral("QB010000.MDB")}},
+        {"damaged reference file",
+         Mount::None,
+         [&] { test::damageStart(tables); },
+         {QStringLiteral("está dañado"), QStringLiteral("QB010000.MDB")}},
+        {"damaged DALMOR.MDB",
+         Mount::None,
+         [&] { test::damageStart(local); },
+         {QStringLiteral("está dañado"), QStringLiteral("DALMOR.MDB")}},
+        {"missing host database",
+         Mount::None,
+         [&] { QFile::remove(m_install.root() + QStringLiteral("corvana.mdb")); },
+         {QStringLiteral("No se encuentra el archivo"), QStringLiteral("corvana.mdb")}},
+        {"second instance",
+         Mount::None,
+         [&] { running.acquire(local); },
+         {QStringLiteral("Verifique si el sistema ya está abierto")}},
+    };
+    for (const BatchFault& fault : faults)
+        expectAnswers(fault);
+}
+
+// A zero-byte DALMOR.MDB is made again, as at the program's start; its period is gone with
+// the bytes the fault took, so the command says so.
+TEST_F(DalmorLoteFaultTest, AnEmptyDatabaseFileIsCreatedAgain) {
+    LocalDatabase().close();
+    QFile(m_install.appFolder() + QStringLiteral("DALMOR.MDB")).resize(0);
+    const Outcome result = run(Generate);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("No existe el período 2024 del informante.")))
+        << result.err.toStdString();
+    EXPECT_TRUE(AbroBase(m_install.appFolder() + QStringLiteral("DALMOR.MDB"))
+                    .tableExists(QStringLiteral("Cabecera")));
+}
+
+// A disk that cannot be written is the engine's or the system's failure, named alone: not
+// errors in the data, not a missing error table, not "Unknown error".
+TEST_F(DalmorLoteFaultTest, AReadOnlyOrFullDiskIsNamedAsSuch) {
+    if (const QString reason = test::whyNoMount(m_install.appFolder()); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    const BatchFault faults[] = {
+        {"read-only program folder",
+         Mount::ReadOnlyProgramFolder,
+         [] {},
+         {QStringLiteral("El sistema no puede modificar la base de datos"),
+          QStringLiteral("la unidad es de solo lectura")}},
+        {"full program folder",
+         Mount::FullProgramFolder,
+         [] {},
+         {QStringLiteral("No hay espacio suficiente en el disco.")}},
+        {"full staging folder",
+         Mount::FullStagingFolder,
+         [] {},
+         {QStringLiteral("No se pudo generar la presentación: No se puede escribir el archivo"),
+          QStringLiteral("el disco está lleno.")}},
+    };
+    for (const BatchFault& fault : faults)
+        expectAnswers(fault);
 }
 
 TEST_F(DalmorLoteTest, HelpNamesBothCommands) {

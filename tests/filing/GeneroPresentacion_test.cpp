@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,63 @@ TEST_F(GeneroPresentacionTest, StagesAcrossFileSystemsWithoutLeavingAPart) {
     EXPECT_EQ(readAll(result.path), fixture("con_movimientos.txt"));
     EXPECT_EQ(faultTexts(result.path), "");
     EXPECT_FALSE(QFile::exists(m_install.appFolder() + GoldenName));
+}
+
+// A crash at any moment must leave no complete file under a name of ours that the period does
+// not know: while the lines are written only a temporary exists, and only in the staging
+// folder.
+TEST_F(GeneroPresentacionTest, WhileWritingOnlyATemporaryExistsAndOnlyInTheStagingFolder) {
+    QSet<QString> seen;
+    OpcionesPresentacion options;
+    options.progress = [&](double p) {
+        if (p >= 100)
+            return;
+        for (const QString& name : filesIn(m_install.windowsFolder()))
+            seen << QStringLiteral("staging/") + name;
+        for (const QString& name : filesIn(m_install.appFolder()).filter(QStringLiteral(".TXT")))
+            seen << QStringLiteral("program/") + name;
+    };
+    ASSERT_TRUE(generate({3, 5, 1595.80}, options).ok);
+    EXPECT_EQ(seen,
+              QSet<QString>{QStringLiteral("staging/") + GoldenName + QStringLiteral(".part")});
+    EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList{GoldenName});
+}
+
+TEST_F(GeneroPresentacionTest, SweepsCrashLeftoversAndReplacesEarlierFilesOfTheSameFiling) {
+    const QByteArray earlier = fixture("con_movimientos.txt");
+    QByteArray otherYear = earlier;
+    otherYear.replace(21 + 13, 4, "2023");
+    QByteArray otherSequence = earlier;
+    otherSequence.replace(21 + 17, 2, "00");
+    const QString folder = m_install.windowsFolder();
+    writeFile(folder + QStringLiteral("999999999999F0839.TXT.part"), earlier.left(100));
+    writeFile(folder + QStringLiteral("111111111111F0839.TXT"), earlier);
+    writeFile(folder + QStringLiteral("222222222222F0839.TXT"), otherYear);
+    writeFile(folder + QStringLiteral("333333333333F0839.TXT"), otherSequence);
+    writeFile(folder + QStringLiteral("notas.TXT.part"), "not ours");
+
+    ASSERT_TRUE(generate().ok);
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("222222222222F0839.TXT"), GoldenName,
+                                            QStringLiteral("333333333333F0839.TXT"),
+                                            QStringLiteral("notas.TXT.part")}));
+    EXPECT_EQ(readAll(folder + GoldenName), earlier);
+}
+
+TEST_F(GeneroPresentacionTest, StagingFolderIsMadeWhenFirstNeeded) {
+    session().WindowsFolder = m_install.root() + QStringLiteral("nueva/carpeta/");
+    const ResultadoPresentacion made = generate();
+    ASSERT_TRUE(made.ok) << made.reason.toStdString();
+    EXPECT_EQ(readAll(made.path), fixture("con_movimientos.txt"));
+
+    writeFile(m_install.root() + QStringLiteral("archivo"), "a file, not a folder");
+    session().WindowsFolder = m_install.root() + QStringLiteral("archivo/carpeta/");
+    LocalDatabase().execute(QStringLiteral("UPDATE Cabecera SET FechaGeneracion = '00000000'"));
+    const ResultadoPresentacion refused = generate();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.reason.startsWith(QStringLiteral("No se puede crear la carpeta ") +
+                                          session().WindowsFolder.chopped(1)))
+        << refused.reason.toStdString();
+    EXPECT_EQ(generationDate(), QStringLiteral("00000000"));
 }
 
 class FailingComponent : public VerificationComponent {

@@ -3,6 +3,7 @@
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "periods/Periodos.h"
+#include "support/DbErrors.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 
@@ -88,6 +89,27 @@ TEST(PreparoGeneracion, CountsAndRefusesAsTheGenerationCommand) {
         EXPECT_NEAR(prepared.figures.pTtalCom, c.figures.pTtalCom, 1e-9) << c.name;
         EXPECT_TRUE(boxes.boxes().isEmpty()) << c.name;
     }
+}
+
+// The check writes tblErrores; when it cannot, the engine's failure is the caller's to show,
+// never a refusal that would send the user to an error listing of the data.
+TEST(PreparoGeneracion, ADatabaseFailureOfTheCheckIsNoRefusal) {
+    test::TestInstallation install;
+    test::RecordingInteraction boxes;
+    SessionContext& s = session();
+    s.PeriodYear = QStringLiteral("2024");
+    s.PeriodNoMovements = QStringLiteral("N");
+    s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, "
+                                           "NumeroDocumento) VALUES (30712345671, '2024', "
+                                           "20123456786)"));
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
+                                           "NumeroDocumento, CodigoJuego, Importe) VALUES "
+                                           "(30712345671, '2024', '01', 20123456786, 1, 5)"));
+    LocalDatabase().execute(QStringLiteral("PRAGMA query_only = 1"));
+
+    EXPECT_EQ(test::errorNumberOf([] { PreparoGeneracion(); }), DbErrorNumber::ReadOnly);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
+#include "support/DbErrors.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 
@@ -89,14 +90,12 @@ TEST_F(ValidoPresentacionTest, PassesAndLeavesTheTableEmptyWhenEverySubjectHasCo
     EXPECT_TRUE(interaction.boxes().isEmpty());
 }
 
-// A check that could not run must not let the filing be written.
-TEST_F(ValidoPresentacionTest, ADatabaseFailureIsShownAndDoesNotPass) {
+// A check that could not run must not let the filing be written, nor pass for errors in the
+// data: the engine's failure reaches the caller, and no box is shown twice.
+TEST_F(ValidoPresentacionTest, ADatabaseFailureReachesTheCallerWithoutABox) {
     agregoObligado(informante, anio, 27111111117.0);
     LocalDatabase().execute(QStringLiteral("DROP TABLE Comisiones"));
 
-    EXPECT_FALSE(ValidoPresentacion());
-    ASSERT_EQ(interaction.boxes().size(), 1);
-    EXPECT_EQ(interaction.last().title, QStringLiteral("ERROR"));
-    EXPECT_TRUE(interaction.last().text.contains(QStringLiteral("Comisiones")))
-        << interaction.last().text.toStdString();
+    EXPECT_EQ(test::errorNumberOf([] { ValidoPresentacion(); }), DbErrorNumber::TableNotFound);
+    EXPECT_TRUE(interaction.boxes().isEmpty());
 }

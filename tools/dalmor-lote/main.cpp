@@ -105,7 +105,7 @@ int generar(const QString& cuit, const QString& year) {
     if (!start.proceed)
         return start.exitStatus == 0 ? Failed : start.exitStatus;
     if (!lock.isHeld()) {
-        AvisoBaseBloqueada();
+        AvisoBaseNoDisponible(lock);
         return Failed;
     }
     if (!EsPersonaJuridica()) {

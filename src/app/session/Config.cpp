@@ -1,6 +1,7 @@
 #include "app/session/Config.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -72,12 +73,11 @@ std::optional<Config> Config::load(const QString& iniPath, QString* error) {
                            ini.value(Key::MakerUnit2).toString(),
                            ini.value(Key::MakerUnit3).toString()};
     result.m_windowsFolder = resolvedFolder(ini.value(Key::WindowsFolder).toString(), iniPath);
-    if (!QDir().mkpath(result.m_windowsFolder)) {
-        *error = QStringLiteral("No se puede crear la carpeta %1.")
-                     .arg(QDir::toNativeSeparators(result.m_windowsFolder));
-        return std::nullopt;
-    }
     return result;
+}
+
+bool Config::readableByOthers(const QString& iniPath) {
+    return QFile::permissions(iniPath) & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 Config Config::fromValues(QString password, QString agencyCuit, QString windowsFolder) {

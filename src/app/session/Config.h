@@ -25,11 +25,14 @@ public:
     QString helpDeskEmail() const { return m_helpDeskEmail; }
     QString makerName() const { return m_makerName; }
     QStringList makerUnits() const { return m_makerUnits; }
-    // The folder standing for the Windows folder (staging of the filing file); absolute,
-    // created when missing.
+    // The folder standing for the Windows folder (staging of the filing file); absolute. It
+    // may not exist yet: whoever stages a file there makes it.
     QString windowsFolder() const { return m_windowsFolder; }
 
-    // The same settings with another staging folder (absolute, already made).
+    // The file holds the database password: anyone else who may read it may read the data.
+    static bool readableByOthers(const QString& iniPath);
+
+    // The same settings with another staging folder (absolute).
     Config withWindowsFolder(QString folder) const;
 
     // For tests and tools that build a configuration without a file.

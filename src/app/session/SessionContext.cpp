@@ -3,7 +3,8 @@
 namespace sorteval {
 
 QString SessionContext::informantCuitDigits() const {
-    return QString::number(static_cast<qint64>(InformantCuit));
+    // Written from the double itself: a cast to an integer would overflow past 19 digits.
+    return QString::number(InformantCuit, 'f', 0);
 }
 
 SessionContext& session() {

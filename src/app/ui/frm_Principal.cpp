@@ -150,7 +150,7 @@ void frm_Principal::refreshClock() {
 bool frm_Principal::Form_Load() {
     setWindowTitle(QStringLiteral("Sorteval ") + VersionLabel());
     if (!m_lock.isHeld()) {
-        AvisoBaseBloqueada();
+        AvisoBaseNoDisponible(m_lock);
         return endRefused();
     }
     try {

@@ -1,0 +1,159 @@
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace sorteval {
+
+namespace {
+
+// Writes go to the disk in pieces of this size, not one call per line.
+constexpr qsizetype BufferSize = 1 << 16;
+
+QByteArray nativeName(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// The folder's entry for a renamed file reaches the disk too, or a crash may forget it.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+QString systemErrorText(int errnum) {
+    switch (errnum) {
+    case ENOSPC:
+        return QStringLiteral("el disco está lleno");
+    case EDQUOT:
+        return QStringLiteral("se agotó el espacio en disco asignado al usuario");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no tiene permiso");
+    case EROFS:
+        return QStringLiteral("la unidad es de solo lectura");
+    case ENOENT:
+        return QStringLiteral("no existe la carpeta o el archivo");
+    case ENOTDIR:
+        return QStringLiteral("una parte de la ruta no es una carpeta");
+    case EISDIR:
+        return QStringLiteral("es una carpeta");
+    case EEXIST:
+        return QStringLiteral("ya existe");
+    case EIO:
+        return QStringLiteral("error de lectura o escritura en el disco");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("otro proceso lo está usando");
+    case ENAMETOOLONG:
+        return QStringLiteral("el nombre es demasiado largo");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("hay demasiados archivos abiertos");
+    case ENOMEM:
+        return QStringLiteral("no hay memoria suficiente");
+    case EFBIG:
+        return QStringLiteral("el archivo es demasiado grande");
+    case EXDEV:
+        return QStringLiteral("el origen y el destino están en unidades distintas");
+    default:
+        return QStringLiteral("error %1 del sistema").arg(errnum);
+    }
+}
+
+FolderLock::FolderLock(const QString& folder)
+    : m_fd(::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (m_fd >= 0)
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+}
+
+FolderLock::~FolderLock() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+AtomicFile::AtomicFile(QString path)
+    : m_path(std::move(path))
+    , m_temporary(m_path + QLatin1String(TemporarySuffix)) {}
+
+AtomicFile::~AtomicFile() {
+    discard();
+}
+
+bool AtomicFile::open() {
+    discard();
+    m_fd =
+        ::open(nativeName(m_temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        return failed("crear", m_path, errno);
+    m_buffer.reserve(BufferSize);
+    return true;
+}
+
+bool AtomicFile::write(const QByteArray& bytes) {
+    m_buffer += bytes;
+    return m_buffer.size() < BufferSize || flushBuffer();
+}
+
+bool AtomicFile::flushBuffer() {
+    qsizetype done = 0;
+    while (done < m_buffer.size()) {
+        const ssize_t written = ::write(m_fd, m_buffer.constData() + done, m_buffer.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return failed("escribir", m_path, errno);
+        done += written;
+    }
+    m_buffer.clear();
+    return true;
+}
+
+bool AtomicFile::commit() {
+    if (!flushBuffer())
+        return false;
+    if (::fsync(m_fd) != 0)
+        return failed("escribir", m_path, errno);
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        QFile::remove(m_temporary);
+        return failed("escribir", m_path, error);
+    }
+    if (std::rename(nativeName(m_temporary).constData(), nativeName(m_path).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(m_temporary);
+        return failed("guardar", m_path, error);
+    }
+    syncFolder(QFileInfo(m_path).absolutePath());
+    return true;
+}
+
+bool AtomicFile::failed(const char* what, const QString& path, int errnum) {
+    m_failure =
+        QStringLiteral("No se puede %1 el archivo %2: %3.")
+            .arg(QLatin1String(what), QDir::toNativeSeparators(path), systemErrorText(errnum));
+    return false;
+}
+
+void AtomicFile::discard() {
+    if (m_fd < 0)
+        return;
+    ::close(std::exchange(m_fd, -1));
+    m_buffer.clear();
+    QFile::remove(m_temporary);
+}
+
+} // namespace sorteval

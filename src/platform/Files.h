@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace sorteval {
+
+// What an operating-system failure (an errno value) means, in words for the user: "el disco
+// está lleno", "no tiene permiso". Unknown values give their number.
+QString systemErrorText(int errnum);
+
+// An exclusive lock (flock) on a folder, waited for and held while the object lives. Two
+// processes that both take it before touching the folder's files never meet there.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder);
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+private:
+    int m_fd;
+};
+
+// A new file that appears under its name complete or not at all: written as its name +
+// TemporarySuffix in the same folder, flushed to the disk and renamed into place by commit().
+// Until then an earlier file of the name is left alone; an uncommitted temporary is removed
+// when the object goes. A crash can leave the temporary behind: whoever owns the folder
+// sweeps its own.
+class AtomicFile {
+public:
+    static constexpr const char* TemporarySuffix = ".part";
+
+    explicit AtomicFile(QString path);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();
+
+    bool open();
+    bool write(const QByteArray& bytes);
+    bool commit();
+    // Why the last call failed, for the user: "No se puede escribir el archivo X: el disco está
+    // lleno."
+    QString failure() const { return m_failure; }
+
+private:
+    bool flushBuffer();
+    bool failed(const char* what, const QString& path, int errnum);
+    void discard();
+
+    QString m_path;
+    QString m_temporary;
+    QByteArray m_buffer;
+    QString m_failure;
+    int m_fd = -1;
+};
+
+} // namespace sorteval
