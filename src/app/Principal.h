@@ -13,6 +13,9 @@ void CierroBasesDelSistema();
 
 // Whether the informant is a legal person (its CUIT begins with 3): the program is for them only.
 bool EsPersonaJuridica();
+// For anyone else shows "Este aplicativo debe ser utilizado únicamente por personas jurídicas."
+// and returns true: the caller ends.
+bool refuseNaturalPerson();
 
 // The refusal shown when another program holds DALMOR.MDB (InstanceLock busy).
 void AvisoBaseBloqueada();
