@@ -67,7 +67,7 @@ TEST(PreparoGeneracion, CountsAndRefusesAsTheGenerationCommand) {
         SessionContext& s = session();
         s.PeriodYear = QStringLiteral("2024");
         s.PeriodNoMovements = QString::fromLatin1(c.noMovements);
-        s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+        s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear).value();
         for (double cuit : c.subjects)
             LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, "
                                                    "NumeroDocumento) VALUES (30712345671, "
