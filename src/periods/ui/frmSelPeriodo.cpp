@@ -21,9 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,14 +38,8 @@ const QString Headings = QStringLiteral(" |^Año               |^Secuencia  ") +
 
 // Wide enough for every column at its heading's width, with room for the vertical scroll bar,
 // so the grid never needs a horizontal one; tall enough for a few rows.
-void DimensionoPlanilla(QTableView* grid, qsizetype columns) {
-    const QHeaderView* fixed = grid->verticalHeader();
-    int width = 2 * grid->frameWidth() +
-                qBound(fixed->minimumWidth(), fixed->sizeHint().width(), fixed->maximumWidth()) +
-                grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    for (int column = 0; column < columns; ++column)
-        width += grid->columnWidth(column);
-    grid->setFixedWidth(width);
+void DimensionoPlanilla(QTableView* grid, const QList<ColumnaPlanilla>& columnas) {
+    grid->setFixedWidth(AnchoDePlanilla(grid, columnas));
     grid->setFixedHeight(2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height() +
                          VisibleRows * grid->verticalHeader()->defaultSectionSize());
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -77,7 +69,7 @@ frmSelPeriodo::frmSelPeriodo(PeriodMenus menus, QWidget* parent)
                              this);
     const QList<ColumnaPlanilla> columnas = ColumnasDeFormato(Headings);
     PreparoPlanilla(Planilla, m_model, columnas);
-    DimensionoPlanilla(Planilla, columnas.size());
+    DimensionoPlanilla(Planilla, columnas);
     VigiloPlanilla(Planilla, [this] { MuevoDatos(); });
 
     LimpioControles(this);
