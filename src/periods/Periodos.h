@@ -24,7 +24,7 @@ QStringList itemsSecuencia();
 
 // Why the informant's CUIT and the year cannot make a period filter, in Spanish; empty when
 // they can: 11 digits and 4 digits, nothing else. The filter is pasted into SQL, and a stored
-// year such as '<>' would otherwise make it hold for every row of every period.
+// year such as '<>' would otherwise make it hold for every year of the informant.
 [[nodiscard]] QString periodFilterRefusal(const QString& cuitDigits, const QString& year);
 
 // "CUIT = <digits> And Periodo = '<year>'": the condition every query of a period uses. None

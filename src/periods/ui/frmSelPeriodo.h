@@ -34,7 +34,8 @@ public:
     // Browse mode: the grid re-read, fields empty and disabled, the delete button and the menus
     // by whether there are periods.
     void ControloPeriodo();
-    // The grid's current row into the fields and the session's period.
+    // The grid's current row into the fields and the session's period; a row whose stored year
+    // or sequence cannot be a period leaves no period (RechazoFila).
     void MuevoDatos();
     void LlenocmbSecuencia();
 
