@@ -71,10 +71,11 @@ int run(qint64 subjects, qint64 commissions) {
     s.InformantAddress = QStringLiteral("Avenida Córdoba 1234 Ciudad Autónoma de Buenos Aires");
     s.AppFolder = app;
     s.WindowsFolder = staging;
-    s.PeriodYear = QStringLiteral("2024");
-    s.PeriodSequence = QStringLiteral("00");
-    s.PeriodNoMovements = QStringLiteral("N");
-    s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+    if (const std::optional<QString> refusal =
+            publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N"))) {
+        out() << *refusal << Qt::endl;
+        return 1;
+    }
     CreoBaseDeDatos();
     LocalDatabase() = AbroBase(app + QStringLiteral("DALMOR.MDB"));
 

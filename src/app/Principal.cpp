@@ -2,6 +2,7 @@
 
 #include "app/InstanceLock.h"
 #include "app/session/Config.h"
+#include "app/session/Mensajes.h"
 #include "app/session/SessionContext.h"
 #include "app/session/Version.h"
 #include "app/Startup.h"
@@ -27,6 +28,14 @@ void CierroBasesDelSistema() {
 
 bool EsPersonaJuridica() {
     return session().informantCuitDigits().startsWith(u'3');
+}
+
+bool refuseNaturalPerson() {
+    if (EsPersonaJuridica())
+        return false;
+    MensajeError(
+        QStringLiteral("Este aplicativo debe ser utilizado únicamente por personas jurídicas."));
+    return true;
 }
 
 void AvisoBaseNoDisponible(const InstanceLock& lock) {

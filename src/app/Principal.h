@@ -15,6 +15,9 @@ void CierroBasesDelSistema();
 
 // Whether the informant is a legal person (its CUIT begins with 3): the program is for them only.
 bool EsPersonaJuridica();
+// For anyone else shows "Este aplicativo debe ser utilizado únicamente por personas jurídicas."
+// and returns true: the caller ends.
+bool refuseNaturalPerson();
 
 // The refusal shown when the lock on DALMOR.MDB was not taken: another program holds it, or
 // the file cannot be written (then the system's reason is given, not a lock).

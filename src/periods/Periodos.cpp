@@ -1,5 +1,6 @@
 #include "periods/Periodos.h"
 
+#include "app/session/SessionContext.h"
 #include "data/Database.h"
 #include "entry/mdlRutinas.h"
 
@@ -14,8 +15,25 @@ constexpr int FirstYearOfTheRegime = 2009;
 
 const QString NotGenerated = QStringLiteral("00000000");
 
+constexpr int CuitDigits = 11;
+constexpr int YearDigits = 4;
+
 RechazoPeriodo onYear(const QString& message) {
     return {message, CampoPeriodo::Anio};
+}
+
+bool hasDigits(const QString& text, int count) {
+    return text.size() == count && SoloNumeros(text);
+}
+
+// The first header row of the period, if any. Throws DbError.
+std::optional<CabeceraGuardada> LeoCabecera(Database& db, const QString& filter) {
+    Query rows = db.query(
+        QStringLiteral("SELECT Secuencia, FechaGeneracion, SinMovimientos FROM Cabecera WHERE ") +
+        filter);
+    if (!rows.next())
+        return std::nullopt;
+    return CabeceraGuardada{rows.value(0).toInt(), rows.value(1), rows.value(2).toString()};
 }
 
 bool isGenerated(const QVariant& date) {
@@ -31,9 +49,48 @@ QStringList itemsSecuencia() {
     return items;
 }
 
-QString FiltroPeriodo(const QString& cuitDigits, const QString& year) {
+QString periodFilterRefusal(const QString& cuitDigits, const QString& year) {
+    if (!hasDigits(cuitDigits, CuitDigits))
+        return QStringLiteral("La CUIT del informante \"%1\" no tiene once dígitos.")
+            .arg(cuitDigits);
+    if (!hasDigits(year, YearDigits))
+        return QStringLiteral("El período \"%1\" no es un año de cuatro dígitos.").arg(year);
+    return QString();
+}
+
+std::optional<QString> FiltroPeriodo(const QString& cuitDigits, const QString& year) {
+    if (!periodFilterRefusal(cuitDigits, year).isEmpty())
+        return std::nullopt;
     return QStringLiteral("CUIT = ") + cuitDigits + QStringLiteral(" And Periodo = '") + year +
            u'\'';
+}
+
+std::optional<QString> publishPeriod(const QString& year, int sequence,
+                                     const QString& noMovements) {
+    SessionContext& s = session();
+    const std::optional<QString> filter = FiltroPeriodo(s.informantCuitDigits(), year);
+    if (!filter)
+        return periodFilterRefusal(s.informantCuitDigits(), year);
+    if (sequence < 0 || sequence > LastRectification)
+        return QStringLiteral("La secuencia %1 del período %2 no está entre 00 y 99.")
+            .arg(sequence)
+            .arg(year);
+    s.PeriodYear = year;
+    s.PeriodSequence = QStringLiteral("%1").arg(sequence, 2, 10, QLatin1Char('0'));
+    s.PeriodNoMovements = noMovements;
+    s.PeriodFilter = *filter;
+    return std::nullopt;
+}
+
+std::optional<QString> publishStoredPeriod(Database& db, const QString& year) {
+    const QString cuit = session().informantCuitDigits();
+    const std::optional<QString> filter = FiltroPeriodo(cuit, year);
+    if (!filter)
+        return periodFilterRefusal(cuit, year);
+    const std::optional<CabeceraGuardada> stored = LeoCabecera(db, *filter);
+    if (!stored)
+        return QStringLiteral("No existe el período %1 del informante.").arg(year);
+    return publishPeriod(year, stored->secuencia, stored->sinMovimientos);
 }
 
 std::optional<RechazoPeriodo> ControloCamposPeriodo(const QString& year, int sequenceIndex,
@@ -76,16 +133,11 @@ std::optional<RechazoPeriodo> ControloSecuencia(const std::optional<CabeceraGuar
     return std::nullopt;
 }
 
-std::optional<CabeceraGuardada> LeoCabecera(Database& db, const QString& filter) {
-    Query rows =
-        db.query(QStringLiteral("SELECT Secuencia, FechaGeneracion FROM Cabecera WHERE ") + filter);
-    if (!rows.next())
-        return std::nullopt;
-    return CabeceraGuardada{rows.value(0).toInt(), rows.value(1)};
-}
-
 std::optional<RechazoPeriodo> GraboPeriodo(Database& db, const NuevoPeriodo& periodo) {
-    const QString filter = FiltroPeriodo(periodo.cuitDigits, periodo.anio);
+    const std::optional<QString> checked = FiltroPeriodo(periodo.cuitDigits, periodo.anio);
+    if (!checked)
+        return onYear(periodFilterRefusal(periodo.cuitDigits, periodo.anio));
+    const QString& filter = *checked;
     Transaction transaction(db);
     const std::optional<CabeceraGuardada> stored = LeoCabecera(db, filter);
     if (std::optional<RechazoPeriodo> refused = ControloSecuencia(stored, periodo.secuencia))
@@ -109,12 +161,17 @@ std::optional<RechazoPeriodo> GraboPeriodo(Database& db, const NuevoPeriodo& per
     return std::nullopt;
 }
 
-void EliminoPeriodo(Database& db, const QString& filter) {
+std::optional<QString> EliminoPeriodo(Database& db, const QString& cuitDigits,
+                                      const QString& year) {
+    const std::optional<QString> filter = FiltroPeriodo(cuitDigits, year);
+    if (!filter)
+        return periodFilterRefusal(cuitDigits, year);
     Transaction transaction(db);
-    db.execute(QStringLiteral("DELETE FROM Cabecera WHERE ") + filter);
-    db.execute(QStringLiteral("DELETE FROM Obligados WHERE ") + filter);
-    db.execute(QStringLiteral("DELETE FROM Comisiones WHERE ") + filter);
+    db.execute(QStringLiteral("DELETE FROM Cabecera WHERE ") + *filter);
+    db.execute(QStringLiteral("DELETE FROM Obligados WHERE ") + *filter);
+    db.execute(QStringLiteral("DELETE FROM Comisiones WHERE ") + *filter);
     transaction.commit();
+    return std::nullopt;
 }
 
 QString ConsultaPeriodos(const QString& cuitDigits) {

@@ -6,6 +6,7 @@
 #include "filing/PreparoGeneracion.h"
 #include "filing/VerificoPresentacion.h"
 #include "periods/Periodos.h"
+#include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/VentanaCargaTest.h"
 
@@ -38,10 +39,7 @@ protected:
         SessionContext& s = session();
         ASSERT_FALSE(GraboPeriodo(LocalDatabase(),
                                   {s.informantCuitDigits(), QStringLiteral("2024"), 0, false}));
-        s.PeriodYear = QStringLiteral("2024");
-        s.PeriodSequence = QStringLiteral("00");
-        s.PeriodNoMovements = QStringLiteral("N");
-        s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+        test::EligoPeriodo(QStringLiteral("2024"));
         // The program file whose date the filing carries.
         QFile program(ProgramaPrincipal());
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));

@@ -54,7 +54,7 @@ protected:
         s.PeriodYear = QStringLiteral("2024");
         s.PeriodSequence = QStringLiteral("01");
         s.PeriodNoMovements = QStringLiteral("N");
-        s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+        s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear).value();
         Database& db = LocalDatabase();
         db.execute(QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, "
                                   "FechaGeneracion, SinMovimientos) VALUES (30712345671, '2024', "

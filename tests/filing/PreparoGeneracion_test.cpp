@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "periods/Periodos.h"
 #include "support/DbErrors.h"
+#include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 
@@ -68,7 +69,7 @@ TEST(PreparoGeneracion, CountsAndRefusesAsTheGenerationCommand) {
         SessionContext& s = session();
         s.PeriodYear = QStringLiteral("2024");
         s.PeriodNoMovements = QString::fromLatin1(c.noMovements);
-        s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+        s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear).value();
         for (double cuit : c.subjects)
             LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, "
                                                    "NumeroDocumento) VALUES (30712345671, "
@@ -96,10 +97,7 @@ TEST(PreparoGeneracion, CountsAndRefusesAsTheGenerationCommand) {
 TEST(PreparoGeneracion, ADatabaseFailureOfTheCheckIsNoRefusal) {
     test::TestInstallation install;
     test::RecordingInteraction boxes;
-    SessionContext& s = session();
-    s.PeriodYear = QStringLiteral("2024");
-    s.PeriodNoMovements = QStringLiteral("N");
-    s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+    test::EligoPeriodo(QStringLiteral("2024"));
     LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, "
                                            "NumeroDocumento) VALUES (30712345671, '2024', "
                                            "20123456786)"));

@@ -2,13 +2,15 @@
 
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
+#include "periods/Periodos.h"
+
+#include <gtest/gtest.h>
 
 namespace sorteval::test {
 
 void EligoPeriodo(const QString& anio) {
-    session().PeriodYear = anio;
-    session().PeriodFilter = QStringLiteral("CUIT = ") + session().informantCuitDigits() +
-                             QStringLiteral(" And Periodo = '") + anio + u'\'';
+    if (const std::optional<QString> refusal = publishPeriod(anio, 0, QStringLiteral("N")))
+        ADD_FAILURE() << refusal->toStdString();
 }
 
 QStringList FilasDe(const QString& select) {
@@ -27,6 +29,31 @@ QStringList ObligadosGrabados() {
     return FilasDe(
         QStringLiteral("SELECT Periodo, Format(NumeroDocumento, '00000000000'), Denominacion "
                        "FROM Obligados ORDER BY Periodo, NumeroDocumento"));
+}
+
+void InsertoCabecera(double cuit, const QString& anio, int secuencia, const QVariant& generada,
+                     const QString& sinMovimientos) {
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, "
+                                           "FechaGeneracion, SinMovimientos) VALUES (?, ?, ?, ?, "
+                                           "?)"),
+                            {cuit, anio, double(secuencia), generada, sinMovimientos});
+}
+
+void InsertoAgenteConComision(double cuit, const QString& anio) {
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, Denominacion, "
+                                           "NumeroDocumento, Provincia) VALUES (?, ?, ?, ?, ?)"),
+                            {cuit, anio, QStringLiteral("AGENCIA"), 20123456786.0, 1.0});
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
+                                           "NumeroDocumento, CodigoJuego, Importe) VALUES (?, ?, "
+                                           "'01', ?, 1, 150.5)"),
+                            {cuit, anio, 20123456786.0});
+}
+
+QStringList FilasDePeriodos() {
+    return FilasDe(QStringLiteral("SELECT 'Cabecera', CUIT, Periodo FROM Cabecera UNION ALL "
+                                  "SELECT 'Obligados', CUIT, Periodo FROM Obligados UNION ALL "
+                                  "SELECT 'Comisiones', CUIT, Periodo FROM Comisiones "
+                                  "ORDER BY 1, 2, 3"));
 }
 
 void InsertoComision(const QString& anio, const QString& cuit, const QString& mes, int juego,

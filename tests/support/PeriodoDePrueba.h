@@ -2,11 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace sorteval::test {
 
-// Makes the year the current period of the session's informant: PeriodYear and PeriodFilter
-// as the period window publishes them.
+// Makes the year the current period of the session's informant, an original with movements,
+// as the period window publishes it.
 void EligoPeriodo(const QString& anio);
 
 // Each row the SELECT gives on LocalDatabase(), its values as text joined by blanks.
@@ -14,6 +15,16 @@ QStringList FilasDe(const QString& select);
 
 // "year cuit name" of every informed subject, in year and CUIT order.
 QStringList ObligadosGrabados();
+
+// A header row, written straight to the table.
+void InsertoCabecera(double cuit, const QString& anio, int secuencia, const QVariant& generada,
+                     const QString& sinMovimientos);
+
+// An informed subject of the year with one commission, written straight to the tables.
+void InsertoAgenteConComision(double cuit, const QString& anio);
+
+// "table cuit year" of every row of Cabecera, Obligados and Comisiones, of every informant.
+QStringList FilasDePeriodos();
 
 // A commission row of the session's informant, written straight to the table.
 void InsertoComision(const QString& anio, const QString& cuit, const QString& mes, int juego,

@@ -60,26 +60,11 @@ void listErrors() {
         out() << rows.value(0).toLongLong() << ' ' << rows.value(1).toString() << '\n';
 }
 
-// Publishes the stored period of the year as the period window does when a row is chosen.
-bool EligoPeriodo(const QString& year) {
-    SessionContext& s = session();
-    const QString filter = FiltroPeriodo(s.informantCuitDigits(), year);
-    Query header = LocalDatabase().query(
-        QStringLiteral("SELECT Secuencia, SinMovimientos FROM Cabecera WHERE ") + filter);
-    if (!header.next()) {
-        MensajeError(QStringLiteral("No existe el período %1 del informante.").arg(year));
-        return false;
-    }
-    s.PeriodYear = year;
-    s.PeriodSequence = QStringLiteral("%1").arg(header.value(0).toInt(), 2, 10, QChar(u'0'));
-    s.PeriodNoMovements = header.value(1).toString();
-    s.PeriodFilter = filter;
-    return true;
-}
-
 int generateFiling(const QString& year) {
-    if (!EligoPeriodo(year))
+    if (const std::optional<QString> refusal = publishStoredPeriod(LocalDatabase(), year)) {
+        MensajeError(*refusal);
         return Failed;
+    }
     const PreparacionGeneracion prepared = PreparoGeneracion();
     if (!prepared.refusal.isEmpty()) {
         MensajeError(prepared.refusal);
@@ -108,11 +93,8 @@ int generar(const QString& cuit, const QString& year) {
         AvisoBaseNoDisponible(lock);
         return Failed;
     }
-    if (!EsPersonaJuridica()) {
-        MensajeError(QStringLiteral(
-            "Este aplicativo debe ser utilizado únicamente por personas jurídicas."));
+    if (refuseNaturalPerson())
         return Failed;
-    }
     int status = Failed;
     try {
         AbroBasesDelSistema();

@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -44,41 +45,41 @@ frm_Principal::frm_Principal(const InstanceLock& lock, QWidget* parent)
     setWindowIcon(imgIconos().find(QStringLiteral("Logo")).value_or(QIcon()));
     m_workArea->setObjectName(QStringLiteral("AreaDeTrabajo"));
     setCentralWidget(m_workArea);
-    buildMenus();
-    buildStatusBar();
+    ArmoMenus();
+    ArmoBarraDeEstado();
     setHelpTopic(this, ContentsTopic);
-    connect(m_clockTimer, &QTimer::timeout, this, &frm_Principal::refreshClock);
+    connect(m_clockTimer, &QTimer::timeout, this, &frm_Principal::ActualizoReloj);
     m_clockTimer->start(1000);
 }
 
-void frm_Principal::buildMenus() {
-    QMenu* m0 = addMenu(menuBar(), "m0", QStringLiteral("&Archivo"));
-    QMenu* mMnt = addMenu(m0, "mMnt", QStringLiteral("Mantenimiento"));
-    addCommand(mMnt, "mCmp", QStringLiteral("Compactar base de datos"), nullptr);
-    addSeparator(m0, "mSep1");
-    addCommand(m0, "m4", QStringLiteral("Salir"), &frm_Principal::m4_Click)
+void frm_Principal::ArmoMenus() {
+    QMenu* m0 = AgregoMenu(menuBar(), "m0", QStringLiteral("&Archivo"));
+    QMenu* mMnt = AgregoMenu(m0, "mMnt", QStringLiteral("Mantenimiento"));
+    AgregoComando(mMnt, "mCmp", QStringLiteral("Compactar base de datos"), nullptr);
+    AgregoSeparador(m0, "mSep1");
+    AgregoComando(m0, "m4", QStringLiteral("Salir"), &frm_Principal::m4_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* m1 = addMenu(menuBar(), "m1", QStringLiteral("&Detalle"));
-    addCommand(m1, "m11", QStringLiteral("Sujetos Informados"), &frm_Principal::m11_Click);
-    addSeparator(m1, "sep1");
-    QMenu* m13 = addMenu(m1, "m13", QStringLiteral("Listar información ingresada"));
-    addCommand(m13, "mLstCptes", QStringLiteral("Sujetos Informados"), nullptr);
-    addCommand(m13, "mLstItems", QStringLiteral("Comisiones abonadas"), nullptr);
-    addCommand(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
-    addCommand(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"), nullptr);
-    addSeparator(m1, "sep2");
-    addCommand(m1, "m14", QStringLiteral("Generar presentación"), nullptr);
+    QMenu* m1 = AgregoMenu(menuBar(), "m1", QStringLiteral("&Detalle"));
+    AgregoComando(m1, "m11", QStringLiteral("Sujetos Informados"), &frm_Principal::m11_Click);
+    AgregoSeparador(m1, "sep1");
+    QMenu* m13 = AgregoMenu(m1, "m13", QStringLiteral("Listar información ingresada"));
+    AgregoComando(m13, "mLstCptes", QStringLiteral("Sujetos Informados"), nullptr);
+    AgregoComando(m13, "mLstItems", QStringLiteral("Comisiones abonadas"), nullptr);
+    AgregoComando(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
+    AgregoComando(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"), nullptr);
+    AgregoSeparador(m1, "sep2");
+    AgregoComando(m1, "m14", QStringLiteral("Generar presentación"), nullptr);
 
-    QMenu* mAyuda = addMenu(menuBar(), "mAyuda", QStringLiteral("Ay&uda"));
-    addCommand(mAyuda, "mAyu2", QStringLiteral("Contenido"), &frm_Principal::mAyu2_Click);
-    addSeparator(mAyuda, "sAyu");
-    addCommand(mAyuda, "mMesa", QStringLiteral("Mesa de ayuda"), &frm_Principal::mMesa_Click);
-    addSeparator(mAyuda, "sAyu2");
-    addCommand(mAyuda, "mAyu1", QStringLiteral("Acerca de DALMOR"), &frm_Principal::mAyu1_Click);
+    QMenu* mAyuda = AgregoMenu(menuBar(), "mAyuda", QStringLiteral("Ay&uda"));
+    AgregoComando(mAyuda, "mAyu2", QStringLiteral("Contenido"), &frm_Principal::mAyu2_Click);
+    AgregoSeparador(mAyuda, "sAyu");
+    AgregoComando(mAyuda, "mMesa", QStringLiteral("Mesa de ayuda"), &frm_Principal::mMesa_Click);
+    AgregoSeparador(mAyuda, "sAyu2");
+    AgregoComando(mAyuda, "mAyu1", QStringLiteral("Acerca de DALMOR"), &frm_Principal::mAyu1_Click);
 }
 
-QMenu* frm_Principal::addMenu(QWidget* parent, const char* name, const QString& caption) {
+QMenu* frm_Principal::AgregoMenu(QWidget* parent, const char* name, const QString& caption) {
     auto* created = new QMenu(caption, parent);
     created->setObjectName(QLatin1String(name));
     created->menuAction()->setObjectName(QLatin1String(name));
@@ -89,8 +90,8 @@ QMenu* frm_Principal::addMenu(QWidget* parent, const char* name, const QString& 
     return created;
 }
 
-QAction* frm_Principal::addCommand(QMenu* menu, const char* name, const QString& caption,
-                                   Handler handler) {
+QAction* frm_Principal::AgregoComando(QMenu* menu, const char* name, const QString& caption,
+                                      Handler handler) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     if (handler)
@@ -101,23 +102,23 @@ QAction* frm_Principal::addCommand(QMenu* menu, const char* name, const QString&
     return item;
 }
 
-void frm_Principal::addSeparator(QMenu* menu, const char* name) {
+void frm_Principal::AgregoSeparador(QMenu* menu, const char* name) {
     menu->addSeparator()->setObjectName(QLatin1String(name));
 }
 
-void frm_Principal::enableCommand(QAction* command, bool enabled) {
+void frm_Principal::HabilitoComando(QAction* command, bool enabled) {
     command->setEnabled(enabled && command->property("available").toBool());
 }
 
-QAction* frm_Principal::command(const char* name) const {
+QAction* frm_Principal::BuscoComando(const char* name) const {
     return findChild<QAction*>(QLatin1String(name));
 }
 
-QMenu* frm_Principal::menu(const char* name) const {
+QMenu* frm_Principal::BuscoMenu(const char* name) const {
     return findChild<QMenu*>(QLatin1String(name));
 }
 
-void frm_Principal::buildStatusBar() {
+void frm_Principal::ArmoBarraDeEstado() {
     QStatusBar* estado = statusBar();
     estado->setObjectName(QStringLiteral("Estado"));
     estado->setSizeGripEnabled(false);
@@ -138,10 +139,10 @@ void frm_Principal::buildStatusBar() {
     estado->addWidget(m_panel1, 8);
     estado->addWidget(m_fecha, 1);
     estado->addWidget(m_hora, 1);
-    refreshClock();
+    ActualizoReloj();
 }
 
-void frm_Principal::refreshClock() {
+void frm_Principal::ActualizoReloj() {
     const QDateTime now = clock().now();
     m_fecha->setText(now.toString(QStringLiteral("dd/MM/yyyy")));
     m_hora->setText(now.toString(QStringLiteral("HH:mm")));
@@ -151,33 +152,33 @@ bool frm_Principal::Form_Load() {
     setWindowTitle(QStringLiteral("Sorteval ") + VersionLabel());
     if (!m_lock.isHeld()) {
         AvisoBaseNoDisponible(m_lock);
-        return endRefused();
+        return TerminoRechazado();
     }
     try {
         AbroBasesDelSistema();
         GraboVersion(LocalDatabase());
         MuestroEstado(2);
         // Its grid reads Cabecera as it is built.
-        showPeriodWindow();
+        MuestroVentanaDePeriodos();
     } catch (const DbError& failure) {
         MensajeError(errorText(failure));
-        return endRefused();
+        return TerminoRechazado();
     }
     return true;
 }
 
-bool frm_Principal::endRefused() {
+bool frm_Principal::TerminoRechazado() {
     CierroBasesDelSistema();
     m_ended = true;
     TerminoPrograma(RefusedExitStatus);
     return false;
 }
 
-void frm_Principal::showPeriodWindow() {
+void frm_Principal::MuestroVentanaDePeriodos() {
     PeriodMenus menus{
-        [this](bool on) { menu("m1")->menuAction()->setEnabled(on); },
-        [this](bool on) { enableCommand(command("m11"), on); },
-        [this](bool on) { menu("m13")->menuAction()->setEnabled(on); },
+        [this](bool on) { BuscoMenu("m1")->menuAction()->setEnabled(on); },
+        [this](bool on) { HabilitoComando(BuscoComando("m11"), on); },
+        [this](bool on) { BuscoMenu("m13")->menuAction()->setEnabled(on); },
     };
     m_periodWindow = new frmSelPeriodo(std::move(menus));
     m_periodFrame = m_workArea->addSubWindow(m_periodWindow, Qt::SubWindow | Qt::WindowTitleHint |
@@ -186,7 +187,7 @@ void frm_Principal::showPeriodWindow() {
     CentroYMuestro(m_periodWindow);
 }
 
-void frm_Principal::withPeriodWindowHidden(const std::function<void()>& work) {
+void frm_Principal::OcultoPeriodosDurante(const std::function<void()>& work) {
     if (m_periodFrame)
         m_periodFrame->hide();
     work();
@@ -201,13 +202,24 @@ bool frm_Principal::event(QEvent* event) {
     return handled;
 }
 
+void frm_Principal::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // A desktop without a window manager, or a kiosk, may never activate the window: the
+    // check also runs once it is on screen, after the show has finished.
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, &frm_Principal::ControloPersonaJuridica);
+}
+
 void frm_Principal::Form_Activate() {
-    if (m_ended || EsPersonaJuridica())
+    ControloPersonaJuridica();
+}
+
+void frm_Principal::ControloPersonaJuridica() {
+    if (m_personaControlada || m_ended)
         return;
-    m_ended = true;
-    MensajeError(
-        QStringLiteral("Este aplicativo debe ser utilizado únicamente por personas jurídicas."));
-    endRefused();
+    m_personaControlada = true;
+    if (refuseNaturalPerson())
+        TerminoRechazado();
 }
 
 void frm_Principal::closeEvent(QCloseEvent* event) {
@@ -230,7 +242,7 @@ void frm_Principal::Form_Unload() {
 }
 
 void frm_Principal::m11_Click() {
-    withPeriodWindowHidden([this] {
+    OcultoPeriodosDurante([this] {
         frmObligados ventana(this);
         ventana.exec();
     });
@@ -245,7 +257,7 @@ void frm_Principal::mAyu2_Click() {
 }
 
 void frm_Principal::mMesa_Click() {
-    withPeriodWindowHidden([] {
+    OcultoPeriodosDurante([] {
         interaction().message(MessageIcon::None, QStringLiteral("Mesa de Ayuda de DALMOR"),
                               textoMesaDeAyuda(), MessageButtons::Ok);
     });
@@ -253,7 +265,7 @@ void frm_Principal::mMesa_Click() {
 
 void frm_Principal::mAyu1_Click() {
     const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-    withPeriodWindowHidden([&built] {
+    OcultoPeriodosDurante([&built] {
         interaction().message(MessageIcon::None, QStringLiteral("Acerca de DALMOR"),
                               textoAcercaDe(built), MessageButtons::Ok);
     });

@@ -33,28 +33,32 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     using Handler = void (frm_Principal::*)();
 
-    void buildMenus();
-    void buildStatusBar();
-    QMenu* addMenu(QWidget* parent, const char* name, const QString& caption);
-    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler);
-    void addSeparator(QMenu* menu, const char* name);
+    void ArmoMenus();
+    void ArmoBarraDeEstado();
+    QMenu* AgregoMenu(QWidget* parent, const char* name, const QString& caption);
+    QAction* AgregoComando(QMenu* menu, const char* name, const QString& caption, Handler handler);
+    void AgregoSeparador(QMenu* menu, const char* name);
     // A command whose window is not part of the program yet stays greyed whatever the
     // period window asks.
-    void enableCommand(QAction* command, bool enabled);
-    QAction* command(const char* name) const;
-    QMenu* menu(const char* name) const;
+    void HabilitoComando(QAction* command, bool enabled);
+    QAction* BuscoComando(const char* name) const;
+    QMenu* BuscoMenu(const char* name) const;
     // Closes the databases and ends the program with the refusal status; false for Form_Load.
-    bool endRefused();
-    void showPeriodWindow();
-    void withPeriodWindowHidden(const std::function<void()>& work);
-    void refreshClock();
+    bool TerminoRechazado();
+    void MuestroVentanaDePeriodos();
+    void OcultoPeriodosDurante(const std::function<void()>& work);
+    void ActualizoReloj();
 
     void Form_Activate();
+    // Ends the program for a natural person, at the first activation or the first show,
+    // whichever comes first: once per run.
+    void ControloPersonaJuridica();
     void Form_Unload();
     void m4_Click();
     void m11_Click();
@@ -71,6 +75,7 @@ private:
     frmSelPeriodo* m_periodWindow = nullptr;
     QMdiSubWindow* m_periodFrame = nullptr;
     bool m_ended = false;
+    bool m_personaControlada = false;
 };
 
 } // namespace sorteval

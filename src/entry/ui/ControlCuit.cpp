@@ -2,6 +2,7 @@
 
 #include "app/session/Mensajes.h"
 #include "entry/mdlRutinas.h"
+#include "entry/ui/KeyFilters.h"
 
 #include <QFocusEvent>
 
@@ -50,8 +51,7 @@ void ControlCuit::mousePressEvent(QMouseEvent* event) {
 
 void ControlCuit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // Switching to another application or opening a menu does not leave the box.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+    if (!movesBetweenControls(event))
         return;
     const QString cuit = text();
     if (isModified() && !cuit.isEmpty() && !CuitConDigitoValido(cuit)) {

@@ -113,12 +113,14 @@ private:
 
 } // namespace
 
-// Switching to another application or opening a menu does not leave the field.
-bool leavesTheField(const QEvent* event) {
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+bool movesBetweenControls(const QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+bool leavesTheField(const QEvent* event) {
+    return event->type() == QEvent::FocusOut &&
+           movesBetweenControls(static_cast<const QFocusEvent*>(event));
 }
 
 void InstaloFiltroNumerico(QLineEdit* box) {

@@ -1,6 +1,7 @@
 #pragma once
 
 class QEvent;
+class QFocusEvent;
 class QLineEdit;
 
 namespace sorteval {
@@ -16,8 +17,11 @@ void InstaloFiltroNumerico(QLineEdit* box);
 // no more integer digits than the filter allows) is refused whole.
 void InstaloFiltroImporte(QLineEdit* box, int decimals);
 
-// Whether an event is the focus leaving a field for another control: a message box, another
-// application or a list's popup taking the focus for a moment is no leaving.
+// Whether a focus change is the user moving between controls: a message box, another
+// application or a list's popup taking the focus for a moment, or handing it back, is none.
+bool movesBetweenControls(const QFocusEvent* event);
+
+// Whether an event is the focus leaving a field for another control (movesBetweenControls).
 bool leavesTheField(const QEvent* event);
 
 } // namespace sorteval

@@ -28,10 +28,8 @@ namespace {
 // Entering a field is the focus coming from another control of this window; a message box or
 // a list's popup handing it back is no entering.
 bool EntraAlCampo(const QEvent* event) {
-    if (event->type() != QEvent::FocusIn)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return event->type() == QEvent::FocusIn &&
+           movesBetweenControls(static_cast<const QFocusEvent*>(event));
 }
 
 } // namespace

@@ -21,9 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,20 +36,10 @@ constexpr int VisibleRows = 8;
 const QString Headings = QStringLiteral(" |^Año               |^Secuencia  ") + QString(15, u' ') +
                          QStringLiteral(" |^Sin Movimientos ");
 
-QString twoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 // Wide enough for every column at its heading's width, with room for the vertical scroll bar,
 // so the grid never needs a horizontal one; tall enough for a few rows.
-void dimensionoPlanilla(QTableView* grid, qsizetype columns) {
-    const QHeaderView* fixed = grid->verticalHeader();
-    int width = 2 * grid->frameWidth() +
-                qBound(fixed->minimumWidth(), fixed->sizeHint().width(), fixed->maximumWidth()) +
-                grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    for (int column = 0; column < columns; ++column)
-        width += grid->columnWidth(column);
-    grid->setFixedWidth(width);
+void DimensionoPlanilla(QTableView* grid, const QList<ColumnaPlanilla>& columnas) {
+    grid->setFixedWidth(AnchoDePlanilla(grid, columnas));
     grid->setFixedHeight(2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height() +
                          VisibleRows * grid->verticalHeader()->defaultSectionSize());
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -59,7 +47,7 @@ void dimensionoPlanilla(QTableView* grid, qsizetype columns) {
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
-void setCaptionFromValue(QCheckBox* box) {
+void PongoTituloSegunValor(QCheckBox* box) {
     box->setText(box->isChecked() ? QStringLiteral("Presentación CON Movimientos")
                                   : QStringLiteral("Presentación SIN Movimientos"));
 }
@@ -70,7 +58,7 @@ frmSelPeriodo::frmSelPeriodo(PeriodMenus menus, QWidget* parent)
     : QWidget(parent)
     , m_menus(std::move(menus)) {
     setObjectName(QStringLiteral("frmSelPeriodo"));
-    buildControls();
+    ArmoControles();
 
     AsignoIconos(this);
     setWindowTitle(QStringLiteral("DDJJ - C.U.I.T. ") +
@@ -81,7 +69,7 @@ frmSelPeriodo::frmSelPeriodo(PeriodMenus menus, QWidget* parent)
                              this);
     const QList<ColumnaPlanilla> columnas = ColumnasDeFormato(Headings);
     PreparoPlanilla(Planilla, m_model, columnas);
-    dimensionoPlanilla(Planilla, columnas.size());
+    DimensionoPlanilla(Planilla, columnas);
     VigiloPlanilla(Planilla, [this] { MuevoDatos(); });
 
     LimpioControles(this);
@@ -89,7 +77,7 @@ frmSelPeriodo::frmSelPeriodo(PeriodMenus menus, QWidget* parent)
     setHelpTopic(this, HelpTopic);
 }
 
-void frmSelPeriodo::buildControls() {
+void frmSelPeriodo::ArmoControles() {
     Planilla = new QTableView(this);
     Planilla->setObjectName(QStringLiteral("Planilla"));
 
@@ -113,9 +101,9 @@ void frmSelPeriodo::buildControls() {
     chkSinMovimientos->setObjectName(QStringLiteral("chkSinMovimientos"));
     chkSinMovimientos->setLayoutDirection(Qt::RightToLeft);
     chkSinMovimientos->setChecked(true);
-    setCaptionFromValue(chkSinMovimientos);
+    PongoTituloSegunValor(chkSinMovimientos);
     connect(chkSinMovimientos, &QCheckBox::toggled, this,
-            [this] { setCaptionFromValue(chkSinMovimientos); });
+            [this] { PongoTituloSegunValor(chkSinMovimientos); });
 
     auto* fields = new QGridLayout(Frame1);
     fields->addWidget(label0, 0, 0);
@@ -155,7 +143,7 @@ void frmSelPeriodo::showEvent(QShowEvent* event) {
         VuelvoAConsulta(session().PeriodYear);
 }
 
-void frmSelPeriodo::setMenus(bool detalle, bool sujetos, bool listar) {
+void frmSelPeriodo::HabilitoMenus(bool detalle, bool sujetos, bool listar) {
     if (m_menus.setDetalleEnabled)
         m_menus.setDetalleEnabled(detalle);
     if (m_menus.setSujetosEnabled)
@@ -164,10 +152,33 @@ void frmSelPeriodo::setMenus(bool detalle, bool sujetos, bool listar) {
         m_menus.setListarEnabled(listar);
 }
 
-void frmSelPeriodo::emptySessionPeriod() {
+void frmSelPeriodo::VacioPeriodo() {
     session().PeriodYear.clear();
     session().PeriodSequence.clear();
     session().PeriodNoMovements.clear();
+}
+
+void frmSelPeriodo::DejoSinPeriodo() {
+    VacioPeriodo();
+    session().PeriodFilter.clear();
+    MuestroEstado(2);
+}
+
+void frmSelPeriodo::RechazoFila(const QString& motivo) {
+    // Nothing may go on pointing at the period chosen before, while the grid shows this row.
+    DejoSinPeriodo();
+    HabilitoMenus(false, false, false);
+    // The grid's focus, click and row change all come here: one box for the row, not three,
+    // and none when the box hands the focus back.
+    if (motivo == m_rechazoMostrado)
+        return;
+    m_rechazoMostrado = motivo;
+    MensajeError(motivo);
+}
+
+QString frmSelPeriodo::AnioDeFila() const {
+    const QModelIndex current = Planilla->currentIndex();
+    return current.isValid() ? m_model->value(current.row(), 0).toString() : QString();
 }
 
 void frmSelPeriodo::ControloPeriodo() {
@@ -189,7 +200,7 @@ void frmSelPeriodo::ControloPeriodo() {
     chkSinMovimientos->setChecked(false);
     chkSinMovimientos->setEnabled(false);
     HabilitoControl(BtnBorrar, hayPeriodos);
-    setMenus(hayPeriodos, hayPeriodos, hayPeriodos);
+    HabilitoMenus(hayPeriodos, hayPeriodos, hayPeriodos);
     Frame1->setEnabled(false);
 }
 
@@ -197,9 +208,7 @@ void frmSelPeriodo::VuelvoAConsulta(const QString& year) {
     ControloPeriodo();
     if (!m_model->hasRows()) {
         // The last period is gone: nothing may go on pointing at it.
-        emptySessionPeriod();
-        session().PeriodFilter.clear();
-        MuestroEstado(2);
+        DejoSinPeriodo();
     }
     int row = -1;
     for (int i = 0; i < m_model->rowCount() && !year.isEmpty(); ++i) {
@@ -216,28 +225,31 @@ void frmSelPeriodo::MuevoDatos() {
     if (!m_model->hasRows() || !current.isValid())
         return;
     const int row = current.row();
+    const QString anio = m_model->value(row, 0).toString();
+    bool esNumero = false;
+    const int leida = m_model->value(row, 1).toString().toInt(&esNumero);
+    const int secuencia = esNumero ? leida : -1;
     const QString sinMovimientos = m_model->value(row, 2).toString();
-    txtAnio->setText(m_model->value(row, 0).toString());
-    cmbSecuencia->setCurrentIndex(m_model->value(row, 1).toString().toInt());
+    txtAnio->setText(anio);
+    cmbSecuencia->setCurrentIndex(secuencia);
     chkSinMovimientos->setChecked(sinMovimientos != QLatin1String("S"));
 
-    SessionContext& s = session();
-    s.PeriodYear = txtAnio->text();
-    s.PeriodSequence = twoDigits(cmbSecuencia->currentIndex());
-    s.PeriodNoMovements = sinMovimientos;
-    s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
-
-    const bool conMovimientos = s.PeriodNoMovements == QLatin1String("N");
-    setMenus(true, conMovimientos, conMovimientos);
+    if (const std::optional<QString> rechazo = publishPeriod(anio, secuencia, sinMovimientos)) {
+        RechazoFila(*rechazo);
+        return;
+    }
+    m_rechazoMostrado.clear();
+    const bool conMovimientos = sinMovimientos == QLatin1String("N");
+    HabilitoMenus(true, conMovimientos, conMovimientos);
     update();
     MuestroEstado(1);
     MuestroEstado(2);
 }
 
 void frmSelPeriodo::BtnAgregar_Click() {
-    emptySessionPeriod();
+    VacioPeriodo();
     // No period is chosen while one is being added: a data command would write rows of no year.
-    setMenus(false, false, false);
+    HabilitoMenus(false, false, false);
     Frame1->setEnabled(true);
     cmbSecuencia->setCurrentIndex(-1);
     cmbSecuencia->setEnabled(true);
@@ -265,15 +277,16 @@ void frmSelPeriodo::BtnSi_Click() {
         return;
     }
 
-    SessionContext& s = session();
-    s.PeriodYear =
-        QStringLiteral("%1").arg(txtAnio->text().trimmed().toInt(), 4, 10, QLatin1Char('0'));
-    s.PeriodSequence = twoDigits(cmbSecuencia->currentIndex());
-    s.PeriodNoMovements =
-        chkSinMovimientos->isChecked() ? QStringLiteral("N") : QStringLiteral("S");
-    s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
-    const NuevoPeriodo periodo{s.informantCuitDigits(), s.PeriodYear, cmbSecuencia->currentIndex(),
-                               s.PeriodNoMovements == QLatin1String("S")};
+    const NuevoPeriodo periodo{
+        session().informantCuitDigits(),
+        QStringLiteral("%1").arg(txtAnio->text().trimmed().toInt(), 4, 10, QLatin1Char('0')),
+        cmbSecuencia->currentIndex(), !chkSinMovimientos->isChecked()};
+    if (const std::optional<QString> motivo =
+            publishPeriod(periodo.anio, periodo.secuencia,
+                          periodo.sinMovimientos ? QStringLiteral("S") : QStringLiteral("N"))) {
+        refuse({*motivo, CampoPeriodo::Anio});
+        return;
+    }
     std::optional<RechazoPeriodo> rechazo;
     try {
         rechazo = GraboPeriodo(LocalDatabase(), periodo);
@@ -281,7 +294,7 @@ void frmSelPeriodo::BtnSi_Click() {
         rechazo = RechazoPeriodo{errorText(error), CampoPeriodo::Anio};
     }
     if (rechazo) {
-        emptySessionPeriod();
+        VacioPeriodo();
         refuse(*rechazo);
         return;
     }
@@ -297,20 +310,29 @@ void frmSelPeriodo::BtnNo_Click() {
 void frmSelPeriodo::BtnBorrar_Click() {
     HabilitoControl(BtnAgregar, false);
     BtnBorrar->setEnabled(false);
+    // Asked again, the user hears again why the row cannot go.
+    m_rechazoMostrado.clear();
     MuevoDatos();
+    const QString anio = session().PeriodYear;
+    if (anio.isEmpty()) {
+        VuelvoAConsulta(AnioDeFila());
+        return;
+    }
     const bool yes =
         interaction().message(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"),
                               QStringLiteral("¿Está seguro que desea eliminar el período "
                                              "seleccionado?"),
                               MessageButtons::YesNo) == Reply::Yes;
-    if (yes && !session().PeriodFilter.isEmpty()) {
+    if (yes) {
         try {
-            EliminoPeriodo(LocalDatabase(), session().PeriodFilter);
+            if (const std::optional<QString> motivo =
+                    EliminoPeriodo(LocalDatabase(), session().informantCuitDigits(), anio))
+                MensajeError(*motivo);
         } catch (const DbError& error) {
             MensajeError(errorText(error));
         }
     }
-    VuelvoAConsulta(session().PeriodYear);
+    VuelvoAConsulta(anio);
 }
 
 } // namespace sorteval

@@ -34,7 +34,8 @@ public:
     // Browse mode: the grid re-read, fields empty and disabled, the delete button and the menus
     // by whether there are periods.
     void ControloPeriodo();
-    // The grid's current row into the fields and the session's period.
+    // The grid's current row into the fields and the session's period; a row whose stored year
+    // or sequence cannot be a period leaves no period (RechazoFila).
     void MuevoDatos();
     void LlenocmbSecuencia();
 
@@ -49,9 +50,17 @@ private:
     // ControloPeriodo, then the grid's focus and column walk on the row of the year (the first
     // row when it is not listed), which makes that row the current period.
     void VuelvoAConsulta(const QString& year);
-    void setMenus(bool detalle, bool sujetos, bool listar);
-    void emptySessionPeriod();
-    void buildControls();
+    void HabilitoMenus(bool detalle, bool sujetos, bool listar);
+    // Empties the session's year, sequence and movements; the filter stays.
+    void VacioPeriodo();
+    // No period at all: the filter goes too, and the status bar says so.
+    void DejoSinPeriodo();
+    // The current row cannot be the period (its stored year or sequence is not one): no period,
+    // the data menus greyed and the reason said once for the row.
+    void RechazoFila(const QString& motivo);
+    // The year text of the grid's current row, whole; empty when no row is current.
+    QString AnioDeFila() const;
+    void ArmoControles();
 
     PeriodMenus m_menus;
     QueryModel* m_model = nullptr;
@@ -64,6 +73,7 @@ private:
     QToolButton* BtnBorrar = nullptr;
     QToolButton* BtnSi = nullptr;
     QToolButton* BtnNo = nullptr;
+    QString m_rechazoMostrado;
 };
 
 } // namespace sorteval

@@ -208,7 +208,8 @@ TEST_F(MainWindowTest, NaturalPersonEndsAtTheFirstActivation) {
     ASSERT_TRUE(window.Form_Load());
     EXPECT_TRUE(ui.boxes().isEmpty());
     activate(window);
-    QTRY_COMPARE(endings, QList<int>{RefusedExitStatus});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !endings.isEmpty(); }));
+    EXPECT_EQ(endings, QList<int>{RefusedExitStatus});
     ASSERT_EQ(ui.boxes().size(), 1);
     EXPECT_EQ(ui.last().icon, MessageIcon::Critical);
     EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
@@ -217,6 +218,38 @@ TEST_F(MainWindowTest, NaturalPersonEndsAtTheFirstActivation) {
         QStringLiteral("Este aplicativo debe ser utilizado únicamente por personas jurídicas."));
     EXPECT_FALSE(LocalDatabase().isOpen());
     EXPECT_FALSE(TablesDatabase().isOpen());
+}
+
+TEST_F(MainWindowTest, NaturalPersonEndsWhenShownOnADesktopThatNeverActivates) {
+    session().InformantCuit = 20123456786.0;
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    // No window manager: the window is shown but never told it is active.
+    struct NoActivation : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            return event->type() == QEvent::WindowActivate;
+        }
+    } noActivation;
+    window.installEventFilter(&noActivation);
+    // Closing, the real box hands the activation back to the window while the check runs.
+    ui.onMessage([&](const RecordedBox&) {
+        window.removeEventFilter(&noActivation);
+        QEvent activation(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &activation);
+    });
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !endings.isEmpty(); }));
+    EXPECT_EQ(endings, QList<int>{RefusedExitStatus});
+    EXPECT_EQ(ui.texts(),
+              QStringList{QStringLiteral(
+                  "Este aplicativo debe ser utilizado únicamente por personas jurídicas.")});
+    EXPECT_FALSE(LocalDatabase().isOpen());
+    // Activated after all, it says nothing more.
+    ui.onMessage({});
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &activation);
+    EXPECT_EQ(ui.boxes().size(), 1);
+    EXPECT_EQ(endings, QList<int>{RefusedExitStatus});
 }
 
 TEST_F(MainWindowTest, LegalPersonWorksOnAfterActivation) {
@@ -307,7 +340,8 @@ TEST_F(MainWindowTest, EveryWayOfClosingGoesThroughTheClosingWindow) {
         ClosingSeen seen;
         watchClosingWindow(seen, window.workArea());
         closeIt(window);
-        QTRY_COMPARE(endings, QList<int>{0});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !endings.isEmpty(); })) << way;
+        EXPECT_EQ(endings, QList<int>{0}) << way;
         EXPECT_EQ(seen.caption, QStringLiteral("Cerrando el sistema ...")) << way;
         EXPECT_EQ(seen.text,
                   QStringLiteral("Recuerde realizar periodicamente copia de seguridad de "

@@ -3,6 +3,7 @@
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "platform/Clock.h"
+#include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
@@ -35,21 +36,12 @@ struct Header {
 };
 
 void insertHeader(const Header& h, const QString& cuit = Cuit) {
-    LocalDatabase().execute(
-        QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, "
-                       "FechaGeneracion, SinMovimientos) VALUES (?, ?, ?, ?, ?)"),
-        {cuit.toDouble(), QString::fromUtf8(h.year), double(h.sequence),
-         QString::fromUtf8(h.generated), QString::fromUtf8(h.noMovements)});
+    test::InsertoCabecera(cuit.toDouble(), QString::fromUtf8(h.year), h.sequence,
+                          QString::fromUtf8(h.generated), QString::fromUtf8(h.noMovements));
 }
 
 void insertSubjectWithCommission(const QString& year, const QString& cuit = Cuit) {
-    LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, Denominacion, "
-                                           "NumeroDocumento, Provincia) VALUES (?, ?, ?, ?, ?)"),
-                            {cuit.toDouble(), year, QStringLiteral("AGENCIA"), 20123456786.0, 1.0});
-    LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
-                                           "NumeroDocumento, CodigoJuego, Importe) VALUES (?, ?, "
-                                           "'01', ?, 1, 150.5)"),
-                            {cuit.toDouble(), year, 20123456786.0});
+    test::InsertoAgenteConComision(cuit.toDouble(), year);
 }
 
 int count(const QString& table, const QString& where) {
@@ -195,9 +187,10 @@ TEST_F(PeriodWindowTest, MenusFollowThePeriod) {
     EXPECT_FALSE(m11 || m13);
 }
 
-TEST_F(PeriodWindowTest, RefusalsInTheirOrderWithTheirFocus) {
+// The rules and their messages are the routine's (tests/periods/Periodos_test.cpp); here one
+// refusal of each kind: of the fields or of the year's header, on either field.
+TEST_F(PeriodWindowTest, RefusalsShowTheirMessageAndFocusTheirField) {
     insertHeader({"2024", 0, "00000000", "N"});
-    insertHeader({"2023", 1, "20240110", "N"});
     insertHeader({"2022", 1, "20230110", "N"});
     open();
     const QStringList before = headers();
@@ -209,22 +202,11 @@ TEST_F(PeriodWindowTest, RefusalsInTheirOrderWithTheirFocus) {
     };
     const Case cases[] = {
         {"", 0, "El Año debe ser ingresado.", "txtAnio"},
-        {"1979", 0, "El Año ingresado es inválido.", "txtAnio"},
-        {"2035", -1, "El Año ingresado es inválido.", "txtAnio"},
-        {"1990", 0, "El Año no puede ser anterior a 2009.", "txtAnio"},
-        {"2008", -1, "El Año no puede ser anterior a 2009.", "txtAnio"},
-        {"2027", 0, "El Año no puede ser mayor al año actual.", "txtAnio"},
         {"2026", -1, "Debe informar la secuencia de la presentación", "cmbSecuencia"},
-        {"2025", 1,
-         "No puede generar una presentación RECTIFICATIVA porque no existe una ORIGINAL.",
-         "txtAnio"},
         {"2024", 1,
          "No puede generar una presentación RECTIFICATIVA, ya que aún no generó la presentación "
          "anterior.",
          "txtAnio"},
-        {"2023", 0, "No puede generar una presentación ORIGINAL, ya que existe RECTIFICATIVA.",
-         "txtAnio"},
-        {"2024", 0, "El período ya ha sido generado.", "txtAnio"},
         {"2022", 3, "La secuencia no es correlativa con la DJ anterior.", "cmbSecuencia"},
     };
     for (const Case& c : cases) {
@@ -252,7 +234,8 @@ TEST_F(PeriodWindowTest, HeaderRefusalKeepsTheNewYearInTheFilter) {
     accept(QStringLiteral("2024"), 1);
     EXPECT_EQ(session().PeriodFilter, QStringLiteral("CUIT = 30712345671 And Periodo = '2024'"));
     EXPECT_TRUE(session().PeriodNoMovements.isEmpty());
-    QTRY_COMPARE(year()->selectedText(), QStringLiteral("2024"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !year()->selectedText().isEmpty(); }));
+    EXPECT_EQ(year()->selectedText(), QStringLiteral("2024"));
 }
 
 TEST_F(PeriodWindowTest, YearBoxTakesDigitsOnly) {
@@ -285,25 +268,15 @@ TEST_F(PeriodWindowTest, NewOriginalBecomesTheCurrentPeriod) {
     EXPECT_TRUE(boxes.statusTexts().last().endsWith(QStringLiteral("PERIODO : 2026")));
 }
 
-TEST_F(PeriodWindowTest, RectificationChain) {
+TEST_F(PeriodWindowTest, RectificationRewritesTheYearAndBecomesTheCurrentPeriod) {
     insertHeader({"2025", 1, "20260301", "N"});
     open();
-
-    accept(QStringLiteral("2025"), 3);
-    ASSERT_EQ(boxes.texts(),
-              QStringList{QStringLiteral("La secuencia no es correlativa con la DJ anterior.")});
-    QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
-    boxes.clear();
-
-    accept(QStringLiteral("2025"), 2);
-    EXPECT_TRUE(boxes.boxes().isEmpty());
-    EXPECT_EQ(headers(), QStringList{QStringLiteral("2025/2/00000000/N")});
-    EXPECT_EQ(session().PeriodSequence, QStringLiteral("02"));
-
-    LocalDatabase().execute(QStringLiteral("UPDATE Cabecera SET FechaGeneracion = '20260401'"));
     accept(QStringLiteral("2025"), 2, false);
-    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(headers(), QStringList{QStringLiteral("2025/2/00000000/S")});
+    EXPECT_EQ(session().PeriodSequence, QStringLiteral("02"));
+    EXPECT_EQ(session().PeriodNoMovements, QStringLiteral("S"));
+    EXPECT_EQ(sequence()->currentText(), QStringLiteral("Rectificativa 2"));
 }
 
 TEST_F(PeriodWindowTest, CancelWritesNothing) {
@@ -408,4 +381,53 @@ TEST_F(PeriodWindowTest, DataMenusAreGreyedWhileAPeriodIsBeingAdded) {
     QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
     EXPECT_TRUE(m1 && m11 && m13);
     EXPECT_EQ(session().PeriodYear, QStringLiteral("2024"));
+}
+
+TEST_F(PeriodWindowTest, AStoredYearThatIsNoYearCannotBeChosenNorDeleted) {
+    // Pasted into the filter, the first two texts would hold for every year of the informant.
+    const char* const hostile[] = {"'<>'", "'<'", "20 4"};
+    for (const char* text : hostile) {
+        const QString bad = QString::fromUtf8(text);
+        SCOPED_TRACE(text);
+        for (const char* table : {"Cabecera", "Obligados", "Comisiones"})
+            LocalDatabase().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        for (const char* y : {"2023", "2025", text}) {
+            insertHeader({y, 0, "00000000", "N"});
+            insertSubjectWithCommission(QString::fromUtf8(y));
+        }
+        insertHeader({"2023", 0, "00000000", "N"}, OtherInformant);
+        insertSubjectWithCommission(QStringLiteral("2023"), OtherInformant);
+        const QStringList before = test::FilasDePeriodos();
+        const QString reason = QStringLiteral("El período \"") + bad +
+                               QStringLiteral("\" no es un año de cuatro dígitos.");
+        open();
+        int row = -1;
+        for (int i = 0; i < grid()->model()->rowCount(); ++i)
+            if (grid()->model()->index(i, 0).data().toString() == bad)
+                row = i;
+        ASSERT_GE(row, 0);
+        const int good = row == 0 ? 1 : 0;
+        chooseRow(good);
+        boxes.clear();
+        chooseRow(row);
+        // Focus, click and row change: one box, and no period at all, not the one before.
+        EXPECT_EQ(boxes.texts(), QStringList{reason});
+        EXPECT_TRUE(session().PeriodYear.isEmpty());
+        EXPECT_TRUE(session().PeriodFilter.isEmpty());
+        EXPECT_FALSE(m1 || m11 || m13);
+
+        boxes.clear();
+        boxes.scriptReplies({Reply::Yes});
+        QTest::mouseClick(button("BtnBorrar"), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts(), QStringList{reason});
+        EXPECT_EQ(test::FilasDePeriodos(), before);
+        EXPECT_EQ(grid()->currentIndex().row(), row);
+        EXPECT_TRUE(session().PeriodFilter.isEmpty());
+
+        // A good row is a period again.
+        chooseRow(good);
+        EXPECT_FALSE(session().PeriodFilter.isEmpty());
+        EXPECT_TRUE(m1 && m11 && m13);
+        window.reset();
+    }
 }
