@@ -13,6 +13,8 @@ namespace DbErrorNumber {
 constexpr int TableExists = 3010;
 constexpr int DuplicateKey = 3022;
 constexpr int FileNotFound = 3024;
+constexpr int DiskError = 3043;
+constexpr int DamagedDatabase = 3049;
 constexpr int WrongPassword = 3031;
 constexpr int TableNotFound = 3078;
 constexpr int FieldTooSmall = 3163;
