@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace sorteval {
 
@@ -25,11 +26,18 @@ public:
     // another process holds the lock or the file cannot be opened for writing. Exceptions of
     // `createMissing` pass through.
     Result acquire(const QString& path, const std::function<void()>& createMissing = {});
-    bool isHeld() const { return m_fd >= 0; }
+    // Locks too `replacement`, a file about to be renamed over the locked one. A lock sits on
+    // the file, not on its name: once the rename is done the first lock covers a file nobody
+    // can open any more, and only this one keeps a second copy off the new file. Kept, with
+    // the first, until release(). Busy when it cannot be locked.
+    Result extendTo(const QString& replacement);
+    bool isHeld() const { return !m_fds.empty(); }
     void release();
 
 private:
-    int m_fd = -1;
+    Result add(const QString& path);
+
+    std::vector<int> m_fds;
 };
 
 } // namespace sorteval
