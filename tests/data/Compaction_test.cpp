@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace sorteval;
+using sorteval::test::DatosGuardados;
 using sorteval::test::errorNumberOf;
 using sorteval::test::FilasDe;
 using sorteval::test::TestInstallation;
@@ -24,18 +25,6 @@ namespace {
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// What a start must find again: the filings, the subjects, the commissions, the saved queries.
-QStringList contents() {
-    QStringList all;
-    for (const char* select :
-         {"SELECT * FROM Cabecera ORDER BY Periodo, Secuencia",
-          "SELECT * FROM Obligados ORDER BY Periodo, NumeroDocumento",
-          "SELECT * FROM Comisiones ORDER BY Periodo, NumeroDocumento, MesPago, CodigoJuego",
-          "SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name"})
-        all << FilasDe(QLatin1String(select));
-    return all;
 }
 
 // A period of many subjects with twelve commission rows each, and a work table filled and
@@ -97,7 +86,7 @@ TEST_F(CompactionTest, EmptiesTheWorkTablesThereAreAndPassesOverTheMissingOnes) 
 
 TEST_F(CompactionTest, CompactedFileKeepsEveryRowOfAPeriodOfManyRowsUnderTheSameKey) {
     fillManyRows(2500);
-    const QStringList before = contents();
+    const QStringList before = DatosGuardados();
     LocalDatabase().close();
     bool baseUntouchedBeforeTheRename = false;
     const QByteArray original = bytesOf(base());
@@ -114,7 +103,7 @@ TEST_F(CompactionTest, CompactedFileKeepsEveryRowOfAPeriodOfManyRowsUnderTheSame
     EXPECT_LT(sizes.after, sizes.before * 2 / 3);
 
     LocalDatabase() = AbroBase(base());
-    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(DatosGuardados(), before);
     EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM Comisiones")),
               QStringList{QStringLiteral("30000")});
     EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM tmpComisiones")),
