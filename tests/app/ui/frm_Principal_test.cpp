@@ -632,3 +632,38 @@ TEST_F(CompactionCommandTest, FailureAfterTheCloseReopensTheDatabaseAndThePeriod
         ui.onMessage({});
     }
 }
+
+TEST_F(CompactionCommandTest, DatabaseThatCannotBeOpenedAgainEndsTheProgramRefused) {
+    const QString away = base() + QStringLiteral(".aparte");
+    ui.onStatus([&](const QString& text) {
+        if (text.startsWith(QStringLiteral("La compactación ha finalizado"))) {
+            QFile::rename(base(), away);
+            throw DbError(DbErrorNumber::DiskError, QStringLiteral("El disco está lleno."));
+        }
+    });
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    ui.scriptReplies({Reply::Yes});
+    item(window, "mCmp")->trigger();
+    const QStringList shown = ui.texts();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[1], QStringLiteral("El disco está lleno. (3,043)"));
+    EXPECT_TRUE(shown[2].endsWith(QStringLiteral(" (3,024)"))) << shown[2].toStdString();
+    EXPECT_EQ(endings, QList<int>{RefusedExitStatus});
+    EXPECT_FALSE(LocalDatabase().isOpen());
+    EXPECT_FALSE(TablesDatabase().isOpen());
+    EXPECT_TRUE(QFile::rename(away, base()));
+}
+
+// Before the question nothing is closed yet: the failure is shown and the command ends there.
+TEST_F(CompactionCommandTest, WorkTableThatCannotBeEmptiedEndsTheCommandBeforeTheQuestion) {
+    LocalDatabase().execute(QStringLiteral("CREATE VIEW tmpObligados AS SELECT * FROM Obligados"));
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    item(window, "mCmp")->trigger();
+    ASSERT_EQ(ui.boxes().size(), 1) << ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(LocalDatabase().isOpen());
+    EXPECT_NE(window.periodWindow(), nullptr);
+    EXPECT_TRUE(endings.isEmpty());
+}
