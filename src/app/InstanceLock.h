@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace sorteval {
 
@@ -27,14 +28,22 @@ public:
     // folder is locked meanwhile, so two first starts cannot both create it. Exceptions of
     // `createMissing` pass through.
     Result acquire(const QString& path, const std::function<void()>& createMissing = {});
-    bool isHeld() const { return m_fd >= 0; }
-    // What the last acquire() gave, and for Denied the system's reason (an errno value).
+    // Locks too `replacement`, a file about to be renamed over the locked one. A lock sits on
+    // the file, not on its name: once the rename is done the first lock covers a file nobody
+    // can open any more, and only this one keeps a second copy off the new file. Kept, with
+    // the first, until release(). Busy or Denied when it cannot be locked.
+    Result extendTo(const QString& replacement);
+    bool isHeld() const { return !m_fds.empty(); }
+    // What the last acquire() or extendTo() gave, and for Denied the system's reason (an errno
+    // value).
     Result result() const { return m_result; }
     int deniedError() const { return m_deniedError; }
     void release();
 
 private:
-    int m_fd = -1;
+    Result add(const QString& path);
+
+    std::vector<int> m_fds;
     Result m_result = Result::Busy;
     int m_deniedError = 0;
 };

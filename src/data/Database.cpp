@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sorteval {
 
@@ -371,6 +373,29 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const 
     }
 }
 
+DbError existingDatabase(const QString& path) {
+    return {DbErrorNumber::DatabaseExists,
+            QStringLiteral("La base de datos '%1' ya existe.").arg(path)};
+}
+
+// An empty file is an empty database to the engine, which attaches only files that exist
+// (connections are opened without the right to create). Made in one step with the test that
+// it was not there, so a file left by someone else is never taken over.
+void makeEmptyFile(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    const int error = errno;
+    if (error == EEXIST)
+        throw existingDatabase(path);
+    throw DbError(
+        DbErrorNumber::CannotOpen,
+        QStringLiteral("No se puede crear el archivo '%1': %2.").arg(path, qt_error_string(error)));
+}
+
 } // namespace
 
 Statement::Statement(std::shared_ptr<sqlite3> db, sqlite3_stmt* stmt, QString sql)
@@ -515,13 +540,31 @@ Database Database::open(const QString& path, const QString& connect) {
 
 Database Database::create(const QString& path, const QString& connect) {
     if (QFileInfo::exists(path))
-        throw DbError(DbErrorNumber::DatabaseExists,
-                      QStringLiteral("La base de datos '%1' ya existe.").arg(path));
+        throw existingDatabase(path);
     if (passwordOf(connect).isEmpty())
         throw DbError(DbErrorNumber::WrongPassword,
                       QStringLiteral("No se puede crear una base de datos sin contraseña."));
     return Database(openConnection(path, connect, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE),
                     path);
+}
+
+void Database::exportTo(const QString& path, const QString& connect) {
+    makeEmptyFile(path);
+    try {
+        // Name and key go in as values: neither is ever part of the statement's text.
+        execute(QStringLiteral("ATTACH DATABASE ? AS compactada KEY ?"),
+                {path, passwordOf(connect)});
+        scalar(QStringLiteral("SELECT sqlcipher_export('compactada')"));
+        execute(QStringLiteral("DETACH DATABASE compactada"));
+    } catch (...) {
+        try {
+            execute(QStringLiteral("DETACH DATABASE compactada"));
+        } catch (const DbError&) {
+            // Never attached, or detached already.
+        }
+        QFile::remove(path);
+        throw;
+    }
 }
 
 void Database::close() {

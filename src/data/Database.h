@@ -79,6 +79,12 @@ public:
     // Fails with DatabaseExists when the file is there already.
     static Database create(const QString& path, const QString& connect);
 
+    // Writes a copy of the whole file at `path` with the engine's export, keyed with connect's
+    // password under the same cipher settings: the copy holds no free pages. Fails with
+    // DatabaseExists when `path` is there already, and leaves it alone; a copy it began and
+    // could not finish is removed.
+    void exportTo(const QString& path, const QString& connect);
+
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
     void close();

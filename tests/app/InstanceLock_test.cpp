@@ -124,3 +124,30 @@ TEST_F(InstanceLockTest, FileThatCannotBeWrittenIsDeniedWithItsReason) {
     EXPECT_EQ(lock.deniedError(), EACCES);
     EXPECT_FALSE(lock.isHeld());
 }
+
+// A compaction renames its copy over the locked file: the lock stays on the file that lost the
+// name, so only a lock on the copy keeps a later copy of the program off the new file.
+TEST_F(InstanceLockTest, LockExtendedToAReplacementStillCoversTheNameAfterTheRename) {
+    const QString replacement = dir.filePath(QStringLiteral("pp.cmp"));
+    const std::pair<bool, InstanceLock::Result> cases[] = {
+        {false, InstanceLock::Result::Held},
+        {true, InstanceLock::Result::Busy},
+    };
+    for (const auto& [extended, later] : cases) {
+        makeFile();
+        ASSERT_TRUE(QFile(replacement).open(QIODevice::WriteOnly));
+        InstanceLock running;
+        ASSERT_EQ(running.acquire(path()), InstanceLock::Result::Held);
+        if (extended) {
+            ASSERT_EQ(running.extendTo(replacement), InstanceLock::Result::Held);
+        }
+        ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(),
+                           QFile::encodeName(path()).constData()),
+                  0);
+        InstanceLock next;
+        EXPECT_EQ(next.acquire(path()), later) << "extended " << extended;
+        next.release();
+        running.release();
+        EXPECT_EQ(next.acquire(path()), InstanceLock::Result::Held);
+    }
+}

@@ -56,6 +56,17 @@ QStringList FilasDePeriodos() {
                                   "ORDER BY 1, 2, 3"));
 }
 
+QStringList DatosGuardados() {
+    QStringList all;
+    for (const char* select :
+         {"SELECT * FROM Cabecera ORDER BY Periodo, Secuencia",
+          "SELECT * FROM Obligados ORDER BY Periodo, NumeroDocumento",
+          "SELECT * FROM Comisiones ORDER BY Periodo, NumeroDocumento, MesPago, CodigoJuego",
+          "SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name"})
+        all << FilasDe(QLatin1String(select));
+    return all;
+}
+
 void InsertoComision(const QString& anio, const QString& cuit, const QString& mes, int juego,
                      double importe) {
     LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "

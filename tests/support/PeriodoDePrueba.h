@@ -26,6 +26,10 @@ void InsertoAgenteConComision(double cuit, const QString& anio);
 // "table cuit year" of every row of Cabecera, Obligados and Comisiones, of every informant.
 QStringList FilasDePeriodos();
 
+// What a start must find again in LocalDatabase(): every filing, subject and commission with
+// all its values, and the saved queries, in a fixed order.
+QStringList DatosGuardados();
+
 // A commission row of the session's informant, written straight to the table.
 void InsertoComision(const QString& anio, const QString& cuit, const QString& mes, int juego,
                      double importe);

@@ -85,6 +85,8 @@ void RecordingInteraction::setBusyPointer(bool busy) {
 
 void RecordingInteraction::showStatus(const QString& text) {
     m_status << text;
+    if (m_statusHook)
+        m_statusHook(text);
 }
 
 } // namespace sorteval::test

@@ -33,6 +33,8 @@ public:
     void scriptInputs(QList<std::optional<QString>> values);
     // Runs while a box is "open", e.g. to check the state of the window behind it.
     void onMessage(std::function<void(const RecordedBox&)> hook) { m_hook = std::move(hook); }
+    // Runs on each status text after it is recorded; may throw to make the work fail there.
+    void onStatus(std::function<void(const QString&)> hook) { m_statusHook = std::move(hook); }
 
     const QList<RecordedBox>& boxes() const { return m_boxes; }
     QStringList texts() const;
@@ -62,6 +64,7 @@ private:
     QQueue<QString> m_folders;
     QQueue<std::optional<QString>> m_inputs;
     std::function<void(const RecordedBox&)> m_hook;
+    std::function<void(const QString&)> m_statusHook;
     QStringList m_status;
     QList<bool> m_pointer;
     QStringList m_printed;

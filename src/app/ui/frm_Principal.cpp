@@ -1,5 +1,6 @@
 #include "app/ui/frm_Principal.h"
 
+#include "app/Compactacion.h"
 #include "app/InstanceLock.h"
 #include "app/Principal.h"
 #include "app/session/Mensajes.h"
@@ -36,7 +37,7 @@ constexpr int ContentsTopic = 3;
 
 } // namespace
 
-frm_Principal::frm_Principal(const InstanceLock& lock, QWidget* parent)
+frm_Principal::frm_Principal(InstanceLock& lock, QWidget* parent)
     : QMainWindow(parent)
     , m_lock(lock)
     , m_workArea(new QMdiArea(this))
@@ -55,7 +56,8 @@ frm_Principal::frm_Principal(const InstanceLock& lock, QWidget* parent)
 void frm_Principal::ArmoMenus() {
     QMenu* m0 = AgregoMenu(menuBar(), "m0", QStringLiteral("&Archivo"));
     QMenu* mMnt = AgregoMenu(m0, "mMnt", QStringLiteral("Mantenimiento"));
-    AgregoComando(mMnt, "mCmp", QStringLiteral("Compactar base de datos"), nullptr);
+    AgregoComando(mMnt, "mCmp", QStringLiteral("Compactar base de datos"),
+                  &frm_Principal::mCmp_Click);
     AgregoSeparador(m0, "mSep1");
     AgregoComando(m0, "m4", QStringLiteral("Salir"), &frm_Principal::m4_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -230,15 +232,57 @@ void frm_Principal::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void frm_Principal::Form_Unload() {
+void frm_Principal::DescargoVentanaDePeriodos() {
     if (m_periodFrame) {
         m_periodFrame->close();
         delete m_periodFrame;
         m_periodFrame = nullptr;
         m_periodWindow = nullptr;
     }
+}
+
+void frm_Principal::Form_Unload() {
+    DescargoVentanaDePeriodos();
     FrmSalida salida(this);
     salida.exec();
+}
+
+void frm_Principal::mCmp_Click() {
+    try {
+        emptyWorkTables(LocalDatabase());
+    } catch (const DbError& failure) {
+        MensajeError(errorText(failure));
+        return;
+    }
+    bool confirmed = false;
+    OcultoPeriodosDurante([&confirmed] { confirmed = ConfirmoCompactacion(); });
+    if (!confirmed)
+        return;
+    // Its grid reads LocalDatabase, which must be closed before the file is compacted.
+    DescargoVentanaDePeriodos();
+    try {
+        CompactoBaseDeDatos(m_lock);
+    } catch (const DbError& failure) {
+        ReabroTrasLaFalla(failure);
+        return;
+    }
+    // The next start opens the compacted file; no closing window on the way out.
+    m_ended = true;
+    TerminoPrograma(0);
+}
+
+void frm_Principal::ReabroTrasLaFalla(const DbError& failure) {
+    try {
+        ReabroBaseLocal();
+        MuestroEstado(2);
+        MuestroVentanaDePeriodos();
+    } catch (const DbError& reopening) {
+        MensajeError(errorText(failure));
+        MensajeError(errorText(reopening));
+        TerminoRechazado();
+        return;
+    }
+    MensajeError(errorText(failure));
 }
 
 void frm_Principal::m11_Click() {

@@ -12,6 +12,7 @@ class QTimer;
 
 namespace sorteval {
 
+class DbError;
 class InstanceLock;
 class frmSelPeriodo;
 
@@ -21,7 +22,7 @@ class frmSelPeriodo;
 class frm_Principal : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frm_Principal(const InstanceLock& lock, QWidget* parent = nullptr);
+    explicit frm_Principal(InstanceLock& lock, QWidget* parent = nullptr);
 
     // Caption, status panels, lock check, both databases, the version record and the period
     // window. False when the program was refused (its message shown, its ending asked for).
@@ -52,6 +53,7 @@ private:
     // Closes the databases and ends the program with the refusal status; false for Form_Load.
     bool TerminoRechazado();
     void MuestroVentanaDePeriodos();
+    void DescargoVentanaDePeriodos();
     void OcultoPeriodosDurante(const std::function<void()>& work);
     void ActualizoReloj();
 
@@ -60,13 +62,17 @@ private:
     // whichever comes first: once per run.
     void ControloPersonaJuridica();
     void Form_Unload();
+    void mCmp_Click();
+    // After a compaction that failed: the database and the period window back, the failure
+    // shown over them; the program ends refused when the database cannot be opened again.
+    void ReabroTrasLaFalla(const DbError& failure);
     void m4_Click();
     void m11_Click();
     void mAyu2_Click();
     void mMesa_Click();
     void mAyu1_Click();
 
-    const InstanceLock& m_lock;
+    InstanceLock& m_lock;
     QMdiArea* m_workArea;
     QLabel* m_panel1 = nullptr;
     QLabel* m_fecha = nullptr;

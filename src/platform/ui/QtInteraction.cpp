@@ -106,8 +106,12 @@ void QtInteraction::setBusyPointer(bool busy) {
 }
 
 void QtInteraction::showStatus(const QString& text) {
-    if (m_statusPanel)
-        m_statusPanel->setText(text);
+    if (!m_statusPanel)
+        return;
+    m_statusPanel->setText(text);
+    // A status often announces work that holds the event loop (a compaction, a listing): it is
+    // painted now, not when that work is over.
+    m_statusPanel->repaint();
 }
 
 void QtInteraction::setStatusPanel(QLabel* panel) {

@@ -11,6 +11,7 @@
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/ui/HelpViewer.h"
+#include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -31,6 +33,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace sorteval;
 using sorteval::test::RecordedBox;
@@ -287,9 +291,9 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
     EXPECT_EQ(item(window, "m4")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_FALSE(item(window, "mLstFull")->isVisible());
     // Commands whose windows are not part of the program yet are greyed; the rest work.
-    for (const char* name : {"mCmp", "mLstCptes", "mLstItems", "mTbl", "m14"})
+    for (const char* name : {"mLstCptes", "mLstItems", "mTbl", "m14"})
         EXPECT_FALSE(item(window, name)->isEnabled()) << name;
-    for (const char* name : {"m4", "m11", "mAyu2", "mMesa", "mAyu1"})
+    for (const char* name : {"mCmp", "m4", "m11", "mAyu2", "mMesa", "mAyu1"})
         EXPECT_TRUE(item(window, name)->isEnabled()) << name;
 }
 
@@ -461,4 +465,239 @@ TEST_F(MainWindowTest, PeriodWindowShowsWholeInsideTheMainWindow) {
     if (const QString picture = qEnvironmentVariable("SORTEVAL_PICTURE"); !picture.isEmpty()) {
         EXPECT_TRUE(window.grab().save(picture)) << picture.toStdString();
     }
+}
+
+namespace {
+
+const QString CompactionQuestion = QStringLiteral(
+    "Luego de compactar la base de datos el \nsistema se cerrará.\nEste proceso puede demorar "
+    "varios minutos, \ndependiendo del tamaño de su Base de Datos \ny las características de "
+    "su equipo.\n¿Desea Ud. compactar ahora?");
+
+const char* const WorkTables[] = {"tmpObligados", "tmpComisiones", "tblErrores"};
+
+class CompactionCommandTest : public MainWindowTest {
+protected:
+    QString base() const { return installation.appFolder() + LocalDatabaseFile; }
+    QString copy() const { return installation.appFolder() + QStringLiteral("pp.cmp"); }
+
+    // A period with subjects and commissions; with `workTables`, the three work tables too,
+    // with rows.
+    static void fillPeriod(bool workTables) {
+        Database& db = LocalDatabase();
+        db.execute(QStringLiteral("INSERT INTO Cabecera VALUES (?, '2024', 0, '00000000', 'N')"),
+                   {session().InformantCuit});
+        for (int i = 0; i < 40; ++i) {
+            const QString cuit = QString::number(20100000000LL + i);
+            db.execute(
+                QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, Denominacion, "
+                               "NumeroDocumento) VALUES (?, '2024', ?, ?)"),
+                {session().InformantCuit, QStringLiteral("AGENCIA %1").arg(i), cuit.toDouble()});
+            test::InsertoComision(QStringLiteral("2024"), cuit, QStringLiteral("05"), 4, 99.5 + i);
+        }
+        if (!workTables)
+            return;
+        db.execute(QStringLiteral("CREATE TABLE tmpObligados AS SELECT * FROM Obligados"));
+        db.execute(QStringLiteral("CREATE TABLE tmpComisiones AS SELECT * FROM Comisiones"));
+        db.execute(QStringLiteral("CREATE TABLE tblErrores (NREG_ERR Double, DESC_ERR Text(255))"));
+        db.execute(QStringLiteral("INSERT INTO tblErrores VALUES (1, 'CUIT inválida')"));
+    }
+
+    static QStringList workTableRows() {
+        QStringList rows;
+        for (const char* table : WorkTables)
+            if (LocalDatabase().tableExists(QLatin1String(table)))
+                rows << QLatin1String(table) + u' ' +
+                            test::FilasDe(QStringLiteral("SELECT Count(*) FROM ") +
+                                          QLatin1String(table))
+                                .join(u' ');
+        return rows;
+    }
+
+    static ino_t inodeOf(const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    }
+
+    bool anotherCopyCouldStart() const {
+        InstanceLock another;
+        return another.acquire(base()) == InstanceLock::Result::Held;
+    }
+
+    void compactsAndEndsAtOnce(bool workTables) {
+        fillPeriod(workTables);
+        const QStringList kept = test::DatosGuardados();
+        const ino_t original = inodeOf(base());
+        frm_Principal window(lock);
+        ASSERT_TRUE(window.Form_Load());
+        activate(window);
+        QMdiSubWindow* periodFrame = window.workArea()->subWindowList().first();
+        bool periodShownWithQuestion = true;
+        QStringList workTablesAtQuestion;
+        ui.onMessage([&](const RecordedBox&) {
+            periodShownWithQuestion = periodFrame->isVisible();
+            workTablesAtQuestion = workTableRows();
+        });
+        ui.scriptReplies({Reply::Yes});
+
+        item(window, "mCmp")->trigger();
+        ASSERT_EQ(ui.boxes().size(), 1) << ui.texts().join(u'|').toStdString();
+        EXPECT_EQ(ui.last().icon, MessageIcon::Question);
+        EXPECT_EQ(ui.last().title, QStringLiteral("Confirmación"));
+        EXPECT_EQ(ui.last().buttons, MessageButtons::YesNo);
+        EXPECT_EQ(ui.last().text, CompactionQuestion);
+        EXPECT_FALSE(periodShownWithQuestion);
+        const QStringList emptied =
+            workTables ? QStringList{"tmpObligados 0", "tmpComisiones 0", "tblErrores 0"}
+                       : QStringList{};
+        EXPECT_EQ(workTablesAtQuestion, emptied);
+        EXPECT_EQ(endings, QList<int>{0});
+        const QStringList status = ui.statusTexts();
+        EXPECT_TRUE(status.contains(QStringLiteral("Compactando base de datos ...")));
+        static const QRegularExpression finished(QStringLiteral(
+            "^La compactación ha finalizado \\.\\.\\. de \\d+\\.\\d\\d MB a \\d+\\.\\d\\d MB$"));
+        EXPECT_TRUE(status.last().contains(finished)) << status.last().toStdString();
+        EXPECT_FALSE(LocalDatabase().isOpen());
+        EXPECT_FALSE(QFileInfo::exists(copy()));
+        EXPECT_NE(inodeOf(base()), original);
+        // The run still holds the new file until its process ends.
+        EXPECT_FALSE(anotherCopyCouldStart());
+        // Nothing shows on the way out: closing now would not bring the closing window.
+        window.close();
+        EXPECT_EQ(endings, QList<int>{0});
+
+        LocalDatabase() = AbroBase(base());
+        EXPECT_EQ(test::DatosGuardados(), kept);
+        EXPECT_EQ(workTableRows(), emptied);
+    }
+};
+
+} // namespace
+
+TEST_F(CompactionCommandTest, CompactsAndEndsAtOnceWithTheWorkTablesEmptied) {
+    compactsAndEndsAtOnce(true);
+}
+
+TEST_F(CompactionCommandTest, CompactsAndEndsAtOnceOnADatabaseThatNeverHadTheWorkTables) {
+    compactsAndEndsAtOnce(false);
+}
+
+TEST_F(CompactionCommandTest, AnsweringNoLeavesEverythingButTheEmptiedWorkTables) {
+    fillPeriod(true);
+    const QStringList kept = test::DatosGuardados();
+    const ino_t original = inodeOf(base());
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    activate(window);
+    ui.scriptReplies({Reply::No});
+    item(window, "mCmp")->trigger();
+    ASSERT_EQ(ui.boxes().size(), 1);
+    EXPECT_EQ(ui.last().text, CompactionQuestion);
+    EXPECT_TRUE(window.workArea()->subWindowList().first()->isVisible());
+    EXPECT_TRUE(LocalDatabase().isOpen());
+    EXPECT_EQ(test::DatosGuardados(), kept);
+    EXPECT_EQ(workTableRows(), (QStringList{"tmpObligados 0", "tmpComisiones 0", "tblErrores 0"}));
+    EXPECT_EQ(inodeOf(base()), original);
+    EXPECT_FALSE(QFileInfo::exists(copy()));
+    EXPECT_FALSE(ui.statusTexts().contains(QStringLiteral("Compactando base de datos ...")));
+    EXPECT_TRUE(endings.isEmpty());
+}
+
+// A failure once LocalDatabase is closed: the user gets the database and the period window back,
+// with the failure shown over them, and works on.
+TEST_F(CompactionCommandTest, FailureAfterTheCloseReopensTheDatabaseAndThePeriodWindow) {
+    struct Case {
+        const char* what;
+        bool leftover;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"copy left by an interrupted run", true,
+         QStringLiteral("La base de datos '%1' ya existe. (3,204)").arg(copy())},
+        {"failure just before the rename", false, QStringLiteral("El disco está lleno. (3,043)")},
+    };
+    fillPeriod(true);
+    const QStringList kept = test::DatosGuardados();
+    const ino_t original = inodeOf(base());
+    for (const Case& failing : cases) {
+        SCOPED_TRACE(failing.what);
+        ui.clear();
+        QFile::remove(copy());
+        if (failing.leftover) {
+            QFile leftover(copy());
+            ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+            leftover.write("interrumpida");
+        }
+        ui.onStatus([&](const QString& text) {
+            if (!failing.leftover &&
+                text.startsWith(QStringLiteral("La compactación ha finalizado")))
+                throw DbError(DbErrorNumber::DiskError, QStringLiteral("El disco está lleno."));
+        });
+        frm_Principal window(lock);
+        ASSERT_TRUE(window.Form_Load());
+        activate(window);
+        bool periodBackWithTheError = false;
+        ui.onMessage([&](const RecordedBox& box) {
+            periodBackWithTheError = box.title == QLatin1String("ERROR") && window.periodWindow() &&
+                                     window.periodWindow()->isVisible();
+        });
+        ui.scriptReplies({Reply::Yes});
+
+        item(window, "mCmp")->trigger();
+        ASSERT_EQ(ui.boxes().size(), 2) << ui.texts().join(u'|').toStdString();
+        EXPECT_EQ(ui.last().icon, MessageIcon::Critical);
+        EXPECT_EQ(ui.last().text, failing.shown);
+        EXPECT_TRUE(periodBackWithTheError);
+        EXPECT_TRUE(endings.isEmpty());
+        EXPECT_TRUE(LocalDatabase().isOpen());
+        EXPECT_EQ(window.workArea()->subWindowList().size(), 1);
+        EXPECT_TRUE(item(window, "m11")->isEnabled());
+        EXPECT_EQ(test::DatosGuardados(), kept);
+        EXPECT_EQ(inodeOf(base()), original);
+        EXPECT_FALSE(anotherCopyCouldStart());
+        if (failing.leftover) {
+            QFile leftover(copy());
+            ASSERT_TRUE(leftover.open(QIODevice::ReadOnly));
+            EXPECT_EQ(leftover.readAll(), QByteArray("interrumpida"));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(copy()));
+        }
+        ui.onStatus({});
+        ui.onMessage({});
+    }
+}
+
+TEST_F(CompactionCommandTest, DatabaseThatCannotBeOpenedAgainEndsTheProgramRefused) {
+    const QString away = base() + QStringLiteral(".aparte");
+    ui.onStatus([&](const QString& text) {
+        if (text.startsWith(QStringLiteral("La compactación ha finalizado"))) {
+            QFile::rename(base(), away);
+            throw DbError(DbErrorNumber::DiskError, QStringLiteral("El disco está lleno."));
+        }
+    });
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    ui.scriptReplies({Reply::Yes});
+    item(window, "mCmp")->trigger();
+    const QStringList shown = ui.texts();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[1], QStringLiteral("El disco está lleno. (3,043)"));
+    EXPECT_TRUE(shown[2].endsWith(QStringLiteral(" (3,024)"))) << shown[2].toStdString();
+    EXPECT_EQ(endings, QList<int>{RefusedExitStatus});
+    EXPECT_FALSE(LocalDatabase().isOpen());
+    EXPECT_FALSE(TablesDatabase().isOpen());
+    EXPECT_TRUE(QFile::rename(away, base()));
+}
+
+// Before the question nothing is closed yet: the failure is shown and the command ends there.
+TEST_F(CompactionCommandTest, WorkTableThatCannotBeEmptiedEndsTheCommandBeforeTheQuestion) {
+    LocalDatabase().execute(QStringLiteral("CREATE VIEW tmpObligados AS SELECT * FROM Obligados"));
+    frm_Principal window(lock);
+    ASSERT_TRUE(window.Form_Load());
+    item(window, "mCmp")->trigger();
+    ASSERT_EQ(ui.boxes().size(), 1) << ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(LocalDatabase().isOpen());
+    EXPECT_NE(window.periodWindow(), nullptr);
+    EXPECT_TRUE(endings.isEmpty());
 }

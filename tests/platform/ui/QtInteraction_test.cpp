@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,25 @@ TEST(QtInteraction, BusyPointerDoesNotPileUpAndStatusGoesToItsPanel) {
     ui.setStatusPanel(&panel);
     ui.showStatus(QStringLiteral("Aguarde un momento por favor ..."));
     EXPECT_EQ(panel.text(), QStringLiteral("Aguarde un momento por favor ..."));
+}
+
+// Work that holds the event loop (a compaction) announces itself there first.
+TEST(QtInteraction, StatusIsPaintedBeforeTheEventLoopRunsAgain) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QtInteraction ui;
+    QLabel panel;
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.installEventFilter(&counter);
+    ui.setStatusPanel(&panel);
+    ui.showStatus(QStringLiteral("Compactando base de datos ..."));
+    EXPECT_GT(counter.paints, 0);
 }
 
 TEST(CentroYMuestro, CentresAcrossAndSitsAboveTheMiddle) {

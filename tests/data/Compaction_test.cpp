@@ -1,0 +1,210 @@
+#include "data/Compaction.h"
+
+#include "app/session/Config.h"
+#include "app/session/FileNames.h"
+#include "app/session/SessionContext.h"
+#include "data/Connections.h"
+#include "data/Schema.h"
+#include "support/DbErrors.h"
+#include "support/PeriodoDePrueba.h"
+#include "support/TestInstallation.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace sorteval;
+using sorteval::test::DatosGuardados;
+using sorteval::test::errorNumberOf;
+using sorteval::test::FilasDe;
+using sorteval::test::TestInstallation;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A period of many subjects with twelve commission rows each, and a work table filled and
+// emptied again, so the file holds free pages a compaction gives back.
+void fillManyRows(int subjects) {
+    Database& db = LocalDatabase();
+    Transaction unit(db);
+    db.execute(QStringLiteral("INSERT INTO Cabecera VALUES (?, '2024', 0, '00000000', 'N')"),
+               {session().InformantCuit});
+    for (int i = 0; i < subjects; ++i) {
+        const double cuit = 20100000000.0 + i;
+        db.execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, Denominacion, "
+                                  "NumeroDocumento, Calle, Provincia) VALUES (?, '2024', ?, ?, "
+                                  "'Calle Falsa', 2)"),
+                   {session().InformantCuit, QStringLiteral("AGENCIA Nº %1").arg(i), cuit});
+        for (int mes = 1; mes <= 12; ++mes)
+            db.execute(QStringLiteral("INSERT INTO Comisiones VALUES (?, '2024', ?, ?, ?, ?)"),
+                       {session().InformantCuit, QStringLiteral("%1").arg(mes, 2, 10, QChar(u'0')),
+                        cuit, 100 + mes, 1234.5 + i + mes / 100.0});
+    }
+    db.execute(QStringLiteral("CREATE TABLE tmpComisiones AS SELECT * FROM Comisiones"));
+    unit.commit();
+    emptyWorkTables(db);
+}
+
+class CompactionTest : public ::testing::Test {
+protected:
+    TestInstallation installation;
+    QString base() const { return installation.appFolder() + LocalDatabaseFile; }
+    QString copy() const { return installation.appFolder() + CompactedCopyFile; }
+};
+
+} // namespace
+
+TEST_F(CompactionTest, EmptiesTheWorkTablesThereAreAndPassesOverTheMissingOnes) {
+    const QList<QStringList> cases = {
+        {},
+        {QStringLiteral("tmpComisiones"), QStringLiteral("tblErrores")},
+        {QStringLiteral("tmpObligados"), QStringLiteral("tmpComisiones"),
+         QStringLiteral("tblErrores")},
+    };
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo) VALUES (1, "
+                                           "'2024')"));
+    for (const QStringList& made : cases) {
+        for (const QString& table : made)
+            LocalDatabase().execute(
+                QStringLiteral("CREATE TABLE %1 AS SELECT * FROM Obligados").arg(table));
+        ASSERT_NO_THROW(emptyWorkTables(LocalDatabase())) << made.join(u' ').toStdString();
+        for (const QString& table : made) {
+            EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM ") + table),
+                      QStringList{QStringLiteral("0")})
+                << table.toStdString();
+            LocalDatabase().execute(QStringLiteral("DROP TABLE ") + table);
+        }
+        EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM Obligados")),
+                  QStringList{QStringLiteral("1")});
+    }
+}
+
+TEST_F(CompactionTest, CompactedFileKeepsEveryRowOfAPeriodOfManyRowsUnderTheSameKey) {
+    fillManyRows(2500);
+    const QStringList before = DatosGuardados();
+    LocalDatabase().close();
+    bool baseUntouchedBeforeTheRename = false;
+    const QByteArray original = bytesOf(base());
+    const CompactedSizes sizes =
+        compactDatabaseFile(base(), copy(), [&](const CompactedSizes& made) {
+            baseUntouchedBeforeTheRename =
+                bytesOf(base()) == original && QFileInfo(copy()).size() == made.after;
+        });
+    EXPECT_TRUE(baseUntouchedBeforeTheRename);
+    EXPECT_FALSE(QFileInfo::exists(copy()));
+    EXPECT_EQ(sizes.before, original.size());
+    EXPECT_EQ(QFileInfo(base()).size(), sizes.after);
+    // The emptied work table, a copy of the commissions, took nearly half the file.
+    EXPECT_LT(sizes.after, sizes.before * 2 / 3);
+
+    LocalDatabase() = AbroBase(base());
+    EXPECT_EQ(DatosGuardados(), before);
+    EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM Comisiones")),
+              QStringList{QStringLiteral("30000")});
+    EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM tmpComisiones")),
+              QStringList{QStringLiteral("0")});
+    // The primary key and the sizes of the texts came along with the rows.
+    EXPECT_EQ(errorNumberOf([] {
+                  LocalDatabase().execute(
+                      QStringLiteral("INSERT INTO Cabecera VALUES (?, '2024', 0, '', 'N')"),
+                      {session().InformantCuit});
+              }),
+              DbErrorNumber::DuplicateKey);
+    EXPECT_EQ(errorNumberOf([] {
+                  LocalDatabase().execute(
+                      QStringLiteral("INSERT INTO Obligados (Periodo) VALUES ('20245')"));
+              }),
+              DbErrorNumber::FieldTooSmall);
+    EXPECT_EQ(errorNumberOf([&] { Database::open(base(), QString()); }),
+              DbErrorNumber::WrongPassword);
+}
+
+TEST_F(CompactionTest, CopyLeftByAnInterruptedRunFailsNamingItAndTouchesNothing) {
+    LocalDatabase().close();
+    QFile leftover(copy());
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("a half-written copy");
+    leftover.close();
+    const QByteArray original = bytesOf(base());
+    bool replaced = false;
+    try {
+        compactDatabaseFile(base(), copy(), [&](const CompactedSizes&) { replaced = true; });
+        ADD_FAILURE() << "compacted over a leftover copy";
+    } catch (const DbError& failure) {
+        EXPECT_EQ(failure.number(), DbErrorNumber::DatabaseExists);
+        EXPECT_EQ(failure.description(),
+                  QStringLiteral("La base de datos '%1' ya existe.").arg(copy()));
+    }
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(bytesOf(copy()), QByteArray("a half-written copy"));
+    EXPECT_EQ(bytesOf(base()), original);
+}
+
+TEST_F(CompactionTest, FailureBeforeTheRenameLeavesTheDatabaseAndRemovesTheCopy) {
+    LocalDatabase().close();
+    const QByteArray original = bytesOf(base());
+    EXPECT_EQ(errorNumberOf([&] {
+                  compactDatabaseFile(base(), copy(), [](const CompactedSizes&) {
+                      throw DbError(DbErrorNumber::DiskError, QStringLiteral("sin lugar"));
+                  });
+              }),
+              DbErrorNumber::DiskError);
+    EXPECT_EQ(bytesOf(base()), original);
+    EXPECT_FALSE(QFileInfo::exists(copy()));
+}
+
+TEST_F(CompactionTest, CheckRefusesACopyWithOtherRowsOrDamaged) {
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Cabecera VALUES (1, '2024', 0, '', 'N')"));
+    for (int i = 0; i < 400; ++i)
+        test::InsertoComision(QStringLiteral("2024"), QStringLiteral("20123456786"),
+                              QStringLiteral("03"), i, 10.0);
+    struct Spoiler {
+        const char* what;
+        std::function<void()> spoil;
+        QString reason;
+    };
+    const Spoiler spoilers[] = {
+        {"a row less",
+         [&] {
+             Database copied = AbroBase(copy());
+             copied.execute(QStringLiteral("DELETE FROM Comisiones WHERE CodigoJuego = 7"));
+         },
+         QStringLiteral(": la tabla Comisiones tiene 399 filas en lugar de 400.")},
+        {"a row more",
+         [&] {
+             Database copied = AbroBase(copy());
+             copied.execute(QStringLiteral("INSERT INTO Cabecera VALUES (2, '2024', 0, '', 'N')"));
+         },
+         QStringLiteral(": la tabla Cabecera tiene 2 filas en lugar de 1.")},
+        {"bytes overwritten",
+         [&] {
+             QFile file(copy());
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(file.size() / 2);
+             file.write(QByteArray(2048, '\x5a'));
+         },
+         QStringLiteral(": el motor la encuentra dañada (")},
+    };
+    for (const Spoiler& spoiler : spoilers) {
+        QFile::remove(copy());
+        LocalDatabase().exportTo(copy(), config().connectText());
+        ASSERT_NO_THROW(checkCompactedCopy(LocalDatabase(), copy())) << spoiler.what;
+        spoiler.spoil();
+        try {
+            checkCompactedCopy(LocalDatabase(), copy());
+            ADD_FAILURE() << spoiler.what << " passed";
+        } catch (const DbError& failure) {
+            EXPECT_EQ(failure.number(), DbErrorNumber::Damaged) << spoiler.what;
+            EXPECT_TRUE(failure.description().startsWith(
+                QStringLiteral("La copia compactada '%1' no coincide con la base de datos")
+                    .arg(copy())));
+            EXPECT_TRUE(failure.description().contains(spoiler.reason))
+                << failure.description().toStdString();
+        }
+    }
+}
