@@ -115,4 +115,10 @@ FileBytes readWholeFile(const QString& path) {
     }
 }
 
+std::optional<FileFailure> createFolder(const QString& path) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return std::nullopt;
+    return lastFailure();
+}
+
 } // namespace sorteval

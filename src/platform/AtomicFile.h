@@ -26,4 +26,7 @@ struct FileBytes {
 };
 FileBytes readWholeFile(const QString& path);
 
+// Creates one folder; the system's reason when it cannot.
+std::optional<FileFailure> createFolder(const QString& path);
+
 } // namespace sorteval
