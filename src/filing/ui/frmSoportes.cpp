@@ -53,10 +53,12 @@ frmSoportes::frmSoportes(ImpresionDelFormulario imprimo, ListaDeUnidades unidade
     , m_listoUnidades(std::move(unidades)) {
     setObjectName(QStringLiteral("frmSoportes"));
     setWindowTitle(QStringLiteral("Generar CD / Disquete / Archivo"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    // Both captions whole: the switched-off tab stays in sight, in grey.
+    SSTab1->setUsesScrollButtons(false);
     construyoDisquete();
     construyoDestino();
 
@@ -69,6 +71,7 @@ frmSoportes::frmSoportes(ImpresionDelFormulario imprimo, ListaDeUnidades unidade
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(SSTab1, 1);
     layout->addWidget(barra);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     SSTab1->tabBar()->installEventFilter(this);
 
     setTabOrder(cmbUnidades2, Dir1);
@@ -127,6 +130,10 @@ void frmSoportes::construyoDestino() {
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &frmSoportes::Dir1_Change);
     connect(Dir1, &QTreeView::clicked, this, &frmSoportes::Dir1_Change);
+    // The folders are read in the background: the current one comes into sight once its
+    // parents are.
+    connect(m_carpetas, &QFileSystemModel::directoryLoaded, Dir1,
+            [this] { Dir1->scrollTo(Dir1->currentIndex()); });
 
     btnCrear = new QPushButton(QStringLiteral("Crear carpeta"), Frame2);
     btnCrear->setObjectName(QStringLiteral("btnCrear"));
