@@ -317,8 +317,8 @@ void frmSoportes::BtnSi_Click() {
     interaction().setBusyPointer(false);
     const QStringList paquetes =
         QDir(s.WindowsFolder)
-            .entryList({m_archivoTexto.chopped(4) + QStringLiteral("*.B64")}, QDir::Files,
-                       QDir::Name);
+            .entryList({m_archivoTexto.left(m_archivoTexto.size() - 4) + QStringLiteral("*.B64")},
+                       QDir::Files, QDir::Name);
     if (paquetes.isEmpty()) {
         MensajeAdvertencia(QStringLiteral("Aún no ha generado la presentación."));
         return;
