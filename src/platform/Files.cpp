@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sorteval {
@@ -28,6 +29,11 @@ void syncFolder(const QString& folder) {
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+FileFailure lastFailure() {
+    const int number = errno;
+    return {number, systemErrorText(number)};
 }
 
 } // namespace
@@ -142,6 +148,7 @@ bool AtomicFile::commit() {
 }
 
 bool AtomicFile::failed(const char* what, const QString& path, int errnum) {
+    m_systemError = errnum;
     m_failure =
         QStringLiteral("No se puede %1 el archivo %2: %3.")
             .arg(QLatin1String(what), QDir::toNativeSeparators(path), systemErrorText(errnum));
@@ -154,6 +161,41 @@ void AtomicFile::discard() {
     ::close(std::exchange(m_fd, -1));
     m_buffer.clear();
     QFile::remove(m_temporary);
+}
+
+std::optional<FileFailure> writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    AtomicFile file(path);
+    if (file.open() && file.write(bytes) && file.commit())
+        return std::nullopt;
+    return FileFailure{file.systemError(), systemErrorText(file.systemError())};
+}
+
+FileBytes readWholeFile(const QString& path) {
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, lastFailure()};
+    FileBytes result;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            result = {{}, lastFailure()};
+            break;
+        }
+        if (got == 0)
+            break;
+        result.bytes.append(buffer, got);
+    }
+    ::close(fd);
+    return result;
+}
+
+std::optional<FileFailure> createFolder(const QString& path) {
+    if (::mkdir(nativeName(path).constData(), 0777) == 0)
+        return std::nullopt;
+    return lastFailure();
 }
 
 } // namespace sorteval

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace sorteval {
 
 // What an operating-system failure (an errno value) means, in words for the user: "el disco
@@ -42,6 +44,8 @@ public:
     // Why the last call failed, for the user: "No se puede escribir el archivo X: el disco está
     // lleno."
     QString failure() const { return m_failure; }
+    // The system's error number of that failure.
+    int systemError() const { return m_systemError; }
 
 private:
     bool flushBuffer();
@@ -52,7 +56,28 @@ private:
     QString m_temporary;
     QByteArray m_buffer;
     QString m_failure;
+    int m_systemError = 0;
     int m_fd = -1;
 };
+
+// Why a file could not be read or written: the system's error number and its description.
+struct FileFailure {
+    int systemError = 0;
+    QString description;
+};
+
+// Puts `bytes` under `path` through an AtomicFile: whatever fails (a full disk, a read-only or
+// removed medium), the target is either untouched or complete, and no temporary is left.
+std::optional<FileFailure> writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The whole file, or why it could not be read.
+struct FileBytes {
+    QByteArray bytes;
+    std::optional<FileFailure> failure;
+};
+FileBytes readWholeFile(const QString& path);
+
+// Creates one folder; the system's reason when it cannot.
+std::optional<FileFailure> createFolder(const QString& path);
 
 } // namespace sorteval

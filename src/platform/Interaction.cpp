@@ -59,4 +59,11 @@ void installInteraction(Interaction* implementation) {
     current = implementation;
 }
 
+QString BuscoCarpeta(const QString& folder) {
+    QString chosen = interaction().existingFolder(QStringLiteral("Indique destino..."), folder);
+    if (!chosen.isEmpty() && !chosen.endsWith(u'/'))
+        chosen += u'/';
+    return chosen;
+}
+
 } // namespace sorteval

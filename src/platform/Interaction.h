@@ -60,6 +60,10 @@ public:
 };
 
 Interaction& interaction();
+
+// The folder dialog, title "Indique destino...", opened at `folder`: the chosen folder ending
+// in the separator, empty when the user cancels.
+QString BuscoCarpeta(const QString& folder = {});
 // Not owning; nullptr restores the console implementation.
 void installInteraction(Interaction* implementation);
 

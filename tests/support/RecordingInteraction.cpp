@@ -65,12 +65,14 @@ QString RecordingInteraction::openFileName(const QString&, const QString&, const
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
-QString RecordingInteraction::existingFolder(const QString&, const QString&) {
+QString RecordingInteraction::existingFolder(const QString& title, const QString&) {
+    m_dialogs << title;
     return m_folders.isEmpty() ? QString() : m_folders.dequeue();
 }
 
-std::optional<QString> RecordingInteraction::inputText(const QString&, const QString&,
+std::optional<QString> RecordingInteraction::inputText(const QString& title, const QString& prompt,
                                                        const QString&) {
+    m_dialogs << title + QStringLiteral(": ") + prompt;
     return m_inputs.isEmpty() ? std::nullopt : m_inputs.dequeue();
 }
 

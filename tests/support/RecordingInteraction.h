@@ -45,6 +45,8 @@ public:
     // Each time the pointer was asked to be the arrow or the hourglass, in order.
     const QList<bool>& pointerChanges() const { return m_pointer; }
     QStringList printedLines() const { return m_printed; }
+    // The folder dialogs and input boxes opened, in order: "title" or "title: prompt".
+    QStringList dialogs() const { return m_dialogs; }
 
     Reply message(MessageIcon icon, const QString& title, const QString& text,
                   MessageButtons buttons) override;
@@ -68,6 +70,7 @@ private:
     QStringList m_status;
     QList<bool> m_pointer;
     QStringList m_printed;
+    QStringList m_dialogs;
     bool m_busy = false;
 };
 

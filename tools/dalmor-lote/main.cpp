@@ -13,10 +13,14 @@
 #include "filing/PreparoGeneracion.h"
 #include "filing/VerificoPresentacion.h"
 #include "periods/Periodos.h"
+#include "platform/Files.h"
+#include "platform/PackagingLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace sorteval {
@@ -36,7 +40,8 @@ const char* const Usage =
     "      número de verificación.\n"
     "  dalmor-lote verificar <archivo>\n"
     "      Controla un archivo de presentación como lo hace quien lo recibe y muestra\n"
-    "      \"correcto\" o cada falta con su número de línea.\n"
+    "      \"correcto\" o cada falta con su número de línea. Un paquete .B64 se controla\n"
+    "      entero (encabezado, tamaño, resumen SHA-256) y después el archivo que contiene.\n"
     "  dalmor-lote --help\n"
     "      Muestra esta ayuda.\n"
     "\n"
@@ -106,8 +111,7 @@ int generar(const QString& cuit, const QString& year) {
     return status;
 }
 
-int verificar(const QString& path) {
-    const QList<FaltaPresentacion> faults = VerificoPresentacion(path);
+int informoFaltas(const QList<FaltaPresentacion>& faults) {
     if (faults.isEmpty()) {
         out() << "correcto\n";
         return 0;
@@ -115,6 +119,38 @@ int verificar(const QString& path) {
     for (const FaltaPresentacion& fault : faults)
         out() << textoFalta(fault) << '\n';
     return Failed;
+}
+
+int faltaDePaquete(const QString& reason) {
+    out() << "paquete: " << reason << '\n';
+    return Failed;
+}
+
+// Unpacks as the receiver would, then checks the filing under the name the header gives it.
+int verificarPaquete(const QString& path) {
+    const FileBytes file = readWholeFile(path);
+    if (file.failure)
+        return faltaDePaquete(QStringLiteral("no se puede leer: ") + file.failure->description);
+    const package::Unpacked unpacked = package::unpack(file.bytes);
+    if (!unpacked.fault.isEmpty())
+        return faltaDePaquete(unpacked.fault);
+    if (package::packageName(unpacked.fileName)
+            .compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) != 0)
+        return faltaDePaquete(QStringLiteral("su nombre no es el del archivo que contiene (%1).")
+                                  .arg(unpacked.fileName));
+    const QTemporaryDir folder;
+    const QString text = folder.filePath(unpacked.fileName);
+    if (!folder.isValid())
+        return faltaDePaquete(QStringLiteral("no hay una carpeta temporal donde abrirlo."));
+    if (const std::optional<FileFailure> failure = writeFileAtomically(text, unpacked.content))
+        return faltaDePaquete(QStringLiteral("no se puede abrir: ") + failure->description);
+    return informoFaltas(VerificoPresentacion(text));
+}
+
+int verificar(const QString& path) {
+    if (path.endsWith(QLatin1String(".B64"), Qt::CaseInsensitive))
+        return verificarPaquete(path);
+    return informoFaltas(VerificoPresentacion(path));
 }
 
 int run(const QStringList& args) {

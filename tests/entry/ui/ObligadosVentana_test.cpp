@@ -8,6 +8,7 @@
 #include "entry/Obligados.h"
 #include "entry/ui/ControlCuit.h"
 #include "entry/ui/mdlRutinasUi.h"
+#include "platform/Format.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"

@@ -1,0 +1,76 @@
+#include "filing/Soportes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace sorteval {
+
+namespace {
+
+QString seenPath(const QString& folder) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
+}
+
+} // namespace
+
+bool sameFolder(const QString& a, const QString& b) {
+    return !a.isEmpty() && !b.isEmpty() && seenPath(a) == seenPath(b);
+}
+
+QString folderNameRefusal(const QString& name) {
+    const bool plain = !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0)) &&
+                       name != QLatin1String(".") && name != QLatin1String("..");
+    if (plain)
+        return {};
+    return QStringLiteral("El nombre de la carpeta no puede contener \"/\" ni \"\\\" ni ser \".\" "
+                          "o \"..\": la carpeta se crea dentro de la carpeta de destino.");
+}
+
+QString failureWithNumber(const FileFailure& failure, const QString& beforeParenthesis) {
+    return failure.description + beforeParenthesis +
+           QStringLiteral("( %1)").arg(failure.systemError);
+}
+
+QString copyFailureText(const FileFailure& failure) {
+    switch (failure.systemError) {
+    case EMEDIUMTYPE:
+    case EUCLEAN:
+        return QStringLiteral("No se reconoce el formato del soporte o no tiene formato.");
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("No hay espacio suficiente en la unidad destino.\r\n"
+                              "Debe seleccionar otro tipo de soporte.");
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Disquete protegido contra escritura.");
+    case ENOMEDIUM:
+    case ENODEV:
+    case ENXIO:
+    case EIO:
+    case ENOENT:
+    case ESTALE:
+    case ENOTCONN:
+        return QStringLiteral("Disquete no insertado o defectuoso.");
+    default:
+        return failureWithNumber(failure, QStringLiteral(" "));
+    }
+}
+
+std::optional<QString> copyPackage(const QString& source, const QString& target) {
+    const FileBytes package = readWholeFile(source);
+    if (package.failure)
+        return QStringLiteral("No se puede leer el paquete %1: ")
+                   .arg(QDir::toNativeSeparators(source)) +
+               failureWithNumber(*package.failure, QStringLiteral(" "));
+    if (const std::optional<FileFailure> failure = writeFileAtomically(target, package.bytes))
+        return copyFailureText(*failure);
+    return std::nullopt;
+}
+
+} // namespace sorteval

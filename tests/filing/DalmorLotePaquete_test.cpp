@@ -1,0 +1,93 @@
+#include "platform/PackagingLibrary.h"
+#include "support/TestInstallation.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace sorteval {
+namespace {
+
+const QString TextName = QStringLiteral("268647539937F0839.TXT");
+const QString PackageName = QStringLiteral("268647539937F0839.B64");
+
+QByteArray goodFiling() {
+    QFile file(QStringLiteral(SORTEVAL_SOURCE_DIR "/tests/filing/fixtures/con_movimientos.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Outcome {
+    int status = -1;
+    QString out;
+};
+
+// `dalmor-lote verificar` on the given bytes saved under the given name.
+Outcome verify(const QByteArray& bytes, const QString& name = PackageName) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    file.close();
+    QProcess process;
+    process.start(test::TestInstallation::demoAppFolder() + QStringLiteral("dalmor-lote"),
+                  {QStringLiteral("verificar"), file.fileName()});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+TEST(DalmorLotePaquete, ASoundPackageOfASoundFilingIsCorrect) {
+    ASSERT_FALSE(goodFiling().isEmpty());
+    const Outcome outcome = verify(package::build(TextName, goodFiling()));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, QStringLiteral("correcto\n"));
+}
+
+TEST(DalmorLotePaquete, TheFilingInsideIsCheckedToo) {
+    QByteArray filing = goodFiling();
+    filing.replace("0130712345671", "0130712345672");
+    const Outcome outcome = verify(package::build(TextName, filing));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.out.startsWith(QStringLiteral("línea 2: "))) << outcome.out.toStdString();
+    EXPECT_FALSE(outcome.out.contains(QStringLiteral("paquete:")));
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(QByteArray&)> change;
+    QString name;
+    const char* reason;
+};
+
+TEST(DalmorLotePaquete, DamagedPackagesAreRefusedWithTheirReason) {
+    const QByteArray sound = package::build(TextName, goodFiling());
+    const qsizetype bodyAt = sound.indexOf('\n') + 1;
+    const qsizetype digestAt = sound.indexOf('\r') - 64;
+    const Damage cases[] = {
+        {"a changed byte",
+         [&](QByteArray& b) { b[bodyAt + 30] = b[bodyAt + 30] == 'Q' ? 'R' : 'Q'; }, PackageName,
+         "paquete: el contenido comprimido está dañado"},
+        {"a wrong digest", [&](QByteArray& b) { b[digestAt] = b[digestAt] == '0' ? '1' : '0'; },
+         PackageName,
+         "paquete: el resumen SHA-256 del archivo no coincide con el del encabezado.\n"},
+        {"a cut end", [](QByteArray& b) { b.chop(40); }, PackageName,
+         "paquete: el paquete está cortado"},
+        {"a package renamed", [](QByteArray&) {}, QStringLiteral("123F0839.B64"),
+         "paquete: su nombre no es el del archivo que contiene (268647539937F0839.TXT).\n"},
+    };
+    for (const Damage& d : cases) {
+        QByteArray bytes = sound;
+        d.change(bytes);
+        const Outcome outcome = verify(bytes, d.name);
+        EXPECT_EQ(outcome.status, 1) << d.what;
+        EXPECT_TRUE(outcome.out.startsWith(QString::fromUtf8(d.reason)))
+            << d.what << ": " << outcome.out.toStdString();
+    }
+}
+
+} // namespace
+} // namespace sorteval

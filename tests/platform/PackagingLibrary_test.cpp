@@ -1,0 +1,221 @@
+#include "platform/PackagingLibrary.h"
+
+#include "platform/Files.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace sorteval {
+namespace {
+
+const QString TextName = QStringLiteral("268647539937F0839.TXT");
+const QString PackageName = QStringLiteral("268647539937F0839.B64");
+
+// Lines of bytes that compress badly, so the package spans many base64 lines; Latin-1 letters
+// and CR LF as in a filing file.
+QByteArray sampleText() {
+    QRandomGenerator random(12);
+    QByteArray text;
+    for (int line = 0; line < 60; ++line) {
+        for (int i = 0; i < 80; ++i)
+            text += static_cast<char>(0x20 + random.bounded(0xE0));
+        text += "\r\n";
+    }
+    return text;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The two commands of the README, run as a receiver would, in the package's folder.
+int shell(const QString& folder, const QString& command) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"),
+                                           QStringLiteral("-c"), command});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+const QString UnpackCommand =
+    QStringLiteral("tail -n +2 268647539937F0839.B64 | tr -d '\\r' | base64 -d | gunzip > "
+                   "268647539937F0839.TXT");
+const QString CheckCommand = QStringLiteral(
+    "head -n 1 268647539937F0839.B64 | tr -d '\\r' | awk '{print $5 \"  \" $3}' | sha256sum -c");
+
+TEST(Packaging, StandardToolsUnpackAndCheckThePackage) {
+    QTemporaryDir staging;
+    QTemporaryDir receiver;
+    const QByteArray text = sampleText();
+    writeFile(staging.filePath(TextName), text);
+    QString message = QStringLiteral("previo");
+    ASSERT_EQ(filewin(staging.filePath(TextName), message), 0) << message.toStdString();
+    EXPECT_TRUE(message.isEmpty());
+    ASSERT_TRUE(QFile::copy(staging.filePath(PackageName), receiver.filePath(PackageName)));
+
+    ASSERT_EQ(shell(receiver.path(), UnpackCommand), 0);
+    EXPECT_EQ(readAll(receiver.filePath(TextName)), text);
+    EXPECT_EQ(shell(receiver.path(), CheckCommand), 0);
+    writeFile(receiver.filePath(TextName), text.chopped(1) + "x");
+    EXPECT_NE(shell(receiver.path(), CheckCommand), 0);
+}
+
+TEST(Packaging, HeaderAndLinesFollowTheDocumentedLayout) {
+    const QByteArray text = sampleText();
+    const QByteArray bytes = package::build(TextName, text);
+    QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_TRUE(lines.takeLast().isEmpty()) << "the last line ends in CR LF";
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines.first(),
+              "DALMOR-B64 1 268647539937F0839.TXT 4920 " +
+                  QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + '\r');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        ASSERT_TRUE(lines[i].endsWith('\r')) << i;
+        if (i + 1 < lines.size()) {
+            EXPECT_EQ(lines[i].size(), 77) << i;
+        }
+    }
+    EXPECT_LE(lines.last().size(), 77);
+    EXPECT_EQ(package::build(TextName, text), bytes) << "one file, one package";
+}
+
+// The package with other compressed bytes, written as the packaging writes them.
+QByteArray withCompressed(const QByteArray& package,
+                          const std::function<void(QByteArray&)>& change) {
+    const qsizetype bodyAt = package.indexOf('\n') + 1;
+    QByteArray compressed = QByteArray::fromBase64(package.sliced(bodyAt).replace("\r\n", ""));
+    change(compressed);
+    QByteArray out = package.first(bodyAt);
+    const QByteArray text = compressed.toBase64();
+    for (qsizetype at = 0; at < text.size(); at += 76)
+        out += text.mid(at, 76) + "\r\n";
+    return out;
+}
+
+struct Corruption {
+    const char* what;
+    std::function<void(QByteArray&)> change;
+    const char* reason;
+};
+
+TEST(Packaging, DamagedPackagesAreRefusedWithTheirReason) {
+    const QByteArray sound = package::build(TextName, sampleText());
+    const qsizetype bodyAt = sound.indexOf('\n') + 1;
+    const auto headerField = [](QByteArray& bytes, int field, const QByteArray& value) {
+        QList<QByteArray> fields = bytes.first(bytes.indexOf('\r')).split(' ');
+        const QByteArray header = fields.join(' ');
+        fields[field] = value;
+        bytes.replace(0, header.size(), fields.join(' '));
+    };
+    const auto flip = [](QByteArray& b, qsizetype at) { b[at] = b[at] == 'A' ? 'B' : 'A'; };
+    const Corruption cases[] = {
+        {"a changed byte in the content", [&](QByteArray& b) { flip(b, bodyAt + 200); },
+         "el contenido comprimido está dañado"},
+        {"a changed byte in the compressed file's name",
+         [&](QByteArray& b) { flip(b, bodyAt + 20); }, "el contenido comprimido está dañado"},
+        {"a changed bit the decoding would drop",
+         [](QByteArray& b) {
+             // The character before the padding carries bits no byte needs.
+             const qsizetype padding = b.endsWith("==\r\n") ? 2 : 1;
+             b[b.size() - 3 - padding] = static_cast<char>(b[b.size() - 3 - padding] + 1);
+         },
+         "el contenido no está escrito en base64."},
+        {"a digest that is not the content's",
+         [&](QByteArray& b) { headerField(b, 4, QByteArray(64, 'a')); },
+         "el resumen SHA-256 del archivo no coincide con el del encabezado."},
+        {"a size that is not the content's", [&](QByteArray& b) { headerField(b, 3, "4919"); },
+         "el contenido es más largo"},
+        {"a larger size", [&](QByteArray& b) { headerField(b, 3, "4921"); },
+         "el archivo tiene 4920 bytes y el encabezado dice 4921."},
+        {"the last lines cut off", [](QByteArray& b) { b.chop(200); }, "el paquete está cortado"},
+        {"whole lines cut off",
+         [](QByteArray& b) { b.truncate(b.lastIndexOf("\r\n", b.size() - 3) + 2); },
+         "el paquete está cortado: el contenido comprimido termina antes de tiempo."},
+        {"the last line's end cut off", [](QByteArray& b) { b.chop(2); },
+         "el paquete está cortado: a la línea"},
+        {"a line broken in two", [&](QByteArray& b) { b.insert(bodyAt + 40, "\r\n"); },
+         "la línea 2 del paquete es más corta que las que le siguen."},
+        {"a character outside base64", [&](QByteArray& b) { b[bodyAt + 5] = '*'; },
+         "el contenido no está escrito en base64."},
+        {"something after the content",
+         [](QByteArray& b) { b = withCompressed(b, [](QByteArray& c) { c += "basura"; }); },
+         "hay datos de más después del contenido comprimido."},
+        {"another tag", [&](QByteArray& b) { headerField(b, 0, "OTRO-B64"); },
+         "el encabezado no es el de un paquete de presentación."},
+        {"another version", [&](QByteArray& b) { headerField(b, 1, "2"); },
+         "versión de paquete desconocida: 2."},
+        {"a name that leaves its folder", [&](QByteArray& b) { headerField(b, 2, "../x.TXT"); },
+         "el nombre de archivo del encabezado no es válido."},
+        {"no header at all", [](QByteArray& b) { b = "DALMOR-B64 1"; },
+         "el paquete está cortado: no tiene un encabezado completo."},
+        {"a header alone", [&](QByteArray& b) { b.truncate(bodyAt); },
+         "el paquete está cortado: no tiene contenido."},
+    };
+    ASSERT_EQ(package::unpack(sound).fault, QString());
+    EXPECT_EQ(package::unpack(sound).content, sampleText());
+    EXPECT_EQ(package::unpack(sound).fileName, TextName);
+    for (const Corruption& c : cases) {
+        QByteArray bytes = sound;
+        c.change(bytes);
+        const package::Unpacked result = package::unpack(bytes);
+        EXPECT_TRUE(result.fault.startsWith(QString::fromUtf8(c.reason)))
+            << c.what << ": " << result.fault.toStdString();
+        EXPECT_TRUE(result.content.isEmpty()) << c.what;
+    }
+}
+
+TEST(Packaging, FailuresLeaveNoPackageUnderItsName) {
+    QTemporaryDir folder;
+    const QString text = folder.filePath(TextName);
+    const QString target = folder.filePath(PackageName);
+
+    writeFile(target, "paquete de un intento anterior");
+    QString message;
+    EXPECT_NE(filewin(text, message), 0);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("No se puede leer el archivo ") + text))
+        << message.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+
+    writeFile(text, sampleText());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(PackageName + QStringLiteral("/ocupado")));
+    EXPECT_NE(filewin(text, message), 0);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("No se puede crear el paquete ") + target))
+        << message.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{TextName})
+        << "no temporary file left behind";
+}
+
+TEST(AtomicFile, ReplacesTheTargetWhole) {
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("a.B64"));
+    writeFile(target, "viejo");
+    EXPECT_FALSE(writeFileAtomically(target, "nuevo contenido"));
+    EXPECT_EQ(readAll(target), "nuevo contenido");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("a.B64")});
+
+    const std::optional<FileFailure> failure =
+        writeFileAtomically(folder.filePath(QStringLiteral("falta/a.B64")), "x");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->systemError, ENOENT);
+    EXPECT_FALSE(failure->description.isEmpty());
+}
+
+} // namespace
+} // namespace sorteval
