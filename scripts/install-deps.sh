@@ -8,6 +8,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libsqlcipher-dev zlib1g-dev libgtest-dev
     fonts-dejavu-core
+    # The fuzz targets: clang only recommends the package of its fuzzer and sanitizer runtimes,
+    # which the line at the end does not install.
+    clang libclang-rt-14-dev
 )
 
 missing=()
