@@ -1,0 +1,86 @@
+// crash_child: one operation of the program on an installation folder, with nothing around it,
+// for the crash test to kill at random moments. Usage:
+//   crash_child eliminar-periodo <program folder>   deletes the informant's period
+//   crash_child cambiar-cuit <program folder>       gives an agent a new CUIT, with its
+//                                                   commissions
+// Ends with 0 when the operation was done whole.
+
+#include "app/session/Config.h"
+#include "app/session/FileNames.h"
+#include "app/session/SessionContext.h"
+#include "crash/CrashOperations.h"
+#include "data/Connections.h"
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "entry/Obligados.h"
+#include "periods/Periodos.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace sorteval {
+namespace {
+
+bool startSession(const QString& folder) {
+    SessionContext& s = session();
+    s.AppFolder = folder.endsWith(u'/') ? folder : folder + u'/';
+    QString error;
+    const std::optional<Config> loaded =
+        Config::load(s.AppFolder + QLatin1String(Config::FileName), &error);
+    if (!loaded) {
+        QTextStream(stderr) << error << '\n';
+        return false;
+    }
+    installConfig(*loaded);
+    s.InformantCuit = crash::Informant.toDouble();
+    s.PeriodYear = crash::Year;
+    s.PeriodFilter = FiltroPeriodo(crash::Informant, crash::Year);
+    return true;
+}
+
+// The agent as the fixture stored it, under its new CUIT.
+Obligado movedAgent() {
+    Obligado agent;
+    agent.Cuit = crash::MovedAgentNewCuit;
+    agent.Denominacion = QStringLiteral("AGENCIA");
+    agent.Calle = QStringLiteral("CALLE");
+    agent.NroPuerta = QStringLiteral("1");
+    agent.CodigoPostal = QStringLiteral("S2000ABC");
+    agent.Localidad = QStringLiteral("ROSARIO");
+    agent.Partido = QStringLiteral("ROSARIO");
+    agent.Provincia = QStringLiteral("21");
+    return agent;
+}
+
+bool runOperation(const QString& operation) {
+    if (operation == crash::DeletePeriod) {
+        EliminoPeriodo(LocalDatabase(), session().PeriodFilter);
+        return true;
+    }
+    if (operation == crash::ChangeAgentCuit)
+        return ModificoObligado(crash::MovedAgent, movedAgent()) == ResultadoGrabacion::Grabado;
+    QTextStream(stderr) << "operación desconocida: " << operation << '\n';
+    return false;
+}
+
+int run(const QStringList& args) {
+    if (args.size() != 3 || !startSession(args[2]))
+        return 2;
+    try {
+        LocalDatabase() = AbroBase(session().AppFolder + LocalDatabaseFile);
+        const bool done = runOperation(args[1]);
+        LocalDatabase().close();
+        return done ? 0 : 1;
+    } catch (const DbError& error) {
+        QTextStream(stderr) << errorText(error) << '\n';
+        return 1;
+    }
+}
+
+} // namespace
+} // namespace sorteval
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return sorteval::run(QCoreApplication::arguments());
+}
