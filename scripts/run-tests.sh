@@ -30,6 +30,7 @@ run_fuzzers() {
     cmake --build "$dir" --parallel "$jobs" --target sorteval_fuzzers
     local target found
     for target in "$dir"/fuzz/fuzz_*; do
+        [ -f "$target" ] && [ -x "$target" ] || continue # not the build's own folders
         found=$(mktemp -d)
         "$target" -runs="${SORTEVAL_FUZZ_RUNS:-20000}" -max_len=4096 -print_final_stats=1 \
             "$found" "fuzz/corpus/${target##*/fuzz_}"

@@ -230,10 +230,10 @@ void Verificador::checkRecord(int number, const QString& line) {
         if (cuit < m_lastSubject)
             fault(number, QStringLiteral("los sujetos no están ordenados por CUIT"));
         m_lastSubject = cuit;
-        if (SoloNumeros(cuit)) {
+        // An agent after the commissions is out of order already; leaving it out keeps the
+        // list sorted once.
+        if (m_rank == 2 && SoloNumeros(cuit))
             m_agents.push_back(cuit.toLongLong());
-            m_agentsSorted = false;
-        }
     } else if (rank == 3) {
         checkCommission(number, line, fieldsOk);
     } else {
@@ -337,7 +337,8 @@ QList<FaltaPresentacion> Verificador::check(QIODevice& file, const QString& file
     int number = 0;
     while (!file.atEnd()) {
         const QByteArray raw = file.readLine(LongestLine + 1);
-        if (raw.isEmpty()) { // not at the end, yet nothing read
+        const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
+        if (raw.isEmpty() || (onDisk && onDisk->error() != QFileDevice::NoError)) {
             fault(number + 1, QStringLiteral("no se puede leer: %1").arg(file.errorString()));
             return m_faults;
         }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -273,9 +274,15 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
     const std::optional<QByteArray> after = contentOf(database(), name);
     ASSERT_NE(before, after) << name << " changes nothing";
     const int stagedAlone = filingsIn(staging, name);
+    // The quickest of a few runs: a slow first one would send many kills past the end.
+    double seconds = alone.seconds;
+    for (int i = 0; i < 2; ++i) {
+        restore();
+        seconds = std::min(seconds, runChild(command, log, std::nullopt).seconds);
+    }
 
     std::mt19937 random(seed() + unsigned(std::string(name).size()));
-    std::uniform_int_distribution<long long> moment(0, std::llround(alone.seconds * 1.1e6));
+    std::uniform_int_distribution<long long> moment(0, std::llround(seconds * 1.05e6));
     Tally tally;
     const int kills = killsPerOperation();
     for (int i = 0; i < kills; ++i) {
@@ -309,7 +316,7 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
                                               "beside the next run's";
         }
     }
-    std::cout << name << ": " << kills << " kills over " << alone.seconds << " s (seed " << seed()
+    std::cout << name << ": " << kills << " kills over " << seconds << " s (seed " << seed()
               << "): " << tally.before << " left the rows of before, " << tally.after
               << " those of after, " << tally.ended << " came after the end; "
               << tally.leftInProgramFolder << " left a filing in the program folder, "
