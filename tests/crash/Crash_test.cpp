@@ -32,6 +32,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -67,8 +68,10 @@ struct ChildRun {
 };
 
 // Runs `args` with its output in `log`; kills it after `killAfter` unless that is empty.
+// `marked`: the child writes one byte on its standard output as its operation begins, and the
+// time counts from there, so that the kills fall in the operation and not in its start.
 ChildRun runChild(const QStringList& args, const QString& log,
-                  std::optional<microseconds> killAfter) {
+                  std::optional<microseconds> killAfter, bool marked) {
     std::vector<QByteArray> bytes;
     for (const QString& arg : args)
         bytes.push_back(QFile::encodeName(arg));
@@ -82,12 +85,23 @@ ChildRun runChild(const QStringList& args, const QString& log,
     posix_spawn_file_actions_addopen(&output, 1, logName.constData(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_adddup2(&output, 1, 2);
-    const auto start = std::chrono::steady_clock::now();
+    int mark[2] = {-1, -1};
+    if (marked && pipe2(mark, O_CLOEXEC) == 0)
+        posix_spawn_file_actions_adddup2(&output, mark[1], 1);
+    auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &output, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&output);
+    if (mark[1] >= 0)
+        close(mark[1]);
     if (spawned != 0)
         return {-2, 0};
+    if (mark[0] >= 0) {
+        char byte = 0;
+        (void)!read(mark[0], &byte, 1); // an end without the mark reads nothing
+        close(mark[0]);
+        start = std::chrono::steady_clock::now();
+    }
     if (killAfter) {
         std::this_thread::sleep_for(*killAfter);
         ::kill(pid, SIGKILL); // a child that has ended waits as a zombie: still ours to kill
@@ -269,7 +283,8 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
     const QString staging = m_install.windowsFolder();
     restore();
     const std::optional<QByteArray> before = contentOf(database(), name);
-    const ChildRun alone = runChild(command, log, std::nullopt);
+    const bool marked = command.first() == QLatin1String(SORTEVAL_CRASH_CHILD);
+    const ChildRun alone = runChild(command, log, std::nullopt, marked);
     ASSERT_EQ(alone.status, doneStatus) << name << ":\n" << textOf(log);
     const std::optional<QByteArray> after = contentOf(database(), name);
     ASSERT_NE(before, after) << name << " changes nothing";
@@ -278,7 +293,7 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
     double seconds = alone.seconds;
     for (int i = 0; i < 2; ++i) {
         restore();
-        seconds = std::min(seconds, runChild(command, log, std::nullopt).seconds);
+        seconds = std::min(seconds, runChild(command, log, std::nullopt, marked).seconds);
     }
 
     std::mt19937 random(seed() + unsigned(std::string(name).size()));
@@ -288,7 +303,7 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
     for (int i = 0; i < kills; ++i) {
         restore();
         const microseconds at(moment(random));
-        const ChildRun killed = runChild(command, log, at);
+        const ChildRun killed = runChild(command, log, at, marked);
         const std::string where = std::string(name) + ", kill " + std::to_string(i) + " at " +
                                   std::to_string(at.count()) + " µs (seed " +
                                   std::to_string(seed()) + ")";
@@ -305,7 +320,7 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
         filingsIn(staging, where);
         if (!rerun)
             continue;
-        const ChildRun again = runChild(command, log, std::nullopt);
+        const ChildRun again = runChild(command, log, std::nullopt, marked);
         EXPECT_EQ(again.status, doneStatus) << where << ", the next run:\n" << textOf(log);
         EXPECT_EQ(contentOf(database(), where + ", the next run"), after) << where;
         const int staged = filingsIn(staging, where + ", the next run");

@@ -3,7 +3,8 @@
 //   crash_child eliminar-periodo <program folder>   deletes the informant's period
 //   crash_child cambiar-cuit <program folder>       gives an agent a new CUIT, with its
 //                                                   commissions
-// Ends with 0 when the operation was done whole.
+// Writes one byte on its standard output as the operation begins; ends with 0 when the
+// operation was done whole.
 
 #include "app/session/Config.h"
 #include "app/session/FileNames.h"
@@ -17,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <cstdio>
 
 namespace sorteval {
 namespace {
@@ -68,6 +71,9 @@ int run(const QStringList& args) {
         return 2;
     try {
         LocalDatabase() = AbroBase(session().AppFolder + LocalDatabaseFile);
+        // The crash test's kills count from here.
+        std::fputc('.', stdout);
+        std::fflush(stdout);
         const bool done = runOperation(args[1]);
         LocalDatabase().close();
         return done ? 0 : 1;
