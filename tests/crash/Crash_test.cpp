@@ -289,12 +289,15 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
     const std::optional<QByteArray> after = contentOf(database(), name);
     ASSERT_NE(before, after) << name << " changes nothing";
     const int stagedAlone = filingsIn(staging, name);
-    // The quickest of a few runs: a slow first one would send many kills past the end.
-    double seconds = alone.seconds;
+    // The middle one of three runs: the first, with cold caches, is slow and would send kills
+    // past the end; the quickest, on a busy machine, would keep them from reaching it.
+    std::vector<double> lengths{alone.seconds};
     for (int i = 0; i < 2; ++i) {
         restore();
-        seconds = std::min(seconds, runChild(command, log, std::nullopt, marked).seconds);
+        lengths.push_back(runChild(command, log, std::nullopt, marked).seconds);
     }
+    std::sort(lengths.begin(), lengths.end());
+    const double seconds = lengths[1];
 
     std::mt19937 random(seed() + unsigned(std::string(name).size()));
     std::uniform_int_distribution<long long> moment(0, std::llround(seconds * 1.05e6));
