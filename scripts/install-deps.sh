@@ -10,6 +10,9 @@ packages=(
     fonts-dejavu-core
     # The package tests unpack and check a .B64 with the receiver's standard tools.
     coreutils gzip mawk
+    # The fuzz targets: clang only recommends the package of its fuzzer and sanitizer runtimes,
+    # which the line at the end does not install.
+    clang libclang-rt-14-dev
 )
 
 missing=()

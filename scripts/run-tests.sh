@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer; then builds the libFuzzer targets with clang++ and runs each for a
+# short fixed number of inputs from its seeds. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,3 +20,22 @@ run_suite() {
 run_suite build/tests
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build/tests-sanitize -DSORTEVAL_SANITIZE=ON
+
+# New inputs a target finds go to a throw-away folder named first; the committed seeds stay as
+# they are.
+run_fuzzers() {
+    local dir=build/fuzz
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DSORTEVAL_WERROR=ON -DSORTEVAL_FUZZ=ON \
+        -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build "$dir" --parallel "$jobs" --target sorteval_fuzzers
+    local target found
+    for target in "$dir"/fuzz/fuzz_*; do
+        [ -f "$target" ] && [ -x "$target" ] || continue # not the build's own folders
+        found=$(mktemp -d)
+        "$target" -runs="${SORTEVAL_FUZZ_RUNS:-20000}" -max_len=4096 -print_final_stats=1 \
+            "$found" "fuzz/corpus/${target##*/fuzz_}"
+        rm -rf "$found"
+    done
+}
+
+run_fuzzers

@@ -79,17 +79,20 @@ QString singleByteText(const QString& text) {
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        const bool printable =
-            (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF) || windows1252Special(c);
-        result += printable ? QChar(c) : QChar(u' ');
+        result += isRecord04Character(c) ? c : QChar(u' ');
     }
     return result;
 }
 
 } // namespace
+
+bool isRecord04Character(QChar character) {
+    const char16_t c = character.unicode();
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF) || windows1252Special(c);
+}
 
 QString CodigoVersion(const QString& versionLabel) {
     return versionLabel.toUpper().endsWith(QLatin1String("BETA ")) ? QStringLiteral("B0100")

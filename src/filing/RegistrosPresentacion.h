@@ -70,8 +70,11 @@ struct CommissionRow {
 // `cents` receives the amount as written, in cents.
 QString Registro03(const QString& year, const CommissionRow& row, qint64* cents);
 
-// `address` is written as it is (accents kept); characters Windows-1252 cannot hold in one
-// byte, and control characters that would break the line, become blanks.
+// What record 04 writes of its texts as they are: printable characters that Windows-1252 holds
+// in one byte. Control characters would break the line, and anything else has no byte.
+bool isRecord04Character(QChar c);
+
+// `address` is written as it is (accents kept); any other character becomes a blank.
 QString Registro04(const QString& address, qint64 subjects, qint64 commissions,
                    const QString& executableDate, const QString& today);
 

@@ -10,21 +10,27 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <optional>
+#include <algorithm>
+#include <vector>
 
 namespace sorteval {
 
 namespace {
 
 bool cleanText(QStringView text) {
-    for (QChar c : text) {
-        const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-                             (c >= u'-' && c <= u'9') || c == u' ';
-        if (!allowed)
-            return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'-' && c <= u'9') ||
+               c == u' ';
+    });
 }
+
+bool record04Text(QStringView text) {
+    return std::all_of(text.begin(), text.end(), isRecord04Character);
+}
+
+// The longest record with its CR LF: a longer line is refused before it is read whole.
+constexpr qint64 LongestLine =
+    Presentacion::record01Length(VerificationComponent::NumberLength) + 2;
 
 // Record 01's positions after the verification number move with its length.
 constexpr int CountAt = 244 + VerificationComponent::NumberLength;
@@ -35,11 +41,13 @@ struct Campo {
     const char* name;
 };
 
-// One record type: its length and the fields that hold digits only or cleaned text.
+// One record type: its length and the fields that hold digits only, cleaned text, or text as
+// record 04 writes it.
 struct Tipo {
     int length;
     QList<Campo> digits;
     QList<Campo> texts;
+    QList<Campo> record04Texts = {};
 };
 
 const Tipo& layout(const QString& type) {
@@ -75,7 +83,8 @@ const Tipo& layout(const QString& type) {
                           {{153, 6, "cantidad de sujetos"},
                            {159, 6, "cantidad de comisiones"},
                            {185, 8, "fecha de generación"}},
-                          {}};
+                          {},
+                          {{3, 150, "domicilio del informante"}, {165, 20, "fecha del programa"}}};
     if (type == QLatin1String("01"))
         return r01;
     if (type == QLatin1String("02"))
@@ -97,9 +106,17 @@ bool fixedFieldsOk(const QString& record01) {
            field(record01, CountAt - 2, 2) == QLatin1String("00");
 }
 
+// The executable's date as the writer puts it: "dd/mm/yyyy HH:mm:ss" and one blank.
+bool programDateOk(QStringView text) {
+    return QDate::fromString(text.left(10).toString(), QStringLiteral("dd/MM/yyyy")).isValid() &&
+           text[10] == u' ' &&
+           QTime::fromString(text.mid(11, 8).toString(), QStringLiteral("HH:mm:ss")).isValid() &&
+           text[19] == u' ';
+}
+
 class Verificador {
 public:
-    QList<FaltaPresentacion> check(const QString& path);
+    QList<FaltaPresentacion> check(QIODevice& file, const QString& fileName);
 
 private:
     void fault(int line, const QString& text) { m_faults.append({line, text}); }
@@ -107,7 +124,10 @@ private:
     void checkHeader(const QString& line);
     bool checkFields(int number, const QString& line, const QString& type);
     void checkRecord(int number, const QString& line);
-    void checkTotals(const QString& path, int lines);
+    void checkCommission(int number, const QString& line, bool fieldsOk);
+    void checkRecord04(int number, const QString& line);
+    bool isAgent(QStringView cuit);
+    void checkTotals(const QString& fileName, int lines);
 
     QList<FaltaPresentacion> m_faults;
     QStringDecoder m_decoder{"windows-1252"};
@@ -122,6 +142,9 @@ private:
     bool m_amountsRead = true;
     QString m_lastSubject;
     QString m_lastCommission;
+    // The agents' CUITs as numbers: eight bytes an agent, sorted when the commissions begin.
+    std::vector<qint64> m_agents;
+    bool m_agentsSorted = false;
 };
 
 QString Verificador::lineText(int number, QByteArray raw) {
@@ -165,13 +188,16 @@ bool Verificador::checkFields(int number, const QString& line, const QString& ty
             ok = false;
         }
     }
-    for (const Campo& c : t.texts) {
-        if (!cleanText(field(line, c.from, c.width))) {
-            fault(number, QStringLiteral("el campo %1 del registro %2 tiene caracteres no "
-                                         "admitidos")
-                              .arg(QString::fromUtf8(c.name), type));
+    const auto checkTexts = [&](const QList<Campo>& fields, bool (*allowed)(QStringView)) {
+        for (const Campo& c : fields) {
+            if (!allowed(field(line, c.from, c.width)))
+                fault(number, QStringLiteral("el campo %1 del registro %2 tiene caracteres no "
+                                             "admitidos")
+                                  .arg(QString::fromUtf8(c.name), type));
         }
-    }
+    };
+    checkTexts(t.texts, cleanText);
+    checkTexts(t.record04Texts, record04Text);
     return ok;
 }
 
@@ -204,33 +230,59 @@ void Verificador::checkRecord(int number, const QString& line) {
         if (cuit < m_lastSubject)
             fault(number, QStringLiteral("los sujetos no están ordenados por CUIT"));
         m_lastSubject = cuit;
+        // An agent after the commissions is out of order already; leaving it out keeps the
+        // list sorted once.
+        if (m_rank == 2 && SoloNumeros(cuit))
+            m_agents.push_back(cuit.toLongLong());
     } else if (rank == 3) {
-        ++m_commissions;
-        // Within one agent the months follow their stored text, not the written digits.
-        const QString cuit = field(line, 9, 11).toString();
-        if (cuit < m_lastCommission)
-            fault(number, QStringLiteral("las comisiones no están ordenadas por CUIT"));
-        m_lastCommission = cuit;
-        if (fieldsOk) {
-            m_cents += field(line, 23, 11).toLongLong();
-            const int month = field(line, 7, 2).toInt();
-            if (month < 1 || month > 12)
-                fault(number, QStringLiteral("el mes %1 no es válido").arg(month));
-            if (!m_record01.isEmpty() && field(line, 3, 4) != field(m_record01, 14, 4))
-                fault(number, QStringLiteral("el período no es el del registro 01"));
-        } else {
-            m_amountsRead = false;
-        }
+        checkCommission(number, line, fieldsOk);
     } else {
         m_record04Line = number;
         if (fieldsOk)
-            m_record04 = line;
-        else
-            m_record04 = QStringLiteral("?");
+            checkRecord04(number, line);
+        m_record04 = fieldsOk ? line : QStringLiteral("?");
     }
 }
 
-void Verificador::checkTotals(const QString& path, int lines) {
+void Verificador::checkCommission(int number, const QString& line, bool fieldsOk) {
+    ++m_commissions;
+    // Within one agent the months follow their stored text, not the written digits.
+    const QString cuit = field(line, 9, 11).toString();
+    if (cuit < m_lastCommission)
+        fault(number, QStringLiteral("las comisiones no están ordenadas por CUIT"));
+    m_lastCommission = cuit;
+    if (!fieldsOk) {
+        m_amountsRead = false;
+        return;
+    }
+    m_cents += field(line, 23, 11).toLongLong();
+    const int month = field(line, 7, 2).toInt();
+    if (month < 1 || month > 12)
+        fault(number, QStringLiteral("el mes %1 no es válido").arg(month));
+    if (!m_record01.isEmpty() && field(line, 3, 4) != field(m_record01, 14, 4))
+        fault(number, QStringLiteral("el período no es el del registro 01"));
+    if (!isAgent(cuit))
+        fault(number, QStringLiteral("la CUIT %1 no está entre los sujetos informados").arg(cuit));
+}
+
+bool Verificador::isAgent(QStringView cuit) {
+    if (!m_agentsSorted) {
+        std::sort(m_agents.begin(), m_agents.end());
+        m_agentsSorted = true;
+    }
+    return std::binary_search(m_agents.begin(), m_agents.end(), cuit.toLongLong());
+}
+
+void Verificador::checkRecord04(int number, const QString& line) {
+    if (!QDate::fromString(field(line, 185, 8).toString(), QStringLiteral("yyyyMMdd")).isValid())
+        fault(number,
+              QStringLiteral("la fecha de generación %1 no es válida").arg(field(line, 185, 8)));
+    if (!programDateOk(field(line, 165, 20)))
+        fault(number, QStringLiteral("la fecha del programa no tiene la forma "
+                                     "\"dd/mm/aaaa hh:mm:ss\""));
+}
+
+void Verificador::checkTotals(const QString& fileName, int lines) {
     if (m_headerCount >= 0 && m_headerCount != lines - 1)
         fault(1, QStringLiteral("el encabezado indica %1 registros y el archivo tiene %2")
                      .arg(m_headerCount)
@@ -260,8 +312,8 @@ void Verificador::checkTotals(const QString& path, int lines) {
                                       .arg(m_commissions));
     }
     const QString number = field(m_record01, 233, VerificationComponent::NumberLength).toString();
-    if (QFileInfo(path).fileName().compare(number + Presentacion::FileSuffix,
-                                           Qt::CaseInsensitive) != 0)
+    if (QFileInfo(fileName).fileName().compare(number + Presentacion::FileSuffix,
+                                               Qt::CaseInsensitive) != 0)
         fault(0, QStringLiteral("el nombre del archivo no corresponde al número de verificación "
                                 "%1")
                      .arg(number));
@@ -279,21 +331,24 @@ void Verificador::checkTotals(const QString& path, int lines) {
                      .arg(number));
 }
 
-QList<FaltaPresentacion> Verificador::check(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fault(0, QStringLiteral("no se puede leer el archivo: %1").arg(file.errorString()));
-        return m_faults;
-    }
-    // One line at a time: a filing of a million records is checked in little memory.
+QList<FaltaPresentacion> Verificador::check(QIODevice& file, const QString& fileName) {
+    // One line at a time, none longer than a record: a filing of a million records, or one
+    // endless line, is checked in little memory.
     int number = 0;
     while (!file.atEnd()) {
-        const QByteArray raw = file.readLine();
-        if (file.error() != QFileDevice::NoError) {
+        const QByteArray raw = file.readLine(LongestLine + 1);
+        const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
+        if (raw.isEmpty() || (onDisk && onDisk->error() != QFileDevice::NoError)) {
             fault(number + 1, QStringLiteral("no se puede leer: %1").arg(file.errorString()));
             return m_faults;
         }
         ++number;
+        if (raw.size() > LongestLine || (!raw.endsWith('\n') && !file.atEnd())) {
+            fault(number, QStringLiteral("la línea tiene más de %1 caracteres, más que "
+                                         "cualquier registro; no se sigue leyendo")
+                              .arg(LongestLine - 2));
+            return m_faults;
+        }
         const QString line = lineText(number, raw);
         if (number == 1)
             checkHeader(line);
@@ -306,14 +361,21 @@ QList<FaltaPresentacion> Verificador::check(const QString& path) {
     }
     if (number < 2)
         fault(0, QStringLiteral("falta el registro 01"));
-    checkTotals(path, number);
+    checkTotals(fileName, number);
     return m_faults;
 }
 
 } // namespace
 
 QList<FaltaPresentacion> VerificoPresentacion(const QString& path) {
-    return Verificador().check(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{0, QStringLiteral("no se puede leer el archivo: %1").arg(file.errorString())}};
+    return VerificoPresentacion(file, path);
+}
+
+QList<FaltaPresentacion> VerificoPresentacion(QIODevice& file, const QString& fileName) {
+    return Verificador().check(file, fileName);
 }
 
 QString textoFalta(const FaltaPresentacion& fault) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,8 @@ struct FaltaPresentacion {
 // against the records present, the file name, and the verification number computed again
 // from the file's own CUIT, year, time, counts and amounts. Empty when the file is correct.
 QList<FaltaPresentacion> VerificoPresentacion(const QString& path);
+// The same on a device open for reading; `fileName` is the name the file is checked under.
+QList<FaltaPresentacion> VerificoPresentacion(QIODevice& file, const QString& fileName);
 
 // "línea 3: ..." or "archivo: ...".
 QString textoFalta(const FaltaPresentacion& fault);

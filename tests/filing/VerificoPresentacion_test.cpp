@@ -106,6 +106,19 @@ TEST(VerificoPresentacion, RefusesAChangedFile) {
         {"character the cleaning removes",
          onLine(3, [](QByteArray& l) { l[5] = '*'; }),
          {"línea 3: el campo denominación del registro 02 tiene caracteres no admitidos"}},
+        {"generation date that is no date",
+         onLine(11, [](QByteArray& l) { l.replace(188, 4, "1399"); }),
+         {"línea 11: la fecha de generación 20241399 no es válida"}},
+        {"program date that is no date",
+         onLine(11, [](QByteArray& l) { l.replace(164, 2, "32"); }),
+         {"línea 11: la fecha del programa no tiene la forma \"dd/mm/aaaa hh:mm:ss\""}},
+        {"commission of a CUIT no agent record informs",
+         onLine(10, [](QByteArray& l) { l[18] = '7'; }),
+         {"línea 10: la CUIT 30555555557 no está entre los sujetos informados"}},
+        {"line longer than any record",
+         onLine(5, [](QByteArray& l) { l.append(QByteArray(300, 'x')); }),
+         {"línea 5: la línea tiene más de 261 caracteres, más que cualquier registro; no se "
+          "sigue leyendo"}},
     };
     for (const Spoiled& c : cases) {
         const std::string faults = faultsOf(c.spoil(golden()));
@@ -115,6 +128,51 @@ TEST(VerificoPresentacion, RefusesAChangedFile) {
                 << c.name << ": expected \"" << expected << "\" in\n"
                 << faults;
     }
+}
+
+// Bytes the writer never puts in record 04: control characters, and the five codes Windows-1252
+// leaves without a character.
+TEST(VerificoPresentacion, RefusesRecord04TextsTheWriterNeverWrites) {
+    const struct {
+        int index; // 0-based
+        const char* field;
+    } fields[] = {{10, "domicilio del informante"}, {183, "fecha del programa"}};
+    for (const auto& f : fields) {
+        for (const char byte : {'\x00', '\x1B', '\x7F', '\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+            QList<QByteArray> lines = linesOf(golden());
+            lines[10][f.index] = byte;
+            const std::string expected = std::string("línea 11: el campo ") + f.field +
+                                         " del registro 04 tiene caracteres no admitidos";
+            EXPECT_NE(faultsOf(joined(lines)).find(expected), std::string::npos)
+                << f.field << ", byte " << int(static_cast<unsigned char>(byte));
+        }
+    }
+}
+
+// An endless line made up as it is read, counting what the checker takes of it.
+class EndlessLine : public QIODevice {
+public:
+    qint64 delivered = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        std::fill_n(data, maxSize, 'x');
+        delivered += maxSize;
+        return maxSize;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + (1 << 30); }
+};
+
+TEST(VerificoPresentacion, ReadsNoMoreOfALineLongerThanAnyRecord) {
+    EndlessLine line;
+    ASSERT_TRUE(line.open(QIODevice::ReadOnly));
+    const QList<FaltaPresentacion> faults =
+        VerificoPresentacion(line, QStringLiteral("268647539937F0839.TXT"));
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_EQ(faults[0].line, 1);
+    EXPECT_LT(line.delivered, 1 << 20);
 }
 
 TEST(VerificoPresentacion, RefusesAFileNamedForAnotherNumber) {

@@ -1,0 +1,25 @@
+// The filing checker on any bytes: whatever a receiver or a damaged disk hands it, it must end
+// with a list of faults, never a crash, a sanitizer report or a run-away allocation.
+
+#include "filing/VerificoPresentacion.h"
+
+#include <QBuffer>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
+    const QList<sorteval::FaltaPresentacion> faults =
+        sorteval::VerificoPresentacion(file, QStringLiteral("268647539937F0839.TXT"));
+    for (const sorteval::FaltaPresentacion& fault : faults) {
+        // A fault names a line of the input or the file as a whole.
+        if (fault.line < 0 || qsizetype(fault.line) > bytes.count('\n') + 1 ||
+            sorteval::textoFalta(fault).isEmpty())
+            __builtin_trap();
+    }
+    return 0;
+}
