@@ -107,21 +107,44 @@ public:
 
     void write(const QString& line) {
         const QByteArray bytes = m_encoder(line + QStringLiteral("\r\n"));
-        if (m_encoder.hasError() || m_file.write(bytes) != bytes.size())
-            fail(QStringLiteral("No se puede escribir el archivo %1: %2.")
-                     .arg(m_file.fileName(), m_file.errorString()));
+        if (m_encoder.hasError())
+            failWriting();
+        m_lines += bytes;
+        flush();
+    }
+
+    // The lines of records built as bytes; each gets its line end. They are written in blocks.
+    QByteArray& lines() { return m_lines; }
+    void endLine() {
+        m_lines += "\r\n";
+        if (m_lines.size() >= BlockSize)
+            flush();
     }
 
     // Flushes and puts the file under its name; until then it does not exist.
     void commit() {
+        flush();
         if (!m_file.commit())
             fail(QStringLiteral("No se puede completar el archivo %1: %2.")
                      .arg(m_file.fileName(), m_file.errorString()));
     }
 
 private:
+    static constexpr qsizetype BlockSize = 1 << 16;
+
+    void flush() {
+        if (m_file.write(m_lines) != m_lines.size())
+            failWriting();
+        m_lines.clear();
+    }
+    [[noreturn]] void failWriting() {
+        fail(QStringLiteral("No se puede escribir el archivo %1: %2.")
+                 .arg(m_file.fileName(), m_file.errorString()));
+    }
+
     QSaveFile m_file;
     QStringEncoder m_encoder;
+    QByteArray m_lines;
 };
 
 struct Figuras {
@@ -172,16 +195,19 @@ Figuras writeMovements(Escritor& out, Progreso& progress) {
                               QStringLiteral(" Order By NumeroDocumento"));
     while (subjects.next()) {
         progress.line();
-        out.write(Registro02(subjectOf(subjects)));
+        Registro02(subjectOf(subjects), out.lines());
+        out.endLine();
         ++written.subjects;
     }
     Query rows = LocalDatabase().query(QStringLiteral("Select ") + columnList(ComisionesColumns) +
                                        QStringLiteral(" From Comisiones Where ") + s.PeriodFilter +
                                        QStringLiteral(" Order By NumeroDocumento, MesPago"));
+    const QByteArray year = s.PeriodYear.toLatin1();
     while (rows.next()) {
         progress.line();
         qint64 cents = 0;
-        out.write(Registro03(s.PeriodYear, commissionOf(rows), &cents));
+        Registro03(year, commissionOf(rows), &cents, out.lines());
+        out.endLine();
         ++written.commissions;
         written.cents += cents;
     }
