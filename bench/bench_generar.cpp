@@ -6,7 +6,9 @@
 // that comes and goes falls on all of them. The shell runs twice a round: the dump alone, and
 // the dump with the counts, the total and the period check the command makes before it writes.
 // The shell comes from the Debian package sqlcipher and is looked up on PATH; without it only
-// the batch commands run. Time and peak resident memory are each process's own (wait4).
+// the batch commands run. Time and peak resident memory are each process's own (wait4); a
+// process started this way inherits the bench's own peak as a floor, so the bench keeps
+// itself small (it fills the database in a child and reads files in blocks) and prints it.
 
 #include "PeriodoGrande.h"
 
@@ -18,6 +20,7 @@
 #include "periods/Periodos.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,20 +133,25 @@ QString install(const QString& root, const QStringList& tools) {
     return app;
 }
 
-QString fillDatabase(const QString& app) {
+void loadConfig(const QString& app) {
     QString error;
     const std::optional<Config> loaded = Config::load(app + QStringLiteral("Dalmor.ini"), &error);
     if (!loaded)
         qFatal("%s", qPrintable(error));
     installConfig(*loaded);
-    SessionContext& s = session();
-    s.InformantCuit = 30712345671.0;
-    s.AppFolder = app;
+    session().InformantCuit = 30712345671.0;
+    session().AppFolder = app;
+}
+
+// Run in a process of its own (bench_generar --llenar <app folder>), so that the memory it
+// takes is not counted in the peaks of the processes the bench starts afterwards.
+int fillDatabase(const QString& app) {
+    loadConfig(app);
     CreoBaseDeDatos();
     LocalDatabase() = AbroBase(app + QStringLiteral("DALMOR.MDB"));
     LlenoPeriodoGrande(Subjects, Commissions);
     LocalDatabase().close();
-    return FiltroPeriodo(s.informantCuitDigits(), QStringLiteral("2024"));
+    return 0;
 }
 
 // The writer's two SELECTs, with their output in `dump`; with `checks`, first the counts, the
@@ -188,10 +196,27 @@ struct Side {
     long peakKilobytes = 0;
 };
 
-// The staged file without record 01, which carries the time of the run and its number.
-QByteArray withoutRecord01(const QByteArray& file) {
-    const qsizetype start = file.indexOf("\r\n") + 2;
-    return file.left(start) + file.mid(file.indexOf("\r\n", start) + 2);
+// A digest of the staged file without record 01, which carries the time of the run and its
+// number. Read in blocks: the bench keeps no file in memory.
+QByteArray digestWithoutRecord01(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(file.readLine());
+    file.readLine();
+    hash.addData(&file);
+    return hash.result();
+}
+
+qint64 lineCount(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    qint64 lines = 0;
+    while (!file.atEnd())
+        lines += file.read(1 << 16).count('\n');
+    return lines;
 }
 
 int run(int rounds, QStringList tools) {
@@ -201,11 +226,14 @@ int run(int rounds, QStringList tools) {
     const QString root = dir.path();
     const QString app = install(root, tools);
     out() << "load average before filling: " << loadAverage() << Qt::endl;
-    const QString filter = fillDatabase(app);
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
-    const QString dump = root + QStringLiteral("/dump.txt");
     const QString null = QStringLiteral("/dev/null");
     const QString errors = root + QStringLiteral("/errors.txt");
+    spawn(QCoreApplication::applicationFilePath(), {QStringLiteral("--llenar"), app}, null, null,
+          errors);
+    loadConfig(app);
+    const QString filter = FiltroPeriodo(session().informantCuitDigits(), QStringLiteral("2024"));
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    const QString dump = root + QStringLiteral("/dump.txt");
     writeFile(root + QStringLiteral("/dump.sql"), shellScript(filter, dump, false));
     writeFile(root + QStringLiteral("/checks.sql"), shellScript(filter, dump, true));
 
@@ -224,7 +252,7 @@ int run(int rounds, QStringList tools) {
                                        null, printed, errors);
                              const QString staged =
                                  QString::fromLocal8Bit(readFile(printed)).section(u'\n', 0, 0);
-                             written[size_t(i)] = withoutRecord01(readFile(staged));
+                             written[size_t(i)] = digestWithoutRecord01(staged);
                              QFile::remove(staged);
                              return measure;
                          },
@@ -257,6 +285,10 @@ int run(int rounds, QStringList tools) {
         }
     }
     out() << "load average after the rounds: " << loadAverage() << Qt::endl;
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    out() << "the bench's own peak, a floor of the peaks below: " << self.ru_maxrss / 1024 << " MiB"
+          << Qt::endl;
     for (const Side& side : sides)
         out() << side.name << ": median " << QString::number(median(side.seconds), 'f', 3)
               << " s, peak " << side.peakKilobytes / 1024 << " MiB" << Qt::endl;
@@ -269,7 +301,7 @@ int run(int rounds, QStringList tools) {
     }
     if (shell.isEmpty())
         return status;
-    const qint64 dumped = readFile(dump).count('\n');
+    const qint64 dumped = lineCount(dump);
     if (dumped != Subjects + Commissions) {
         out() << "the shell dumped " << dumped << " rows" << Qt::endl;
         status = 1;
@@ -292,6 +324,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
+    if (args.size() == 2 && args[0] == QLatin1String("--llenar"))
+        return sorteval::fillDatabase(args[1]);
     const int rounds = args.isEmpty() ? 5 : std::max(args.takeFirst().toInt(), 1);
     return sorteval::run(rounds, args);
 }
