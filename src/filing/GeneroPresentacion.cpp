@@ -103,6 +103,7 @@ public:
         if (!m_file.open(QIODevice::WriteOnly))
             fail(QStringLiteral("No se puede crear el archivo %1: %2.")
                      .arg(path, m_file.errorString()));
+        m_lines.reserve(BlockSize);
     }
 
     void write(const QString& line) {
@@ -117,7 +118,7 @@ public:
     QByteArray& lines() { return m_lines; }
     void endLine() {
         m_lines += "\r\n";
-        if (m_lines.size() >= BlockSize)
+        if (m_lines.size() > BlockSize - LongestLine)
             flush();
     }
 
@@ -130,12 +131,14 @@ public:
     }
 
 private:
-    static constexpr qsizetype BlockSize = 1 << 16;
+    // The block is reserved once and never outgrown: no record line comes near this length.
+    static constexpr qsizetype BlockSize = 1 << 14;
+    static constexpr qsizetype LongestLine = 1 << 10;
 
     void flush() {
         if (m_file.write(m_lines) != m_lines.size())
             failWriting();
-        m_lines.clear();
+        m_lines.resize(0);
     }
     [[noreturn]] void failWriting() {
         fail(QStringLiteral("No se puede escribir el archivo %1: %2.")
