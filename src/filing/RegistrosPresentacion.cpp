@@ -8,7 +8,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <string>
 #include <string_view>
 
 namespace sorteval {
@@ -100,9 +99,9 @@ void putText(const QVariant& value, int width, const QString& what, char* out) {
 }
 
 // Fills a record's fields left to right.
-class Campos {
+class Fields {
 public:
-    explicit Campos(char* start)
+    explicit Fields(char* start)
         : m_at(start) {}
     void literal(std::string_view text) { m_at = std::copy(text.begin(), text.end(), m_at); }
     void text(const QVariant& value, int width, const QString& what) {
@@ -194,7 +193,7 @@ void Registro02(const SubjectRow& r, QByteArray& out) {
     char line[Presentacion::Record02Length];
     inRow(
         [&] {
-            Campos fields(line);
+            Fields fields(line);
             fields.literal("02");
             fields.text(r.Denominacion, 30, QStringLiteral("Denominacion"));
             fields.number(r.NumeroDocumento, 11, QStringLiteral("La CUIT"));
@@ -225,7 +224,7 @@ void Registro03(const QByteArray& year, const CommissionRow& r, qint64* cents, Q
                 fail(QStringLiteral("%1 (%2) no cabe en 11 posiciones")
                          .arg(amount, r.Importe.toString()));
             *cents = *inCents;
-            Campos fields(tail);
+            Fields fields(tail);
             fields.number(r.MesPago, 2, QStringLiteral("El mes"));
             fields.number(r.NumeroDocumento, 11, QStringLiteral("La CUIT"));
             fields.number(r.CodigoJuego, 3, QStringLiteral("El código de juego"));
