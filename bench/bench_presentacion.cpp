@@ -2,6 +2,8 @@
 // The defaults are the largest filing the format holds with 100,000 subjects (the header
 // counts six digits of records).
 
+#include "PeriodoGrande.h"
+
 #include "app/session/Config.h"
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
@@ -34,30 +36,6 @@ long peakKilobytes() {
     return usage.ru_maxrss;
 }
 
-void fillPeriod(qint64 subjects, qint64 commissions) {
-    Database& db = LocalDatabase();
-    Transaction work(db);
-    db.execute(QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, FechaGeneracion, "
-                              "SinMovimientos) VALUES (30712345671, '2024', 0, '00000000', 'N')"));
-    db.execute(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-            "INSERT INTO Obligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
-            "NroPuerta, Piso, Dpto, Sector, Torre, Manzana, CodigoPostal, Localidad, "
-            "Partido, Provincia) SELECT 30712345671, '2024', 'AGENCIA Nº ' || i, "
-            "20000000000 + i * 7, 'AV. SAN MARTÍN ' || i, '' || (i % 9999), '', 'B', '', "
-            "'', '', 'B1900AAA', 'LA PLATA', 'LA PLATA', 2 FROM n"),
-        {subjects});
-    db.execute(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-            "INSERT INTO Comisiones (CUIT, Periodo, MesPago, NumeroDocumento, CodigoJuego, "
-            "Importe) SELECT 30712345671, '2024', substr('0' || (1 + (i / ?) % 12), -2), "
-            "20000000000 + (i % ?) * 7, 1 + i % 50, 1 + (i % 100000) / 100.0 FROM n"),
-        {commissions, subjects, subjects});
-    work.commit();
-}
-
 int run(qint64 subjects, qint64 commissions) {
     QTemporaryDir dir;
     const QString app = dir.path() + QStringLiteral("/Sorteval/");
@@ -81,7 +59,7 @@ int run(qint64 subjects, qint64 commissions) {
 
     QElapsedTimer timer;
     timer.start();
-    fillPeriod(subjects, commissions);
+    LlenoPeriodoGrande(subjects, commissions);
     out() << "filled " << subjects << " subjects and " << commissions << " commissions in "
           << timer.elapsed() / 1000.0 << " s" << Qt::endl;
     const double total =

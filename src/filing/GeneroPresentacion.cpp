@@ -77,6 +77,7 @@ public:
             fail(QStringLiteral("El sistema no dispone de la página de códigos Windows-1252."));
         if (!m_file.open())
             fail(m_file.failure());
+        m_lines.reserve(BlockSize);
     }
 
     void write(const QString& line) {
@@ -84,19 +85,39 @@ public:
         if (m_encoder.hasError())
             fail(QStringLiteral("Una línea del archivo no se puede escribir en la página de "
                                 "códigos Windows-1252."));
-        if (!m_file.write(bytes))
-            fail(m_file.failure());
+        m_lines += bytes;
+        flush();
+    }
+
+    // The lines of records built as bytes; each gets its line end. They are written in blocks.
+    QByteArray& lines() { return m_lines; }
+    void endLine() {
+        m_lines += "\r\n";
+        if (m_lines.size() > BlockSize - LongestLine)
+            flush();
     }
 
     // Flushes and puts the file under its name; until then it does not exist.
     void commit() {
+        flush();
         if (!m_file.commit())
             fail(m_file.failure());
     }
 
 private:
+    // The block is reserved once and never outgrown: no record line comes near this length.
+    static constexpr qsizetype BlockSize = 1 << 14;
+    static constexpr qsizetype LongestLine = 1 << 10;
+
+    void flush() {
+        if (!m_file.write(m_lines))
+            fail(m_file.failure());
+        m_lines.resize(0);
+    }
+
     AtomicFile m_file;
     QStringEncoder m_encoder;
+    QByteArray m_lines;
 };
 
 struct Figuras {
@@ -147,16 +168,19 @@ Figuras writeMovements(Escritor& out, Progreso& progress) {
                               QStringLiteral(" Order By NumeroDocumento"));
     while (subjects.next()) {
         progress.line();
-        out.write(Registro02(subjectOf(subjects)));
+        Registro02(subjectOf(subjects), out.lines());
+        out.endLine();
         ++written.subjects;
     }
     Query rows = LocalDatabase().query(QStringLiteral("Select ") + columnList(ComisionesColumns) +
                                        QStringLiteral(" From Comisiones Where ") + s.PeriodFilter +
                                        QStringLiteral(" Order By NumeroDocumento, MesPago"));
+    const QByteArray year = s.PeriodYear.toLatin1();
     while (rows.next()) {
         progress.line();
         qint64 cents = 0;
-        out.write(Registro03(s.PeriodYear, commissionOf(rows), &cents));
+        Registro03(year, commissionOf(rows), &cents, out.lines());
+        out.endLine();
         ++written.commissions;
         written.cents += cents;
     }

@@ -8,9 +8,25 @@ namespace sorteval {
 
 namespace {
 
-double figure(const char* select) {
-    const QVariant value = LocalDatabase().scalar(QLatin1String(select) + session().PeriodFilter);
+// A figure read as 0 when there is no row, or it is null, empty or 0.
+double figure(const QVariant& value) {
     return value.isNull() || value.toString().isEmpty() ? 0 : value.toDouble();
+}
+
+struct CommissionFigures {
+    double rows = 0;
+    double total = 0;
+};
+
+// The rows and their total in one reading of the table; the statement is done when this
+// returns, so the period check may write.
+CommissionFigures commissionFigures(const QString& filter) {
+    Query rows = LocalDatabase().query(
+        QStringLiteral("Select Count(*) As Cant, Sum(Importe) As Total From Comisiones Where ") +
+        filter);
+    if (!rows.next())
+        return {};
+    return {figure(rows.value(0)), figure(rows.value(1))};
 }
 
 } // namespace
@@ -19,9 +35,10 @@ PreparacionGeneracion PreparoGeneracion() {
     PreparacionGeneracion result;
     if (session().PeriodNoMovements != QLatin1String("N"))
         return result;
-    const double subjects = figure("Select Count(*) As Cant From Obligados Where ");
-    const double commissions = figure("Select Count(*) As Cant From Comisiones Where ");
-    const double total = figure("Select Sum(Importe) As Cant From Comisiones Where ");
+    const QString filter = session().PeriodFilter;
+    const double subjects = figure(LocalDatabase().scalar(
+        QStringLiteral("Select Count(*) As Cant From Obligados Where ") + filter));
+    const auto [commissions, total] = commissionFigures(filter);
     if (subjects > 0 && commissions > 0) {
         if (ValidoPresentacion()) {
             result.figures = {subjects, commissions, total};

@@ -4,8 +4,11 @@
 #include "platform/Format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <functional>
+#include <iterator>
+#include <limits>
+#include <string_view>
 
 namespace sorteval {
 
@@ -20,18 +23,49 @@ QString cuitText(const QVariant& value) {
     throw FilingFieldError(reason);
 }
 
-QString zeroPadded(qint64 value, int width, const QString& what) {
-    const QString digits = QString::number(value);
+// `value` as exactly `width` digits at `out`, zeros on the left.
+void putDigits(qint64 value, int width, const QString& what, char* out) {
+    char digits[20];
+    char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
     if (value < 0)
-        fail(QStringLiteral("%1 (%2) es negativo").arg(what, digits));
-    if (digits.size() > width)
-        fail(QStringLiteral("%1 (%2) no cabe en %3 posiciones").arg(what, digits).arg(width));
-    return digits.rightJustified(width, u'0');
+        fail(QStringLiteral("%1 (%2) es negativo").arg(what, QString::number(value)));
+    const int count = int(end - digits);
+    if (count > width)
+        fail(QStringLiteral("%1 (%2) no cabe en %3 posiciones")
+                 .arg(what, QLatin1String(digits, count))
+                 .arg(width));
+    std::fill(out, out + width - count, '0');
+    std::copy(digits, end, out + width - count);
+}
+
+QString zeroPadded(qint64 value, int width, const QString& what) {
+    QByteArray digits(width, '0');
+    putDigits(value, width, what, digits.data());
+    return QString::fromLatin1(digits);
+}
+
+// Plain digits, as the entry and the import store months, are read without the general
+// conversion, which gives the same value for them.
+std::optional<double> plainDigits(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString& text = *static_cast<const QString*>(value.constData());
+    if (text.isEmpty() || text.size() > 15)
+        return std::nullopt;
+    qint64 number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return double(number);
 }
 
 double numberOf(const QVariant& value, const QString& what) {
     if (value.isNull())
         fail(QStringLiteral("%1 está vacío").arg(what));
+    if (const std::optional<double> digits = plainDigits(value))
+        return *digits;
     bool ok = false;
     const double number = value.typeId() == QMetaType::QString
                               ? value.toString().trimmed().toDouble(&ok)
@@ -41,25 +75,54 @@ double numberOf(const QVariant& value, const QString& what) {
     return number;
 }
 
-// A whole number written with exactly `width` digits, as the masks "00" and "#00000000000" do
-// for the values that fit.
-QString numberField(const QVariant& value, int width, const QString& what) {
+// A whole number written with exactly `width` digits at `out`, as the masks "00" and
+// "#00000000000" do for the values that fit.
+void putNumber(const QVariant& value, int width, const QString& what, char* out) {
     const double number = numberOf(value, what);
     if (std::fabs(number) >= 1e15)
         fail(QStringLiteral("%1 (%2) no cabe en %3 posiciones")
                  .arg(what, decimalText(number, 0))
                  .arg(width));
-    return zeroPadded(std::llround(number), width, what);
+    putDigits(std::llround(number), width, what, out);
 }
 
-QString textField(const QVariant& value, int width, const QString& what) {
+QString numberField(const QVariant& value, int width, const QString& what) {
+    QByteArray digits(width, '0');
+    putNumber(value, width, what, digits.data());
+    return QString::fromLatin1(digits);
+}
+
+void putText(const QVariant& value, int width, const QString& what, char* out) {
     if (value.isNull())
         fail(QStringLiteral("El campo %1 está vacío").arg(what));
-    return AjustoTexto(LimpioTexto(value.toString()), width);
+    cleanFitted(value.toString(), width, out);
 }
 
+// Fills a record's fields left to right.
+class Fields {
+public:
+    explicit Fields(char* start)
+        : m_at(start) {}
+    void literal(std::string_view text) { m_at = std::copy(text.begin(), text.end(), m_at); }
+    void text(const QVariant& value, int width, const QString& what) {
+        putText(value, width, what, m_at);
+        m_at += width;
+    }
+    void number(const QVariant& value, int width, const QString& what) {
+        putNumber(value, width, what, m_at);
+        m_at += width;
+    }
+    void digits(qint64 value, int width, const QString& what) {
+        putDigits(value, width, what, m_at);
+        m_at += width;
+    }
+
+private:
+    char* m_at;
+};
+
 // Runs `build`; a field that does not fit is reported with the row it belongs to.
-template <typename Build> QString inRow(const Build& build, const std::function<QString()>& row) {
+template <typename Build, typename Row> auto inRow(const Build& build, const Row& row) {
     try {
         return build();
     } catch (const FilingFieldError& e) {
@@ -129,53 +192,89 @@ QString Registro01(const Registro01Datos& d) {
         [] { return QStringLiteral("(registro 01)"); });
 }
 
-QString Registro02(const SubjectRow& r) {
-    return inRow(
+void Registro02(const SubjectRow& r, QByteArray& out) {
+    char line[Presentacion::Record02Length];
+    inRow(
         [&] {
-            QString line;
-            line.reserve(Presentacion::Record02Length);
-            line += QStringLiteral("02");
-            line += textField(r.Denominacion, 30, QStringLiteral("Denominacion"));
-            line += numberField(r.NumeroDocumento, 11, QStringLiteral("La CUIT"));
-            line += textField(r.Calle, 30, QStringLiteral("Calle"));
-            line += textField(r.NroPuerta, 6, QStringLiteral("NroPuerta"));
-            line += textField(r.Piso, 5, QStringLiteral("Piso"));
-            line += textField(r.Dpto, 5, QStringLiteral("Dpto"));
-            line += textField(r.Sector, 5, QStringLiteral("Sector"));
-            line += textField(r.Torre, 5, QStringLiteral("Torre"));
-            line += textField(r.Manzana, 5, QStringLiteral("Manzana"));
-            line += textField(r.Localidad, 30, QStringLiteral("Localidad"));
-            line += textField(r.Partido, 50, QStringLiteral("Partido"));
-            line += textField(r.CodigoPostal, 8, QStringLiteral("CodigoPostal"));
-            line += numberField(r.Provincia, 2, QStringLiteral("La provincia"));
-            return line;
+            Fields fields(line);
+            fields.literal("02");
+            fields.text(r.Denominacion, 30, QStringLiteral("Denominacion"));
+            fields.number(r.NumeroDocumento, 11, QStringLiteral("La CUIT"));
+            fields.text(r.Calle, 30, QStringLiteral("Calle"));
+            fields.text(r.NroPuerta, 6, QStringLiteral("NroPuerta"));
+            fields.text(r.Piso, 5, QStringLiteral("Piso"));
+            fields.text(r.Dpto, 5, QStringLiteral("Dpto"));
+            fields.text(r.Sector, 5, QStringLiteral("Sector"));
+            fields.text(r.Torre, 5, QStringLiteral("Torre"));
+            fields.text(r.Manzana, 5, QStringLiteral("Manzana"));
+            fields.text(r.Localidad, 30, QStringLiteral("Localidad"));
+            fields.text(r.Partido, 50, QStringLiteral("Partido"));
+            fields.text(r.CodigoPostal, 8, QStringLiteral("CodigoPostal"));
+            fields.number(r.Provincia, 2, QStringLiteral("La provincia"));
         },
         [&] { return QStringLiteral("(sujeto informado %1)").arg(cuitText(r.NumeroDocumento)); });
+    out.append(line, sizeof line);
 }
 
-QString Registro03(const QString& year, const CommissionRow& r, qint64* cents) {
-    return inRow(
+void Registro03(const QByteArray& year, const CommissionRow& r, qint64* cents, QByteArray& out) {
+    // Everything after the year, built before anything is appended.
+    char tail[Presentacion::Record03Length - 6];
+    inRow(
         [&] {
             const QString amount = QStringLiteral("El importe");
-            bool fits = false;
-            *cents = decimalText(numberOf(r.Importe, amount), 2).remove(u'.').toLongLong(&fits);
-            if (!fits)
+            const std::optional<qint64> inCents = centsOf(numberOf(r.Importe, amount));
+            if (!inCents)
                 fail(QStringLiteral("%1 (%2) no cabe en 11 posiciones")
                          .arg(amount, r.Importe.toString()));
-            QString line;
-            line.reserve(Presentacion::Record03Length);
-            line += QStringLiteral("03");
-            line += year;
-            line += numberField(r.MesPago, 2, QStringLiteral("El mes"));
-            line += numberField(r.NumeroDocumento, 11, QStringLiteral("La CUIT"));
-            line += numberField(r.CodigoJuego, 3, QStringLiteral("El código de juego"));
-            line += zeroPadded(*cents, 11, QStringLiteral("El importe en centavos"));
-            return line;
+            *cents = *inCents;
+            Fields fields(tail);
+            fields.number(r.MesPago, 2, QStringLiteral("El mes"));
+            fields.number(r.NumeroDocumento, 11, QStringLiteral("La CUIT"));
+            fields.number(r.CodigoJuego, 3, QStringLiteral("El código de juego"));
+            fields.digits(*cents, 11, QStringLiteral("El importe en centavos"));
         },
         [&] {
             return QStringLiteral("(comisión de la CUIT %1, mes %2)")
                 .arg(cuitText(r.NumeroDocumento), r.MesPago.toString());
         });
+    out.append("03", 2);
+    out.append(year);
+    out.append(tail, sizeof tail);
+}
+
+std::optional<qint64> centsOf(double amount) {
+    // The shortest digits that read back as the amount, and the power of ten of the first:
+    // beyond them every digit is a zero, in the integer part too.
+    char text[32];
+    const char* end = std::to_chars(std::begin(text), std::end(text), std::fabs(amount),
+                                    std::chars_format::scientific)
+                          .ptr;
+    const char* mark = std::find(static_cast<const char*>(text), end, 'e');
+    char shortest[sizeof text];
+    const int count =
+        int(std::remove_copy(static_cast<const char*>(text), mark, shortest, '.') - shortest);
+    const bool belowOne = mark[1] == '-';
+    int exponent = 0;
+    std::from_chars(mark + 2, end, exponent);
+    exponent = belowOne ? -exponent : exponent;
+    const auto digitAt = [&](int power) {
+        const int index = exponent - power;
+        return index >= 0 && index < count ? quint64(shortest[index] - '0') : 0;
+    };
+
+    bool overflow = false;
+    quint64 magnitude = 0;
+    for (int power = std::max(exponent, 0); power >= -2; --power)
+        overflow = overflow || __builtin_mul_overflow(magnitude, 10u, &magnitude) ||
+                   __builtin_add_overflow(magnitude, digitAt(power), &magnitude);
+    if (digitAt(-3) >= 5)
+        overflow = overflow || __builtin_add_overflow(magnitude, 1u, &magnitude);
+    const bool negative = amount < 0 && magnitude != 0;
+    // As far as a signed 64-bit number reaches: one further on the negative side.
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (overflow || magnitude > limit)
+        return std::nullopt;
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
 QString Registro04(const QString& address, qint64 subjects, qint64 commissions,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <stdexcept>
 
 namespace sorteval {
@@ -61,14 +63,21 @@ struct SubjectRow {
     QVariant Denominacion, NumeroDocumento, Calle, NroPuerta, Piso, Dpto, Sector, Torre, Manzana,
         Localidad, Partido, CodigoPostal, Provincia;
 };
-QString Registro02(const SubjectRow& row);
+// Records 02 and 03 come once a row, so they are built as the bytes they are written in and
+// appended to `out`, which collects many lines.
+void Registro02(const SubjectRow& row, QByteArray& out);
 
 // The columns of one Comisiones row that record 03 writes, in the record's order.
 struct CommissionRow {
     QVariant MesPago, NumeroDocumento, CodigoJuego, Importe;
 };
-// `cents` receives the amount as written, in cents.
-QString Registro03(const QString& year, const CommissionRow& row, qint64* cents);
+// `year`: the period's four digits. `cents` receives the amount as written, in cents.
+void Registro03(const QByteArray& year, const CommissionRow& row, qint64* cents, QByteArray& out);
+
+// An amount in cents as record 03 writes it: the shortest decimal text that reads back as the
+// same double, rounded half away from zero at the second decimal. Empty when the cents do not
+// fit in 64 bits.
+std::optional<qint64> centsOf(double amount);
 
 // What record 04 writes of its texts as they are: printable characters that Windows-1252 holds
 // in one byte. Control characters would break the line, and anything else has no byte.

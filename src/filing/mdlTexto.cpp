@@ -1,5 +1,7 @@
 #include "filing/mdlTexto.h"
 
+#include <algorithm>
+
 namespace sorteval {
 
 namespace {
@@ -11,6 +13,17 @@ bool keptAsIs(char32_t c) {
 // 2 for a surrogate pair starting at i, else 1.
 qsizetype codePointLength(const QString& text, qsizetype i) {
     return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// The code point at i; `length` gets its UTF-16 units.
+char32_t codePointAt(const QString& text, qsizetype i, qsizetype* length) {
+    *length = codePointLength(text, i);
+    return *length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+}
+
+// What LimpioTexto writes for c: always one ASCII character.
+char cleaned(char32_t c) {
+    return keptAsIs(c) ? char(c) : char(ReemplazoCaracter(c).unicode());
 }
 
 } // namespace
@@ -30,14 +43,19 @@ QString LimpioTexto(const QString& text) {
         return QStringLiteral(" ");
     QString result;
     result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = codePointLength(text, i);
-        const char32_t c =
-            length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-        result += keptAsIs(c) ? text[i] : ReemplazoCaracter(c);
-        i += length;
-    }
+    for (qsizetype i = 0, length = 0; i < text.size(); i += length)
+        result += QLatin1Char(cleaned(codePointAt(text, i, &length)));
     return result;
+}
+
+void cleanFitted(const QString& text, int width, char* out) {
+    int count = 0;
+    // LimpioTexto's one blank for a null text.
+    if (text.isNull() && width > 0)
+        out[count++] = ' ';
+    for (qsizetype i = 0, length = 0; i < text.size() && count < width; i += length)
+        out[count++] = cleaned(codePointAt(text, i, &length));
+    std::fill(out + count, out + width, ' ');
 }
 
 QChar ReemplazoCaracter(char32_t c) {

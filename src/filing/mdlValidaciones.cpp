@@ -237,14 +237,14 @@ bool ExisteJuego(const QString& codigo) {
 
 bool ValidoPresentacion() {
     const QString filtro = session().PeriodFilter;
-    // Subjects of the period that no commission row of the period names, in table order.
+    // Subjects of the period that no commission row of the period names, in table order. The
+    // documents of the commissions are gathered once, without sorting them; a subject without a
+    // document is named by none, and a commission without one names no subject.
     const QString huerfanos =
-        QStringLiteral("SELECT o.NumeroDocumento FROM Obligados o LEFT JOIN "
-                       "(SELECT DISTINCT NumeroDocumento FROM Comisiones WHERE (") +
-        filtro +
-        QStringLiteral(")) c ON c.NumeroDocumento = o.NumeroDocumento WHERE c.NumeroDocumento "
-                       "IS NULL AND (") +
-        filtro + QStringLiteral(")");
+        QStringLiteral("SELECT NumeroDocumento FROM Obligados WHERE (") + filtro +
+        QStringLiteral(") AND (NumeroDocumento IS NULL OR NumeroDocumento NOT IN (SELECT "
+                       "NumeroDocumento FROM Comisiones WHERE (") +
+        filtro + QStringLiteral(") AND NumeroDocumento IS NOT NULL))");
     Database& db = LocalDatabase();
     Transaction unidad(db);
     VacioErrores();

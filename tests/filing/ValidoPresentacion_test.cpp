@@ -66,6 +66,10 @@ TEST_F(ValidoPresentacionTest, ListsEverySubjectOfThePeriodWithoutCommissions) {
     agregoComision(informante, anio, 20333333334.0);
     agregoComision(informante, QStringLiteral("2023"), 27111111117.0);
     agregoComision(30700000010.0, anio, 20123456786.0);
+    // A commission that names no agent hides no one.
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, "
+                                           "NumeroDocumento, CodigoJuego, Importe) VALUES "
+                                           "(30712345671, '2024', '03', NULL, 5, 1)"));
 
     EXPECT_FALSE(ValidoPresentacion());
     const std::vector<std::pair<double, QString>> esperadas = {

@@ -49,6 +49,28 @@ TEST(LimpioTexto, KeepsAllowedReplacesTheRestKeepingLength) {
         EXPECT_EQ(LimpioTexto(text), expected) << text.toStdString();
 }
 
+// The writer's bytes must be the text routines' characters, one byte each.
+TEST(LimpioTexto, CleanFittedBytesAreTheCleanedAndFittedText) {
+    const std::pair<QString, int> cases[] = {
+        {QStringLiteral("NUÑEZ Güemes D'Agostino"), 30},
+        {QStringLiteral("Agencia El Trébol"), 5},
+        {QStringLiteral("x\U0001F600yz"), 3},
+        {QStringLiteral("x\U0001F600"), 2},
+        {QStringLiteral("\U0001F600"), 1},
+        {QStringLiteral("a\tb\u00A5\u00A4€"), 8},
+        {QStringLiteral(""), 4},
+        {QString(), 4},
+        {QString(), 0},
+        {QStringLiteral("abc"), 0},
+    };
+    for (const auto& [text, width] : cases) {
+        QByteArray bytes(width + 1, '#');
+        cleanFitted(text, width, bytes.data());
+        EXPECT_EQ(bytes, AjustoTexto(LimpioTexto(text), width).toLatin1() + '#')
+            << text.toStdString() << " / " << width;
+    }
+}
+
 TEST(ReemplazoCaracter, FollowsTheTable) {
     const std::pair<QString, char16_t> groups[] = {
         {QStringLiteral("ÁÄÀ"), u'A'},
