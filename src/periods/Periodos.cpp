@@ -117,10 +117,14 @@ void EliminoPeriodo(Database& db, const QString& filter) {
     transaction.commit();
 }
 
-QString ConsultaPeriodos(const QString& cuitDigits) {
-    return QStringLiteral("Select Format(Periodo, '0000') As Pdo, Format(Secuencia, '00') As Tpre, "
-                          "SinMovimientos From Cabecera Where CUIT = ") +
-           cuitDigits + QStringLiteral(" Order By Periodo");
+GridQuery ConsultaPeriodos(const QString& cuitDigits) {
+    return {QStringLiteral("Cabecera"),
+            {{QStringLiteral("Periodo"), QStringLiteral("Pdo"), QStringLiteral("0000")},
+             {QStringLiteral("Secuencia"), QStringLiteral("Tpre"), QStringLiteral("00")},
+             {QStringLiteral("SinMovimientos")}},
+            QStringLiteral("CUIT = ") + cuitDigits,
+            {},
+            QStringLiteral("Periodo")};
 }
 
 } // namespace sorteval

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/QueryModel.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -58,7 +60,7 @@ std::optional<RechazoPeriodo> GraboPeriodo(Database& db, const NuevoPeriodo& per
 // The header, informed subjects and commissions of the period, all or none. Throws DbError.
 void EliminoPeriodo(Database& db, const QString& filter);
 
-// The grid statement: the informant's periods in year order.
-QString ConsultaPeriodos(const QString& cuitDigits);
+// The grid's rows: the informant's periods in year order.
+GridQuery ConsultaPeriodos(const QString& cuitDigits);
 
 } // namespace sorteval
