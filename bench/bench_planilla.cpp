@@ -164,5 +164,8 @@ int main(int argc, char** argv) {
     s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
     for (const qint64 agents : sizes)
         run(app, agents, rounds);
+    out() << "process resident peak: " << statusKilobytes("VmHWM") / 1024.0
+          << " MiB (the last period's rounds, its filling and the engine's page cache)"
+          << Qt::endl;
     return 0;
 }

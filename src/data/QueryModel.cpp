@@ -145,6 +145,8 @@ QueryModel::Rows QueryModel::readBatch(const std::vector<qint64>& ids, int first
                                    QStringLiteral(" FROM ") + m_query.table +
                                    QStringLiteral(" WHERE rowid = ?"));
     const std::size_t end = std::min(ids.size(), std::size_t(first) + BatchSize);
+    // One read for the whole batch: each lookup on its own would take and drop the file's lock.
+    const Transaction reading(*m_db);
     Rows batch;
     for (std::size_t position = std::size_t(first); position < end; ++position) {
         byId.bind({ids[position]});
