@@ -2,8 +2,9 @@
 // [agents...]. For each period size (10 and 100,000 agents unless given) and each round: the
 // time until the first screen of rows can be painted, the time until the last row can be, as
 // Ctrl+End reaches it, and the memory the model took (the process's resident peak over that
-// time, less what was resident before). Medians over the rounds; the load average is printed
-// with them, as the machine may be shared.
+// time, less what was resident before, taken in the first round: later rounds reuse the heap
+// the first one left). Times are medians over the rounds; the load average is printed with
+// them, as the machine may be shared.
 
 #include "app/session/Config.h"
 #include "app/session/SessionContext.h"
@@ -135,7 +136,7 @@ void run(const QString& app, qint64 agents, int rounds) {
     out() << agents << " agents, " << rounds << " rounds: first rows " << median(first)
           << " ms (min " << *std::min_element(first.begin(), first.end()) << "), last row "
           << median(last) << " ms (min " << *std::min_element(last.begin(), last.end())
-          << "), memory " << median(peak) / 1024.0 << " MiB; load " << loadBefore << " -> "
+          << "), memory " << peak.front() / 1024.0 << " MiB; load " << loadBefore << " -> "
           << loadAverage() << Qt::endl;
 }
 
@@ -165,7 +166,6 @@ int main(int argc, char** argv) {
     for (const qint64 agents : sizes)
         run(app, agents, rounds);
     out() << "process resident peak: " << statusKilobytes("VmHWM") / 1024.0
-          << " MiB (the last period's rounds, its filling and the engine's page cache)"
-          << Qt::endl;
+          << " MiB (the last period's rounds, its filling and the engine's page cache)" << Qt::endl;
     return 0;
 }
