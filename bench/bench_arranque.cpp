@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = QDir(args[1]).absolutePath() + QDir::separator();
-    const int rounds = args.size() > 2 ? args[2].toInt() : 9;
+    const int rounds = std::max(1, args.size() > 2 ? args[2].toInt() : 9);
     const QString commandLine = args.size() > 3 ? args[3] : QStringLiteral("30-71234567-1");
     QtInteraction ui;
     installInteraction(&ui);
