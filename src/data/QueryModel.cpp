@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace sorteval {
 
@@ -81,14 +82,42 @@ QVariant unpack(const char*& at, bool wanted) {
     return {};
 }
 
-QString whereAndOrder(const GridQuery& query) {
-    QString sql;
-    if (!query.where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + query.where;
-    if (!query.orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + query.orderBy;
-    return sql;
-}
+// A value of a sort column, ranked as the engine orders values of different kinds: null, then
+// numbers by value, then texts by their UTF-8 bytes (the engine's binary collation), then blobs.
+struct SortValue {
+    int rank = 0;
+    double number = 0;
+    QByteArray bytes;
+
+    explicit SortValue(const QVariant& value) {
+        switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            rank = 1;
+            number = value.toDouble();
+            break;
+        case QMetaType::QString:
+            rank = 2;
+            bytes = value.toString().toUtf8();
+            break;
+        case QMetaType::QByteArray:
+            rank = 3;
+            bytes = value.toByteArray();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Negative, zero or positive as this sorts before, with or after other.
+    int compare(const SortValue& other) const {
+        if (rank != other.rank)
+            return rank < other.rank ? -1 : 1;
+        if (rank == 1)
+            return number < other.number ? -1 : (number > other.number ? 1 : 0);
+        return bytes.compare(other.bytes);
+    }
+};
 
 QString aliasOf(const GridColumn& column) {
     return column.alias.isEmpty() ? column.name : column.alias;
@@ -123,16 +152,41 @@ void QueryModel::requery() {
     endResetModel();
 }
 
-// The one run of the query: only the row ids are sorted and kept (8 bytes a row), so neither
-// the masks nor the other columns cost anything for rows that are never shown.
+// The one run of the query: the row ids with their sort columns only, so neither the masks
+// nor the other columns cost anything for rows that are never shown. The rows are sorted here:
+// the engine's sorter took four times as long as the scan itself on 100,000 agents. Rows with
+// equal keys keep the table's order.
 std::vector<qint64> QueryModel::readIds() const {
-    Query run =
-        m_db->query(QStringLiteral("SELECT rowid FROM ") + m_query.table + whereAndOrder(m_query),
-                    m_query.params);
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const QString& column : m_query.orderBy)
+        sql += QStringLiteral(", ") + column;
+    sql += QStringLiteral(" FROM ") + m_query.table;
+    if (!m_query.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_query.where;
+    Query run = m_db->query(sql, m_query.params);
+    const auto keys = std::size_t(m_query.orderBy.size());
     std::vector<qint64> ids;
-    while (run.next())
+    std::vector<SortValue> values;
+    while (run.next()) {
         ids.push_back(run.value(0).toLongLong());
-    return ids;
+        for (std::size_t k = 0; k < keys; ++k)
+            values.emplace_back(run.value(int(k) + 1));
+    }
+    std::vector<std::size_t> order(ids.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = 0; k < keys; ++k) {
+            const int c = values[a * keys + k].compare(values[b * keys + k]);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<qint64> sorted;
+    sorted.reserve(ids.size());
+    for (const std::size_t i : order)
+        sorted.push_back(ids[i]);
+    return sorted;
 }
 
 // Each batch compiles its own statement and leaves it at rest: a statement kept between batches

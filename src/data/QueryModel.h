@@ -22,13 +22,14 @@ struct GridColumn {
 };
 
 // The rows of one table a grid shows: which columns, which rows (a condition made only of our
-// own names and checked digits, user values bound through params) and in what order.
+// own names and checked digits, user values bound through params) and in what order (columns
+// of the table, each ascending, compared as the engine's ORDER BY compares them).
 struct GridQuery {
     QString table;
     QList<GridColumn> columns;
     QString where = {};
     QVariantList params = {};
-    QString orderBy = {};
+    QStringList orderBy = {};
 };
 
 // Read-only rows of a table for the grids. Each requery runs the query once for the positions

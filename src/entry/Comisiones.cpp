@@ -72,7 +72,7 @@ GridQuery SubjectCommissions::gridQuery() const {
          {QStringLiteral("Importe"), QStringLiteral("Puni"), QStringLiteral("#0.00")}},
         session().PeriodFilter + QStringLiteral(" AND NumeroDocumento = ?"),
         {m_ndoc},
-        QStringLiteral("MesPago, CodigoJuego")};
+        {QStringLiteral("MesPago"), QStringLiteral("CodigoJuego")}};
 }
 
 bool SubjectCommissions::exists(const QString& mes, int juego) {

@@ -89,7 +89,7 @@ GridQuery PeriodSubjects::gridQuery() const {
             columns,
             session().PeriodFilter,
             {},
-            QStringLiteral("NumeroDocumento")};
+            {QStringLiteral("NumeroDocumento")}};
 }
 
 PeriodSubjects::Result PeriodSubjects::add(const SubjectEntry& subject) {

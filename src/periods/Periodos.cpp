@@ -124,7 +124,7 @@ GridQuery ConsultaPeriodos(const QString& cuitDigits) {
              {QStringLiteral("SinMovimientos")}},
             QStringLiteral("CUIT = ") + cuitDigits,
             {},
-            QStringLiteral("Periodo")};
+            {QStringLiteral("Periodo")}};
 }
 
 } // namespace sorteval

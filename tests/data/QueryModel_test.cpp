@@ -31,7 +31,7 @@ protected:
         unit.commit();
     }
 
-    static GridQuery ofT(QString orderBy = QStringLiteral("n")) {
+    static GridQuery ofT(QStringList orderBy = {QStringLiteral("n")}) {
         return {QStringLiteral("t"),
                 {{QStringLiteral("n")}, {QStringLiteral("s")}},
                 {},
@@ -65,7 +65,7 @@ TEST_F(QueryModelTest, ReadsALargeTableInBatchesOnly) {
 TEST_F(QueryModelTest, AnOpenGridDoesNotHoldTheConnection) {
     fill(QueryModel::BatchSize * 2);
     db.execute(QStringLiteral("CREATE TABLE otra (a Double)"));
-    QueryModel model(db, ofT(QString()));
+    QueryModel model(db, ofT({}));
     ASSERT_TRUE(model.canFetchMore({}));
     EXPECT_NO_THROW(db.execute(QStringLiteral("DROP TABLE otra")));
     model.fetchMore({});
@@ -211,7 +211,7 @@ TEST_F(QueryModelTest, MaskedColumnsShowWhatTheEngineFormatShowed) {
                                     {{QStringLiteral("x"), QStringLiteral("Valor"), mask}},
                                     {},
                                     {},
-                                    QStringLiteral("rowid")});
+                                    {QStringLiteral("rowid")}});
         ASSERT_EQ(model.rowCount(), int(std::size(stored)));
         for (int r = 0; r < model.rowCount(); ++r) {
             const QVariant engine = db.scalar(
@@ -219,5 +219,43 @@ TEST_F(QueryModelTest, MaskedColumnsShowWhatTheEngineFormatShowed) {
             EXPECT_EQ(model.data(model.index(r, 0)), engine) << r;
             EXPECT_EQ(model.value(r, QStringLiteral("valor")), engine) << r;
         }
+    }
+}
+
+// The rows are sorted by the model, not the engine; both put them in the same order, ties in
+// the table's order.
+TEST_F(QueryModelTest, RowsComeInTheOrderTheEngineSortsThem) {
+    db.execute(QStringLiteral("CREATE TABLE v (x, y)"));
+    const QVariant xs[] = {QVariant(2.5),
+                           QVariant(QStringLiteral("b")),
+                           QVariant(),
+                           QVariant(qlonglong(2)),
+                           QVariant(QStringLiteral("B")),
+                           QVariant(QStringLiteral("á")),
+                           QVariant(QStringLiteral("a")),
+                           QVariant(-1.0),
+                           QVariant(QByteArray("\x01", 1)),
+                           QVariant(2.5),
+                           QVariant(QStringLiteral("10")),
+                           QVariant(QStringLiteral("9")),
+                           QVariant(qlonglong(3)),
+                           QVariant()};
+    int y = 0;
+    for (const QVariant& x : xs)
+        db.execute(QStringLiteral("INSERT INTO v VALUES (?, ?)"), {x, (y++ * 7) % 3});
+    const QStringList orders[] = {
+        {QStringLiteral("x")}, {QStringLiteral("y"), QStringLiteral("x")}, {QStringLiteral("y")}};
+    for (const QStringList& order : orders) {
+        SCOPED_TRACE(order.join(u',').toStdString());
+        const QueryModel model(db, {QStringLiteral("v"), {{QStringLiteral("x")}}, {}, {}, order});
+        QList<qint64> engine;
+        Query rows = db.query(QStringLiteral("SELECT rowid FROM v ORDER BY ") +
+                              order.join(QStringLiteral(", ")) + QStringLiteral(", rowid"));
+        while (rows.next())
+            engine << rows.value(0).toLongLong();
+        QList<qint64> shown;
+        for (int r = 0; r < model.rowCount(); ++r)
+            shown << model.rowIdAt(r);
+        EXPECT_EQ(shown, engine);
     }
 }
