@@ -18,7 +18,7 @@ namespace sorteval {
 
 void AbroBasesDelSistema() {
     TablesDatabase() = AbroBase(session().AppFolder + TablesDatabaseFile);
-    LocalDatabase() = AbroBase(session().AppFolder + LocalDatabaseFile);
+    AbroBaseLocal();
 }
 
 void CierroBasesDelSistema() {

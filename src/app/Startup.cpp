@@ -6,6 +6,7 @@
 #include "app/session/ProgramEnd.h"
 #include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
+#include "data/Connections.h"
 #include "data/Schema.h"
 #include "entry/mdlRutinas.h"
 #include "platform/Clock.h"
@@ -80,7 +81,9 @@ StartupResult readInformant(const QString& commandLine) {
                        QStringLiteral("La C.U.I.T. recibida del módulo Quibel no es válida: ") +
                            commandLine);
     s.InformantCuit = cuit.toDouble();
-    if (!BuscoContribuyente(commandLine) || !BuscoDomicilio())
+    // Both lookups on one connection: each open derives the file's key again.
+    Database host = AbroBase(s.HostFolder + HostDatabaseFile);
+    if (!BuscoContribuyente(host, commandLine) || !BuscoDomicilio(host))
         return {false, RefusedExitStatus};
     return {true, 0};
 }
@@ -94,8 +97,7 @@ QString ObtengoCuit(const QString& text) {
     return SoloNumeros(result) ? result : QStringLiteral(" ");
 }
 
-bool BuscoContribuyente(const QString& commandLine) {
-    Database host = AbroBase(session().HostFolder + HostDatabaseFile);
+bool BuscoContribuyente(Database& host, const QString& commandLine) {
     Query rows = host.query(QStringLiteral("SELECT descrip, ncontrib FROM contribs WHERE cuit = ?"),
                             {commandLine});
     if (!rows.next()) {
@@ -109,11 +111,10 @@ bool BuscoContribuyente(const QString& commandLine) {
     return true;
 }
 
-bool BuscoDomicilio() {
+bool BuscoDomicilio(Database& host) {
     QStringList names;
     for (const char* field : AddressFields)
         names << QLatin1String(field);
-    Database host = AbroBase(session().HostFolder + HostDatabaseFile);
     Query rows = host.query(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
                                 QStringLiteral(" FROM domicilio WHERE ncontrib = ?"),
                             {session().InformantNumber});
@@ -155,9 +156,13 @@ StartupResult runStartup(const QString& commandLine, const QString& appFolder, I
     try {
         prepareLocalDatabase(lock);
         const StartupResult informant = readInformant(commandLine);
-        if (!informant.proceed)
+        if (!informant.proceed) {
+            // Closed while the lock is still held, as every ending does.
+            LocalDatabase().close();
             return informant;
+        }
     } catch (const DbError& failure) {
+        LocalDatabase().close();
         return refusedWithError(errorText(failure));
     }
     AsignoSeparadores();

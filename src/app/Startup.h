@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/session/FileNames.h"
+#include "data/Database.h"
 
 #include <QString>
 
@@ -12,10 +13,11 @@ class InstanceLock;
 // otherwise unchanged; a single blank when the result is not a number.
 QString ObtengoCuit(const QString& text);
 
-// Host lookups on HostFolder + corvana.mdb. Each fills its session() fields, or shows the
-// user's box and returns false when the host has no such row. Throw DbError.
-bool BuscoContribuyente(const QString& commandLine);
-bool BuscoDomicilio();
+// Host lookups on HostFolder + corvana.mdb, open in host. Each fills its session() fields, or
+// closes host, shows the user's box and returns false when the host has no such row. Throw
+// DbError.
+bool BuscoContribuyente(Database& host, const QString& commandLine);
+bool BuscoDomicilio(Database& host);
 
 // DecimalSeparator and ThousandsSeparator from regionalLocale(): "1.00" read as a currency
 // amount there gives 100 exactly when the dot groups thousands.

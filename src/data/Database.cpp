@@ -321,6 +321,10 @@ std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& conn
         sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (probe != SQLITE_OK)
         openFailed(raw, probe, path);
+    // Room for the pages of a period of 100,000 agents: a grid reads its rows by id, in sort
+    // order, all over the table, and each page that had to be read again would be decrypted
+    // again. The cache only grows as pages are read, so small files never take it.
+    sqlite3_exec(raw, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     registerFunctions(raw);
     return db;
 }

@@ -2,114 +2,291 @@
 
 #include "app/session/Mensajes.h"
 #include "data/DbError.h"
+#include "platform/Format.h"
 
 #include <QScopedValueRollback>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
 
 namespace sorteval {
 
 namespace {
 
-QString withoutTrailingSemicolons(QString sql) {
-    sql = sql.trimmed();
-    while (sql.endsWith(u';'))
-        sql = sql.chopped(1).trimmed();
-    return sql;
+// How a cell is packed: its kind, then 8 bytes of number, or a length and the bytes of a text
+// (UTF-8) or a blob. A row is its cells in column order.
+enum class Kind : char { Null, Integer, Real, Text, Blob };
+
+template <class T> void appendBytes(QByteArray& cells, const T& value) {
+    cells.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T> T readBytes(const char*& at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+void appendSized(QByteArray& cells, Kind kind, const QByteArray& bytes) {
+    cells.append(char(kind));
+    appendBytes(cells, qsizetype(bytes.size()));
+    cells.append(bytes);
+}
+
+void pack(QByteArray& cells, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        cells.append(char(Kind::Integer));
+        appendBytes(cells, value.toLongLong());
+        return;
+    case QMetaType::Double:
+        cells.append(char(Kind::Real));
+        appendBytes(cells, value.toDouble());
+        return;
+    case QMetaType::QString:
+        appendSized(cells, Kind::Text, value.toString().toUtf8());
+        return;
+    case QMetaType::QByteArray:
+        appendSized(cells, Kind::Blob, value.toByteArray());
+        return;
+    default:
+        cells.append(char(Kind::Null));
+        return;
+    }
+}
+
+// Steps over one packed cell; gives it when wanted.
+QVariant unpack(const char*& at, bool wanted) {
+    const auto kind = Kind(*at++);
+    switch (kind) {
+    case Kind::Integer:
+        return QVariant(readBytes<qlonglong>(at));
+    case Kind::Real:
+        return QVariant(readBytes<double>(at));
+    case Kind::Text:
+    case Kind::Blob: {
+        const auto size = readBytes<qsizetype>(at);
+        const char* bytes = at;
+        at += size;
+        if (!wanted)
+            return {};
+        if (kind == Kind::Text)
+            return QVariant(QString::fromUtf8(bytes, size));
+        return QVariant(QByteArray(bytes, size));
+    }
+    case Kind::Null:
+        break;
+    }
+    return {};
+}
+
+// A value of a sort column, ranked as the engine orders values of different kinds: null, then
+// numbers by value, then texts by their UTF-8 bytes (the engine's binary collation), then blobs.
+struct SortValue {
+    int rank = 0;
+    double number = 0;
+    QByteArray bytes;
+
+    explicit SortValue(const QVariant& value) {
+        switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            rank = 1;
+            number = value.toDouble();
+            break;
+        case QMetaType::QString:
+            rank = 2;
+            bytes = value.toString().toUtf8();
+            break;
+        case QMetaType::QByteArray:
+            rank = 3;
+            bytes = value.toByteArray();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Negative, zero or positive as this sorts before, with or after other.
+    int compare(const SortValue& other) const {
+        if (rank != other.rank)
+            return rank < other.rank ? -1 : 1;
+        if (rank == 1)
+            return number < other.number ? -1 : (number > other.number ? 1 : 0);
+        return bytes.compare(other.bytes);
+    }
+};
+
+QString aliasOf(const GridColumn& column) {
+    return column.alias.isEmpty() ? column.name : column.alias;
 }
 
 } // namespace
 
-QueryModel::QueryModel(Database& db, QString sql, QVariantList params, QObject* parent)
+QueryModel::QueryModel(Database& db, GridQuery query, QObject* parent)
     : QAbstractTableModel(parent)
     , m_db(&db) {
-    setQuery(std::move(sql), std::move(params));
+    setQuery(std::move(query));
 }
 
-void QueryModel::setQuery(QString sql, QVariantList params) {
-    m_sql = withoutTrailingSemicolons(std::move(sql));
-    m_params = std::move(params);
-    requery();
+void QueryModel::setQuery(GridQuery query) {
+    const GridQuery previous = std::exchange(m_query, std::move(query));
+    try {
+        requery();
+    } catch (const DbError&) {
+        m_query = previous;
+        throw;
+    }
 }
 
 void QueryModel::requery() {
     // Read first: a failing statement leaves the model as it was.
-    QStringList columns = columnsOf();
-    bool more = false;
-    QList<QVariantList> rows = readBatch(0, &more);
+    std::vector<qint64> ids = readIds();
+    Rows rows = readBatch(ids, 0);
     beginResetModel();
-    m_columns = std::move(columns);
+    m_ids = std::move(ids);
     m_rows = std::move(rows);
-    m_more = more;
+    m_stopped = false;
     endResetModel();
 }
 
-QStringList QueryModel::columnsOf() const {
-    const Query statement = m_db->query(m_sql, m_params);
-    QStringList columns;
-    for (int i = 0; i < statement.columnCount(); ++i)
-        columns << statement.columnName(i);
-    return columns;
+// The one run of the query: the row ids with their sort columns only, so neither the masks
+// nor the other columns cost anything for rows that are never shown. The rows are sorted here:
+// the engine's sorter took four times as long as the scan itself on 100,000 agents. Rows with
+// equal keys keep the table's order.
+std::vector<qint64> QueryModel::readIds() const {
+    QString sql = QStringLiteral("SELECT rowid");
+    for (const QString& column : m_query.orderBy)
+        sql += QStringLiteral(", ") + column;
+    sql += QStringLiteral(" FROM ") + m_query.table;
+    if (!m_query.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_query.where;
+    Query run = m_db->query(sql, m_query.params);
+    const auto keys = std::size_t(m_query.orderBy.size());
+    std::vector<qint64> ids;
+    std::vector<SortValue> values;
+    while (run.next()) {
+        ids.push_back(run.value(0).toLongLong());
+        for (std::size_t k = 0; k < keys; ++k)
+            values.emplace_back(run.value(int(k) + 1));
+    }
+    std::vector<std::size_t> order(ids.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = 0; k < keys; ++k) {
+            const int c = values[a * keys + k].compare(values[b * keys + k]);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<qint64> sorted;
+    sorted.reserve(ids.size());
+    for (const std::size_t i : order)
+        sorted.push_back(ids[i]);
+    return sorted;
 }
 
-// Each batch is its own short statement: a cursor left open between batches would keep the
-// connection from dropping any table while the grid is shown.
-QList<QVariantList> QueryModel::readBatch(qlonglong offset, bool* more) const {
-    QVariantList params = m_params;
-    params << BatchSize + 1 << offset;
-    Query batch =
-        m_db->query(QStringLiteral("SELECT * FROM (%1) LIMIT ? OFFSET ?").arg(m_sql), params);
-    QList<QVariantList> rows;
-    *more = false;
-    while (batch.next()) {
-        if (rows.size() == BatchSize) {
-            *more = true;
-            break;
-        }
-        QVariantList row;
-        row.reserve(batch.columnCount());
-        for (int i = 0; i < batch.columnCount(); ++i)
-            row << batch.value(i);
-        rows << row;
+// Each batch compiles its own statement and leaves it at rest: a statement kept between batches
+// would keep the connection open after its database is closed.
+QueryModel::Rows QueryModel::readBatch(const std::vector<qint64>& ids, int first) const {
+    QStringList columns;
+    for (const GridColumn& column : m_query.columns)
+        columns << column.name;
+    Statement byId = m_db->prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                   QStringLiteral(" FROM ") + m_query.table +
+                                   QStringLiteral(" WHERE rowid = ?"));
+    const std::size_t end = std::min(ids.size(), std::size_t(first) + BatchSize);
+    // One read for the whole batch: each lookup on its own would take and drop the file's lock.
+    const Transaction reading(*m_db);
+    Rows batch;
+    for (std::size_t position = std::size_t(first); position < end; ++position) {
+        byId.bind({ids[position]});
+        const bool found = byId.next();
+        batch.starts.push_back(batch.cells.size());
+        // A row gone since the query ran shows empty until the next requery.
+        for (int c = 0; c < columns.size(); ++c)
+            pack(batch.cells, found ? byId.value(c) : QVariant());
     }
-    return rows;
+    return batch;
+}
+
+void QueryModel::Rows::append(const Rows& batch) {
+    const qsizetype base = cells.size();
+    for (const qsizetype start : batch.starts)
+        starts.push_back(base + start);
+    cells.append(batch.cells);
+}
+
+QVariant QueryModel::stored(int row, int column) const {
+    const char* at = m_rows.cells.constData() + m_rows.starts[std::size_t(row)];
+    for (int c = 0; c < column; ++c)
+        unpack(at, false);
+    return unpack(at, true);
 }
 
 bool QueryModel::hasRows() const {
-    return !m_rows.isEmpty();
+    return !m_ids.empty();
 }
 
 void QueryModel::setHeaders(const QStringList& headers) {
     m_headers = headers;
-    if (!m_columns.isEmpty())
-        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+    if (!m_query.columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void QueryModel::setAlignment(int column, Qt::Alignment alignment) {
     m_alignments.insert(column, alignment);
-    if (!m_rows.isEmpty() && column >= 0 && column < m_columns.size())
-        emit dataChanged(index(0, column), index(int(m_rows.size()) - 1, column),
+    if (m_rows.count() > 0 && column >= 0 && column < columnCount())
+        emit dataChanged(index(0, column), index(m_rows.count() - 1, column),
                          {Qt::TextAlignmentRole});
 }
 
 QVariant QueryModel::value(int row, int column) const {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+    if (row < 0 || row >= m_rows.count() || column < 0 || column >= columnCount())
         return {};
-    return m_rows[row][column];
+    const QVariant value = stored(row, column);
+    const QString& mask = m_query.columns[column].mask;
+    // As the SQL function did: a null stays null, anything else becomes its text.
+    if (mask.isEmpty() || value.isNull())
+        return value;
+    return Format(value, mask);
 }
 
 QVariant QueryModel::value(int row, const QString& column) const {
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].compare(column, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < columnCount(); ++i) {
+        if (aliasOf(m_query.columns[i]).compare(column, Qt::CaseInsensitive) == 0)
             return value(row, i);
     }
     return {};
 }
 
+qint64 QueryModel::rowIdAt(int row) const {
+    return row >= 0 && row < m_rows.count() ? m_ids[std::size_t(row)] : -1;
+}
+
+int QueryModel::rowOfId(qint64 id) {
+    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
+    if (found == m_ids.end())
+        return -1;
+    const int row = int(found - m_ids.begin());
+    return fetchUpTo(row) == row ? row : -1;
+}
+
+int QueryModel::fetchUpTo(int row) {
+    while (row >= m_rows.count() && canFetchMore({}))
+        fetchMore({});
+    return std::min(row, m_rows.count() - 1);
+}
+
 int QueryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rows.count();
 }
 
 int QueryModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_columns.size());
+    return parent.isValid() ? 0 : int(m_query.columns.size());
 }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
@@ -127,13 +304,13 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical)
         return section + 1;
-    if (section < 0 || section >= m_columns.size())
+    if (section < 0 || section >= columnCount())
         return {};
-    return section < m_headers.size() ? m_headers[section] : m_columns[section];
+    return section < m_headers.size() ? m_headers[section] : aliasOf(m_query.columns[section]);
 }
 
 bool QueryModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && m_more;
+    return !parent.isValid() && !m_stopped && std::size_t(m_rows.count()) < m_ids.size();
 }
 
 void QueryModel::fetchMore(const QModelIndex& parent) {
@@ -141,25 +318,19 @@ void QueryModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent) || m_fetching)
         return;
     const QScopedValueRollback guard(m_fetching, true);
-    bool more = false;
-    QList<QVariantList> rows;
+    Rows batch;
     try {
-        rows = readBatch(m_rows.size(), &more);
+        batch = readBatch(m_ids, m_rows.count());
     } catch (const DbError& error) {
         // The view asks from a scroll or a timer, where nothing may be thrown: the rows read so
         // far stay, and no more are asked for (also while the box is up) until a requery.
-        m_more = false;
+        m_stopped = true;
         MensajeError(errorText(error));
         return;
     }
-    if (rows.isEmpty()) {
-        m_more = false;
-        return;
-    }
-    const int first = int(m_rows.size());
-    beginInsertRows({}, first, first + int(rows.size()) - 1);
-    m_rows += rows;
-    m_more = more;
+    const int first = m_rows.count();
+    beginInsertRows({}, first, first + batch.count() - 1);
+    m_rows.append(batch);
     endInsertRows();
 }
 

@@ -3,32 +3,66 @@
 #include "data/Database.h"
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
 
+#include <vector>
+
 namespace sorteval {
 
-// Read-only rows of a SELECT for the grids. Fetches rows in batches as the view scrolls, so a
-// large table is never loaded whole. A batch that cannot be read is shown in the error box and
-// ends the fetching; the rows already read stay. Construction and requery() throw DbError.
+// One column of a grid: a column of the table, the name its rows are read by (the column's own
+// when empty) and the mask its values are shown with (platform's Format; none when empty).
+struct GridColumn {
+    QString name;
+    QString alias = {};
+    QString mask = {};
+};
+
+// The rows of one table a grid shows: which columns, which rows (a condition made only of our
+// own names and checked digits, user values bound through params) and in what order (columns
+// of the table, each ascending, compared as the engine's ORDER BY compares them).
+struct GridQuery {
+    QString table;
+    QList<GridColumn> columns;
+    QString where = {};
+    QVariantList params = {};
+    QStringList orderBy = {};
+};
+
+// Read-only rows of a table for the grids. Each requery runs the query once for the positions
+// of its rows (their row ids in order); the rows themselves are read in batches by position as
+// the view scrolls and kept packed, and a value is formatted by its column's mask only when it
+// is shown. A batch that cannot be read is shown in the error box and ends the fetching; the
+// rows already read stay. Construction and requery() throw DbError.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Rows read at construction and at each fetchMore().
     static constexpr int BatchSize = 256;
 
-    QueryModel(Database& db, QString sql, QVariantList params = {}, QObject* parent = nullptr);
+    QueryModel(Database& db, GridQuery query, QObject* parent = nullptr);
 
-    void setQuery(QString sql, QVariantList params = {});
-    // Runs the statement again (the rows may have changed).
+    void setQuery(GridQuery query);
+    // Runs the query again (the rows may have changed).
     void requery();
     bool hasRows() const;
     void setHeaders(const QStringList& headers);
     void setAlignment(int column, Qt::Alignment alignment);
+    // What the grid shows: the masked text, or the stored value of a column without mask.
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& column) const;
+
+    // The row id behind a row; -1 for no row.
+    qint64 rowIdAt(int row) const;
+    // Where the row with this id is now, its batch read when it was not yet; -1 when the query
+    // no longer yields it or its batch cannot be read.
+    int rowOfId(qint64 id);
+    // Reads batches until the row is read or no more can be; the last row read up to it (-1
+    // when there is none).
+    int fetchUpTo(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,17 +73,26 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 private:
-    QStringList columnsOf() const;
-    QList<QVariantList> readBatch(qlonglong offset, bool* more) const;
+    // Rows read so far, each one's cells packed one after another.
+    struct Rows {
+        QByteArray cells;
+        std::vector<qsizetype> starts;
+        int count() const { return int(starts.size()); }
+        void append(const Rows& batch);
+    };
+
+    std::vector<qint64> readIds() const;
+    // The rows at positions first to first + BatchSize of ids.
+    Rows readBatch(const std::vector<qint64>& ids, int first) const;
+    QVariant stored(int row, int column) const;
 
     Database* m_db;
-    QString m_sql;
-    QVariantList m_params;
-    QStringList m_columns;
+    GridQuery m_query;
     QStringList m_headers;
     QHash<int, Qt::Alignment> m_alignments;
-    QList<QVariantList> m_rows;
-    bool m_more = false;
+    std::vector<qint64> m_ids;
+    Rows m_rows;
+    bool m_stopped = false;
     bool m_fetching = false;
 };
 

@@ -3,6 +3,7 @@
 #include "app/session/Config.h"
 #include "app/session/FileNames.h"
 #include "app/session/SessionContext.h"
+#include "data/Connections.h"
 #include "data/TableColumns.h"
 
 #include <QFile>
@@ -73,6 +74,11 @@ void CreoBaseDeDatos() {
 
 Database AbroBase(const QString& path) {
     return Database::open(path, config().connectText());
+}
+
+void AbroBaseLocal() {
+    if (!LocalDatabase().isOpen())
+        LocalDatabase() = AbroBase(session().AppFolder + LocalDatabaseFile);
 }
 
 } // namespace sorteval

@@ -66,7 +66,8 @@ template <typename Step> void onInformados(Step step) {
 
 void clsDatos::ArmoConsultas() {
     try {
-        Database db = AbroBase(session().AppFolder + LocalDatabaseFile);
+        AbroBaseLocal();
+        Database& db = LocalDatabase();
         for (const SavedQuery& query : SavedQueries) {
             const QString name = QString::fromLatin1(query.name);
             Transaction unit(db);

@@ -14,7 +14,7 @@ void GraboVersion(Database& local);
 class clsDatos {
 public:
     // Rebuilds ConsultaObligagos, ConsultaComisiones and ConsultaTotal on AppFolder's
-    // DALMOR.MDB.
+    // DALMOR.MDB, through LocalDatabase() (opened when it is not yet, and left open).
     void ArmoConsultas();
     QString getVersion();
     QString getInformados(const QString& cuit);

@@ -63,11 +63,16 @@ bool LeoImporte(const QString& texto, double* importe) {
 SubjectCommissions::SubjectCommissions(const QString& ndoc)
     : m_ndoc(ndoc.trimmed().toLongLong()) {}
 
-QString SubjectCommissions::gridQuery() const {
-    return QStringLiteral("Select Format(NumeroDocumento, '00000000000') As Ndoc, "
-                          "Format(MesPago, '00') As Mes, Format(CodigoJuego, '000') As Jgo, "
-                          "Format(Importe, '#0.00') As Puni From Comisiones") +
-           periodWhere() + QStringLiteral(" And NumeroDocumento = ? Order By MesPago, CodigoJuego");
+GridQuery SubjectCommissions::gridQuery() const {
+    return {
+        QStringLiteral("Comisiones"),
+        {{QStringLiteral("NumeroDocumento"), QStringLiteral("Ndoc"), QStringLiteral("00000000000")},
+         {QStringLiteral("MesPago"), QStringLiteral("Mes"), QStringLiteral("00")},
+         {QStringLiteral("CodigoJuego"), QStringLiteral("Jgo"), QStringLiteral("000")},
+         {QStringLiteral("Importe"), QStringLiteral("Puni"), QStringLiteral("#0.00")}},
+        session().PeriodFilter + QStringLiteral(" AND NumeroDocumento = ?"),
+        {m_ndoc},
+        {QStringLiteral("MesPago"), QStringLiteral("CodigoJuego")}};
 }
 
 bool SubjectCommissions::exists(const QString& mes, int juego) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/QueryModel.h"
+
 #include <QString>
 
 namespace sorteval {
@@ -29,8 +31,8 @@ public:
     explicit SubjectCommissions(const QString& ndoc);
 
     qint64 numeroDocumento() const { return m_ndoc; }
-    // The grid's SELECT (Ndoc, Mes, Jgo, Puni); its one parameter is numeroDocumento().
-    QString gridQuery() const;
+    // The grid's rows (Ndoc, Mes, Jgo, Puni) of the agent, by month and game.
+    GridQuery gridQuery() const;
 
     Result add(const CommissionEntry& commission);
     // mesElegido, juegoElegido: the key of the row being modified as the grid shows it.

@@ -78,11 +78,18 @@ QString PeriodSubjects::message(Result result) {
     return {};
 }
 
-QString PeriodSubjects::gridQuery() const {
-    return QStringLiteral("SELECT Format(NumeroDocumento, '00000000000') AS Ndoc, Denominacion, "
-                          "Calle, NroPuerta, Piso, Dpto, Sector, Torre, Manzana, CodigoPostal, "
-                          "Localidad, Partido, Provincia FROM Obligados") +
-           periodWhere() + QStringLiteral(" ORDER BY NumeroDocumento");
+GridQuery PeriodSubjects::gridQuery() const {
+    QList<GridColumn> columns{
+        {QStringLiteral("NumeroDocumento"), QStringLiteral("Ndoc"), QStringLiteral("00000000000")}};
+    for (const char* name :
+         {"Denominacion", "Calle", "NroPuerta", "Piso", "Dpto", "Sector", "Torre", "Manzana",
+          "CodigoPostal", "Localidad", "Partido", "Provincia"})
+        columns.append({QLatin1String(name)});
+    return {QStringLiteral("Obligados"),
+            columns,
+            session().PeriodFilter,
+            {},
+            {QStringLiteral("NumeroDocumento")}};
 }
 
 PeriodSubjects::Result PeriodSubjects::add(const SubjectEntry& subject) {

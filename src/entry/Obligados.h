@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/QueryModel.h"
+
 #include <QString>
 
 namespace sorteval {
@@ -30,8 +32,8 @@ public:
     // The text the user is shown for a refused write; empty for Stored.
     static QString message(Result result);
 
-    // The grid's SELECT (Ndoc, then the columns by name).
-    QString gridQuery() const;
+    // The grid's rows (Ndoc, then the columns by name), in CUIT order.
+    GridQuery gridQuery() const;
 
     Result add(const SubjectEntry& subject);
     // cuitElegida: the CUIT of the row being modified. A new CUIT takes the agent's commissions

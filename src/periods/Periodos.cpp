@@ -174,10 +174,14 @@ std::optional<QString> EliminoPeriodo(Database& db, const QString& cuitDigits,
     return std::nullopt;
 }
 
-QString ConsultaPeriodos(const QString& cuitDigits) {
-    return QStringLiteral("Select Format(Periodo, '0000') As Pdo, Format(Secuencia, '00') As Tpre, "
-                          "SinMovimientos From Cabecera Where CUIT = ") +
-           cuitDigits + QStringLiteral(" Order By Periodo");
+GridQuery ConsultaPeriodos(const QString& cuitDigits) {
+    return {QStringLiteral("Cabecera"),
+            {{QStringLiteral("Periodo"), QStringLiteral("Pdo"), QStringLiteral("0000")},
+             {QStringLiteral("Secuencia"), QStringLiteral("Tpre"), QStringLiteral("00")},
+             {QStringLiteral("SinMovimientos")}},
+            QStringLiteral("CUIT = ") + cuitDigits,
+            {},
+            {QStringLiteral("Periodo")}};
 }
 
 } // namespace sorteval

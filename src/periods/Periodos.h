@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/QueryModel.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -77,7 +79,7 @@ struct NuevoPeriodo {
 [[nodiscard]] std::optional<QString> EliminoPeriodo(Database& db, const QString& cuitDigits,
                                                     const QString& year);
 
-// The grid statement: the informant's periods in year order.
-QString ConsultaPeriodos(const QString& cuitDigits);
+// The grid's rows: the informant's periods in year order.
+GridQuery ConsultaPeriodos(const QString& cuitDigits);
 
 } // namespace sorteval

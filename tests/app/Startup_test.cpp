@@ -164,6 +164,8 @@ TEST_F(StartupTest, EachRefusalShowsItsBoxAndEndsWithAFailureStatus) {
     for (const Case& c : cases) {
         ui.clear();
         const StartupResult result = start(c.commandLine);
+        // Its connection closed before the lock goes, as every ending does.
+        EXPECT_FALSE(LocalDatabase().isOpen()) << c.text.toStdString();
         lock.release();
         EXPECT_FALSE(result.proceed) << c.text.toStdString();
         EXPECT_NE(result.exitStatus, 0);
@@ -184,6 +186,9 @@ TEST_F(StartupTest, NaturalPersonPassesStartUp) {
 TEST_F(StartupTest, FirstStartCreatesTheDatabaseAndEveryStartRebuildsItsSavedQueries) {
     ASSERT_TRUE(QFile::remove(localPath()));
     ASSERT_TRUE(start(QStringLiteral("30712345671")).proceed);
+    // The main window goes on with the connection of the saved queries.
+    EXPECT_EQ(LocalDatabase().path(), localPath());
+    CierroBasesDelSistema();
     lock.release();
     const QStringList expected{QStringLiteral("ConsultaComisiones"),
                                QStringLiteral("ConsultaObligagos"),

@@ -1,5 +1,7 @@
 #include "data/QueryModel.h"
 
+#include "data/DbError.h"
+
 #include "support/RecordingInteraction.h"
 
 #include <QAbstractItemModelTester>
@@ -29,6 +31,14 @@ protected:
         unit.commit();
     }
 
+    static GridQuery ofT(QStringList orderBy = {QStringLiteral("n")}) {
+        return {QStringLiteral("t"),
+                {{QStringLiteral("n")}, {QStringLiteral("s")}},
+                {},
+                {},
+                std::move(orderBy)};
+    }
+
     QTemporaryDir dir;
     Database db;
 };
@@ -37,7 +47,7 @@ protected:
 
 TEST_F(QueryModelTest, ReadsALargeTableInBatchesOnly) {
     fill(10000);
-    QueryModel model(db, QStringLiteral("SELECT n, s FROM t ORDER BY n;"));
+    QueryModel model(db, ofT());
     EXPECT_EQ(model.rowCount(), QueryModel::BatchSize);
     ASSERT_TRUE(model.canFetchMore({}));
     model.fetchMore({});
@@ -55,8 +65,11 @@ TEST_F(QueryModelTest, ReadsALargeTableInBatchesOnly) {
 TEST_F(QueryModelTest, AnOpenGridDoesNotHoldTheConnection) {
     fill(QueryModel::BatchSize * 2);
     db.execute(QStringLiteral("CREATE TABLE otra (a Double)"));
-    QueryModel model(db, QStringLiteral("SELECT * FROM t"));
+    QueryModel model(db, ofT({}));
     ASSERT_TRUE(model.canFetchMore({}));
+    EXPECT_NO_THROW(db.execute(QStringLiteral("DROP TABLE otra")));
+    model.fetchMore({});
+    EXPECT_NO_THROW(db.execute(QStringLiteral("CREATE TABLE otra (a Double)")));
     EXPECT_NO_THROW(db.execute(QStringLiteral("DROP TABLE otra")));
 }
 
@@ -69,7 +82,7 @@ TEST_F(QueryModelTest, ATableGoneWhileRowsRemainIsReportedOnceAndTheGridStaysUsa
         db.execute(QStringLiteral("DROP TABLE IF EXISTS u"));
         db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS t (n Double, s Text(10))"));
         fill(QueryModel::BatchSize * 2);
-        QueryModel model(db, QStringLiteral("SELECT n, s FROM t ORDER BY n"));
+        QueryModel model(db, ofT());
         test::RecordingInteraction ui;
         ASSERT_TRUE(model.canFetchMore({}));
         const int shown = model.rowCount();
@@ -93,7 +106,11 @@ TEST_F(QueryModelTest, ATableGoneWhileRowsRemainIsReportedOnceAndTheGridStaysUsa
 }
 
 TEST_F(QueryModelTest, RequeryShowsChangedRowsAndEmptyResultsKeepTheirColumns) {
-    QueryModel model(db, QStringLiteral("SELECT n AS Numero, s AS Texto FROM t WHERE n > ?"), {1});
+    QueryModel model(db, {QStringLiteral("t"),
+                          {{QStringLiteral("n"), QStringLiteral("Numero")},
+                           {QStringLiteral("s"), QStringLiteral("Texto")}},
+                          QStringLiteral("n > ?"),
+                          {1}});
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_FALSE(model.hasRows());
     EXPECT_EQ(model.columnCount(), 2);
@@ -107,14 +124,23 @@ TEST_F(QueryModelTest, RequeryShowsChangedRowsAndEmptyResultsKeepTheirColumns) {
     EXPECT_FALSE(model.value(0, QStringLiteral("nada")).isValid());
     EXPECT_FALSE(model.value(5, 0).isValid());
 
-    model.setQuery(QStringLiteral("SELECT s FROM t WHERE s = ?"), {QStringLiteral("fila 1")});
+    model.setQuery({QStringLiteral("t"),
+                    {{QStringLiteral("s")}},
+                    QStringLiteral("s = ?"),
+                    {QStringLiteral("fila 1")}});
     EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.rowCount(), 1);
+
+    // A query that cannot run leaves the model on the one it had.
+    EXPECT_THROW(model.setQuery({QStringLiteral("nada"), {{QStringLiteral("s")}}}), DbError);
+    EXPECT_EQ(model.value(0, 0).toString(), QStringLiteral("fila 1"));
+    model.requery();
     EXPECT_EQ(model.rowCount(), 1);
 }
 
 TEST_F(QueryModelTest, ShowsHeadersAndColumnAlignment) {
     fill(1);
-    QueryModel model(db, QStringLiteral("SELECT n, s FROM t"));
+    QueryModel model(db, ofT());
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("s"));
     model.setHeaders({QStringLiteral("Número"), QStringLiteral("Descripción")});
     model.setAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
@@ -124,4 +150,112 @@ TEST_F(QueryModelTest, ShowsHeadersAndColumnAlignment) {
               Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_FALSE(model.data(model.index(0, 1), Qt::TextAlignmentRole).isValid());
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("fila 1"));
+}
+
+// Batches are read by position from the run of the last requery: rows written since then wait
+// for the next one, which finds each row where the new order puts it.
+TEST_F(QueryModelTest, BatchesFollowTheLastRunAndARequeryFindsARowAgain) {
+    fill(3 * QueryModel::BatchSize);
+    QueryModel model(db, ofT());
+    db.execute(QStringLiteral("INSERT INTO t VALUES (0, 'primera')"));
+    model.fetchMore({});
+    ASSERT_EQ(model.rowCount(), 2 * QueryModel::BatchSize);
+    EXPECT_EQ(model.value(QueryModel::BatchSize, 0).toDouble(), QueryModel::BatchSize + 1);
+    // The tester fetches from inside the reset signal, which it then counts as a change made
+    // during the reset: it checks the model between requeries.
+    std::optional<QAbstractItemModelTester> tester;
+    tester.emplace(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    const int last = 3 * QueryModel::BatchSize - 1;
+    const qint64 id = model.rowIdAt(model.fetchUpTo(last));
+    EXPECT_EQ(model.value(last, 1).toString(), QStringLiteral("fila %1").arg(last + 1));
+    tester.reset();
+    model.requery();
+    EXPECT_EQ(model.rowCount(), QueryModel::BatchSize);
+    tester.emplace(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.value(0, 1).toString(), QStringLiteral("primera"));
+    EXPECT_EQ(model.rowOfId(id), last + 1);
+    EXPECT_EQ(model.value(last + 1, 1).toString(), QStringLiteral("fila %1").arg(last + 1));
+
+    db.execute(QStringLiteral("DELETE FROM t WHERE rowid = ?"), {id});
+    tester.reset();
+    model.requery();
+    EXPECT_EQ(model.rowOfId(id), -1);
+    EXPECT_EQ(model.fetchUpTo(10 * QueryModel::BatchSize), last);
+    EXPECT_EQ(model.rowIdAt(last + 1), -1);
+}
+
+// The grids once had the engine format their columns; the model shows the same texts.
+TEST_F(QueryModelTest, MaskedColumnsShowWhatTheEngineFormatShowed) {
+    db.execute(QStringLiteral("CREATE TABLE v (x)"));
+    const QVariant stored[] = {QVariant(20123456786.0),
+                               QVariant(3345678901.0),
+                               QVariant(7.0),
+                               QVariant(qlonglong(12)),
+                               QVariant(2024.0),
+                               QVariant(1234.5),
+                               QVariant(0.005),
+                               QVariant(-3.456),
+                               QVariant(QStringLiteral("07")),
+                               QVariant(QStringLiteral("2024")),
+                               QVariant(QStringLiteral("x1")),
+                               QVariant(QString()),
+                               QVariant()};
+    for (const QVariant& value : stored)
+        db.execute(QStringLiteral("INSERT INTO v VALUES (?)"), {value});
+    for (const QString& mask :
+         {QStringLiteral("00000000000"), QStringLiteral("00"), QStringLiteral("000"),
+          QStringLiteral("0000"), QStringLiteral("#0.00")}) {
+        SCOPED_TRACE(mask.toStdString());
+        const QueryModel model(db, {QStringLiteral("v"),
+                                    {{QStringLiteral("x"), QStringLiteral("Valor"), mask}},
+                                    {},
+                                    {},
+                                    {QStringLiteral("rowid")}});
+        ASSERT_EQ(model.rowCount(), int(std::size(stored)));
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QVariant engine = db.scalar(
+                QStringLiteral("SELECT Format(x, ?) FROM v WHERE rowid = ?"), {mask, r + 1});
+            EXPECT_EQ(model.data(model.index(r, 0)), engine) << r;
+            EXPECT_EQ(model.value(r, QStringLiteral("valor")), engine) << r;
+        }
+    }
+}
+
+// The rows are sorted by the model, not the engine; both put them in the same order, ties in
+// the table's order.
+TEST_F(QueryModelTest, RowsComeInTheOrderTheEngineSortsThem) {
+    db.execute(QStringLiteral("CREATE TABLE v (x, y)"));
+    const QVariant xs[] = {QVariant(2.5),
+                           QVariant(QStringLiteral("b")),
+                           QVariant(),
+                           QVariant(qlonglong(2)),
+                           QVariant(QStringLiteral("B")),
+                           QVariant(QStringLiteral("á")),
+                           QVariant(QStringLiteral("a")),
+                           QVariant(-1.0),
+                           QVariant(QByteArray("\x01", 1)),
+                           QVariant(2.5),
+                           QVariant(QStringLiteral("10")),
+                           QVariant(QStringLiteral("9")),
+                           QVariant(qlonglong(3)),
+                           QVariant()};
+    int y = 0;
+    for (const QVariant& x : xs)
+        db.execute(QStringLiteral("INSERT INTO v VALUES (?, ?)"), {x, (y++ * 7) % 3});
+    const QStringList orders[] = {
+        {QStringLiteral("x")}, {QStringLiteral("y"), QStringLiteral("x")}, {QStringLiteral("y")}};
+    for (const QStringList& order : orders) {
+        SCOPED_TRACE(order.join(u',').toStdString());
+        const QueryModel model(db, {QStringLiteral("v"), {{QStringLiteral("x")}}, {}, {}, order});
+        QList<qint64> engine;
+        Query rows = db.query(QStringLiteral("SELECT rowid FROM v ORDER BY ") +
+                              order.join(QStringLiteral(", ")) + QStringLiteral(", rowid"));
+        while (rows.next())
+            engine << rows.value(0).toLongLong();
+        QList<qint64> shown;
+        for (int r = 0; r < model.rowCount(); ++r)
+            shown << model.rowIdAt(r);
+        EXPECT_EQ(shown, engine);
+    }
 }

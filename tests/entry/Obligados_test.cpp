@@ -210,12 +210,12 @@ TEST_F(ObligadosTest, GridListsThePeriodByCuitWithElevenDigits) {
     ASSERT_EQ(subjects.add(agente(QStringLiteral("03345678901"), QStringLiteral("a"))),
               Result::Stored);
 
-    Query q = LocalDatabase().query(subjects.gridQuery());
+    const QueryModel grid(LocalDatabase(), subjects.gridQuery());
     QStringList rows;
-    while (q.next())
-        rows << q.value(QStringLiteral("Ndoc")).toString() + u' ' +
-                    q.value(QStringLiteral("Denominacion")).toString() + u' ' +
-                    q.value(QStringLiteral("Provincia")).toString();
+    for (int r = 0; r < grid.rowCount(); ++r)
+        rows << grid.value(r, QStringLiteral("Ndoc")).toString() + u' ' +
+                    grid.value(r, QStringLiteral("Denominacion")).toString() + u' ' +
+                    grid.value(r, QStringLiteral("Provincia")).toString();
     EXPECT_EQ(rows,
               QStringList({QStringLiteral("03345678901 A 1"), QStringLiteral("27234567891 B 1")}));
 }

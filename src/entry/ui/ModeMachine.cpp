@@ -137,7 +137,7 @@ void ModeMachine::VuelvoAConsulta() {
     ModoConsulta();
     if (QTableView* grid = planilla()) {
         grid->setEnabled(true);
-        RecorroColumnas(grid);
+        RecorroColumnas(grid, m_hooks.rowAfterRequery ? m_hooks.rowAfterRequery() : -1);
     }
 }
 

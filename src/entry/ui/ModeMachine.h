@@ -56,6 +56,8 @@ public:
         std::function<void()> MuevoDatos;
         // The field that gets the focus when adding or modifying starts.
         std::function<QWidget*()> firstField;
+        // The row browsing goes back to after the requery; -1 (or none) for the first.
+        std::function<int()> rowAfterRequery = {};
     };
 
     ModeMachine(QWidget* window, Hooks hooks);

@@ -110,8 +110,7 @@ void VentanaCarga::construyoBotones(QWidget* ultimoCampo, std::function<void()> 
     }
 }
 
-void VentanaCarga::CargoDatos(QComboBox* lista, const QString& seleccionLista,
-                              const QString& consulta, const QVariantList& parametros) {
+void VentanaCarga::CargoDatos(QComboBox* lista, const QString& seleccionLista, GridQuery consulta) {
     lblInformante->setText(LineaInformante() + QStringLiteral(" - ") + QStringLiteral("Período: ") +
                            session().PeriodYear);
     try {
@@ -120,15 +119,17 @@ void VentanaCarga::CargoDatos(QComboBox* lista, const QString& seleccionLista,
         MuestroFallaDeCarga(error);
     }
     try {
-        m_data1 = new QueryModel(LocalDatabase(), consulta, parametros, this);
+        m_data1 = new QueryModel(LocalDatabase(), std::move(consulta), this);
         m_data1->setObjectName(QStringLiteral("Data1"));
         Planilla->setModel(m_data1);
+        m_filasDeLaCarga = true;
     } catch (const DbError& error) {
         MuestroFallaDeCarga(error);
     }
     m_modos = std::make_unique<ModeMachine>(
         this, ModeMachine::Hooks{[this] { return ConsultoFilas(); }, [this] { PongoTitulos(); },
-                                 [this] { MuevoDatos(); }, [this] { return m_primerCampo; }});
+                                 [this] { MuevoDatos(); }, [this] { return m_primerCampo; },
+                                 [this] { return m_filaTrasConsulta; }});
     MuestroEstado(2);
     Frame1->setEnabled(false);
 }
@@ -191,12 +192,21 @@ void VentanaCarga::reject() {}
 bool VentanaCarga::ConsultoFilas() {
     if (!m_data1)
         return false;
+    if (std::exchange(m_filasDeLaCarga, false))
+        return m_data1->hasRows();
+    // The same agent or commission when it is still there (also where a changed key sorts it
+    // now); else the row that took its place.
+    const int fila = FilaElegida();
+    const qint64 elegida = m_data1->rowIdAt(fila);
     try {
         m_data1->requery();
     } catch (const DbError& error) {
         MensajeError(errorText(error));
         return false;
     }
+    m_filaTrasConsulta = m_data1->rowOfId(elegida);
+    if (m_filaTrasConsulta < 0)
+        m_filaTrasConsulta = m_data1->fetchUpTo(fila);
     return m_data1->hasRows();
 }
 

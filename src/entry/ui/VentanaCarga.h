@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/QueryModel.h"
 #include "entry/ui/mdlRutinasUi.h"
 
 #include <QDialog>
@@ -21,7 +22,6 @@ class QTableView;
 namespace sorteval {
 
 class ModeMachine;
-class QueryModel;
 
 // What the two entry windows share: a dialog without close box (Escape and the window
 // manager's close do nothing, BtnSale is the only way out), the informant line above the grid
@@ -52,8 +52,7 @@ protected:
     // The loading steps after the busy status: the informant line, the list filled from the
     // SELECT on the tables database, the grid's query on the local database, the mode machine;
     // then idle status and the frame disabled. A failing step is shown and loading goes on.
-    void CargoDatos(QComboBox* lista, const QString& seleccionLista, const QString& consulta,
-                    const QVariantList& parametros = {});
+    void CargoDatos(QComboBox* lista, const QString& seleccionLista, GridQuery consulta);
 
     // A text box of the frame with its name and maximum length.
     QLineEdit* AgregoCampo(const QString& name, int maxLength);
@@ -112,6 +111,10 @@ private:
     QWidget* m_primerCampo = nullptr;
     std::unique_ptr<ModeMachine> m_modos;
     QueryModel* m_data1 = nullptr;
+    // The load has just read the rows: the activation that follows it at once shows them.
+    bool m_filasDeLaCarga = false;
+    // Where browsing goes back to after a requery: the row the user was on.
+    int m_filaTrasConsulta = -1;
     QLabel* lblInformante = nullptr;
     QHash<QObject*, std::function<void()>> m_alSalir;
     QHash<QObject*, std::function<void()>> m_alEntrar;

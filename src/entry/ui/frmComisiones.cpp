@@ -109,7 +109,7 @@ void frmComisiones::Form_Load() {
     CargoDatos(cmbJuegos,
                QStringLiteral("Select Format(Codigo, '000') As Nuro, Ucase(Descripcion) As Deno "
                               "From TblJuegos Order By Codigo"),
-               m_commissions->gridQuery(), {m_commissions->numeroDocumento()});
+               m_commissions->gridQuery());
 }
 
 void frmComisiones::MuevoDatos() {

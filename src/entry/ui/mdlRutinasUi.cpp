@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -144,6 +145,28 @@ private:
     std::function<void()> m_handler;
 };
 
+// Ctrl+End goes to the last row of the grid's query, not only to the last one read so far: the
+// rows up to it are read first (a batch that cannot be read stops it, as scrolling does).
+constexpr char CtrlEndInstalled[] = "CtrlEndReadsToTheEnd";
+
+class CtrlEndReadsToTheEnd : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_End || !(key->modifiers() & Qt::ControlModifier))
+            return false;
+        QAbstractItemModel* model = static_cast<QTableView*>(watched)->model();
+        while (model && model->canFetchMore({}))
+            model->fetchMore({});
+        return false;
+    }
+};
+
 int anchoColumnaFija() {
     return qMax(8, twipsToPixels(50));
 }
@@ -266,6 +289,10 @@ void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPla
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     // Tab leaves the grid for the next control: a grid of whole rows has no cells to walk.
     grid->setTabKeyNavigation(false);
+    if (!grid->property(CtrlEndInstalled).toBool()) {
+        grid->installEventFilter(new CtrlEndReadsToTheEnd(grid));
+        grid->setProperty(CtrlEndInstalled, true);
+    }
     if (!dynamic_cast<FixedColumn*>(grid->verticalHeader())) {
         grid->setVerticalHeader(new FixedColumn(grid));
         // A header put into a grid already on screen would stay hidden.

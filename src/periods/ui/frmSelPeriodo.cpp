@@ -65,8 +65,8 @@ frmSelPeriodo::frmSelPeriodo(PeriodMenus menus, QWidget* parent)
                    Format(session().InformantCuit, QStringLiteral("##-########-#")));
     LlenocmbSecuencia();
 
-    m_model = new QueryModel(LocalDatabase(), ConsultaPeriodos(session().informantCuitDigits()), {},
-                             this);
+    m_model =
+        new QueryModel(LocalDatabase(), ConsultaPeriodos(session().informantCuitDigits()), this);
     const QList<ColumnaPlanilla> columnas = ColumnasDeFormato(Headings);
     PreparoPlanilla(Planilla, m_model, columnas);
     DimensionoPlanilla(Planilla, columnas);

@@ -73,6 +73,18 @@ protected:
         ASSERT_EQ(PeriodSubjects().add(agente(cuit, nombre)), PeriodSubjects::Result::Stored);
     }
 
+    // More agents than the grid reads at once, written straight to the table in CUIT order:
+    // the i-th is at row i.
+    static void siembroMuchos(int cuantos) {
+        Transaction unidad(LocalDatabase());
+        for (int i = 0; i < cuantos; ++i)
+            LocalDatabase().execute(
+                QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, "
+                               "Denominacion) VALUES (?, '2024', ?, ?)"),
+                {session().InformantCuit, 20000000000.0 + i, QStringLiteral("AGENTE %1").arg(i)});
+        unidad.commit();
+    }
+
     void abro() {
         ventana = std::make_unique<frmObligados>();
         ventana->show();
@@ -593,16 +605,7 @@ TEST_F(VentanaObligadosTest, ADatabaseFailureOnWriteIsShownAndBrowseModeReturns)
 }
 
 TEST_F(VentanaObligadosTest, ATableGoneUnderTheGridIsShownOnceWhenScrolledTo) {
-    {
-        // More agents than the grid reads at once, written straight to the table.
-        Transaction unidad(LocalDatabase());
-        for (int i = 0; i < 4 * QueryModel::BatchSize; ++i)
-            LocalDatabase().execute(
-                QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, "
-                               "Denominacion) VALUES (?, '2024', ?, 'AGENTE')"),
-                {session().InformantCuit, 20000000000.0 + i});
-        unidad.commit();
-    }
+    siembroMuchos(4 * QueryModel::BatchSize);
     abro();
     auto* grid = control<QTableView>(QStringLiteral("Planilla"));
     ASSERT_TRUE(grid->model()->canFetchMore({}));
@@ -620,6 +623,55 @@ TEST_F(VentanaObligadosTest, ATableGoneUnderTheGridIsShownOnceWhenScrolledTo) {
     EXPECT_EQ(grid->model()->rowCount(), shown);
     EXPECT_FALSE(grid->model()->canFetchMore({}));
     EXPECT_EQ(mostrados(), Browse);
+}
+
+// A long period from the keyboard: Ctrl+End reaches its last agent, and writing or cancelling
+// there brings the user back to the same agent, or to the one after a deleted one.
+TEST_F(VentanaObligadosTest, CtrlEndReachesTheLastAgentAndChangesKeepTheUsersRow) {
+    const int agentes = 3 * QueryModel::BatchSize + 5;
+    siembroMuchos(agentes);
+    abro();
+    auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+    ASSERT_EQ(enfocado(), QStringLiteral("Planilla"));
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->model()->rowCount(), agentes);
+    EXPECT_EQ(grid->currentIndex().row(), agentes - 1);
+    EXPECT_EQ(cuit()->text(), QString::number(20000000000LL + agentes - 1));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(grid, Qt::Key_Up);
+    const int fila = agentes - 4;
+    const auto nombre = [grid](int row) { return grid->model()->index(row, 1).data().toString(); };
+
+    pulso(QStringLiteral("BtnModificar"));
+    pulso(QStringLiteral("BtnNo"));
+    EXPECT_EQ(grid->currentIndex().row(), fila);
+
+    pulso(QStringLiteral("BtnModificar"));
+    llenoValido();
+    cuit()->setText(QString::number(20000000000LL + fila));
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(grid->currentIndex().row(), fila);
+    EXPECT_EQ(nombre(fila), QStringLiteral("NUEVO"));
+    EXPECT_EQ(texto(QStringLiteral("txtApyn")), QStringLiteral("NUEVO"));
+
+    // Another agent's CUIT is refused in place; a new one sorts the agent last, and the grid
+    // follows it there.
+    pulso(QStringLiteral("BtnModificar"));
+    llenoValido();
+    cuit()->setText(QStringLiteral("20000000100"));
+    pulso(QStringLiteral("BtnSi"));
+    ASSERT_EQ(recorder.texts(), QStringList{QStringLiteral("Sujeto Existente.")});
+    cuit()->setText(Nuevo);
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_EQ(grid->currentIndex().row(), agentes - 1);
+    EXPECT_EQ(cuit()->text(), Nuevo);
+
+    recorder.scriptReplies({Reply::Yes});
+    pulso(QStringLiteral("BtnEliminar"));
+    EXPECT_EQ(grid->model()->rowCount(), agentes - 1);
+    EXPECT_EQ(grid->currentIndex().row(), agentes - 2);
+    EXPECT_EQ(cuit()->text(), QString::number(20000000000LL + agentes - 1));
 }
 
 TEST_F(VentanaObligadosTest, AFailingLoadStepIsShownAndTheWindowStillOpens) {

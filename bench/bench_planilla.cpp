@@ -1,0 +1,171 @@
+// Times the subjects window's grid model on a generated period: bench_planilla [rounds]
+// [agents...]. For each period size (10 and 100,000 agents unless given) and each round: the
+// time until the first screen of rows can be painted, the time until the last row can be, as
+// Ctrl+End reaches it, and the memory the model took (the process's resident peak over that
+// time, less what was resident before, taken in the first round: later rounds reuse the heap
+// the first one left). Times are medians over the rounds; the load average is printed with
+// them, as the machine may be shared.
+
+#include "app/session/Config.h"
+#include "app/session/SessionContext.h"
+#include "data/Connections.h"
+#include "data/QueryModel.h"
+#include "data/Schema.h"
+#include "entry/Obligados.h"
+#include "periods/Periodos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace sorteval {
+namespace {
+
+// Rows a grid of the window shows at once, with room to spare.
+constexpr int ScreenRows = 30;
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// One field of /proc/self/status, in KiB.
+long statusKilobytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// The resident peak starts again from what is resident now.
+void resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+QString loadAverage() {
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll()).section(u' ', 0, 2)
+                                          : QString();
+}
+
+void fillPeriod(qint64 agents) {
+    Database& db = LocalDatabase();
+    Transaction work(db);
+    db.execute(QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, FechaGeneracion, "
+                              "SinMovimientos) VALUES (30712345671, '2024', 0, '00000000', 'N')"));
+    // Inserted out of CUIT order, as typed or imported agents are.
+    db.execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT INTO Obligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
+            "NroPuerta, Piso, Dpto, Sector, Torre, Manzana, CodigoPostal, Localidad, "
+            "Partido, Provincia) SELECT 30712345671, '2024', 'AGENCIA Nº ' || i, "
+            "20000000000 + ((i * 7919) % ?) * 7, 'AV. SAN MARTÍN ' || i, '' || (i % 9999), '', "
+            "'B', '', '', '', 'B1900AAA', 'LA PLATA', 'LA PLATA', 2 FROM n"),
+        {agents, agents});
+    work.commit();
+}
+
+// Every cell of the rows, as the grid paints them.
+qint64 paint(const QueryModel& model, int first, int last) {
+    qint64 characters = 0;
+    for (int r = std::max(first, 0); r <= last; ++r) {
+        for (int c = 0; c < model.columnCount(); ++c)
+            characters += model.data(model.index(r, c)).toString().size();
+    }
+    return characters;
+}
+
+struct Round {
+    double firstMs;
+    double lastMs;
+    long peakKb;
+};
+
+Round measure() {
+    resetPeak();
+    const long before = statusKilobytes("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    auto model = std::make_unique<QueryModel>(LocalDatabase(), PeriodSubjects().gridQuery());
+    paint(*model, 0, std::min(ScreenRows, model->rowCount()) - 1);
+    const double first = timer.nsecsElapsed() / 1e6;
+    // Ctrl+End asks for rows until there are no more, then paints the last screen.
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    paint(*model, model->rowCount() - ScreenRows, model->rowCount() - 1);
+    const double last = timer.nsecsElapsed() / 1e6;
+    const long peak = statusKilobytes("VmHWM") - before;
+    return {first, last, peak};
+}
+
+template <class T> T median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void run(const QString& app, qint64 agents, int rounds) {
+    QFile::remove(app + QStringLiteral("DALMOR.MDB"));
+    CreoBaseDeDatos();
+    LocalDatabase() = AbroBase(app + QStringLiteral("DALMOR.MDB"));
+    fillPeriod(agents);
+    std::vector<double> first;
+    std::vector<double> last;
+    std::vector<long> peak;
+    const QString loadBefore = loadAverage();
+    for (int i = 0; i < rounds; ++i) {
+        const Round round = measure();
+        first.push_back(round.firstMs);
+        last.push_back(round.lastMs);
+        peak.push_back(round.peakKb);
+    }
+    LocalDatabase().close();
+    out() << agents << " agents, " << rounds << " rounds: first rows " << median(first)
+          << " ms (min " << *std::min_element(first.begin(), first.end()) << "), last row "
+          << median(last) << " ms (min " << *std::min_element(last.begin(), last.end())
+          << "), memory " << peak.front() / 1024.0 << " MiB; load " << loadBefore << " -> "
+          << loadAverage() << Qt::endl;
+}
+
+} // namespace
+} // namespace sorteval
+
+int main(int argc, char** argv) {
+    using namespace sorteval;
+    QCoreApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const int rounds = std::max(1, args.size() > 1 ? args[1].toInt() : 7);
+    QList<qint64> sizes;
+    for (qsizetype i = 2; i < args.size(); ++i)
+        sizes << args[i].toLongLong();
+    if (sizes.isEmpty())
+        sizes = {10, 100'000};
+
+    QTemporaryDir dir;
+    const QString app = dir.path() + QStringLiteral("/Sorteval/");
+    QDir().mkpath(app);
+    installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), dir.path()));
+    SessionContext& s = session();
+    s.InformantCuit = 30712345671.0;
+    s.AppFolder = app;
+    s.PeriodYear = QStringLiteral("2024");
+    s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+    for (const qint64 agents : sizes)
+        run(app, agents, rounds);
+    out() << "process resident peak: " << statusKilobytes("VmHWM") / 1024.0
+          << " MiB (the last period's rounds, its filling and the engine's page cache)" << Qt::endl;
+    return 0;
+}
