@@ -161,8 +161,11 @@ int main(int argc, char** argv) {
     SessionContext& s = session();
     s.InformantCuit = 30712345671.0;
     s.AppFolder = app;
-    s.PeriodYear = QStringLiteral("2024");
-    s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear);
+    if (const std::optional<QString> refusal =
+            publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N"))) {
+        out() << *refusal << Qt::endl;
+        return 1;
+    }
     for (const qint64 agents : sizes)
         run(app, agents, rounds);
     out() << "process resident peak: " << statusKilobytes("VmHWM") / 1024.0
