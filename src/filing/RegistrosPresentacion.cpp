@@ -1,5 +1,6 @@
 #include "filing/RegistrosPresentacion.h"
 
+#include "app/session/Version.h"
 #include "filing/mdlTexto.h"
 #include "platform/Format.h"
 
@@ -92,8 +93,7 @@ QString singleByteText(const QString& text) {
 } // namespace
 
 QString CodigoVersion(const QString& versionLabel) {
-    return versionLabel.toUpper().endsWith(QLatin1String("BETA ")) ? QStringLiteral("B0100")
-                                                                   : QStringLiteral("00100");
+    return EsEtiquetaBeta(versionLabel) ? QStringLiteral("B0100") : QStringLiteral("00100");
 }
 
 QString LineaEncabezado(qint64 records) {

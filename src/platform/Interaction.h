@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DrawnPage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,10 @@ public:
     virtual void newPage() = 0;
     virtual bool end() = 0;
     virtual QString errorString() const = 0;
+    // Lines printed from now on are bold (true) or plain.
+    virtual void setBold(bool bold) = 0;
+    // How many characters a line holds on this device's page.
+    virtual int charactersPerLine() const = 0;
 };
 
 // Everything that asks the user something or shows a box goes through here, so that the core
@@ -37,7 +43,16 @@ public:
     virtual QString existingFolder(const QString& title, const QString& folder) = 0;
     virtual std::optional<QString> inputText(const QString& title, const QString& prompt,
                                              const QString& value) = 0;
+    // Empty text when the user cancels. The dialog itself asks before replacing a file.
+    virtual QString saveFileName(const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
+    // The character-cell device on the default print queue; nullptr when there is none.
     virtual std::unique_ptr<TextPrinter> defaultPrinter() = 0;
+    // The default print queue as a page device; nullptr when the system has none.
+    virtual std::unique_ptr<PagePrinter> pagePrinter() = 0;
+    // A PDF file written at path (replaced whole when the document ends); nullptr when this
+    // implementation cannot write one.
+    virtual std::unique_ptr<PagePrinter> pdfFile(const QString& path) = 0;
 
     virtual void setBusyPointer(bool busy) = 0;
     virtual void showStatus(const QString& text) = 0;
@@ -54,7 +69,11 @@ public:
     QString existingFolder(const QString& title, const QString& folder) override;
     std::optional<QString> inputText(const QString& title, const QString& prompt,
                                      const QString& value) override;
+    QString saveFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
+    std::unique_ptr<PagePrinter> pagePrinter() override;
+    std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
     void showStatus(const QString& text) override;
 };

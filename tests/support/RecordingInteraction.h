@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DrawnPage.h"
 #include "platform/Interaction.h"
 
 #include <QList>
@@ -10,6 +11,15 @@
 #include <functional>
 
 namespace sorteval::test {
+
+// One document sent to the recording print queue.
+struct PrintedDocument {
+    QString name;
+    QSizeF pageSize;
+    int copies = 0;
+    QList<DrawnPage> pages;
+    bool ended = false;
+};
 
 struct RecordedBox {
     MessageIcon icon;
@@ -30,6 +40,11 @@ public:
     void scriptReplies(QList<Reply> replies) { m_replies = QQueue<Reply>(replies); }
     void scriptFiles(QStringList paths) { m_files = QQueue<QString>(paths); }
     void scriptFolders(QStringList paths) { m_folders = QQueue<QString>(paths); }
+    void scriptSaveFiles(QStringList paths) { m_saveFiles = QQueue<QString>(paths); }
+    // A machine without any print queue (the default: one queue that records what it gets).
+    void setNoPrinter(bool none) { m_noPrinter = none; }
+    // Runs after each page the recording queue takes, with the page's number from 1.
+    void onPagePrinted(std::function<void(int)> hook) { m_pageHook = std::move(hook); }
     void scriptInputs(QList<std::optional<QString>> values);
     // Runs while a box is "open", e.g. to check the state of the window behind it.
     void onMessage(std::function<void(const RecordedBox&)> hook) { m_hook = std::move(hook); }
@@ -43,6 +58,7 @@ public:
     // Each time the pointer was asked to be the arrow or the hourglass, in order.
     const QList<bool>& pointerChanges() const { return m_pointer; }
     QStringList printedLines() const { return m_printed; }
+    const QList<PrintedDocument>& printedDocuments() const { return m_documents; }
 
     Reply message(MessageIcon icon, const QString& title, const QString& text,
                   MessageButtons buttons) override;
@@ -51,7 +67,12 @@ public:
     QString existingFolder(const QString& title, const QString& folder) override;
     std::optional<QString> inputText(const QString& title, const QString& prompt,
                                      const QString& value) override;
+    QString saveFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
+    std::unique_ptr<PagePrinter> pagePrinter() override;
+    // The real PDF writer: tests read back what it wrote.
+    std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
     void showStatus(const QString& text) override;
 
@@ -60,11 +81,15 @@ private:
     QQueue<Reply> m_replies;
     QQueue<QString> m_files;
     QQueue<QString> m_folders;
+    QQueue<QString> m_saveFiles;
     QQueue<std::optional<QString>> m_inputs;
     std::function<void(const RecordedBox&)> m_hook;
     QStringList m_status;
     QList<bool> m_pointer;
     QStringList m_printed;
+    QList<PrintedDocument> m_documents;
+    std::function<void(int)> m_pageHook;
+    bool m_noPrinter = false;
     bool m_busy = false;
 };
 

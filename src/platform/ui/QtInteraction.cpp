@@ -1,5 +1,8 @@
 #include "platform/ui/QtInteraction.h"
 
+#include "platform/CellPrinter.h"
+#include "platform/ui/QtPagePrinter.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -91,8 +94,24 @@ std::optional<QString> QtInteraction::inputText(const QString& title, const QStr
     return text;
 }
 
+QString QtInteraction::saveFileName(const QString& title, const QString& folder,
+                                    const QString& filter) {
+    return QFileDialog::getSaveFileName(dialogParent(), title, folder, filter);
+}
+
 std::unique_ptr<TextPrinter> QtInteraction::defaultPrinter() {
-    return nullptr;
+    std::unique_ptr<PagePrinter> queue = defaultQueuePrinter();
+    if (!queue)
+        return nullptr;
+    return std::make_unique<CellPrinter>(std::move(queue));
+}
+
+std::unique_ptr<PagePrinter> QtInteraction::pagePrinter() {
+    return defaultQueuePrinter();
+}
+
+std::unique_ptr<PagePrinter> QtInteraction::pdfFile(const QString& path) {
+    return pdfFilePrinter(path);
 }
 
 void QtInteraction::setBusyPointer(bool busy) {

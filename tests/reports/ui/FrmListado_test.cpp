@@ -1,0 +1,214 @@
+#include "reports/ui/FrmListado.h"
+#include "reports/ui/MuestroErrores.h"
+#include "reports/ui/MuestroListado.h"
+#include "reports/ui/VistaPrevia.h"
+
+#include "app/session/SessionContext.h"
+#include "data/Connections.h"
+#include "filing/tblErrores.h"
+#include "reports/CodigosReporte.h"
+#include "reports/InformeArmado.h"
+#include "reports/mdlReportes.h"
+
+#include "../MotorDePrueba.h"
+#include "support/PeriodoDePrueba.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace sorteval;
+using namespace sorteval::test;
+
+namespace {
+
+QToolButton* boton(FrmListado& viewer, const char* name) {
+    return viewer.findChild<QToolButton*>(QLatin1String(name));
+}
+
+// Runs open and, once the viewer it opens is showing, inside on it; then leaves it with its
+// exit button. False when no viewer opened.
+bool conVisor(const std::function<void()>& open, const std::function<void(FrmListado&)>& inside) {
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* viewer = qobject_cast<FrmListado*>(QApplication::activeModalWidget());
+        if (!viewer || !viewer->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        inside(*viewer);
+        boton(*viewer, "BtnSalir")->click();
+    });
+    poll.start(20);
+    open();
+    return seen;
+}
+
+QString paginaMostrada(FrmListado& viewer) {
+    return viewer.findChild<QLabel*>(QStringLiteral("lblPagina"))->text();
+}
+
+class FrmListadoTest : public MotorDePrueba {
+protected:
+    FrmListadoTest() { VacioErrores(); }
+};
+
+} // namespace
+
+TEST_F(FrmListadoTest, ErrorListingWarnsThenShowsItsCaptionHeadingAndCount) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/datos/l'archivo.txt", "Listado de errores de importación"},
+        {"", "Listado de errores de generación"},
+    };
+    GraboError(7, QStringLiteral("CUIT INVÁLIDO"));
+    for (const auto& [archivo, caption] : cases) {
+        SCOPED_TRACE(caption);
+        ui.clear();
+        QStringList texts;
+        QString title;
+        bool exportShown = false;
+        QSize size;
+        int stripWidth = 0;
+        int previewWidth = 0;
+        ASSERT_TRUE(conVisor(
+            [&] { MuestroErrores(QString::fromUtf8(archivo)); },
+            [&](FrmListado& viewer) {
+                title = viewer.windowTitle();
+                texts = textosDe(viewer.preview()->report()->page(0));
+                exportShown = boton(viewer, "BtnExportar")->isVisible();
+                size = viewer.size();
+                stripWidth = viewer.findChild<QWidget*>(QStringLiteral("Pintura1"))->width();
+                previewWidth = viewer.preview()->width();
+            }));
+        ASSERT_FALSE(ui.boxes().isEmpty());
+        EXPECT_EQ(ui.boxes().first().title, QStringLiteral("ADVERTENCIA"));
+        EXPECT_EQ(ui.boxes().first().text,
+                  QStringLiteral("Se va proceder a visualizar el reporte ") +
+                      QString::fromUtf8(caption));
+        EXPECT_EQ(ui.boxes().size(), 1);
+        EXPECT_EQ(title, QString::fromUtf8(caption));
+        EXPECT_TRUE(texts.contains(TitulosDeErrores(QString::fromUtf8(archivo)).pTituloReporte));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Total de errores: 1")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("CUIT INVÁLIDO")));
+        EXPECT_TRUE(exportShown);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_EQ(size, QSize(int(screen.width() * 0.9), int(screen.height() * 0.9)));
+        EXPECT_EQ(stripWidth, FrmListado::StripWidth);
+        EXPECT_EQ(previewWidth, size.width() - FrmListado::StripWidth);
+        EXPECT_TRUE(engine.Formula(0).isEmpty());
+        EXPECT_TRUE(engine.Formula(1).isEmpty());
+    }
+}
+
+TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
+    for (int row = 1; row <= 120; ++row)
+        GraboError(row, QStringLiteral("FALLA %1").arg(row));
+    QStringList shown;
+    bool stillOpen = false;
+    QString before;
+    QString after;
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) {
+                             shown = textosDe(viewer.preview()->report()->page(0));
+                             QTest::keyClick(viewer.preview(), Qt::Key_PageDown);
+                             before = paginaMostrada(viewer);
+                             boton(viewer, "BtnImprimir")->click();
+                             stillOpen = viewer.isVisible();
+                             QTest::keyClick(viewer.preview(), Qt::Key_End);
+                             after = paginaMostrada(viewer);
+                         }));
+    EXPECT_EQ(before, QStringLiteral("Página 2 de 3"));
+    EXPECT_EQ(after, QStringLiteral("Página 3 de 3"));
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(ui.printedDocuments().size(), 1);
+    EXPECT_EQ(textosDe(ui.printedDocuments().first().pages.first()), shown);
+    EXPECT_EQ(ui.boxes().size(), 1);
+}
+
+TEST_F(FrmListadoTest, WithoutPrinterTheUserIsOfferedThePdf) {
+    ui.setNoPrinter(true);
+    ui.scriptReplies({Reply::Yes});
+    const QString pdf = inst.root() + QStringLiteral("listado");
+    ui.scriptSaveFiles({pdf});
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) { boton(viewer, "BtnImprimir")->click(); }));
+    ASSERT_GE(ui.boxes().size(), 4);
+    EXPECT_EQ(ui.boxes()[1].text, textoErrorReporte(CodigoReporte::SinImpresora));
+    EXPECT_EQ(ui.boxes()[2].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(QFile::exists(pdf + QStringLiteral(".pdf")));
+    EXPECT_EQ(ui.boxes()[3].text,
+              QStringLiteral("El reporte se guardó en ") + pdf + QStringLiteral(".pdf"));
+}
+
+TEST_F(FrmListadoTest, ExitIsRefusedWhileTheReportIsBeingProduced) {
+    for (int row = 1; row <= 120; ++row)
+        GraboError(row, QStringLiteral("FALLA %1").arg(row));
+    bool openAfterExit = false;
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) {
+                             ui.onPagePrinted([&](int page) {
+                                 if (page == 1) {
+                                     boton(viewer, "BtnSalir")->click();
+                                     openAfterExit = viewer.isVisible();
+                                 }
+                             });
+                             boton(viewer, "BtnImprimir")->click();
+                             ui.onPagePrinted(nullptr);
+                         }));
+    EXPECT_TRUE(openAfterExit);
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral(
+        "No puede salir de esta pantalla hasta que no se termine de generar el reporte.")));
+}
+
+TEST_F(FrmListadoTest, ExportWritesTheErrorsWhereTheUserChose) {
+    GraboError(4, QStringLiteral("AÑO INVÁLIDO"));
+    const QString csv = inst.root() + QStringLiteral("errores.csv");
+    ui.scriptSaveFiles({csv});
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) { boton(viewer, "BtnExportar")->click(); }));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QStringLiteral("Registro;Descripción\r\n4;AÑO INVÁLIDO\r\n"));
+}
+
+TEST_F(FrmListadoTest, ListingsOfAnEmptyPeriodShowTheirMessageAndNoViewer) {
+    EligoPeriodo(QStringLiteral("2024"));
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, "
+                                           "Denominacion) VALUES (?, '2024', 20111111112, 'UNO')"),
+                            {session().InformantCuit});
+    struct Case {
+        TipoListado tipo;
+        const char* message; // "" opens the viewer
+    };
+    const Case cases[] = {
+        {TipoListado::Comisiones, "Aún no ha ingresado las Comisiones Abonadas para el período."},
+        {TipoListado::SujetosInformados, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ui.clear();
+        QString title;
+        const bool opened = conVisor([&] { MuestroListado(c.tipo); },
+                                     [&](FrmListado& viewer) { title = viewer.windowTitle(); });
+        EXPECT_EQ(opened, *c.message == '\0');
+        if (!opened) {
+            EXPECT_EQ(ui.texts(), QStringList{QString::fromUtf8(c.message)});
+        } else {
+            EXPECT_EQ(title, QStringLiteral("Detalle de los Sujetos Informados"));
+        }
+    }
+    LocalDatabase().execute(QStringLiteral("DELETE FROM Obligados"));
+    ui.clear();
+    EXPECT_FALSE(
+        conVisor([&] { MuestroListado(TipoListado::SujetosInformados); }, [](FrmListado&) {}));
+    EXPECT_EQ(ui.texts(), QStringList{"Aún no ha cargado Sujetos Informados para el período."});
+}
