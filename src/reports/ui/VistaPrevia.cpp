@@ -77,6 +77,10 @@ double VistaPrevia::widthZoom() const {
 int VistaPrevia::currentPage() const {
     if (!m_report)
         return 0;
+    // At the end of the scroll the last page is in view, though it cannot reach the top.
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->maximum() > 0 && bar->value() == bar->maximum())
+        return m_report->pageCount() - 1;
     return qBound(0, (verticalScrollBar()->value() + pageStride() / 3) / pageStride(),
                   m_report->pageCount() - 1);
 }

@@ -122,6 +122,10 @@ TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
                              before = paginaMostrada(viewer);
                              boton(viewer, "BtnImprimir")->click();
                              stillOpen = viewer.isVisible();
+                             // Zoomed out, the last page is whole in view below the one
+                             // above it.
+                             for (int step = 0; step < 4; ++step)
+                                 QTest::keyClick(viewer.preview(), Qt::Key_Minus);
                              QTest::keyClick(viewer.preview(), Qt::Key_End);
                              after = paginaMostrada(viewer);
                          }));
@@ -211,4 +215,47 @@ TEST_F(FrmListadoTest, ListingsOfAnEmptyPeriodShowTheirMessageAndNoViewer) {
     EXPECT_FALSE(
         conVisor([&] { MuestroListado(TipoListado::SujetosInformados); }, [](FrmListado&) {}));
     EXPECT_EQ(ui.texts(), QStringList{"Aún no ha cargado Sujetos Informados para el período."});
+}
+
+// Also the README's picture: with SORTEVAL_PICTURE naming a file, the viewer is saved there.
+TEST_F(FrmListadoTest, SubjectsListingShowsWholeInTheViewer) {
+    EligoPeriodo(QStringLiteral("2024"));
+    const char* const nombres[] = {"AGENCIA LA FORTUNA",      "QUINIELERIA EL TREBOL",
+                                   "LOTERIAS DEL CENTRO SRL", "LA ESQUINA DE LA SUERTE",
+                                   "AGENCIA OFICIAL 1520",    "EL GATO NEGRO"};
+    const char* const calles[] = {"AV. RIVADAVIA",  "SAN MARTIN", "BELGRANO",
+                                  "AV. CORRIENTES", "MITRE",      "SARMIENTO"};
+    for (int agent = 0; agent < 60; ++agent)
+        LocalDatabase().execute(
+            QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, Denominacion, "
+                           "Calle, NroPuerta, CodigoPostal, Localidad, Provincia) VALUES (?, "
+                           "'2024', ?, ?, ?, ?, 'C1406ABC', 'CIUDAD DE BUENOS AIRES', 0)"),
+            {session().InformantCuit, 20100000000.0 + agent * 1000003.0,
+             QStringLiteral("%1 %2").arg(QString::fromUtf8(nombres[agent % 6])).arg(agent + 1),
+             QString::fromUtf8(calles[agent % 6]), QString::number(100 + 37 * agent)});
+    QString page;
+    QStringList texts;
+    QStringList outside;
+    ASSERT_TRUE(
+        conVisor([&] { MuestroListado(TipoListado::SujetosInformados); },
+                 [&](FrmListado& viewer) {
+                     page = paginaMostrada(viewer);
+                     texts = textosDe(viewer.preview()->report()->page(0));
+                     const QWidget* strip = viewer.findChild<QWidget*>(QStringLiteral("Pintura1"));
+                     for (const char* name : {"BtnImprimir", "BtnPdf", "BtnSalir"}) {
+                         const QToolButton* button = boton(viewer, name);
+                         if (!button->isVisible() || !strip->rect().contains(button->geometry()))
+                             outside << QLatin1String(name);
+                     }
+                     if (const QString picture = qEnvironmentVariable("SORTEVAL_PICTURE");
+                         !picture.isEmpty()) {
+                         EXPECT_TRUE(viewer.grab().save(picture)) << picture.toStdString();
+                     }
+                 }));
+    EXPECT_EQ(page, QStringLiteral("Página 1 de 2"));
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
+    for (const char* expected :
+         {"DETALLE DE LOS SUJETOS INFORMADOS DEL PERIODO 2024", "CUIT",
+          "Apellido y nombre o denominación", "20-10000000-0", "Sujetos informados: 60"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
 }
