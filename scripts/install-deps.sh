@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libsqlcipher-dev zlib1g-dev libgtest-dev
     fonts-dejavu-core
+    cups-daemon cups-client printer-driver-cups-pdf poppler-utils
 )
 
 missing=()
