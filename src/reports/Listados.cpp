@@ -13,8 +13,11 @@ DatosListado datosDeListado(TipoListado tipo, const QString& periodYear) {
                 QStringLiteral("Detalle de los Sujetos Informados"),
                 QStringLiteral("DETALLE DE LOS SUJETOS INFORMADOS DEL PERIODO ") + periodYear,
                 QStringLiteral("Aún no ha cargado Sujetos Informados para el período.")};
+    // The game code as a three-digit text, as Format(CodigoJuego, '000') writes it, but by the
+    // engine's own printf: calling our Format for each of a period's rows made the sort three
+    // times slower.
     return {QStringLiteral("Comisiones"),
-            QStringLiteral("NumeroDocumento, MesPago, Format(CodigoJuego, '000')"),
+            QStringLiteral("NumeroDocumento, MesPago, printf('%03d', CodigoJuego)"),
             QStringLiteral("Comisiones.Rpt"),
             QStringLiteral("Detalle de las Comisiones Abonadas"),
             QStringLiteral("DETALLE DE LAS COMISIONES ABONADAS DEL PERIODO ") + periodYear,

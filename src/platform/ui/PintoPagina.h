@@ -3,6 +3,7 @@
 #include "platform/DrawnPage.h"
 
 class QFont;
+class QFontMetricsF;
 class QPaintDevice;
 class QPainter;
 
@@ -19,5 +20,6 @@ QFont fontOf(const PageText& text, double zoom);
 // The longest beginning of text that fits in width pixels of the font on that device: text that
 // does not fit its box is cut, never drawn over the next one.
 QString cutToWidth(const QString& text, const QFont& font, double width, QPaintDevice* device);
+QString cutToWidth(const QString& text, const QFontMetricsF& metrics, double width);
 
 } // namespace sorteval

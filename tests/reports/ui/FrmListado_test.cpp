@@ -229,10 +229,10 @@ TEST_F(FrmListadoTest, SubjectsListingShowsWholeInTheViewer) {
         LocalDatabase().execute(
             QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, Denominacion, "
                            "Calle, NroPuerta, CodigoPostal, Localidad, Provincia) VALUES (?, "
-                           "'2024', ?, ?, ?, ?, 'C1406ABC', 'CIUDAD DE BUENOS AIRES', 0)"),
+                           "'2024', ?, ?, ?, ?, 'C1406ABC', 'CIUDAD DE BUENOS AIRES', ?)"),
             {session().InformantCuit, 20100000000.0 + agent * 1000003.0,
              QStringLiteral("%1 %2").arg(QString::fromUtf8(nombres[agent % 6])).arg(agent + 1),
-             QString::fromUtf8(calles[agent % 6]), QString::number(100 + 37 * agent)});
+             QString::fromUtf8(calles[agent % 6]), QString::number(100 + 37 * agent), agent % 24});
     QString page;
     QStringList texts;
     QStringList outside;
