@@ -3,7 +3,9 @@
 #include "app/session/Mensajes.h"
 #include "data/DbError.h"
 #include "platform/ui/PintoPagina.h"
+#include "reports/CodigosReporte.h"
 #include "reports/InformeArmado.h"
+#include "reports/mdlReportes.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -139,6 +141,10 @@ const DrawnPage* VistaPrevia::cachedPage(int index) {
         // Reported once, after the paint: no box may open inside it.
         m_readFailed = true;
         QTimer::singleShot(0, this, [text = errorText(failure)] { MensajeError(text); });
+        return nullptr;
+    } catch (const std::exception&) {
+        m_readFailed = true;
+        QTimer::singleShot(0, this, [] { errores(CodigoReporte::ErrorInterno); });
         return nullptr;
     }
     if (m_cache.size() > CachedPages)

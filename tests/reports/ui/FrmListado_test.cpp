@@ -3,6 +3,7 @@
 #include "reports/ui/MuestroListado.h"
 #include "reports/ui/VistaPrevia.h"
 
+#include "app/session/Mensajes.h"
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "filing/tblErrores.h"
@@ -129,6 +130,12 @@ TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
                              QTest::keyClick(viewer.preview(), Qt::Key_End);
                              after = paginaMostrada(viewer);
                          }));
+    // Each run shows the wait text while it works and the idle text after it.
+    const QStringList status = ui.statusTexts();
+    EXPECT_GE(status.count(statusText(1)), 2);
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last(), statusText(2));
+    EXPECT_FALSE(ui.busy());
     EXPECT_EQ(before, QStringLiteral("Página 2 de 3"));
     EXPECT_EQ(after, QStringLiteral("Página 3 de 3"));
     EXPECT_TRUE(stillOpen);
