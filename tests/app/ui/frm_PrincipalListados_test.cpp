@@ -8,17 +8,15 @@
 #include "reports/ui/FrmListado.h"
 #include "reports/ui/VistaPrevia.h"
 
+#include "support/ConVisor.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <QTimer>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -62,20 +60,13 @@ TEST(MainWindowListings, EachCommandHidesThePeriodWindowAndUsesTheMainWindowsEng
     bool shownWithViewer = true;
     const ReportEngine* engine = nullptr;
     bool previewOnEngine = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* viewer = qobject_cast<FrmListado*>(QApplication::activeModalWidget());
-        if (!viewer || !viewer->isVisible())
-            return;
-        poll.stop();
-        caption = viewer->windowTitle();
-        shownWithViewer = periodFrame->isVisible();
-        engine = &Listado();
-        previewOnEngine = Listado().PreviewParent() == viewer->preview();
-        viewer->findChild<QToolButton*>(QStringLiteral("BtnSalir"))->click();
-    });
-    poll.start(20);
-    command("mLstCptes")->trigger();
+    EXPECT_TRUE(conVisor([&] { command("mLstCptes")->trigger(); },
+                         [&](FrmListado& viewer) {
+                             caption = viewer.windowTitle();
+                             shownWithViewer = periodFrame->isVisible();
+                             engine = &Listado();
+                             previewOnEngine = Listado().PreviewParent() == viewer.preview();
+                         }));
     EXPECT_EQ(caption, QStringLiteral("Detalle de los Sujetos Informados"));
     EXPECT_FALSE(shownWithViewer);
     EXPECT_TRUE(previewOnEngine);

@@ -12,6 +12,7 @@
 #include "reports/mdlReportes.h"
 
 #include "../MotorDePrueba.h"
+#include "support/ConVisor.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -32,25 +32,6 @@ namespace {
 
 QToolButton* boton(FrmListado& viewer, const char* name) {
     return viewer.findChild<QToolButton*>(QLatin1String(name));
-}
-
-// Runs open and, once the viewer it opens is showing, inside on it; then leaves it with its
-// exit button. False when no viewer opened.
-bool conVisor(const std::function<void()>& open, const std::function<void(FrmListado&)>& inside) {
-    bool seen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* viewer = qobject_cast<FrmListado*>(QApplication::activeModalWidget());
-        if (!viewer || !viewer->isVisible())
-            return;
-        poll.stop();
-        seen = true;
-        inside(*viewer);
-        boton(*viewer, "BtnSalir")->click();
-    });
-    poll.start(20);
-    open();
-    return seen;
 }
 
 QString paginaMostrada(FrmListado& viewer) {
