@@ -51,8 +51,12 @@ std::unique_ptr<TextPrinter> ConsoleInteraction::defaultPrinter() {
     return nullptr;
 }
 
-std::unique_ptr<PagePrinter> ConsoleInteraction::pagePrinter() {
+std::unique_ptr<PagePrinter> ConsoleInteraction::pagePrinter(const QString&) {
     return nullptr;
+}
+
+std::optional<QString> ConsoleInteraction::choosePrintQueue() {
+    return QString();
 }
 
 std::unique_ptr<PagePrinter> ConsoleInteraction::pdfFile(const QString&) {

@@ -48,8 +48,13 @@ public:
                                  const QString& filter) = 0;
     // The character-cell device on the default print queue; nullptr when there is none.
     virtual std::unique_ptr<TextPrinter> defaultPrinter() = 0;
-    // The default print queue as a page device; nullptr when the system has none.
-    virtual std::unique_ptr<PagePrinter> pagePrinter() = 0;
+    // A print queue as a page device, the default one for an empty name; nullptr when there is
+    // no such queue.
+    virtual std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) = 0;
+    // The queue a printout goes to: the default one unless the user picks another of the
+    // system's queues (asked only when there are several). Empty text for the default queue or
+    // when there is none; nullopt when the user cancels.
+    virtual std::optional<QString> choosePrintQueue() = 0;
     // A PDF file written at path (replaced whole when the document ends); nullptr when this
     // implementation cannot write one.
     virtual std::unique_ptr<PagePrinter> pdfFile(const QString& path) = 0;
@@ -72,7 +77,8 @@ public:
     QString saveFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
-    std::unique_ptr<PagePrinter> pagePrinter() override;
+    std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
+    std::optional<QString> choosePrintQueue() override;
     std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
     void showStatus(const QString& text) override;

@@ -35,6 +35,7 @@ void preparoListado(ReportEngine& engine) {
     engine.setConnectText(config().connectText());
     engine.setReportPassword(config().databasePassword());
     engine.setPrinterCopies(1);
+    engine.setPrinterName(QString());
     engine.setDestination(ReportEngine::Impresora);
 }
 

@@ -168,7 +168,7 @@ qint16 ReportEngine::run() {
             return fail(CodigoReporte::VentanaInvalida);
         m_previewParent->showReport(report, m_previewTitle, m_preview);
     } else if (m_destination == Impresora) {
-        std::unique_ptr<PagePrinter> printer = interaction().pagePrinter();
+        std::unique_ptr<PagePrinter> printer = interaction().pagePrinter(m_printerName);
         result = printer ? sendTo(*report, printer.get(), CodigoReporte::ImpresoraNoEncontrada)
                          : CodigoReporte::SinImpresora;
     } else {

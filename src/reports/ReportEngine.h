@@ -62,6 +62,9 @@ public:
     QRect previewArea() const { return m_preview; }
     void setPrinterCopies(qint16 copies) { m_copies = copies; }
     qint16 PrinterCopies() const { return m_copies; }
+    // The queue a run with destination 1 prints on; empty for the system's default queue.
+    void setPrinterName(const QString& queue) { m_printerName = queue; }
+    QString PrinterName() const { return m_printerName; }
     // The file a run with destination 2 writes (a PDF).
     void setPrintFileName(const QString& path) { m_printFileName = path; }
     QString PrintFileName() const { return m_printFileName; }
@@ -92,6 +95,7 @@ private:
     QRect m_preview;
     qint16 m_copies = 1;
     QString m_printFileName;
+    QString m_printerName;
     int m_settingError = 0;
     int m_lastErrorNumber = 0;
     QString m_lastErrorText;

@@ -26,11 +26,12 @@ private:
 
 class RecordingQueue : public PagePrinter {
 public:
-    RecordingQueue(QList<PrintedDocument>& sink, std::function<void(int)>& hook)
-        : m_sink(sink)
+    RecordingQueue(QString queue, QList<PrintedDocument>& sink, std::function<void(int)>& hook)
+        : m_queue(std::move(queue))
+        , m_sink(sink)
         , m_hook(hook) {}
     bool begin(const QString& name, const QSizeF& size, int copies) override {
-        m_sink.append({name, size, copies, {}, false});
+        m_sink.append({name, m_queue, size, copies, {}, false});
         m_index = m_sink.size() - 1;
         return true;
     }
@@ -47,6 +48,7 @@ public:
     QString errorString() const override { return {}; }
 
 private:
+    QString m_queue;
     QList<PrintedDocument>& m_sink;
     std::function<void(int)>& m_hook;
     qsizetype m_index = -1;
@@ -118,10 +120,14 @@ std::unique_ptr<TextPrinter> RecordingInteraction::defaultPrinter() {
     return std::make_unique<RecordingPrinter>(m_printed);
 }
 
-std::unique_ptr<PagePrinter> RecordingInteraction::pagePrinter() {
+std::unique_ptr<PagePrinter> RecordingInteraction::pagePrinter(const QString& queue) {
     if (m_noPrinter)
         return nullptr;
-    return std::make_unique<RecordingQueue>(m_documents, m_pageHook);
+    return std::make_unique<RecordingQueue>(queue, m_documents, m_pageHook);
+}
+
+std::optional<QString> RecordingInteraction::choosePrintQueue() {
+    return m_queueChoice;
 }
 
 std::unique_ptr<PagePrinter> RecordingInteraction::pdfFile(const QString& path) {

@@ -15,6 +15,7 @@ namespace sorteval::test {
 // One document sent to the recording print queue.
 struct PrintedDocument {
     QString name;
+    QString queue; // empty: the default queue
     QSizeF pageSize;
     int copies = 0;
     QList<DrawnPage> pages;
@@ -43,6 +44,8 @@ public:
     void scriptSaveFiles(QStringList paths) { m_saveFiles = QQueue<QString>(paths); }
     // A machine without any print queue (the default: one queue that records what it gets).
     void setNoPrinter(bool none) { m_noPrinter = none; }
+    // What the user picks when asked for a queue; nullopt cancels.
+    void scriptPrintQueue(std::optional<QString> queue) { m_queueChoice = std::move(queue); }
     // Runs after each page the recording queue takes, with the page's number from 1.
     void onPagePrinted(std::function<void(int)> hook) { m_pageHook = std::move(hook); }
     void scriptInputs(QList<std::optional<QString>> values);
@@ -70,7 +73,9 @@ public:
     QString saveFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
-    std::unique_ptr<PagePrinter> pagePrinter() override;
+    std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
+    // The scripted queue (default: the default queue, an empty name).
+    std::optional<QString> choosePrintQueue() override;
     // The real PDF writer: tests read back what it wrote.
     std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
@@ -90,6 +95,7 @@ private:
     QList<PrintedDocument> m_documents;
     std::function<void(int)> m_pageHook;
     bool m_noPrinter = false;
+    std::optional<QString> m_queueChoice = QString();
     bool m_busy = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrinterInfo>
 
 namespace sorteval {
 
@@ -100,14 +101,28 @@ QString QtInteraction::saveFileName(const QString& title, const QString& folder,
 }
 
 std::unique_ptr<TextPrinter> QtInteraction::defaultPrinter() {
-    std::unique_ptr<PagePrinter> queue = defaultQueuePrinter();
+    std::unique_ptr<PagePrinter> queue = queuePrinter(QString());
     if (!queue)
         return nullptr;
     return std::make_unique<CellPrinter>(std::move(queue));
 }
 
-std::unique_ptr<PagePrinter> QtInteraction::pagePrinter() {
-    return defaultQueuePrinter();
+std::unique_ptr<PagePrinter> QtInteraction::pagePrinter(const QString& queue) {
+    return queuePrinter(queue);
+}
+
+std::optional<QString> QtInteraction::choosePrintQueue() {
+    QStringList queues = QPrinterInfo::availablePrinterNames();
+    if (queues.size() < 2)
+        return QString();
+    const QString standard = QPrinterInfo::defaultPrinterName();
+    bool accepted = false;
+    const QString chosen = QInputDialog::getItem(
+        dialogParent(), QStringLiteral("Imprimir"), QStringLiteral("Impresora:"), queues,
+        qMax(0, int(queues.indexOf(standard))), false, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return chosen == standard ? QString() : chosen;
 }
 
 std::unique_ptr<PagePrinter> QtInteraction::pdfFile(const QString& path) {

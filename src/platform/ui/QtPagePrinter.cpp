@@ -126,8 +126,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<PagePrinter> defaultQueuePrinter() {
-    const QPrinterInfo queue = QPrinterInfo::defaultPrinter();
+std::unique_ptr<PagePrinter> queuePrinter(const QString& name) {
+    const QPrinterInfo queue =
+        name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
     if (queue.isNull())
         return nullptr;
     return std::make_unique<QueuePrinter>(queue);

@@ -116,6 +116,10 @@ bool FrmListado::event(QEvent* event) {
 }
 
 void FrmListado::BtnImprimir_Click() {
+    const std::optional<QString> queue = interaction().choosePrintQueue();
+    if (!queue)
+        return;
+    m_engine.setPrinterName(*queue);
     if (Imprimir(ReportEngine::Impresora) != CodigoReporte::SinImpresora)
         return;
     const Reply reply = interaction().message(

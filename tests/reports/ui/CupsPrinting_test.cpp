@@ -22,7 +22,9 @@ namespace {
 // The boxes are recorded; the printer is the system's default queue, through Qt.
 class ColaReal : public RecordingInteraction {
 public:
-    std::unique_ptr<PagePrinter> pagePrinter() override { return defaultQueuePrinter(); }
+    std::unique_ptr<PagePrinter> pagePrinter(const QString& name) override {
+        return queuePrinter(name);
+    }
 };
 
 class CupsPrinting : public MotorDePrueba {

@@ -125,6 +125,24 @@ TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
     EXPECT_EQ(ui.boxes().size(), 1);
 }
 
+TEST_F(FrmListadoTest, PrintGoesToTheQueueTheUserPicks) {
+    const std::pair<std::optional<QString>, const char*> cases[] = {
+        {QString(), ""}, {QStringLiteral("Oficina"), "Oficina"}, {std::nullopt, nullptr}};
+    for (const auto& [choice, queue] : cases) {
+        SCOPED_TRACE(queue ? queue : "cancelled");
+        ui.scriptPrintQueue(choice);
+        const qsizetype before = ui.printedDocuments().size();
+        ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                             [&](FrmListado& viewer) { boton(viewer, "BtnImprimir")->click(); }));
+        if (!queue) {
+            EXPECT_EQ(ui.printedDocuments().size(), before);
+        } else {
+            ASSERT_EQ(ui.printedDocuments().size(), before + 1);
+            EXPECT_EQ(ui.printedDocuments().last().queue, QString::fromUtf8(queue));
+        }
+    }
+}
+
 TEST_F(FrmListadoTest, WithoutPrinterTheUserIsOfferedThePdf) {
     ui.setNoPrinter(true);
     ui.scriptReplies({Reply::Yes});
