@@ -1,12 +1,16 @@
 #include "reports/CodigosReporte.h"
 #include "reports/DefinicionReporte.h"
+#include "reports/FormulasReporte.h"
 #include "reports/InformeArmado.h"
+#include "reports/Listados.h"
 #include "reports/ReportEngine.h"
 
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "filing/tblErrores.h"
 
 #include "MotorDePrueba.h"
+#include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -279,4 +283,28 @@ TEST(LeoDefinicion, EveryShippedReportReads) {
             width += column.width;
         EXPECT_LE(width, read.definicion->printable().width());
     }
+}
+
+TEST_F(ReportEngineTest, CommissionsListingShowsEachColumnInItsFormat) {
+    EligoPeriodo(QStringLiteral("2024"));
+    InsertoComision(QStringLiteral("2024"), QStringLiteral("20111111112"), QStringLiteral("202401"),
+                    5, 1234567.5);
+    InsertoComision(QStringLiteral("2024"), QStringLiteral("20111111112"), QStringLiteral("202401"),
+                    12, 0.5);
+    const DatosListado listado = datosDeListado(TipoListado::Comisiones, QStringLiteral("2024"));
+    ArmoTablaDeListado(LocalDatabase(), listado, session().PeriodFilter);
+    engine.setReportFile(reporte(listado.pReporte));
+    engine.setFormula(1, QStringLiteral("TituloReporte = ") +
+                             LiteralDeFormula(listado.pTituloReporte));
+    engine.setDestination(ReportEngine::Impresora);
+    ASSERT_EQ(engine.RunReport(), 0);
+    const QStringList texts = textosDe(ui.printedDocuments().first().pages.first());
+    const qsizetype first = texts.indexOf(QStringLiteral("Importe")) + 1;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(texts.mid(first), (QStringList{"20-11111111-2", "202401", "005", "1,234,567.50",
+                                             "20-11111111-2", "202401", "012", "0.50"}));
+    for (const char* expected :
+         {"DETALLE DE LAS COMISIONES ABONADAS DEL PERIODO 2024", "CUIT del agente", "Mes de pago",
+          "Código de juego", "Comisiones: 2", "Página 1 de 1"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
 }
