@@ -13,6 +13,8 @@ packages=(
     # The fuzz targets: clang only recommends the package of its fuzzer and sanitizer runtimes,
     # which the line at the end does not install.
     clang libclang-rt-14-dev
+    # The printing test: a CUPS scheduler of its own with a PDF queue, read back as text.
+    cups-daemon cups-client printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

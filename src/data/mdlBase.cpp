@@ -31,6 +31,19 @@ QStringList comboItems(const QString& select) {
     return items;
 }
 
+void CreoTablaDeNuevo(Database& db, const QString& table, const QString& create) {
+    Transaction unit(db);
+    try {
+        db.execute(create);
+    } catch (const DbError& e) {
+        if (e.number() != DbErrorNumber::TableExists)
+            throw;
+        db.execute(QStringLiteral("DROP TABLE ") + table);
+        db.execute(create);
+    }
+    unit.commit();
+}
+
 void CopioEstructura(const QString& source, const QString& target) {
     Database& db = LocalDatabase();
     try {
@@ -43,16 +56,7 @@ void CopioEstructura(const QString& source, const QString& target) {
             return;
         const QString create =
             QStringLiteral("CREATE TABLE %1 (%2)").arg(target, fields.join(QStringLiteral(", ")));
-        Transaction unit(db);
-        try {
-            db.execute(create);
-        } catch (const DbError& e) {
-            if (e.number() != DbErrorNumber::TableExists)
-                throw;
-            db.execute(QStringLiteral("DROP TABLE ") + target);
-            db.execute(create);
-        }
-        unit.commit();
+        CreoTablaDeNuevo(db, target, create);
     } catch (const DbError&) {
         // Callers find the table missing when they use it.
     }

@@ -15,6 +15,9 @@ bool EstaVacio(const QVariant& value);
 // The items LlenoCombo puts in a list: the first column alone for a one-column row, else the
 // first column, "-" and the second. Runs on TablesDatabase().
 QStringList comboItems(const QString& select);
+// Runs create, a statement that makes table; when a table of that name exists already it is
+// dropped and the statement runs again, all in one transaction. Throws DbError.
+void CreoTablaDeNuevo(Database& db, const QString& table, const QString& create);
 // A new empty table of LocalDatabase() with the fields of the source; an existing target is
 // dropped first.
 void CopioEstructura(const QString& source, const QString& target);

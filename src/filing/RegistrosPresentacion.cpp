@@ -1,5 +1,6 @@
 #include "filing/RegistrosPresentacion.h"
 
+#include "app/session/Version.h"
 #include "filing/mdlTexto.h"
 #include "platform/Format.h"
 
@@ -158,8 +159,7 @@ bool isRecord04Character(QChar character) {
 }
 
 QString CodigoVersion(const QString& versionLabel) {
-    return versionLabel.toUpper().endsWith(QLatin1String("BETA ")) ? QStringLiteral("B0100")
-                                                                   : QStringLiteral("00100");
+    return EsEtiquetaBeta(versionLabel) ? QStringLiteral("B0100") : QStringLiteral("00100");
 }
 
 QString LineaEncabezado(qint64 records) {

@@ -43,7 +43,23 @@ std::optional<QString> ConsoleInteraction::inputText(const QString&, const QStri
     return std::nullopt;
 }
 
+QString ConsoleInteraction::saveFileName(const QString&, const QString&, const QString&) {
+    return {};
+}
+
 std::unique_ptr<TextPrinter> ConsoleInteraction::defaultPrinter() {
+    return nullptr;
+}
+
+std::unique_ptr<PagePrinter> ConsoleInteraction::pagePrinter(const QString&) {
+    return nullptr;
+}
+
+std::optional<QString> ConsoleInteraction::choosePrintQueue() {
+    return QString();
+}
+
+std::unique_ptr<PagePrinter> ConsoleInteraction::pdfFile(const QString&) {
     return nullptr;
 }
 

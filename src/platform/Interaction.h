@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DrawnPage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,10 @@ public:
     virtual void newPage() = 0;
     virtual bool end() = 0;
     virtual QString errorString() const = 0;
+    // Lines printed from now on are bold (true) or plain.
+    virtual void setBold(bool bold) = 0;
+    // How many characters a line holds on this device's page.
+    virtual int charactersPerLine() const = 0;
 };
 
 // Everything that asks the user something or shows a box goes through here, so that the core
@@ -37,7 +43,21 @@ public:
     virtual QString existingFolder(const QString& title, const QString& folder) = 0;
     virtual std::optional<QString> inputText(const QString& title, const QString& prompt,
                                              const QString& value) = 0;
+    // Empty text when the user cancels. The dialog itself asks before replacing a file.
+    virtual QString saveFileName(const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
+    // The character-cell device on the default print queue; nullptr when there is none.
     virtual std::unique_ptr<TextPrinter> defaultPrinter() = 0;
+    // A print queue as a page device, the default one for an empty name; nullptr when there is
+    // no such queue.
+    virtual std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) = 0;
+    // The queue a printout goes to: the default one unless the user picks another of the
+    // system's queues (asked only when there are several). Empty text for the default queue or
+    // when there is none; nullopt when the user cancels.
+    virtual std::optional<QString> choosePrintQueue() = 0;
+    // A PDF file written at path (replaced whole when the document ends); nullptr when this
+    // implementation cannot write one.
+    virtual std::unique_ptr<PagePrinter> pdfFile(const QString& path) = 0;
 
     virtual void setBusyPointer(bool busy) = 0;
     virtual void showStatus(const QString& text) = 0;
@@ -54,7 +74,12 @@ public:
     QString existingFolder(const QString& title, const QString& folder) override;
     std::optional<QString> inputText(const QString& title, const QString& prompt,
                                      const QString& value) override;
+    QString saveFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
+    std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
+    std::optional<QString> choosePrintQueue() override;
+    std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
     void showStatus(const QString& text) override;
 };

@@ -1,5 +1,7 @@
 #include "support/RecordingInteraction.h"
 
+#include "platform/ui/QtPagePrinter.h"
+
 namespace sorteval::test {
 
 namespace {
@@ -13,9 +15,43 @@ public:
     void newPage() override { m_sink << QStringLiteral("\f"); }
     bool end() override { return true; }
     QString errorString() const override { return {}; }
+    void setBold(bool bold) override {
+        m_sink << (bold ? QStringLiteral("<b>") : QStringLiteral("</b>"));
+    }
+    int charactersPerLine() const override { return 80; }
 
 private:
     QStringList& m_sink;
+};
+
+class RecordingQueue : public PagePrinter {
+public:
+    RecordingQueue(QString queue, QList<PrintedDocument>& sink, std::function<void(int)>& hook)
+        : m_queue(std::move(queue))
+        , m_sink(sink)
+        , m_hook(hook) {}
+    bool begin(const QString& name, const QSizeF& size, int copies) override {
+        m_sink.append({name, m_queue, size, copies, {}, false});
+        m_index = m_sink.size() - 1;
+        return true;
+    }
+    bool printPage(const DrawnPage& page) override {
+        m_sink[m_index].pages.append(page);
+        if (m_hook)
+            m_hook(int(m_sink[m_index].pages.size()));
+        return true;
+    }
+    bool end() override {
+        m_sink[m_index].ended = true;
+        return true;
+    }
+    QString errorString() const override { return {}; }
+
+private:
+    QString m_queue;
+    QList<PrintedDocument>& m_sink;
+    std::function<void(int)>& m_hook;
+    qsizetype m_index = -1;
 };
 
 Reply safeReply(MessageButtons buttons) {
@@ -76,8 +112,28 @@ std::optional<QString> RecordingInteraction::inputText(const QString& title, con
     return m_inputs.isEmpty() ? std::nullopt : m_inputs.dequeue();
 }
 
+QString RecordingInteraction::saveFileName(const QString&, const QString&, const QString&) {
+    return m_saveFiles.isEmpty() ? QString() : m_saveFiles.dequeue();
+}
+
 std::unique_ptr<TextPrinter> RecordingInteraction::defaultPrinter() {
+    if (m_noPrinter)
+        return nullptr;
     return std::make_unique<RecordingPrinter>(m_printed);
+}
+
+std::unique_ptr<PagePrinter> RecordingInteraction::pagePrinter(const QString& queue) {
+    if (m_noPrinter)
+        return nullptr;
+    return std::make_unique<RecordingQueue>(queue, m_documents, m_pageHook);
+}
+
+std::optional<QString> RecordingInteraction::choosePrintQueue() {
+    return m_queueChoice;
+}
+
+std::unique_ptr<PagePrinter> RecordingInteraction::pdfFile(const QString& path) {
+    return pdfFilePrinter(path);
 }
 
 void RecordingInteraction::setBusyPointer(bool busy) {

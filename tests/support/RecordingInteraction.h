@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DrawnPage.h"
 #include "platform/Interaction.h"
 
 #include <QList>
@@ -10,6 +11,16 @@
 #include <functional>
 
 namespace sorteval::test {
+
+// One document sent to the recording print queue.
+struct PrintedDocument {
+    QString name;
+    QString queue; // empty: the default queue
+    QSizeF pageSize;
+    int copies = 0;
+    QList<DrawnPage> pages;
+    bool ended = false;
+};
 
 struct RecordedBox {
     MessageIcon icon;
@@ -30,6 +41,13 @@ public:
     void scriptReplies(QList<Reply> replies) { m_replies = QQueue<Reply>(replies); }
     void scriptFiles(QStringList paths) { m_files = QQueue<QString>(paths); }
     void scriptFolders(QStringList paths) { m_folders = QQueue<QString>(paths); }
+    void scriptSaveFiles(QStringList paths) { m_saveFiles = QQueue<QString>(paths); }
+    // A machine without any print queue (the default: one queue that records what it gets).
+    void setNoPrinter(bool none) { m_noPrinter = none; }
+    // What the user picks when asked for a queue; nullopt cancels.
+    void scriptPrintQueue(std::optional<QString> queue) { m_queueChoice = std::move(queue); }
+    // Runs after each page the recording queue takes, with the page's number from 1.
+    void onPagePrinted(std::function<void(int)> hook) { m_pageHook = std::move(hook); }
     void scriptInputs(QList<std::optional<QString>> values);
     // Runs while a box is "open", e.g. to check the state of the window behind it.
     void onMessage(std::function<void(const RecordedBox&)> hook) { m_hook = std::move(hook); }
@@ -47,6 +65,7 @@ public:
     QStringList printedLines() const { return m_printed; }
     // The folder dialogs and input boxes opened, in order: "title" or "title: prompt".
     QStringList dialogs() const { return m_dialogs; }
+    const QList<PrintedDocument>& printedDocuments() const { return m_documents; }
 
     Reply message(MessageIcon icon, const QString& title, const QString& text,
                   MessageButtons buttons) override;
@@ -55,7 +74,14 @@ public:
     QString existingFolder(const QString& title, const QString& folder) override;
     std::optional<QString> inputText(const QString& title, const QString& prompt,
                                      const QString& value) override;
+    QString saveFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
+    std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
+    // The scripted queue (default: the default queue, an empty name).
+    std::optional<QString> choosePrintQueue() override;
+    // The real PDF writer: tests read back what it wrote.
+    std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
     void showStatus(const QString& text) override;
 
@@ -64,6 +90,7 @@ private:
     QQueue<Reply> m_replies;
     QQueue<QString> m_files;
     QQueue<QString> m_folders;
+    QQueue<QString> m_saveFiles;
     QQueue<std::optional<QString>> m_inputs;
     std::function<void(const RecordedBox&)> m_hook;
     std::function<void(const QString&)> m_statusHook;
@@ -71,6 +98,10 @@ private:
     QList<bool> m_pointer;
     QStringList m_printed;
     QStringList m_dialogs;
+    QList<PrintedDocument> m_documents;
+    std::function<void(int)> m_pageHook;
+    bool m_noPrinter = false;
+    std::optional<QString> m_queueChoice = QString();
     bool m_busy = false;
 };
 

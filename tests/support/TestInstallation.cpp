@@ -59,6 +59,10 @@ TestInstallation::TestInstallation() {
                  appFolder() + QLatin1String(Config::FileName));
     copyDemoFile(demoAppFolder() + QStringLiteral("../corvana.mdb"),
                  root() + QStringLiteral("corvana.mdb"));
+    const QStringList reports =
+        QDir(demoAppFolder()).entryList({QStringLiteral("*.rpt"), QStringLiteral("*.Rpt")});
+    for (const QString& report : reports)
+        copyDemoFile(demoAppFolder() + report, appFolder() + report);
     installConfig(demoConfig(QDir::cleanPath(windowsFolder())));
     installRegionalLocale(QLocale::c());
 

@@ -5,7 +5,8 @@
 
 namespace sorteval::test {
 
-// A throw-away installation: AppFolder with the shipped QB010000.MDB and a fresh DALMOR.MDB
+// A throw-away installation: AppFolder with the shipped QB010000.MDB, the report files and a
+// fresh DALMOR.MDB
 // (schema and saved queries), the demo configuration installed with the staging folder inside
 // the temporary tree, LocalDatabase() and TablesDatabase() open, and session() filled for the
 // demo informant 30-71234567-1 with "." as decimal separator. Everything is undone when it

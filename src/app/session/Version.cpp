@@ -12,6 +12,10 @@ QString VersionLabel() {
     return label;
 }
 
+bool EsEtiquetaBeta(const QString& versionLabel) {
+    return versionLabel.toUpper().endsWith(QLatin1String("BETA "));
+}
+
 QString versionRecordText() {
     return QStringLiteral("%1%2%3")
         .arg(SORTEVAL_VERSION_MAJOR, 2, 10, QLatin1Char('0'))

@@ -3,8 +3,11 @@
 #include "app/Compactacion.h"
 #include "app/InstanceLock.h"
 #include "app/Principal.h"
+#include "app/session/Config.h"
+#include "app/session/FileNames.h"
 #include "app/session/Mensajes.h"
 #include "app/session/ProgramEnd.h"
+#include "app/session/SessionContext.h"
 #include "app/session/Version.h"
 #include "app/ui/CentroYMuestro.h"
 #include "app/ui/FrmSalida.h"
@@ -12,11 +15,12 @@
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "entry/ui/frmObligados.h"
-#include "entry/ui/imgIconos.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
+#include "platform/ui/imgIconos.h"
+#include "reports/ui/MuestroListado.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -43,6 +47,7 @@ frm_Principal::frm_Principal(InstanceLock& lock, QWidget* parent)
     , m_workArea(new QMdiArea(this))
     , m_clockTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("frm_Principal"));
+    installListado(&Listado);
     setWindowIcon(imgIconos().find(QStringLiteral("Logo")).value_or(QIcon()));
     m_workArea->setObjectName(QStringLiteral("AreaDeTrabajo"));
     setCentralWidget(m_workArea);
@@ -51,6 +56,10 @@ frm_Principal::frm_Principal(InstanceLock& lock, QWidget* parent)
     setHelpTopic(this, ContentsTopic);
     connect(m_clockTimer, &QTimer::timeout, this, &frm_Principal::ActualizoReloj);
     m_clockTimer->start(1000);
+}
+
+frm_Principal::~frm_Principal() {
+    installListado(nullptr);
 }
 
 void frm_Principal::ArmoMenus() {
@@ -66,8 +75,10 @@ void frm_Principal::ArmoMenus() {
     AgregoComando(m1, "m11", QStringLiteral("Sujetos Informados"), &frm_Principal::m11_Click);
     AgregoSeparador(m1, "sep1");
     QMenu* m13 = AgregoMenu(m1, "m13", QStringLiteral("Listar información ingresada"));
-    AgregoComando(m13, "mLstCptes", QStringLiteral("Sujetos Informados"), nullptr);
-    AgregoComando(m13, "mLstItems", QStringLiteral("Comisiones abonadas"), nullptr);
+    AgregoComando(m13, "mLstCptes", QStringLiteral("Sujetos Informados"),
+                  &frm_Principal::mLstCptes_Click);
+    AgregoComando(m13, "mLstItems", QStringLiteral("Comisiones abonadas"),
+                  &frm_Principal::mLstItems_Click);
     AgregoComando(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
     AgregoComando(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"), nullptr);
     AgregoSeparador(m1, "sep2");
@@ -166,6 +177,9 @@ bool frm_Principal::Form_Load() {
         MensajeError(errorText(failure));
         return TerminoRechazado();
     }
+    Listado.setDataFile(0, session().AppFolder + LocalDatabaseFile);
+    Listado.setConnectText(config().connectText());
+    Listado.setReportPassword(config().databasePassword());
     return true;
 }
 
@@ -290,6 +304,14 @@ void frm_Principal::m11_Click() {
         frmObligados ventana(this);
         ventana.exec();
     });
+}
+
+void frm_Principal::mLstCptes_Click() {
+    OcultoPeriodosDurante([this] { MuestroListado(TipoListado::SujetosInformados, this); });
+}
+
+void frm_Principal::mLstItems_Click() {
+    OcultoPeriodosDurante([this] { MuestroListado(TipoListado::Comisiones, this); });
 }
 
 void frm_Principal::m4_Click() {

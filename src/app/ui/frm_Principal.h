@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportEngine.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -23,6 +25,7 @@ class frm_Principal : public QMainWindow {
     Q_OBJECT
 public:
     explicit frm_Principal(InstanceLock& lock, QWidget* parent = nullptr);
+    ~frm_Principal() override;
 
     // Caption, status panels, lock check, both databases, the version record and the period
     // window. False when the program was refused (its message shown, its ending asked for).
@@ -68,11 +71,15 @@ private:
     void ReabroTrasLaFalla(const DbError& failure);
     void m4_Click();
     void m11_Click();
+    void mLstCptes_Click();
+    void mLstItems_Click();
     void mAyu2_Click();
     void mMesa_Click();
     void mAyu1_Click();
 
     InstanceLock& m_lock;
+    // The program's one report engine: every report runs on it, one at a time.
+    ReportEngine Listado;
     QMdiArea* m_workArea;
     QLabel* m_panel1 = nullptr;
     QLabel* m_fecha = nullptr;

@@ -7,7 +7,7 @@
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/ModeMachine.h"
-#include "entry/ui/Pintura1.h"
+#include "platform/ui/Pintura1.h"
 #include "filing/mdlValidaciones.h"
 
 #include <QCloseEvent>

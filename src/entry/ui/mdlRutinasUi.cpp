@@ -2,11 +2,8 @@
 
 #include "data/mdlBase.h"
 #include "data/QueryModel.h"
-#include "entry/ui/Pintura1.h"
 #include "platform/ui/Twips.h"
 
-#include <QAbstractSpinBox>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -19,68 +16,16 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionHeader>
-#include <QTabBar>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 
 namespace sorteval {
 
 namespace {
 
-const char* const TagProperty = "Tag";
 const char* const CollapsedLimits = "OcultoVentana.limites";
-
-QString tagOf(const QObject* object) {
-    return object->property(TagProperty).toString();
-}
-
-// Buttons that belong to another control (tab scrollers, line-edit clear buttons, calendar
-// arrows) are that control's inner parts, not buttons of the window.
-bool isInnerPart(const QWidget* widget, const QWidget* window) {
-    for (const QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget()) {
-        if (qobject_cast<const QTabBar*>(p) || qobject_cast<const QLineEdit*>(p) ||
-            qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QCalendarWidget*>(p) ||
-            qobject_cast<const QComboBox*>(p))
-            return true;
-    }
-    return false;
-}
-
-QAbstractButton* commandButton(QWidget* widget, const QWidget* window) {
-    if (!qobject_cast<QPushButton*>(widget) && !qobject_cast<QToolButton*>(widget))
-        return nullptr;
-    if (isInnerPart(widget, window))
-        return nullptr;
-    return static_cast<QAbstractButton*>(widget);
-}
-
-void assignButtonIcon(QAbstractButton* button, const IconStore& store) {
-    const QString tooltip = button->toolTip();
-    if (tooltip.isEmpty()) {
-        HabilitoControl(button, false);
-        return;
-    }
-    std::optional<QIcon> icon = store.find(tooltip);
-    if (!icon && !tagOf(button).isEmpty())
-        icon = store.find(tagOf(button));
-    button->setIcon(icon.value_or(QIcon()));
-    if (tooltip != QLatin1String("Crear carpeta") && tooltip != QLatin1String("Examinar"))
-        button->setText(QString());
-    if (tooltip == QLatin1String("Todos"))
-        button->setToolTip(QStringLiteral("Eliminar Todos"));
-}
-
-void assignLogo(QWidget* widget, const IconStore& store) {
-    const std::optional<QIcon> logo = store.find(QStringLiteral("Logo"));
-    if (auto* bar = qobject_cast<Pintura1*>(widget))
-        bar->setLogo(logo.value_or(QIcon()));
-    else if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setPixmap(logo ? logo->pixmap(label->size()) : QPixmap());
-}
 
 bool clearText(QWidget* widget) {
     if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))
@@ -177,21 +122,6 @@ int anchoDeColumna(const QTableView* grid, const ColumnaPlanilla& columna) {
 }
 
 } // namespace
-
-void AsignoIconos(QWidget* window, const IconStore& store) {
-    const QList<QWidget*> controls = window->findChildren<QWidget*>();
-    for (QWidget* control : controls) {
-        if (QAbstractButton* button = commandButton(control, window))
-            assignButtonIcon(button, store);
-        else if (tagOf(control) == QLatin1String("Logo"))
-            assignLogo(control, store);
-    }
-}
-
-void HabilitoControl(QWidget* control, bool flag) {
-    control->setVisible(flag);
-    control->setEnabled(flag);
-}
 
 void LimpioControles(QWidget* window) {
     const QList<QWidget*> controls = window->findChildren<QWidget*>();

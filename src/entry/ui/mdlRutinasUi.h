@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/ui/imgIconos.h"
+#include "platform/ui/AsignoIconos.h"
 
 #include <QList>
 #include <QString>
@@ -15,16 +15,6 @@ class QWidget;
 namespace sorteval {
 
 class QueryModel;
-
-// Gives every command button of the window its picture and tooltip and clears its caption;
-// buttons without tooltip are hidden (a window that needs one shows it again afterwards). The
-// picture comes from the key equal to the tooltip, else from the key equal to the button's
-// "Tag" property. A tooltip "Todos" becomes "Eliminar Todos"; "Crear carpeta" and "Examinar"
-// keep their captions. A widget whose Tag is "Logo" gets the "Logo" picture.
-void AsignoIconos(QWidget* window, const IconStore& store = imgIconos());
-
-// Visible and enabled together.
-void HabilitoControl(QWidget* control, bool flag);
 
 // Empties every input control of the window: text boxes and any other non-label widget with a
 // writable text (the CUIT control), check boxes unchecked, combos without selection.

@@ -4,7 +4,7 @@
 #include "app/session/SessionContext.h"
 #include "data/DbError.h"
 #include "entry/ui/mdlRutinasUi.h"
-#include "entry/ui/Pintura1.h"
+#include "platform/ui/Pintura1.h"
 #include "filing/Soportes.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"

@@ -6,7 +6,7 @@
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/mdlRutinasUi.h"
-#include "entry/ui/Pintura1.h"
+#include "platform/ui/Pintura1.h"
 #include "periods/Periodos.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"

@@ -1,10 +1,14 @@
 #include "platform/ui/QtInteraction.h"
 
+#include "platform/CellPrinter.h"
+#include "platform/ui/QtPagePrinter.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrinterInfo>
 
 namespace sorteval {
 
@@ -91,8 +95,38 @@ std::optional<QString> QtInteraction::inputText(const QString& title, const QStr
     return text;
 }
 
+QString QtInteraction::saveFileName(const QString& title, const QString& folder,
+                                    const QString& filter) {
+    return QFileDialog::getSaveFileName(dialogParent(), title, folder, filter);
+}
+
 std::unique_ptr<TextPrinter> QtInteraction::defaultPrinter() {
-    return nullptr;
+    std::unique_ptr<PagePrinter> queue = queuePrinter(QString());
+    if (!queue)
+        return nullptr;
+    return std::make_unique<CellPrinter>(std::move(queue));
+}
+
+std::unique_ptr<PagePrinter> QtInteraction::pagePrinter(const QString& queue) {
+    return queuePrinter(queue);
+}
+
+std::optional<QString> QtInteraction::choosePrintQueue() {
+    QStringList queues = QPrinterInfo::availablePrinterNames();
+    if (queues.size() < 2)
+        return QString();
+    const QString standard = QPrinterInfo::defaultPrinterName();
+    bool accepted = false;
+    const QString chosen = QInputDialog::getItem(
+        dialogParent(), QStringLiteral("Imprimir"), QStringLiteral("Impresora:"), queues,
+        qMax(0, int(queues.indexOf(standard))), false, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return chosen == standard ? QString() : chosen;
+}
+
+std::unique_ptr<PagePrinter> QtInteraction::pdfFile(const QString& path) {
+    return pdfFilePrinter(path);
 }
 
 void QtInteraction::setBusyPointer(bool busy) {

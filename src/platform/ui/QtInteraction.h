@@ -21,7 +21,12 @@ public:
     QString existingFolder(const QString& title, const QString& folder) override;
     std::optional<QString> inputText(const QString& title, const QString& prompt,
                                      const QString& value) override;
+    QString saveFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
+    std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
+    std::optional<QString> choosePrintQueue() override;
+    std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
     void showStatus(const QString& text) override;
 

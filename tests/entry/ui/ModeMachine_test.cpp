@@ -1,5 +1,5 @@
 #include "entry/ui/ModeMachine.h"
-#include "entry/ui/Pintura1.h"
+#include "platform/ui/Pintura1.h"
 
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"

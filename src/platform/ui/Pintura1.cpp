@@ -1,4 +1,4 @@
-#include "entry/ui/Pintura1.h"
+#include "platform/ui/Pintura1.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,6 +86,15 @@ QToolButton* Pintura1::agregoBotonEstandar(const QString& name) {
                                QString::fromUtf8(standard.tag));
     }
     return agregoBoton(name, {}, name);
+}
+
+void Pintura1::alineoBotonesAbajo() {
+    auto* bar = static_cast<QVBoxLayout*>(layout());
+    delete bar->takeAt(1);
+    bar->insertStretch(0);
+    bar->setContentsMargins(6, 6, 6, 5);
+    m_buttons->setSpacing(5);
+    m_logo->hide();
 }
 
 void Pintura1::setLogo(const QIcon& logo) {

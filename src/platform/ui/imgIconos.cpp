@@ -1,4 +1,4 @@
-#include "entry/ui/imgIconos.h"
+#include "platform/ui/imgIconos.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -30,6 +30,7 @@ constexpr IconSource Sources[] = {
     {"Eliminar Todos", "edit-clear-all", QStyle::SP_DialogDiscardButton},
     {"Todos", "edit-clear-all", QStyle::SP_DialogDiscardButton},
     {"Exportar", "document-export", QStyle::SP_DialogSaveButton},
+    {"Guardar PDF", "document-save-as", QStyle::SP_DialogSaveButton},
     {"Modificar", "document-edit", QStyle::SP_FileDialogContentsView},
     {"Eliminar", "edit-delete", QStyle::SP_TrashIcon},
     {"Imprimir", "document-print", QStyle::SP_FileDialogDetailedView},

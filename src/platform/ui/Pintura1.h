@@ -28,6 +28,10 @@ public:
     // caption and tag.
     QToolButton* agregoBotonEstandar(const QString& name);
 
+    // The buttons at the bottom instead, 5 pixels apart and 5 above the bar's lower edge, with no
+    // logo: the bar of the report viewer.
+    void alineoBotonesAbajo();
+
     void setLogo(const QIcon& logo);
     QIcon logo() const { return m_logoIcon; }
 

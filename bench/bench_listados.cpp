@@ -1,0 +1,179 @@
+// Times the two listings on a generated period: bench_listados [subjects] [commissions].
+// For each listing: building its working table and the first page drawn in the viewer's
+// preview; for the commissions listing also the whole PDF, with the process's peak memory
+// while it is written.
+
+#include "app/session/Config.h"
+#include "app/session/SessionContext.h"
+#include "data/Connections.h"
+#include "data/Schema.h"
+#include "periods/Periodos.h"
+#include "platform/Interaction.h"
+#include "platform/ui/QtPagePrinter.h"
+#include "reports/InformeArmado.h"
+#include "reports/Listados.h"
+#include "reports/ReportEngine.h"
+#include "reports/ui/VistaPrevia.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace sorteval {
+namespace {
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// The resident peak since the last reset (Linux: VmHWM, reset through clear_refs).
+long peakKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// No boxes are expected; the PDF is the real one.
+class BenchInteraction : public ConsoleInteraction {
+public:
+    std::unique_ptr<PagePrinter> pdfFile(const QString& path) override {
+        return pdfFilePrinter(path);
+    }
+};
+
+void fillPeriod(qint64 subjects, qint64 commissions) {
+    Database& db = LocalDatabase();
+    Transaction work(db);
+    db.execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT INTO Obligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
+            "NroPuerta, CodigoPostal, Localidad, Provincia) SELECT 30712345671, '2024', "
+            "'AGENCIA Nº ' || i, 20000000000 + i * 7, 'AV. SAN MARTÍN ' || i, '' || (i % 9999), "
+            "'B1900AAA', 'LA PLATA', 2 FROM n"),
+        {subjects});
+    db.execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT INTO Comisiones (CUIT, Periodo, MesPago, NumeroDocumento, CodigoJuego, "
+            "Importe) SELECT 30712345671, '2024', '2024' || substr('0' || (1 + (i / ?) % 12), -2), "
+            "20000000000 + (i % ?) * 7, 1 + i % 50, 1 + (i % 100000) / 100.0 FROM n"),
+        {commissions, subjects, subjects});
+    work.commit();
+}
+
+void prepareEngine(ReportEngine& engine, const DatosListado& listado) {
+    engine.setReportFile(session().AppFolder + listado.pReporte);
+    engine.setDataFile(0, session().AppFolder + QStringLiteral("DALMOR.MDB"));
+    engine.setConnectText(config().connectText());
+    engine.setFormula(0, QStringLiteral("NombreSistema = 'Sorteval '"));
+    engine.setFormula(1, QStringLiteral("TituloReporte = 'Prueba'"));
+}
+
+bool firstPage(ReportEngine& engine, TipoListado tipo) {
+    const DatosListado listado = datosDeListado(tipo, session().PeriodYear);
+    QElapsedTimer timer;
+    timer.start();
+    ArmoTablaDeListado(LocalDatabase(), listado, session().PeriodFilter);
+    const qint64 table = timer.elapsed();
+    VistaPrevia preview;
+    preview.resize(846, 691);
+    preview.show();
+    prepareEngine(engine, listado);
+    engine.setDestination(ReportEngine::Ventana);
+    engine.setPreviewParent(&preview);
+    const int result = engine.RunReport();
+    preview.viewport()->repaint();
+    const qint64 shown = timer.elapsed();
+    if (result != 0) {
+        out() << listado.pReporte << ": engine code " << result << Qt::endl;
+        return false;
+    }
+    out() << listado.pReporte << ": working table " << table << " ms, first page in the viewer "
+          << shown - table << " ms after it (" << shown << " ms in all), "
+          << preview.report()->pageCount() << " pages" << Qt::endl;
+    return true;
+}
+
+bool wholePdf(ReportEngine& engine, const QString& folder) {
+    const DatosListado listado = datosDeListado(TipoListado::Comisiones, session().PeriodYear);
+    prepareEngine(engine, listado);
+    const QString path = folder + QStringLiteral("/comisiones.pdf");
+    engine.setDestination(ReportEngine::Archivo);
+    engine.setPrintFileName(path);
+    const long before = peakKilobytes();
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    const int result = engine.RunReport();
+    const double seconds = timer.elapsed() / 1000.0;
+    if (result != 0) {
+        out() << "PDF: engine code " << result << Qt::endl;
+        return false;
+    }
+    out() << "commissions PDF: " << seconds << " s, " << QFileInfo(path).size() / (1024 * 1024)
+          << " MiB; peak resident " << peakKilobytes() / 1024 << " MiB while writing ("
+          << before / 1024 << " MiB peak before it)" << Qt::endl;
+    return true;
+}
+
+int run(qint64 subjects, qint64 commissions) {
+    QTemporaryDir dir;
+    const QString app = dir.path() + QStringLiteral("/Sorteval/");
+    QDir().mkpath(app);
+    for (const QString& report : QDir(QStringLiteral(SORTEVAL_DEMO_APP_FOLDER))
+                                     .entryList({QStringLiteral("*.rpt"), QStringLiteral("*.Rpt")}))
+        QFile::copy(QStringLiteral(SORTEVAL_DEMO_APP_FOLDER "/") + report, app + report);
+    installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), dir.path()));
+    BenchInteraction interaction;
+    installInteraction(&interaction);
+    SessionContext& s = session();
+    s.InformantCuit = 30712345671.0;
+    s.AppFolder = app;
+    if (const std::optional<QString> refusal =
+            publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N"))) {
+        out() << *refusal << Qt::endl;
+        return 1;
+    }
+    CreoBaseDeDatos();
+    LocalDatabase() = AbroBase(app + QStringLiteral("DALMOR.MDB"));
+
+    QElapsedTimer timer;
+    timer.start();
+    fillPeriod(subjects, commissions);
+    out() << "filled " << subjects << " subjects and " << commissions << " commissions in "
+          << timer.elapsed() / 1000.0 << " s" << Qt::endl;
+    ReportEngine engine;
+    const bool ok = firstPage(engine, TipoListado::SujetosInformados) &&
+                    firstPage(engine, TipoListado::Comisiones) && wholePdf(engine, dir.path());
+    installInteraction(nullptr);
+    return ok ? 0 : 1;
+}
+
+} // namespace
+} // namespace sorteval
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const qint64 subjects = args.size() > 1 ? args[1].toLongLong() : 100'000;
+    const qint64 commissions = args.size() > 2 ? args[2].toLongLong() : 900'000;
+    return sorteval::run(subjects, commissions);
+}

@@ -1,0 +1,127 @@
+#include "platform/ui/PintoPagina.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <utility>
+
+namespace sorteval {
+
+QFont fontOf(const PageText& text, double zoom) {
+    QFont font(text.fixedPitch ? QStringLiteral("DejaVu Sans Mono")
+                               : QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(text.fixedPitch ? QFont::TypeWriter : QFont::SansSerif);
+    font.setPointSizeF(text.pointSize * zoom);
+    font.setBold(text.bold);
+    return font;
+}
+
+QString cutToWidth(const QString& text, const QFont& font, double width, QPaintDevice* device) {
+    return cutToWidth(text, QFontMetricsF(font, device), width);
+}
+
+namespace {
+
+// The longest beginning that fits and its width (each measure shapes the text, so it is done
+// as few times as possible: once for a text that fits).
+std::pair<QString, double> fitted(const QString& text, const QFontMetricsF& metrics, double width) {
+    const double whole = metrics.horizontalAdvance(text);
+    if (whole <= width)
+        return {text, whole};
+    qsizetype fits = 0;
+    double fitsWidth = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        const double advance = metrics.horizontalAdvance(text.left(middle));
+        if (advance <= width) {
+            fits = middle;
+            fitsWidth = advance;
+        } else {
+            tooLong = middle;
+        }
+    }
+    return {text.left(fits), fitsWidth};
+}
+
+} // namespace
+
+QString cutToWidth(const QString& text, const QFontMetricsF& metrics, double width) {
+    return fitted(text, metrics, width).first;
+}
+
+namespace {
+
+// A page uses a handful of styles; their fonts and metrics are made once per page, not once
+// per text (a listing page has hundreds).
+struct Style {
+    double pointSize;
+    bool bold;
+    bool fixedPitch;
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+const Style& styleOf(QList<Style>& styles, const PageText& text, double zoom,
+                     QPaintDevice* device) {
+    for (const Style& style : styles) {
+        if (style.pointSize == text.pointSize && style.bold == text.bold &&
+            style.fixedPitch == text.fixedPitch)
+            return style;
+    }
+    const QFont font = fontOf(text, zoom);
+    styles.append({text.pointSize, text.bold, text.fixedPitch, font, QFontMetricsF(font, device)});
+    return styles.last();
+}
+
+// Where the text starts on its baseline: aligned in the box across, centred down.
+QPointF origin(const QRectF& box, Qt::Alignment alignment, double width,
+               const QFontMetricsF& metrics) {
+    double x = box.left();
+    if (alignment & Qt::AlignRight)
+        x = box.right() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = box.left() + (box.width() - width) / 2;
+    const double y = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    return {x, y};
+}
+
+} // namespace
+
+void PintoPagina(QPainter& painter, const DrawnPage& page, double zoom) {
+    QPaintDevice* device = painter.device();
+    const double dotsPerMm = device->logicalDpiX() / 25.4 * zoom;
+    const auto toDevice = [dotsPerMm](const QRectF& mm) {
+        return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm,
+                      mm.height() * dotsPerMm);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Qt::black);
+    pen.setWidthF(qMax(1.0, 0.25 * dotsPerMm));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const QRectF& frame : page.frames)
+        painter.drawRect(toDevice(frame));
+    for (const QLineF& line : page.lines)
+        painter.drawLine(QLineF(line.p1() * dotsPerMm, line.p2() * dotsPerMm));
+    QList<Style> styles;
+    const QFont* current = nullptr;
+    for (const PageText& text : page.texts) {
+        if (text.text.isEmpty())
+            continue;
+        const Style& style = styleOf(styles, text, zoom, device);
+        if (current != &style.font) {
+            painter.setFont(style.font);
+            current = &style.font;
+        }
+        const QRectF box = toDevice(text.box);
+        const auto [shown, width] = fitted(text.text, style.metrics, box.width());
+        painter.drawText(origin(box, text.alignment, width, style.metrics), shown);
+    }
+    painter.restore();
+}
+
+} // namespace sorteval

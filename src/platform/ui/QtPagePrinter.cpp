@@ -1,0 +1,141 @@
+#include "platform/ui/QtPagePrinter.h"
+
+#include "platform/ui/PintoPagina.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace sorteval {
+
+namespace {
+
+QPageLayout fullPage(const QSizeF& size) {
+    const bool landscape = size.width() > size.height();
+    const QSizeF portrait = landscape ? size.transposed() : size;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter);
+}
+
+// What both devices share: one painter over the document, a new sheet before every page but
+// the first.
+class PaintedPages : public PagePrinter {
+public:
+    bool printPage(const DrawnPage& page) override {
+        if (!m_painter.isActive())
+            return false;
+        if (m_pages++ > 0 && !device().newPage()) {
+            m_error = QStringLiteral("No se pudo empezar una página nueva.");
+            return false;
+        }
+        PintoPagina(m_painter, page);
+        return true;
+    }
+    QString errorString() const override { return m_error; }
+
+protected:
+    virtual QPagedPaintDevice& device() = 0;
+    bool startPainting() {
+        if (m_painter.begin(&device()))
+            return true;
+        m_error = QStringLiteral("No se pudo iniciar el documento.");
+        return false;
+    }
+    bool endPainting() { return !m_painter.isActive() || m_painter.end(); }
+
+    QPainter m_painter;
+    QString m_error;
+    int m_pages = 0;
+};
+
+class QueuePrinter : public PaintedPages {
+public:
+    explicit QueuePrinter(const QPrinterInfo& queue)
+        : m_printer(queue, QPrinter::HighResolution) {}
+    // A document left unfinished (a failure half way) is withdrawn, not sent in part.
+    ~QueuePrinter() override {
+        if (m_painter.isActive()) {
+            m_printer.abort();
+            endPainting();
+        }
+    }
+
+    bool begin(const QString& documentName, const QSizeF& pageSize, int copies) override {
+        m_printer.setDocName(documentName);
+        m_printer.setFullPage(true);
+        m_printer.setPageLayout(fullPage(pageSize));
+        m_printer.setCopyCount(qMax(1, copies));
+        return startPainting();
+    }
+    bool end() override {
+        const bool ended = endPainting();
+        if (!ended || m_printer.printerState() == QPrinter::Error) {
+            m_error = QStringLiteral("La impresora rechazó el trabajo.");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QPagedPaintDevice& device() override { return m_printer; }
+    QPrinter m_printer;
+};
+
+class PdfPrinter : public PaintedPages {
+public:
+    explicit PdfPrinter(const QString& path)
+        : m_file(path) {}
+    ~PdfPrinter() override {
+        endPainting();
+        if (m_file.isOpen())
+            m_file.cancelWriting();
+    }
+
+    bool begin(const QString& documentName, const QSizeF& pageSize, int) override {
+        if (!m_file.open(QIODevice::WriteOnly)) {
+            m_error = m_file.errorString();
+            return false;
+        }
+        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        m_writer->setTitle(documentName);
+        m_writer->setCreator(QStringLiteral("Sorteval"));
+        m_writer->setResolution(300);
+        m_writer->setPageLayout(fullPage(pageSize));
+        return startPainting();
+    }
+    bool end() override {
+        const bool ended = endPainting();
+        m_writer.reset();
+        if (!ended || !m_file.commit()) {
+            m_error = m_file.errorString();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QPagedPaintDevice& device() override { return *m_writer; }
+    QSaveFile m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+};
+
+} // namespace
+
+std::unique_ptr<PagePrinter> queuePrinter(const QString& name) {
+    const QPrinterInfo queue =
+        name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+    if (queue.isNull())
+        return nullptr;
+    return std::make_unique<QueuePrinter>(queue);
+}
+
+std::unique_ptr<PagePrinter> pdfFilePrinter(const QString& path) {
+    return std::make_unique<PdfPrinter>(path);
+}
+
+} // namespace sorteval

@@ -1,0 +1,100 @@
+#include "reports/ImprimeForm.h"
+
+#include "app/session/Config.h"
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
+#include "app/session/Version.h"
+#include "data/clsDatos.h"
+#include "data/Connections.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "reports/CodigosReporte.h"
+#include "reports/FormulasReporte.h"
+#include "reports/mdlReportes.h"
+#include "reports/ReportEngine.h"
+
+namespace sorteval {
+
+namespace {
+
+QString secuenciaTexto(int secuencia) {
+    if (secuencia == 0)
+        return QStringLiteral("ORIGINAL");
+    return QStringLiteral("RECTIFICATIVA Nº ") + Format(secuencia, QStringLiteral("00"));
+}
+
+QString contenidoTexto(double total) {
+    if (session().PeriodNoMovements == QLatin1String("N"))
+        return Format(total, QStringLiteral("###,###,###,###0.00"));
+    return QStringLiteral("*** SIN MOVIMIENTOS ***");
+}
+
+void preparoListado(ReportEngine& engine) {
+    engine.setReportFile(QString());
+    engine.setReportFile(session().AppFolder + QStringLiteral("F0839.Rpt"));
+    engine.setConnectText(config().connectText());
+    engine.setReportPassword(config().databasePassword());
+    engine.setPrinterCopies(1);
+    engine.setPrinterName(QString());
+    engine.setDestination(ReportEngine::Impresora);
+}
+
+} // namespace
+
+QStringList FormulasDelFormulario(const CabeceraFormulario& cabecera,
+                                  const TotalesFormulario& totales, const QString& archivo,
+                                  const QString& version, const QString& versionLabel) {
+    const SessionContext& s = session();
+    const QLocale regional = regionalLocale();
+    return {
+        FormulaTexto(QStringLiteral("CuitInformante"),
+                     Format(cabecera.cuit, QStringLiteral("##-########-#"))),
+        FormulaTexto(QStringLiteral("NroVerificador"), s.VerificationNumber),
+        FormulaTexto(QStringLiteral("PeriodoInformado"), cabecera.periodo),
+        FormulaTexto(QStringLiteral("Secuencia"), secuenciaTexto(cabecera.secuencia)),
+        FormulaTexto(QStringLiteral("Version"),
+                     (EsEtiquetaBeta(versionLabel) ? QStringLiteral("BETA ") : QString()) +
+                         version),
+        FormulaTexto(QStringLiteral("ApellidoyNombres"),
+                     QStringLiteral(" Apellido y Nombre o Denominación: ") +
+                         regional.toUpper(s.InformantName)),
+        FormulaTexto(QStringLiteral("Domicilio"),
+                     QStringLiteral(" Domicilio Fiscal: ") + regional.toUpper(s.InformantAddress)),
+        FormulaTexto(QStringLiteral("Registro2"),
+                     Format(totales.pCantSuj, QStringLiteral("#######0"))),
+        FormulaTexto(QStringLiteral("Registro3"),
+                     Format(totales.pCantCom, QStringLiteral("#######0"))),
+        FormulaTexto(QStringLiteral("Registro5"),
+                     Format(totales.pCantSuj + totales.pCantCom + 2, QStringLiteral("########"))),
+        FormulaTexto(QStringLiteral("Descripcion1"),
+                     QStringLiteral("Total de Comisiones Abonadas ")),
+        FormulaTexto(QStringLiteral("Contenido1"), contenidoTexto(totales.pTtalCom)),
+        FormulaTexto(QStringLiteral("Descripcion3"),
+                     QStringLiteral("Nombre del archivo generado: ") + archivo.trimmed()),
+    };
+}
+
+void ImprimeForm(const QString& archivo, const TotalesFormulario& totales) {
+    ReportEngine& engine = Listado();
+    preparoListado(engine);
+    Query cabeceras = LocalDatabase().query(
+        QStringLiteral("SELECT CUIT, Periodo, Secuencia FROM Cabecera WHERE ") +
+        session().PeriodFilter);
+    while (cabeceras.next()) {
+        const CabeceraFormulario cabecera{cabeceras.value(0), cabeceras.value(1).toString(),
+                                          cabeceras.value(2).toInt()};
+        const QStringList formulas =
+            FormulasDelFormulario(cabecera, totales, archivo, Datos().getVersion(), VersionLabel());
+        for (int slot = 0; slot < formulas.size(); ++slot)
+            engine.setFormula(slot, formulas[slot]);
+        const int result = engine.RunReport();
+        MuestroEstado(2);
+        if (!EsExito(result))
+            MensajeError(QString::number(engine.LastErrorNumber()) + QStringLiteral(" - ") +
+                         engine.LastErrorText());
+        LimpioFormulas(25);
+    }
+    engine.setDestination(ReportEngine::Ventana);
+}
+
+} // namespace sorteval

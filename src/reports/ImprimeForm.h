@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace sorteval {
+
+// What the media window hands over for the filing form.
+struct TotalesFormulario {
+    qint64 pCantSuj = 0;
+    qint64 pCantCom = 0;
+    double pTtalCom = 0;
+};
+
+// The header row of the period as the form reads it.
+struct CabeceraFormulario {
+    QVariant cuit;
+    QString periodo;
+    int secuencia = 0;
+};
+
+// Formula slots 0 to 12 of the filing form, from the header row, the session (informant,
+// verification number, period without movements), the version record's text and the build's
+// version label.
+QStringList FormulasDelFormulario(const CabeceraFormulario& cabecera,
+                                  const TotalesFormulario& totales, const QString& archivo,
+                                  const QString& version, const QString& versionLabel);
+
+// Prints "F0839.Rpt" on the printer once per header row of the period, with the formulas above.
+// A failed run shows the engine's last error number " - " its text; the engine is left showing
+// on screen with no formulas. Throws DbError when the header cannot be read.
+void ImprimeForm(const QString& archivo, const TotalesFormulario& totales);
+
+} // namespace sorteval

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace sorteval {
+
+class Database;
+
+// The two listings of what was entered for a period.
+enum class TipoListado { SujetosInformados, Comisiones };
+
+struct DatosListado {
+    QString tabla;    // the source table
+    QString orden;    // the listing's order
+    QString pReporte; // the report file
+    QString pTitulo;  // the viewer's caption
+    QString pTituloReporte;
+    QString sinFilas; // the message of a period without rows
+};
+
+DatosListado datosDeListado(TipoListado tipo, const QString& periodYear);
+
+// Whether the period (filter: the session's period condition) has rows in the listing's table.
+// Throws DbError.
+bool PeriodoConFilas(Database& db, const DatosListado& listado, const QString& filter);
+
+// Makes the working table "tmp" + table from the period's rows in the listing's order; a table
+// of that name left by an earlier listing or import is dropped and made again. Throws DbError.
+void ArmoTablaDeListado(Database& db, const DatosListado& listado, const QString& filter);
+
+} // namespace sorteval

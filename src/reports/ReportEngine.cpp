@@ -1,0 +1,187 @@
+#include "reports/ReportEngine.h"
+
+#include "data/Database.h"
+#include "platform/Clock.h"
+#include "platform/Interaction.h"
+#include "reports/CodigosReporte.h"
+#include "reports/DefinicionReporte.h"
+#include "reports/FormulasReporte.h"
+#include "reports/InformeArmado.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <new>
+#include <utility>
+
+namespace sorteval {
+
+namespace {
+
+// A printout lets the window events run this often, so the program repaints and answers.
+constexpr int EventsEveryMs = 40;
+
+ReportEngine*& installed() {
+    static ReportEngine* engine = nullptr;
+    return engine;
+}
+
+} // namespace
+
+ReportEngine& Listado() {
+    static ReportEngine standalone;
+    return installed() ? *installed() : standalone;
+}
+
+void installListado(ReportEngine* engine) {
+    installed() = engine;
+}
+
+void ReportEngine::setDataFile(int slot, const QString& path) {
+    if (slot != 0) {
+        m_settingError = CodigoReporte::ArchivoDeDatosFueraDeRango;
+        return;
+    }
+    m_dataFile = path;
+}
+
+void ReportEngine::setFormula(int slot, const QString& text) {
+    if (slot < 0 || slot >= FormulaSlots) {
+        m_settingError = CodigoReporte::FormulaDesconocida;
+        return;
+    }
+    m_formulas[std::size_t(slot)] = text;
+}
+
+QString ReportEngine::Formula(int slot) const {
+    return slot >= 0 && slot < FormulaSlots ? m_formulas[std::size_t(slot)] : QString();
+}
+
+qint16 ReportEngine::fail(int code) {
+    m_lastErrorNumber = code;
+    m_lastErrorText = textoErrorReporte(code);
+    return qint16(code);
+}
+
+qint16 ReportEngine::RunReport() {
+    if (m_running)
+        return fail(m_runningDestination == Ventana ? CodigoReporte::TrabajoYaIniciado
+                                                    : CodigoReporte::ImprimiendoOtroTrabajo);
+    m_running = true;
+    m_runningDestination = m_destination;
+    qint16 result = 0;
+    try {
+        result = run();
+    } catch (const std::bad_alloc&) {
+        result = fail(CodigoReporte::SinMemoria);
+    } catch (const DbError&) {
+        result = fail(CodigoReporte::BaseConProblemas);
+    } catch (...) {
+        result = fail(CodigoReporte::ErrorInterno);
+    }
+    m_running = false;
+    return result;
+}
+
+int ReportEngine::readFormulas(const DefinicionReporte& definition,
+                               QHash<QString, QString>& values) const {
+    for (const QString& text : m_formulas) {
+        if (text.trimmed().isEmpty())
+            continue;
+        const FormulaLeida formula = LeoFormula(text);
+        if (formula.error != 0)
+            return formula.error;
+        if (!definition.formulas.contains(formula.name))
+            return CodigoReporte::FormulaDesconocida;
+        values.insert(formula.name, formula.value);
+    }
+    return 0;
+}
+
+int ReportEngine::openData(std::shared_ptr<Database>& data) {
+    const QString connect =
+        m_connectText.isEmpty() ? QStringLiteral(";PWD=") + m_reportPassword : m_connectText;
+    const QString key = m_dataFile + u'\n' + connect;
+    if (!m_data || key != m_dataKey) {
+        m_data.reset();
+        if (!QFileInfo(m_dataFile).isFile())
+            return CodigoReporte::BaseConProblemas;
+        try {
+            m_data = std::make_shared<Database>(Database::open(m_dataFile, connect));
+        } catch (const DbError& failure) {
+            return failure.number() == DbErrorNumber::WrongPassword
+                       ? CodigoReporte::ContrasenaIncorrecta
+                       : CodigoReporte::BaseConProblemas;
+        }
+        m_dataKey = key;
+    }
+    data = m_data;
+    return 0;
+}
+
+int ReportEngine::sendTo(const InformeArmado& report, PagePrinter* device, int failure) {
+    if (!device)
+        return failure;
+    const QString name = QFileInfo(m_reportFile).completeBaseName();
+    if (!device->begin(name, report.pageSize(), qMax<int>(1, m_copies)))
+        return failure;
+    bool printed = true;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    report.forEachPage([&](const DrawnPage& page) {
+        printed = device->printPage(page);
+        if (printed && sinceEvents.elapsed() >= EventsEveryMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        return printed;
+    });
+    return device->end() && printed ? 0 : failure;
+}
+
+qint16 ReportEngine::run() {
+    if (m_settingError != 0)
+        return fail(std::exchange(m_settingError, 0));
+    if (m_destination < Ventana || m_destination > Archivo)
+        return fail(CodigoReporte::DestinoInvalido);
+    if (!m_selectionFormula.trimmed().isEmpty())
+        return fail(CodigoReporte::FormulaMalEscrita);
+    const LecturaDefinicion read = LeoDefinicion(m_reportFile);
+    if (!read.definicion)
+        return fail(read.error);
+    QHash<QString, QString> values;
+    if (const int error = readFormulas(*read.definicion, values))
+        return fail(error);
+    std::shared_ptr<Database> data;
+    if (read.definicion->hasRows()) {
+        if (const int error = openData(data))
+            return fail(error);
+        if (!data->tableExists(read.definicion->source))
+            return fail(CodigoReporte::TablaInexistente);
+    }
+    auto report = std::make_shared<const InformeArmado>(*read.definicion, std::move(values),
+                                                        std::move(data), clock().now());
+    int result = 0;
+    if (m_destination == Ventana) {
+        if (!m_previewParent)
+            return fail(CodigoReporte::VentanaInvalida);
+        m_previewParent->showReport(report, m_previewTitle, m_preview);
+    } else if (m_destination == Impresora) {
+        std::unique_ptr<PagePrinter> printer = interaction().pagePrinter(m_printerName);
+        result = printer ? sendTo(*report, printer.get(), CodigoReporte::ImpresoraNoEncontrada)
+                         : CodigoReporte::SinImpresora;
+    } else {
+        result = m_printFileName.isEmpty()
+                     ? CodigoReporte::ErrorAlEscribirArchivo
+                     : sendTo(*report, interaction().pdfFile(m_printFileName).get(),
+                              CodigoReporte::ErrorAlEscribirArchivo);
+    }
+    if (result != 0)
+        return fail(result);
+    m_lastErrorNumber = 0;
+    m_lastErrorText.clear();
+    return 0;
+}
+
+} // namespace sorteval

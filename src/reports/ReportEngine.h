@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+namespace sorteval {
+
+class Database;
+class InformeArmado;
+class PagePrinter;
+struct DefinicionReporte;
+
+// Where a report run to the screen is drawn: the viewer's preview.
+class ReportPreview {
+public:
+    virtual ~ReportPreview() = default;
+    // Shows the report in area (pixels of the viewer), in place of what it showed before.
+    virtual void showReport(std::shared_ptr<const InformeArmado> report, const QString& title,
+                            const QRect& area) = 0;
+};
+
+// The report engine: one instance for the whole program (Listado, owned by the main window).
+// Its settings persist from one run to the next; whoever runs a report sets what it relies on
+// just before RunReport and clears the formulas it used afterwards. RunReport never throws:
+// every failure is a result code, kept with its text as the last error.
+class ReportEngine {
+public:
+    static constexpr int FormulaSlots = 26;
+    enum Destino { Ventana = 0, Impresora = 1, Archivo = 2 };
+
+    void setReportFile(const QString& path) { m_reportFile = path; }
+    QString ReportFile() const { return m_reportFile; }
+    // Only slot 0 exists; another slot makes the next run fail.
+    void setDataFile(int slot, const QString& path);
+    QString DataFile(int slot) const { return slot == 0 ? m_dataFile : QString(); }
+    // ";PWD=" and the data file's password.
+    void setConnectText(const QString& text) { m_connectText = text; }
+    QString ConnectText() const { return m_connectText; }
+    // Opens the data file when the connect text is empty.
+    void setReportPassword(const QString& password) { m_reportPassword = password; }
+    QString ReportPassword() const { return m_reportPassword; }
+    void setDestination(int destination) { m_destination = destination; }
+    int Destination() const { return m_destination; }
+    // Slots 0 to 25; an empty text clears a slot. Another slot makes the next run fail.
+    void setFormula(int slot, const QString& text);
+    QString Formula(int slot) const;
+    void setSelectionFormula(const QString& text) { m_selectionFormula = text; }
+    QString SelectionFormula() const { return m_selectionFormula; }
+    void setPreviewParent(ReportPreview* preview) { m_previewParent = preview; }
+    ReportPreview* PreviewParent() const { return m_previewParent; }
+    void setPreviewTitle(const QString& title) { m_previewTitle = title; }
+    QString PreviewTitle() const { return m_previewTitle; }
+    void setPreviewLeft(qint16 value) { m_preview.moveLeft(value); }
+    void setPreviewTop(qint16 value) { m_preview.moveTop(value); }
+    void setPreviewWidth(qint16 value) { m_preview.setWidth(value); }
+    void setPreviewHeight(qint16 value) { m_preview.setHeight(value); }
+    QRect previewArea() const { return m_preview; }
+    void setPrinterCopies(qint16 copies) { m_copies = copies; }
+    qint16 PrinterCopies() const { return m_copies; }
+    // The queue a run with destination 1 prints on; empty for the system's default queue.
+    void setPrinterName(const QString& queue) { m_printerName = queue; }
+    QString PrinterName() const { return m_printerName; }
+    // The file a run with destination 2 writes (a PDF).
+    void setPrintFileName(const QString& path) { m_printFileName = path; }
+    QString PrintFileName() const { return m_printFileName; }
+
+    // Produces the report at the destination: 0 success, otherwise an engine code.
+    qint16 RunReport();
+    int LastErrorNumber() const { return m_lastErrorNumber; }
+    QString LastErrorText() const { return m_lastErrorText; }
+    // True while a run is producing its report (a printout lets the window events run).
+    bool running() const { return m_running; }
+
+private:
+    qint16 run();
+    qint16 fail(int code);
+    int readFormulas(const DefinicionReporte& definition, QHash<QString, QString>& values) const;
+    int openData(std::shared_ptr<Database>& data);
+    int sendTo(const InformeArmado& report, PagePrinter* device, int failure);
+
+    QString m_reportFile;
+    QString m_dataFile;
+    QString m_connectText;
+    QString m_reportPassword;
+    int m_destination = Ventana;
+    std::array<QString, FormulaSlots> m_formulas;
+    QString m_selectionFormula;
+    ReportPreview* m_previewParent = nullptr;
+    QString m_previewTitle;
+    QRect m_preview;
+    qint16 m_copies = 1;
+    QString m_printFileName;
+    QString m_printerName;
+    int m_settingError = 0;
+    int m_lastErrorNumber = 0;
+    QString m_lastErrorText;
+    bool m_running = false;
+    int m_runningDestination = Ventana;
+    // The data file stays open between runs while its name and connect text stay the same.
+    std::shared_ptr<Database> m_data;
+    QString m_dataKey;
+};
+
+// The program's one engine: the main window's Listado once it has installed it.
+ReportEngine& Listado();
+// Not owning; nullptr goes back to the engine of a run without main window (the batch command
+// and the tests that install none).
+void installListado(ReportEngine* engine);
+
+} // namespace sorteval

@@ -1,0 +1,67 @@
+#include "reports/mdlReportes.h"
+
+#include "app/session/Mensajes.h"
+#include "data/Connections.h"
+#include "reports/CodigosReporte.h"
+#include "reports/ReportEngine.h"
+
+#include <QSaveFile>
+
+namespace sorteval {
+
+void errores(int pError) {
+    const QString text = textoErrorReporte(pError);
+    if (!text.isEmpty())
+        MensajeError(text);
+}
+
+void LimpioFormulas(int n) {
+    for (int slot = 0; slot <= n; ++slot)
+        Listado().setFormula(slot, QString());
+    Listado().setSelectionFormula(QString());
+}
+
+QString NombreSistema() {
+    return QStringLiteral("Sorteval ");
+}
+
+TitulosListado TitulosDeErrores(const QString& cArchivo) {
+    if (!cArchivo.isEmpty())
+        return {QStringLiteral("Listado de errores de importación"),
+                QStringLiteral("Reporte de ERRORES detectados en el archivo a importar ") +
+                    cArchivo};
+    return {QStringLiteral("Listado de errores de generación"),
+            QStringLiteral("Reporte de ERRORES detectados en la generación.")};
+}
+
+namespace {
+
+QString csvField(const QString& value) {
+    if (!value.contains(u';') && !value.contains(u'"') && !value.contains(u'\n') &&
+        !value.contains(u'\r'))
+        return value;
+    QString quoted = value;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+} // namespace
+
+QString ExportoErrores(const QString& path) {
+    Query rows = LocalDatabase().query(
+        QStringLiteral("SELECT NREG_ERR, DESC_ERR FROM tblErrores ORDER BY rowid"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    file.write(QStringLiteral("Registro;Descripción\r\n").toUtf8());
+    while (rows.next()) {
+        const QString line = QString::number(rows.value(0).toLongLong()) + u';' +
+                             csvField(rows.value(1).toString()) + QStringLiteral("\r\n");
+        file.write(line.toUtf8());
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+} // namespace sorteval

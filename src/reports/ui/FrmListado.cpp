@@ -1,0 +1,178 @@
+#include "reports/ui/FrmListado.h"
+
+#include "app/session/Config.h"
+#include "app/session/FileNames.h"
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
+#include "data/DbError.h"
+#include "platform/Interaction.h"
+#include "platform/ui/AsignoIconos.h"
+#include "platform/ui/Pintura1.h"
+#include "reports/CodigosReporte.h"
+#include "reports/FormulasReporte.h"
+#include "reports/mdlReportes.h"
+#include "reports/ReportEngine.h"
+#include "reports/ui/VistaPrevia.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QToolButton>
+
+namespace sorteval {
+
+FrmListado::FrmListado(ReportEngine& engine, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_engine(engine)
+    , m_preview(new VistaPrevia(this))
+    , m_strip(new Pintura1(this)) {
+    setObjectName(QStringLiteral("FrmListado"));
+    m_strip->setFixedWidth(StripWidth);
+    m_strip->alineoBotonesAbajo();
+    m_exportar =
+        m_strip->agregoBoton(QStringLiteral("BtnExportar"), QStringLiteral("Exportar errores"),
+                             QStringLiteral("Exp"), QStringLiteral("Exportar"));
+    QToolButton* pdf = m_strip->agregoBoton(QStringLiteral("BtnPdf"), QStringLiteral("Guardar PDF"),
+                                            QStringLiteral("PDF"));
+    QToolButton* imprimir = m_strip->agregoBoton(QStringLiteral("BtnImprimir"),
+                                                 QStringLiteral("Imprimir"), QStringLiteral("Imp"));
+    QToolButton* salir = m_strip->agregoBoton(QStringLiteral("BtnSalir"), QStringLiteral("Salir"),
+                                              QStringLiteral("Salir"));
+    connect(m_exportar, &QToolButton::clicked, this, &FrmListado::BtnExportar_Click);
+    connect(pdf, &QToolButton::clicked, this, &FrmListado::BtnPdf_Click);
+    connect(imprimir, &QToolButton::clicked, this, &FrmListado::BtnImprimir_Click);
+    connect(salir, &QToolButton::clicked, this, &FrmListado::BtnSalir_Click);
+    setTabOrder(m_preview, imprimir);
+    setTabOrder(imprimir, pdf);
+    setTabOrder(pdf, m_exportar);
+    setTabOrder(m_exportar, salir);
+}
+
+void FrmListado::setExportoErrores(bool on) {
+    m_exportaErrores = on;
+}
+
+void FrmListado::preparoMotor() {
+    m_engine.setReportPassword(config().databasePassword());
+    m_engine.setConnectText(config().connectText());
+}
+
+void FrmListado::Inicializo() {
+    m_listo = false;
+    m_engine.setReportFile(session().AppFolder + pReporte);
+    preparoMotor();
+    m_engine.setDestination(ReportEngine::Ventana);
+    m_engine.setPreviewTitle(windowTitle());
+    m_engine.setPreviewParent(m_preview);
+    MensajeAdvertencia(QStringLiteral("Se va proceder a visualizar el reporte ") + pTitulo);
+    setWindowTitle(pTitulo);
+    AsignoIconos(this);
+    m_exportar->setVisible(m_exportaErrores);
+    m_listo = true;
+    interaction().setBusyPointer(false);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    setFixedSize(int(screen.width() * 0.9), int(screen.height() * 0.9));
+    move(screen.center() - rect().center());
+    m_preview->setFocus();
+    exec();
+    m_engine.setPreviewParent(nullptr);
+}
+
+void FrmListado::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int width = event->size().width();
+    const int height = event->size().height();
+    m_strip->setGeometry(width - StripWidth, 0, StripWidth, height);
+    m_engine.setPreviewLeft(0);
+    m_engine.setPreviewTop(0);
+    m_engine.setPreviewHeight(qint16(height));
+    m_engine.setPreviewWidth(qint16(width - StripWidth));
+    m_preview->setGeometry(0, 0, width - StripWidth, height);
+    if (m_listo)
+        Imprimir(ReportEngine::Ventana);
+}
+
+int FrmListado::Imprimir(int nDestino) {
+    MuestroEstado(1);
+    m_engine.setDataFile(0, session().AppFolder + LocalDatabaseFile);
+    preparoMotor();
+    m_engine.setDestination(nDestino);
+    LimpioFormulas(1);
+    m_engine.setFormula(0, QStringLiteral("NombreSistema = ") + LiteralDeFormula(NombreSistema()));
+    m_engine.setFormula(1, QStringLiteral("TituloReporte = ") + LiteralDeFormula(pTituloReporte));
+    const int result = m_engine.RunReport();
+    MuestroEstado(2);
+    if (!EsExito(result))
+        errores(result);
+    LimpioFormulas(1);
+    return result;
+}
+
+bool FrmListado::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        interaction().setBusyPointer(false);
+    return QDialog::event(event);
+}
+
+void FrmListado::BtnImprimir_Click() {
+    const std::optional<QString> queue = interaction().choosePrintQueue();
+    if (!queue)
+        return;
+    m_engine.setPrinterName(*queue);
+    if (Imprimir(ReportEngine::Impresora) != CodigoReporte::SinImpresora)
+        return;
+    const Reply reply = interaction().message(
+        MessageIcon::Question, QStringLiteral("ATENCION"),
+        QStringLiteral("No hay una impresora disponible. ¿Desea guardar el reporte como PDF?"),
+        MessageButtons::YesNo);
+    if (reply == Reply::Yes)
+        BtnPdf_Click();
+}
+
+void FrmListado::BtnPdf_Click() {
+    QString path = interaction().saveFileName(QStringLiteral("Guardar PDF"), QDir::homePath(),
+                                              QStringLiteral("Documentos PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    m_engine.setPrintFileName(path);
+    if (EsExito(Imprimir(ReportEngine::Archivo)))
+        MensajeInformacion(QStringLiteral("El reporte se guardó en ") + path, QStringLiteral("I"));
+}
+
+void FrmListado::BtnExportar_Click() {
+    QString path =
+        interaction().saveFileName(QStringLiteral("Exportar errores"), QDir::homePath(),
+                                   QStringLiteral("Texto separado por punto y coma (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        path += QStringLiteral(".csv");
+    try {
+        const QString failure = ExportoErrores(path);
+        if (failure.isEmpty())
+            MensajeInformacion(QStringLiteral("Los errores se exportaron a ") + path,
+                               QStringLiteral("I"));
+        else
+            MensajeError(QStringLiteral("No se pudo exportar los errores: ") + failure);
+    } catch (const DbError& failure) {
+        MensajeError(errorText(failure));
+    }
+}
+
+void FrmListado::BtnSalir_Click() {
+    if (m_engine.running()) {
+        MensajeAdvertencia(QStringLiteral(
+            "No puede salir de esta pantalla hasta que no se termine de generar el reporte."));
+        return;
+    }
+    accept();
+}
+
+void FrmListado::reject() {
+    BtnSalir_Click();
+}
+
+} // namespace sorteval

@@ -1,0 +1,36 @@
+#include "reports/ui/MuestroListado.h"
+
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
+#include "data/Connections.h"
+#include "data/DbError.h"
+#include "reports/ReportEngine.h"
+#include "reports/ui/FrmListado.h"
+
+namespace sorteval {
+
+void MuestroListado(TipoListado tipo, QWidget* parent) {
+    const SessionContext& s = session();
+    const DatosListado listado = datosDeListado(tipo, s.PeriodYear);
+    try {
+        if (!PeriodoConFilas(LocalDatabase(), listado, s.PeriodFilter)) {
+            MensajeError(listado.sinFilas);
+            return;
+        }
+        MuestroEstado(9);
+        ArmoTablaDeListado(LocalDatabase(), listado, s.PeriodFilter);
+        MuestroEstado(2);
+    } catch (const DbError& failure) {
+        // The listing ends here; a failure to read or copy the rows is told, not swallowed.
+        MuestroEstado(2);
+        MensajeError(errorText(failure));
+        return;
+    }
+    FrmListado viewer(Listado(), parent);
+    viewer.pTitulo = listado.pTitulo;
+    viewer.pTituloReporte = listado.pTituloReporte;
+    viewer.pReporte = listado.pReporte;
+    viewer.Inicializo();
+}
+
+} // namespace sorteval

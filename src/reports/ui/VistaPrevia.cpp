@@ -1,0 +1,228 @@
+#include "reports/ui/VistaPrevia.h"
+
+#include "app/session/Mensajes.h"
+#include "data/DbError.h"
+#include "platform/ui/PintoPagina.h"
+#include "reports/CodigosReporte.h"
+#include "reports/InformeArmado.h"
+#include "reports/mdlReportes.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace sorteval {
+
+namespace {
+
+constexpr int Gap = 12;
+constexpr int LabelHeight = 22;
+constexpr int CachedPages = 6;
+constexpr double MinZoom = 0.25;
+constexpr double MaxZoom = 4;
+constexpr double ZoomStep = 1.25;
+
+} // namespace
+
+VistaPrevia::VistaPrevia(QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_pagina(new QLabel(this)) {
+    setObjectName(QStringLiteral("VistaPrevia"));
+    setFocusPolicy(Qt::StrongFocus);
+    setViewportMargins(0, LabelHeight, 0, 0);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    m_pagina->setObjectName(QStringLiteral("lblPagina"));
+    m_pagina->setAlignment(Qt::AlignCenter);
+}
+
+void VistaPrevia::showReport(std::shared_ptr<const InformeArmado> report, const QString&,
+                             const QRect& area) {
+    if (area.isValid())
+        setGeometry(area);
+    m_report = std::move(report);
+    m_cache.clear();
+    m_readFailed = false;
+    if (m_fitWidth)
+        m_zoom = widthZoom();
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    updatePageLabel();
+    viewport()->update();
+}
+
+QSize VistaPrevia::pagePixels() const {
+    if (!m_report)
+        return {};
+    const double dotsPerMm = logicalDpiX() / 25.4 * m_zoom;
+    const QSizeF size = m_report->pageSize();
+    return QSize(int(std::lround(size.width() * dotsPerMm)),
+                 int(std::lround(size.height() * dotsPerMm)));
+}
+
+int VistaPrevia::pageStride() const {
+    return pagePixels().height() + Gap;
+}
+
+double VistaPrevia::widthZoom() const {
+    if (!m_report)
+        return 1;
+    const double pageWidth = m_report->pageSize().width() * logicalDpiX() / 25.4;
+    return qBound(MinZoom, (viewport()->width() - 2 * Gap) / pageWidth, MaxZoom);
+}
+
+int VistaPrevia::currentPage() const {
+    if (!m_report)
+        return 0;
+    // At the end of the scroll the last page is in view, though it cannot reach the top.
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->maximum() > 0 && bar->value() == bar->maximum())
+        return m_report->pageCount() - 1;
+    return qBound(0, (verticalScrollBar()->value() + pageStride() / 3) / pageStride(),
+                  m_report->pageCount() - 1);
+}
+
+QString VistaPrevia::pageText() const {
+    if (!m_report)
+        return {};
+    return QStringLiteral("Página %1 de %2").arg(currentPage() + 1).arg(m_report->pageCount());
+}
+
+void VistaPrevia::updatePageLabel() {
+    m_pagina->setText(pageText());
+}
+
+void VistaPrevia::updateScrollBars() {
+    if (!m_report)
+        return;
+    const QSize page = pagePixels();
+    const qint64 total = qint64(m_report->pageCount()) * pageStride() + Gap;
+    verticalScrollBar()->setRange(
+        0, int(qBound(qint64(0), total - viewport()->height(), qint64(INT_MAX))));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(qMax(1, page.height() / 20));
+    horizontalScrollBar()->setRange(0, qMax(0, page.width() + 2 * Gap - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(qMax(1, page.width() / 20));
+}
+
+void VistaPrevia::setZoom(double zoom) {
+    const int page = currentPage();
+    m_zoom = qBound(MinZoom, zoom, MaxZoom);
+    updateScrollBars();
+    goToPage(page);
+    viewport()->update();
+}
+
+void VistaPrevia::goToPage(int page) {
+    if (!m_report)
+        return;
+    verticalScrollBar()->setValue(qBound(0, page, m_report->pageCount() - 1) * pageStride());
+    updatePageLabel();
+}
+
+const DrawnPage* VistaPrevia::cachedPage(int index) {
+    for (qsizetype i = 0; i < m_cache.size(); ++i) {
+        if (m_cache[i].first == index) {
+            m_cache.move(i, 0);
+            return &m_cache.front().second;
+        }
+    }
+    if (m_readFailed)
+        return nullptr;
+    try {
+        m_cache.prepend({index, m_report->page(index)});
+    } catch (const DbError& failure) {
+        // Reported once, after the paint: no box may open inside it.
+        m_readFailed = true;
+        QTimer::singleShot(0, this, [text = errorText(failure)] { MensajeError(text); });
+        return nullptr;
+    } catch (const std::exception&) {
+        m_readFailed = true;
+        QTimer::singleShot(0, this, [] { errores(CodigoReporte::ErrorInterno); });
+        return nullptr;
+    }
+    if (m_cache.size() > CachedPages)
+        m_cache.removeLast();
+    return &m_cache.front().second;
+}
+
+void VistaPrevia::paintEvent(QPaintEvent*) {
+    if (!m_report)
+        return;
+    QPainter painter(viewport());
+    const QSize page = pagePixels();
+    const int left =
+        qMax(Gap, (viewport()->width() - page.width()) / 2) - horizontalScrollBar()->value();
+    const int top = verticalScrollBar()->value();
+    const int first = top / pageStride();
+    const int last = qMin(m_report->pageCount() - 1, (top + viewport()->height()) / pageStride());
+    for (int index = first; index <= last; ++index) {
+        const QRect sheet(left, Gap + index * pageStride() - top, page.width(), page.height());
+        painter.fillRect(sheet, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+        if (const DrawnPage* drawn = cachedPage(index)) {
+            painter.save();
+            painter.translate(sheet.topLeft());
+            PintoPagina(painter, *drawn, m_zoom);
+            painter.restore();
+        }
+    }
+}
+
+void VistaPrevia::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    m_pagina->setGeometry(0, 0, width(), LabelHeight);
+    if (m_fitWidth && m_report)
+        m_zoom = widthZoom();
+    updateScrollBars();
+}
+
+void VistaPrevia::scrollContentsBy(int, int) {
+    updatePageLabel();
+    viewport()->update();
+}
+
+void VistaPrevia::keyPressEvent(QKeyEvent* event) {
+    if (!m_report)
+        return QAbstractScrollArea::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        return goToPage(currentPage() + 1);
+    case Qt::Key_PageUp:
+        return goToPage(currentPage() - 1);
+    case Qt::Key_Home:
+        return goToPage(0);
+    case Qt::Key_End:
+        return goToPage(m_report->pageCount() - 1);
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        m_fitWidth = false;
+        return setZoom(m_zoom * ZoomStep);
+    case Qt::Key_Minus:
+        m_fitWidth = false;
+        return setZoom(m_zoom / ZoomStep);
+    case Qt::Key_0:
+    case Qt::Key_Asterisk:
+        m_fitWidth = true;
+        return setZoom(widthZoom());
+    default:
+        return QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void VistaPrevia::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier) || !m_report)
+        return QAbstractScrollArea::wheelEvent(event);
+    m_fitWidth = false;
+    setZoom(event->angleDelta().y() > 0 ? m_zoom * ZoomStep : m_zoom / ZoomStep);
+    event->accept();
+}
+
+} // namespace sorteval

@@ -1,0 +1,102 @@
+#include "reports/ImprimeForm.h"
+
+#include "app/session/SessionContext.h"
+#include "data/Connections.h"
+#include "reports/ReportEngine.h"
+
+#include "MotorDePrueba.h"
+#include "support/PeriodoDePrueba.h"
+#include "support/QtPrinters.h"
+
+#include <QFile>
+
+using namespace sorteval;
+using namespace sorteval::test;
+
+namespace {
+
+class ImprimeFormTest : public MotorDePrueba {
+protected:
+    ImprimeFormTest() {
+        EligoPeriodo(QStringLiteral("2024"));
+        session().VerificationNumber = QStringLiteral("0012345678");
+        session().PeriodNoMovements = QStringLiteral("N");
+    }
+    void grabo(int secuencia) {
+        LocalDatabase().execute(
+            QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia) VALUES (?, '2024', ?)"),
+            {session().InformantCuit, secuencia});
+    }
+};
+
+} // namespace
+
+TEST_F(ImprimeFormTest, SlotsForAnOriginalARectificationAndAPeriodWithoutMovements) {
+    installRegionalLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    session().InformantName = QStringLiteral("lotería d'Ambrosio s.a.");
+    session().InformantAddress = QStringLiteral("Av. O'Higgins 1234");
+    const CabeceraFormulario original{30712345671.0, QStringLiteral("2024"), 0};
+    const QStringList formulas =
+        FormulasDelFormulario(original, {3, 25, 1234567.5}, QStringLiteral("  F0839.B64 "),
+                              QStringLiteral("0100000"), QStringLiteral("versión 1.00"));
+    EXPECT_EQ(formulas,
+              (QStringList{
+                  "CuitInformante='30-71234567-1'",
+                  "NroVerificador='0012345678'",
+                  "PeriodoInformado='2024'",
+                  "Secuencia='ORIGINAL'",
+                  "Version='0100000'",
+                  "ApellidoyNombres=' Apellido y Nombre o Denominación: LOTERÍA D''AMBROSIO S.A.'",
+                  "Domicilio=' Domicilio Fiscal: AV. O''HIGGINS 1234'",
+                  "Registro2='3'",
+                  "Registro3='25'",
+                  "Registro5='30'",
+                  "Descripcion1='Total de Comisiones Abonadas '",
+                  "Contenido1='1.234.567,50'",
+                  "Descripcion3='Nombre del archivo generado: F0839.B64'",
+              }));
+
+    const CabeceraFormulario rectificativa{30712345671.0, QStringLiteral("2024"), 1};
+    session().PeriodNoMovements = QStringLiteral("S");
+    const QStringList sinMovimientos =
+        FormulasDelFormulario(rectificativa, {0, 0, 0}, QStringLiteral("F.B64"),
+                              QStringLiteral("0100000"), QStringLiteral("versión 1.00 BETA "));
+    EXPECT_EQ(sinMovimientos[3], QStringLiteral("Secuencia='RECTIFICATIVA Nº 01'"));
+    EXPECT_EQ(sinMovimientos[4], QStringLiteral("Version='BETA 0100000'"));
+    EXPECT_EQ(sinMovimientos.mid(7, 3),
+              (QStringList{"Registro2='0'", "Registro3='0'", "Registro5='2'"}));
+    EXPECT_EQ(sinMovimientos[11], QStringLiteral("Contenido1='*** SIN MOVIMIENTOS ***'"));
+}
+
+TEST_F(ImprimeFormTest, PrintsTheFormOnceAndLeavesTheEngineClear) {
+    grabo(0);
+    ImprimeForm(QStringLiteral("0012345678F0839.B64"), {2, 5, 1500});
+    EXPECT_TRUE(ui.boxes().isEmpty()) << ui.texts().join(u'|').toStdString();
+    ASSERT_EQ(ui.printedDocuments().size(), 1);
+    const PrintedDocument& printed = ui.printedDocuments().first();
+    EXPECT_EQ(printed.copies, 1);
+    ASSERT_EQ(printed.pages.size(), 1);
+    const QStringList texts = textosDe(printed.pages.first());
+    for (const char* expected :
+         {"30-71234567-1", "2024", "ORIGINAL", "0012345678", "2", "5", "9", "1,500.00",
+          "Nombre del archivo generado: 0012345678F0839.B64", "Total de Comisiones Abonadas "})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    for (int slot = 0; slot < ReportEngine::FormulaSlots; ++slot)
+        EXPECT_TRUE(engine.Formula(slot).isEmpty()) << slot;
+    EXPECT_EQ(engine.Destination(), ReportEngine::Ventana);
+    EXPECT_EQ(engine.ReportFile(), reporte(QStringLiteral("F0839.Rpt")));
+}
+
+TEST_F(ImprimeFormTest, AFailedRunShowsTheEnginesNumberAndTextAndNoHeaderPrintsNothing) {
+    ImprimeForm(QStringLiteral("F.B64"), {1, 1, 1});
+    EXPECT_TRUE(ui.printedDocuments().isEmpty());
+    EXPECT_TRUE(ui.boxes().isEmpty());
+
+    grabo(1);
+    ASSERT_TRUE(QFile::remove(reporte(QStringLiteral("F0839.Rpt"))));
+    ImprimeForm(QStringLiteral("F.B64"), {1, 1, 1});
+    EXPECT_EQ(ui.texts(), QStringList{"20504 - Ha especificado un informe que no existe."});
+    EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(engine.Formula(0).isEmpty());
+    EXPECT_EQ(engine.Destination(), ReportEngine::Ventana);
+}

@@ -1,0 +1,310 @@
+#include "reports/CodigosReporte.h"
+#include "reports/DefinicionReporte.h"
+#include "reports/FormulasReporte.h"
+#include "reports/InformeArmado.h"
+#include "reports/Listados.h"
+#include "reports/ReportEngine.h"
+
+#include "app/session/SessionContext.h"
+#include "data/Connections.h"
+#include "filing/tblErrores.h"
+
+#include "MotorDePrueba.h"
+#include "support/PeriodoDePrueba.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace sorteval;
+using namespace sorteval::test;
+
+namespace {
+
+class ReportEngineTest : public MotorDePrueba {
+protected:
+    ReportEngineTest() {
+        VacioErrores();
+        engine.setReportFile(reporte(QStringLiteral("reporteerrores.rpt")));
+        engine.setFormula(0, QStringLiteral("NombreSistema = 'Sorteval '"));
+        engine.setFormula(1, QStringLiteral("TituloReporte = 'Errores de l''archivo'"));
+    }
+
+    // Enough errors for two full pages and three rows on a third.
+    int llenoErrores() {
+        const LecturaDefinicion read = LeoDefinicion(reporte(QStringLiteral("reporteerrores.rpt")));
+        const int perPage = read.definicion->rowsPerPage();
+        for (int row = 1; row <= 2 * perPage + 3; ++row)
+            GraboError(row, QStringLiteral("FALLA DEL REGISTRO %1").arg(row));
+        return perPage;
+    }
+
+    QString escribo(const QString& name, const QByteArray& content) {
+        QFile file(reporte(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    }
+};
+
+// Counts runs into a preview and can start another run from inside one.
+class PreviewDePrueba : public ReportPreview {
+public:
+    void showReport(std::shared_ptr<const InformeArmado> report, const QString&,
+                    const QRect&) override {
+        shown = std::move(report);
+        if (during)
+            during();
+    }
+    std::shared_ptr<const InformeArmado> shown;
+    std::function<void()> during;
+};
+
+} // namespace
+
+TEST_F(ReportEngineTest, EachCauseGivesItsCodeAndText) {
+    PreviewDePrueba preview;
+    engine.setPreviewParent(&preview);
+    struct Case {
+        const char* cause;
+        std::function<void()> arrange;
+        int code;
+    };
+    const Case cases[] = {
+        {"report file missing",
+         [&] { engine.setReportFile(reporte(QStringLiteral("NoExiste.Rpt"))); },
+         CodigoReporte::ReporteInexistente},
+        // Open works, reading fails: a file without a read operation.
+        {"report file unreadable",
+         [&] { engine.setReportFile(QStringLiteral("/proc/self/clear_refs")); },
+         CodigoReporte::NoSePudoAbrir},
+        {"report file not JSON",
+         [&] { engine.setReportFile(escribo(QStringLiteral("roto.rpt"), "{ \"page\": ")); },
+         CodigoReporte::ArchivoIncorrecto},
+        {"template names an unknown value",
+         [&] {
+             engine.setReportFile(escribo(QStringLiteral("raro.rpt"),
+                                          R"({"items": [{"text": "{Nadie}", "width": 10}]})"));
+         },
+         CodigoReporte::ArchivoIncorrecto},
+        {"column without width",
+         [&] {
+             engine.setReportFile(escribo(
+                 QStringLiteral("columna.rpt"),
+                 R"({"rows": {"source": "tblErrores", "columns": [{"field": "DESC_ERR"}]}})"));
+         },
+         CodigoReporte::ArchivoIncorrecto},
+        {"source is not a plain name",
+         [&] {
+             engine.setReportFile(escribo(
+                 QStringLiteral("fuente.rpt"),
+                 R"({"rows": {"source": "tblErrores; DROP TABLE Cabecera", "columns": [{"field": "DESC_ERR", "width": 20}]}})"));
+         },
+         CodigoReporte::ArchivoIncorrecto},
+        {"formula the report does not declare",
+         [&] { engine.setFormula(2, QStringLiteral("Otra='x'")); },
+         CodigoReporte::FormulaDesconocida},
+        {"formula slot out of range",
+         [&] { engine.setFormula(26, QStringLiteral("TituloReporte='x'")); },
+         CodigoReporte::FormulaDesconocida},
+        {"literal never closed",
+         [&] { engine.setFormula(1, QStringLiteral("TituloReporte='l'archivo'")); },
+         CodigoReporte::FormulaMalEscrita},
+        {"selection formula",
+         [&] { engine.setSelectionFormula(QStringLiteral("{tblErrores.NREG_ERR} = 1")); },
+         CodigoReporte::FormulaMalEscrita},
+        {"wrong password", [&] { engine.setConnectText(QStringLiteral(";PWD=otra")); },
+         CodigoReporte::ContrasenaIncorrecta},
+        {"table missing", [&] { LocalDatabase().execute(QStringLiteral("DROP TABLE tblErrores")); },
+         CodigoReporte::TablaInexistente},
+        {"data file slot other than 0", [&] { engine.setDataFile(1, reporte(LocalDatabaseFile)); },
+         CodigoReporte::ArchivoDeDatosFueraDeRango},
+        {"destination unknown", [&] { engine.setDestination(3); }, CodigoReporte::DestinoInvalido},
+        {"preview without window", [&] { engine.setPreviewParent(nullptr); },
+         CodigoReporte::VentanaInvalida},
+        {"no print queue",
+         [&] {
+             ui.setNoPrinter(true);
+             engine.setDestination(ReportEngine::Impresora);
+         },
+         CodigoReporte::SinImpresora},
+        {"PDF in a folder that does not exist",
+         [&] {
+             engine.setDestination(ReportEngine::Archivo);
+             engine.setPrintFileName(inst.root() + QStringLiteral("no/hay/carpeta.pdf"));
+         },
+         CodigoReporte::ErrorAlEscribirArchivo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        VacioErrores();
+        engine.setReportFile(reporte(QStringLiteral("reporteerrores.rpt")));
+        engine.setConnectText(config().connectText());
+        engine.setDestination(ReportEngine::Ventana);
+        engine.setPreviewParent(&preview);
+        engine.setSelectionFormula(QString());
+        engine.setFormula(2, QString());
+        engine.setFormula(1, QStringLiteral("TituloReporte = 'Errores'"));
+        ui.setNoPrinter(false);
+        ASSERT_EQ(engine.RunReport(), 0);
+
+        c.arrange();
+        EXPECT_EQ(engine.RunReport(), c.code);
+        EXPECT_EQ(engine.LastErrorNumber(), c.code);
+        EXPECT_EQ(engine.LastErrorText(), textoErrorReporte(c.code));
+        EXPECT_FALSE(engine.LastErrorText().isEmpty());
+    }
+}
+
+TEST_F(ReportEngineTest, ARunWhileAnotherIsProducingIsRefused) {
+    llenoErrores();
+    int nested = 0;
+    ui.onPagePrinted([&](int page) {
+        if (page == 1)
+            nested = engine.RunReport();
+    });
+    engine.setDestination(ReportEngine::Impresora);
+    EXPECT_EQ(engine.RunReport(), 0);
+    EXPECT_EQ(nested, CodigoReporte::ImprimiendoOtroTrabajo);
+
+    PreviewDePrueba preview;
+    preview.during = [&] { nested = engine.RunReport(); };
+    engine.setPreviewParent(&preview);
+    engine.setDestination(ReportEngine::Ventana);
+    EXPECT_EQ(engine.RunReport(), 0);
+    EXPECT_EQ(nested, CodigoReporte::TrabajoYaIniciado);
+    EXPECT_FALSE(engine.running());
+}
+
+TEST_F(ReportEngineTest, ListingPagesRepeatTheirHeadingsAndNeverSplitARow) {
+    const int perPage = llenoErrores();
+    engine.setDestination(ReportEngine::Impresora);
+    engine.setPrinterCopies(2);
+    ASSERT_EQ(engine.RunReport(), 0);
+
+    ASSERT_EQ(ui.printedDocuments().size(), 1);
+    const PrintedDocument& printed = ui.printedDocuments().first();
+    EXPECT_TRUE(printed.ended);
+    EXPECT_EQ(printed.copies, 2);
+    EXPECT_EQ(printed.pageSize, QSizeF(210, 297));
+    ASSERT_EQ(printed.pages.size(), 3);
+    QStringList records;
+    for (qsizetype index = 0; index < printed.pages.size(); ++index) {
+        SCOPED_TRACE(index);
+        const DrawnPage& page = printed.pages[index];
+        const QStringList texts = textosDe(page);
+        for (const char* furniture : {"Sorteval ", "14/03/2025", "Errores de l'archivo", "Registro",
+                                      "Descripción del error"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(furniture))) << furniture;
+        EXPECT_TRUE(texts.contains(QStringLiteral("Total de errores: %1").arg(2 * perPage + 3)));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Página %1 de 3").arg(index + 1)));
+        double footerTop = 297;
+        for (const PageText& text : page.texts) {
+            if (text.text.startsWith(QLatin1String("Página")))
+                footerTop = text.box.top();
+        }
+        for (const PageText& text : page.texts) {
+            if (text.text.startsWith(QLatin1String("FALLA DEL REGISTRO"))) {
+                EXPECT_LE(text.box.bottom(), footerTop) << text.text.toStdString();
+            }
+        }
+        const qsizetype rows =
+            texts.filter(QRegularExpression(QStringLiteral("^FALLA DEL REGISTRO"))).size();
+        EXPECT_EQ(rows, index < 2 ? perPage : 3);
+        for (const QString& text : texts.filter(QRegularExpression(QStringLiteral("^\\d+$"))))
+            records << text;
+    }
+    QStringList expected;
+    for (int row = 1; row <= 2 * perPage + 3; ++row)
+        expected << QString::number(row);
+    EXPECT_EQ(records, expected);
+}
+
+TEST_F(ReportEngineTest, PreviewReadsEachPageAsPrintedAndAnEmptyListingHasOnePage) {
+    PreviewDePrueba preview;
+    engine.setPreviewParent(&preview);
+    ASSERT_EQ(engine.RunReport(), 0);
+    ASSERT_TRUE(preview.shown);
+    EXPECT_EQ(preview.shown->pageCount(), 1);
+    EXPECT_TRUE(textosDe(preview.shown->page(0)).contains(QStringLiteral("Total de errores: 0")));
+
+    llenoErrores();
+    ASSERT_EQ(engine.RunReport(), 0);
+    engine.setDestination(ReportEngine::Impresora);
+    ASSERT_EQ(engine.RunReport(), 0);
+    const QList<DrawnPage>& printed = ui.printedDocuments().first().pages;
+    ASSERT_EQ(preview.shown->pageCount(), printed.size());
+    for (int index : {2, 0, 1})
+        EXPECT_EQ(textosDe(preview.shown->page(index)), textosDe(printed[index])) << index;
+}
+
+TEST_F(ReportEngineTest, PdfHoldsTheListingsTextWithItsFontsEmbedded) {
+    llenoErrores();
+    const QString pdf = inst.root() + QStringLiteral("errores.pdf");
+    engine.setDestination(ReportEngine::Archivo);
+    engine.setPrintFileName(pdf);
+    ASSERT_EQ(engine.RunReport(), 0);
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished()) << "pdftotext (poppler-utils) is needed";
+    const QString read = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"Errores de l'archivo", "Página 1 de 3", "Página 3 de 3",
+                                 "FALLA DEL REGISTRO 1", "Descripción del error"})
+        EXPECT_TRUE(read.contains(QString::fromUtf8(expected))) << expected;
+
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished());
+    const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split(u'\n');
+    const QStringList fontLines = lines.mid(2).filter(QRegularExpression(QStringLiteral("\\S")));
+    ASSERT_FALSE(fontLines.isEmpty());
+    for (const QString& line : fontLines)
+        EXPECT_TRUE(line.contains(QRegularExpression(
+            QStringLiteral("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"))))
+            << line.toStdString();
+}
+
+TEST(LeoDefinicion, EveryShippedReportReads) {
+    for (const char* name :
+         {"reporteerrores.rpt", "Obligados.Rpt", "Comisiones.Rpt", "F0839.Rpt"}) {
+        SCOPED_TRACE(name);
+        const LecturaDefinicion read =
+            LeoDefinicion(TestInstallation::demoAppFolder() + QString::fromUtf8(name));
+        ASSERT_TRUE(read.definicion.has_value());
+        EXPECT_EQ(read.definicion->hasRows(), QLatin1String(name) != QLatin1String("F0839.Rpt"));
+        double width = 0;
+        for (const ColumnaReporte& column : read.definicion->columns)
+            width += column.width;
+        EXPECT_LE(width, read.definicion->printable().width());
+    }
+}
+
+TEST_F(ReportEngineTest, CommissionsListingShowsEachColumnInItsFormat) {
+    EligoPeriodo(QStringLiteral("2024"));
+    InsertoComision(QStringLiteral("2024"), QStringLiteral("20111111112"), QStringLiteral("202401"),
+                    5, 1234567.5);
+    InsertoComision(QStringLiteral("2024"), QStringLiteral("20111111112"), QStringLiteral("202401"),
+                    12, 0.5);
+    const DatosListado listado = datosDeListado(TipoListado::Comisiones, QStringLiteral("2024"));
+    ArmoTablaDeListado(LocalDatabase(), listado, session().PeriodFilter);
+    engine.setReportFile(reporte(listado.pReporte));
+    engine.setFormula(1, QStringLiteral("TituloReporte = ") +
+                             LiteralDeFormula(listado.pTituloReporte));
+    engine.setDestination(ReportEngine::Impresora);
+    ASSERT_EQ(engine.RunReport(), 0);
+    const QStringList texts = textosDe(ui.printedDocuments().first().pages.first());
+    const qsizetype first = texts.indexOf(QStringLiteral("Importe")) + 1;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(texts.mid(first), (QStringList{"20-11111111-2", "202401", "005", "1,234,567.50",
+                                             "20-11111111-2", "202401", "012", "0.50"}));
+    for (const char* expected :
+         {"DETALLE DE LAS COMISIONES ABONADAS DEL PERIODO 2024", "CUIT del agente", "Mes de pago",
+          "Código de juego", "Comisiones: 2", "Página 1 de 1"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+}

@@ -1,0 +1,267 @@
+#include "reports/ui/FrmListado.h"
+#include "reports/ui/MuestroErrores.h"
+#include "reports/ui/MuestroListado.h"
+#include "reports/ui/VistaPrevia.h"
+
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
+#include "data/Connections.h"
+#include "filing/tblErrores.h"
+#include "reports/CodigosReporte.h"
+#include "reports/InformeArmado.h"
+#include "reports/mdlReportes.h"
+
+#include "../MotorDePrueba.h"
+#include "support/ConVisor.h"
+#include "support/PeriodoDePrueba.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace sorteval;
+using namespace sorteval::test;
+
+namespace {
+
+QToolButton* boton(FrmListado& viewer, const char* name) {
+    return viewer.findChild<QToolButton*>(QLatin1String(name));
+}
+
+QString paginaMostrada(FrmListado& viewer) {
+    return viewer.findChild<QLabel*>(QStringLiteral("lblPagina"))->text();
+}
+
+class FrmListadoTest : public MotorDePrueba {
+protected:
+    FrmListadoTest() { VacioErrores(); }
+};
+
+} // namespace
+
+TEST_F(FrmListadoTest, ErrorListingWarnsThenShowsItsCaptionHeadingAndCount) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/datos/l'archivo.txt", "Listado de errores de importación"},
+        {"", "Listado de errores de generación"},
+    };
+    GraboError(7, QStringLiteral("CUIT INVÁLIDO"));
+    for (const auto& [archivo, caption] : cases) {
+        SCOPED_TRACE(caption);
+        ui.clear();
+        QStringList texts;
+        QString title;
+        bool exportShown = false;
+        QSize size;
+        int stripWidth = 0;
+        int previewWidth = 0;
+        ASSERT_TRUE(conVisor(
+            [&] { MuestroErrores(QString::fromUtf8(archivo)); },
+            [&](FrmListado& viewer) {
+                title = viewer.windowTitle();
+                texts = textosDe(viewer.preview()->report()->page(0));
+                exportShown = boton(viewer, "BtnExportar")->isVisible();
+                size = viewer.size();
+                stripWidth = viewer.findChild<QWidget*>(QStringLiteral("Pintura1"))->width();
+                previewWidth = viewer.preview()->width();
+            }));
+        ASSERT_FALSE(ui.boxes().isEmpty());
+        EXPECT_EQ(ui.boxes().first().title, QStringLiteral("ADVERTENCIA"));
+        EXPECT_EQ(ui.boxes().first().text,
+                  QStringLiteral("Se va proceder a visualizar el reporte ") +
+                      QString::fromUtf8(caption));
+        EXPECT_EQ(ui.boxes().size(), 1);
+        EXPECT_EQ(title, QString::fromUtf8(caption));
+        EXPECT_TRUE(texts.contains(TitulosDeErrores(QString::fromUtf8(archivo)).pTituloReporte));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Total de errores: 1")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("CUIT INVÁLIDO")));
+        EXPECT_TRUE(exportShown);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_EQ(size, QSize(int(screen.width() * 0.9), int(screen.height() * 0.9)));
+        EXPECT_EQ(stripWidth, FrmListado::StripWidth);
+        EXPECT_EQ(previewWidth, size.width() - FrmListado::StripWidth);
+        EXPECT_TRUE(engine.Formula(0).isEmpty());
+        EXPECT_TRUE(engine.Formula(1).isEmpty());
+    }
+}
+
+TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
+    for (int row = 1; row <= 120; ++row)
+        GraboError(row, QStringLiteral("FALLA %1").arg(row));
+    QStringList shown;
+    bool stillOpen = false;
+    QString before;
+    QString after;
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) {
+                             shown = textosDe(viewer.preview()->report()->page(0));
+                             QTest::keyClick(viewer.preview(), Qt::Key_PageDown);
+                             before = paginaMostrada(viewer);
+                             boton(viewer, "BtnImprimir")->click();
+                             stillOpen = viewer.isVisible();
+                             // Zoomed out, the last page is whole in view below the one
+                             // above it.
+                             for (int step = 0; step < 4; ++step)
+                                 QTest::keyClick(viewer.preview(), Qt::Key_Minus);
+                             QTest::keyClick(viewer.preview(), Qt::Key_End);
+                             after = paginaMostrada(viewer);
+                         }));
+    // Each run shows the wait text while it works and the idle text after it.
+    const QStringList status = ui.statusTexts();
+    EXPECT_GE(status.count(statusText(1)), 2);
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last(), statusText(2));
+    EXPECT_FALSE(ui.busy());
+    EXPECT_EQ(before, QStringLiteral("Página 2 de 3"));
+    EXPECT_EQ(after, QStringLiteral("Página 3 de 3"));
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(ui.printedDocuments().size(), 1);
+    EXPECT_EQ(textosDe(ui.printedDocuments().first().pages.first()), shown);
+    EXPECT_EQ(ui.boxes().size(), 1);
+}
+
+TEST_F(FrmListadoTest, PrintGoesToTheQueueTheUserPicks) {
+    const std::pair<std::optional<QString>, const char*> cases[] = {
+        {QString(), ""}, {QStringLiteral("Oficina"), "Oficina"}, {std::nullopt, nullptr}};
+    for (const auto& [choice, queue] : cases) {
+        SCOPED_TRACE(queue ? queue : "cancelled");
+        ui.scriptPrintQueue(choice);
+        const qsizetype before = ui.printedDocuments().size();
+        ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                             [&](FrmListado& viewer) { boton(viewer, "BtnImprimir")->click(); }));
+        if (!queue) {
+            EXPECT_EQ(ui.printedDocuments().size(), before);
+        } else {
+            ASSERT_EQ(ui.printedDocuments().size(), before + 1);
+            EXPECT_EQ(ui.printedDocuments().last().queue, QString::fromUtf8(queue));
+        }
+    }
+}
+
+TEST_F(FrmListadoTest, WithoutPrinterTheUserIsOfferedThePdf) {
+    ui.setNoPrinter(true);
+    ui.scriptReplies({Reply::Yes});
+    const QString pdf = inst.root() + QStringLiteral("listado");
+    ui.scriptSaveFiles({pdf});
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) { boton(viewer, "BtnImprimir")->click(); }));
+    ASSERT_GE(ui.boxes().size(), 4);
+    EXPECT_EQ(ui.boxes()[1].text, textoErrorReporte(CodigoReporte::SinImpresora));
+    EXPECT_EQ(ui.boxes()[2].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(QFile::exists(pdf + QStringLiteral(".pdf")));
+    EXPECT_EQ(ui.boxes()[3].text,
+              QStringLiteral("El reporte se guardó en ") + pdf + QStringLiteral(".pdf"));
+}
+
+TEST_F(FrmListadoTest, ExitIsRefusedWhileTheReportIsBeingProduced) {
+    for (int row = 1; row <= 120; ++row)
+        GraboError(row, QStringLiteral("FALLA %1").arg(row));
+    bool openAfterExit = false;
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) {
+                             ui.onPagePrinted([&](int page) {
+                                 if (page == 1) {
+                                     boton(viewer, "BtnSalir")->click();
+                                     openAfterExit = viewer.isVisible();
+                                 }
+                             });
+                             boton(viewer, "BtnImprimir")->click();
+                             ui.onPagePrinted(nullptr);
+                         }));
+    EXPECT_TRUE(openAfterExit);
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral(
+        "No puede salir de esta pantalla hasta que no se termine de generar el reporte.")));
+}
+
+TEST_F(FrmListadoTest, ExportWritesTheErrorsWhereTheUserChose) {
+    GraboError(4, QStringLiteral("AÑO INVÁLIDO"));
+    const QString csv = inst.root() + QStringLiteral("errores.csv");
+    ui.scriptSaveFiles({csv});
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) { boton(viewer, "BtnExportar")->click(); }));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QStringLiteral("Registro;Descripción\r\n4;AÑO INVÁLIDO\r\n"));
+}
+
+TEST_F(FrmListadoTest, ListingsOfAnEmptyPeriodShowTheirMessageAndNoViewer) {
+    EligoPeriodo(QStringLiteral("2024"));
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, "
+                                           "Denominacion) VALUES (?, '2024', 20111111112, 'UNO')"),
+                            {session().InformantCuit});
+    struct Case {
+        TipoListado tipo;
+        const char* message; // "" opens the viewer
+    };
+    const Case cases[] = {
+        {TipoListado::Comisiones, "Aún no ha ingresado las Comisiones Abonadas para el período."},
+        {TipoListado::SujetosInformados, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ui.clear();
+        QString title;
+        const bool opened = conVisor([&] { MuestroListado(c.tipo); },
+                                     [&](FrmListado& viewer) { title = viewer.windowTitle(); });
+        EXPECT_EQ(opened, *c.message == '\0');
+        if (!opened) {
+            EXPECT_EQ(ui.texts(), QStringList{QString::fromUtf8(c.message)});
+        } else {
+            EXPECT_EQ(title, QStringLiteral("Detalle de los Sujetos Informados"));
+        }
+    }
+    LocalDatabase().execute(QStringLiteral("DELETE FROM Obligados"));
+    ui.clear();
+    EXPECT_FALSE(
+        conVisor([&] { MuestroListado(TipoListado::SujetosInformados); }, [](FrmListado&) {}));
+    EXPECT_EQ(ui.texts(), QStringList{"Aún no ha cargado Sujetos Informados para el período."});
+}
+
+// Also the README's picture: with SORTEVAL_PICTURE naming a file, the viewer is saved there.
+TEST_F(FrmListadoTest, SubjectsListingShowsWholeInTheViewer) {
+    EligoPeriodo(QStringLiteral("2024"));
+    const char* const nombres[] = {"AGENCIA LA FORTUNA",      "QUINIELERIA EL TREBOL",
+                                   "LOTERIAS DEL CENTRO SRL", "LA ESQUINA DE LA SUERTE",
+                                   "AGENCIA OFICIAL 1520",    "EL GATO NEGRO"};
+    const char* const calles[] = {"AV. RIVADAVIA",  "SAN MARTIN", "BELGRANO",
+                                  "AV. CORRIENTES", "MITRE",      "SARMIENTO"};
+    for (int agent = 0; agent < 60; ++agent)
+        LocalDatabase().execute(
+            QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, Denominacion, "
+                           "Calle, NroPuerta, CodigoPostal, Localidad, Provincia) VALUES (?, "
+                           "'2024', ?, ?, ?, ?, 'C1406ABC', 'CIUDAD DE BUENOS AIRES', ?)"),
+            {session().InformantCuit, 20100000000.0 + agent * 1000003.0,
+             QStringLiteral("%1 %2").arg(QString::fromUtf8(nombres[agent % 6])).arg(agent + 1),
+             QString::fromUtf8(calles[agent % 6]), QString::number(100 + 37 * agent), agent % 24});
+    QString page;
+    QStringList texts;
+    QStringList outside;
+    ASSERT_TRUE(
+        conVisor([&] { MuestroListado(TipoListado::SujetosInformados); },
+                 [&](FrmListado& viewer) {
+                     page = paginaMostrada(viewer);
+                     texts = textosDe(viewer.preview()->report()->page(0));
+                     const QWidget* strip = viewer.findChild<QWidget*>(QStringLiteral("Pintura1"));
+                     for (const char* name : {"BtnImprimir", "BtnPdf", "BtnSalir"}) {
+                         const QToolButton* button = boton(viewer, name);
+                         if (!button->isVisible() || !strip->rect().contains(button->geometry()))
+                             outside << QLatin1String(name);
+                     }
+                     if (const QString picture = qEnvironmentVariable("SORTEVAL_PICTURE");
+                         !picture.isEmpty()) {
+                         EXPECT_TRUE(viewer.grab().save(picture)) << picture.toStdString();
+                     }
+                 }));
+    EXPECT_EQ(page, QStringLiteral("Página 1 de 2"));
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
+    for (const char* expected :
+         {"DETALLE DE LOS SUJETOS INFORMADOS DEL PERIODO 2024", "CUIT",
+          "Apellido y nombre o denominación", "20-10000000-0", "Sujetos informados: 60"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+}
