@@ -15,8 +15,8 @@ bool EstaVacio(const QVariant& value);
 // The items LlenoCombo puts in a list: the first column alone for a one-column row, else the
 // first column, "-" and the second. Runs on TablesDatabase().
 QStringList comboItems(const QString& select);
-// A new empty table of LocalDatabase() with the fields of the source; an existing target is
-// dropped first.
+// A new empty table of LocalDatabase() with the fields of the source (types and defaults); an
+// existing target is dropped first.
 void CopioEstructura(const QString& source, const QString& target);
 
 } // namespace sorteval
