@@ -11,6 +11,7 @@ namespace sorteval {
 // program was first written for, so that callers read as the rules do.
 namespace DbErrorNumber {
 constexpr int TableExists = 3010;
+constexpr int NoCurrentRecord = 3021;
 constexpr int DuplicateKey = 3022;
 constexpr int FileNotFound = 3024;
 constexpr int WrongPassword = 3031;
