@@ -40,15 +40,16 @@ void CopioFilas(Database& local) {
 // A row is present when both its positions are given and above zero; the message of the first
 // that is not, Desde before Hasta, or an empty text.
 QString faltaPosicion(const FilaDisenio& fila) {
-    if (entero(fila.desde) <= 0)
+    if (wholeNumber(fila.desde) <= 0)
         return QStringLiteral("La posición DESDE no puede estar vacía o en cero.");
-    if (entero(fila.hasta) <= 0)
+    if (wholeNumber(fila.hasta) <= 0)
         return QStringLiteral("La posición HASTA no puede estar vacía o en cero.");
     return QString();
 }
 
 bool seSuperponen(const FilaDisenio& a, const FilaDisenio& b) {
-    return entero(a.desde) <= entero(b.hasta) && entero(b.desde) <= entero(a.hasta);
+    return wholeNumber(a.desde) <= wholeNumber(b.hasta) &&
+           wholeNumber(b.desde) <= wholeNumber(a.hasta);
 }
 
 // The first fault of the layout, or an empty text.
@@ -70,7 +71,7 @@ QString primeraFalla(const QList<FilaDisenio>& filas) {
 
 } // namespace
 
-int entero(const QString& texto) {
+int wholeNumber(const QString& texto) {
     bool ok = false;
     const int numero = texto.trimmed().toInt(&ok);
     return ok ? numero : 0;

@@ -6,7 +6,7 @@
 namespace sorteval {
 
 // One field of an import record as the layout table holds it: positions and lengths are whole
-// numbers kept as text, read with entero().
+// numbers kept as text, read with wholeNumber().
 struct FilaDisenio {
     QString orden;
     QString descripcion;
@@ -24,7 +24,7 @@ inline const QString Comisiones = QStringLiteral("3");
 } // namespace TipoRegistro
 
 // A layout value as a whole number; 0 when it is empty or not a number.
-int entero(const QString& texto);
+int wholeNumber(const QString& texto);
 
 // Rebuilds the local DisenioImportacion of LocalDatabase() from TablesDatabase(), rows in
 // ascending Orden. A step that fails is skipped and nothing is reported: a missing source

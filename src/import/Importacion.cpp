@@ -31,8 +31,8 @@ FinImportacion ControloArchivo(const QString& txtArchivo, const PedidoImportacio
         if (!ControloDisenio(filas))
             return FinImportacion::Detenido;
         for (const FilaDisenio& fila : filas) {
-            pasada.nDesde.append(entero(fila.desde));
-            pasada.nLongitud.append(entero(fila.longitud));
+            pasada.nDesde.append(wholeNumber(fila.desde));
+            pasada.nLongitud.append(wholeNumber(fila.longitud));
             nLargo += pasada.nLongitud.last();
         }
         double nroRegistro = 1;

@@ -235,7 +235,7 @@ void corto(const QString& linea, const PasadaArchivo& pasada, QList<QString>& ca
 
 // The lines of the file; true when one of them failed.
 bool pasoLineas(LectorLineas& lector, double& nroRegistro, int nLargo, const PasadaArchivo& pasada,
-                Carga& carga, Avisador& avisador) {
+                Carga& carga, Avisador& avisador, ErrorRows& errores) {
     const qsizetype cantidad = pasada.pTreg == TipoRegistro::Sujetos ? 13 : 4;
     QList<QString> campos(cantidad);
     bool nError = false;
@@ -245,7 +245,7 @@ bool pasoLineas(LectorLineas& lector, double& nroRegistro, int nLargo, const Pas
         const qsizetype largo = lector.caracteres();
         avisador.linea(nroRegistro, largo);
         if (largo < nLargo) {
-            GraboError(nroRegistro, DisenioErroneo);
+            errores.add(nroRegistro, DisenioErroneo);
             nError = true;
         } else {
             corto(linea, pasada, campos);
@@ -293,10 +293,9 @@ bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
         const std::unique_ptr<Carga> carga = cargaDelTipo(pasada.pTreg);
         Avisador avisador(pasada.avance, examen.tamanio);
         LectorLineas lector(txtArchivo, examen);
-        if (!pasoLineas(lector, nroRegistro, nLargo, pasada, *carga, avisador)) {
-            ErrorRows errores;
+        ErrorRows errores;
+        if (!pasoLineas(lector, nroRegistro, nLargo, pasada, *carga, avisador, errores))
             carga->revisoArchivo(errores, pasada.agrega);
-        }
         unidad.commit();
         avisador.fin(nroRegistro - 1);
         return true;
