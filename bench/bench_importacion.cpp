@@ -1,8 +1,8 @@
 // Times the import of a subjects file and of a commissions file through the code the import
 // window runs (file check, file-wide stages, move into the period), against the sqlcipher
 // shell's .import of the same commission rows as csv into the same kind of encrypted file:
-// bench_importacion [commission lines] [subjects]. The reference tables and the password are
-// the demo installation's. Without the shell (Debian package sqlcipher) only the import runs.
+// bench_importacion [commission lines] [subjects] [rounds]. The reference tables and the password
+// are the demo installation's. Without the shell (Debian package sqlcipher) only the import runs.
 
 #include "SqlcipherShell.h"
 
@@ -23,6 +23,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace sorteval {
@@ -154,50 +155,89 @@ QString report(const QString& what, qint64 lines, double seconds, int repaints) 
         .arg(repaints);
 }
 
-int run(qint64 lines, qint64 subjects) {
-    QTemporaryDir dir;
-    const QString app = dir.filePath(QStringLiteral("Sorteval/"));
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Timings {
+    std::vector<double> subjects;
+    std::vector<double> commissions;
+    std::vector<double> shell;
+};
+
+// Both imports on a fresh installation, each stopping the bench unless it stored its file.
+void importBoth(const QString& app, const QString& subjectsFile, qint64 subjects,
+                const QString& commissionsFile, qint64 lines, Timings& timings) {
+    QDir(app).removeRecursively();
     QDir().mkpath(app);
     installDemo(app);
+    int repaints = 0;
+    timings.subjects.push_back(importSeconds(QStringLiteral("2"), subjectsFile, repaints));
+    out() << report(QStringLiteral("subjects import   "), subjects, timings.subjects.back(),
+                    repaints)
+          << Qt::endl;
+    repaints = 0;
+    timings.commissions.push_back(importSeconds(QStringLiteral("3"), commissionsFile, repaints));
+    out() << report(QStringLiteral("commissions import"), lines, timings.commissions.back(),
+                    repaints)
+          << Qt::endl;
+    if (rowsOf(QStringLiteral("Comisiones")) != lines ||
+        rowsOf(QStringLiteral("Obligados")) != subjects)
+        qFatal("the import stored another number of rows");
+    LocalDatabase().close();
+    TablesDatabase().close();
+}
+
+void loadBare(const QString& shell, const QString& folder, const QString& csv, qint64 lines,
+              Timings& timings) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    session().AppFolder = folder;
+    CreoBaseDeDatos();
+    timings.shell.push_back(bench::shellImportSeconds(shell, folder + QStringLiteral("DALMOR.MDB"),
+                                                      config().databasePassword(), csv,
+                                                      QStringLiteral("Comisiones")));
+    out() << report(QStringLiteral("shell .import     "), lines, timings.shell.back(), 0)
+          << Qt::endl;
+}
+
+int run(qint64 lines, qint64 subjects, int rounds) {
+    QTemporaryDir dir;
     const std::vector<qint64> cuits = agents(subjects);
     const QString subjectsFile = dir.filePath(QStringLiteral("sujetos.txt"));
     const QString commissionsFile = dir.filePath(QStringLiteral("comisiones.txt"));
     const QString csv = dir.filePath(QStringLiteral("comisiones.csv"));
     writeSubjects(subjectsFile, cuits);
     writeCommissions(commissionsFile, csv, lines, cuits);
-
-    int repaints = 0;
-    const double subjectsSeconds = importSeconds(QStringLiteral("2"), subjectsFile, repaints);
-    out() << report(QStringLiteral("subjects import   "), subjects, subjectsSeconds, repaints)
-          << Qt::endl;
-    repaints = 0;
-    const double importedSeconds = importSeconds(QStringLiteral("3"), commissionsFile, repaints);
-    out() << report(QStringLiteral("commissions import"), lines, importedSeconds, repaints)
-          << Qt::endl;
-    out() << "stored: " << rowsOf(QStringLiteral("Obligados")) << " subjects, "
-          << rowsOf(QStringLiteral("Comisiones")) << " commissions" << Qt::endl;
-    if (rowsOf(QStringLiteral("Comisiones")) != lines)
-        qFatal("the import stored another number of rows");
-    out() << "peak memory: " << peakMegabytes() << " MB (goal: under 150 MB)" << Qt::endl;
-
     const QString shell = bench::sqlcipherShell();
-    if (shell.isEmpty()) {
+    if (shell.isEmpty())
         out() << "the sqlcipher shell is not on PATH (Debian package sqlcipher): no bare load to "
                  "compare with"
               << Qt::endl;
-        return 0;
-    }
+
+    Timings timings;
+    const QString app = dir.filePath(QStringLiteral("Sorteval/"));
     const QString bare = dir.filePath(QStringLiteral("bare/"));
-    QDir().mkpath(bare);
-    session().AppFolder = bare;
-    CreoBaseDeDatos();
-    const double shellSeconds =
-        bench::shellImportSeconds(shell, bare + QStringLiteral("DALMOR.MDB"),
-                                  config().databasePassword(), csv, QStringLiteral("Comisiones"));
-    out() << report(QStringLiteral("shell .import     "), lines, shellSeconds, 0) << Qt::endl;
+    for (int round = 0; round < rounds; ++round) {
+        out() << "round " << round + 1 << Qt::endl;
+        // Alternating which side goes first evens out the machine's other work.
+        if (!shell.isEmpty() && round % 2 == 1)
+            loadBare(shell, bare, csv, lines, timings);
+        importBoth(app, subjectsFile, subjects, commissionsFile, lines, timings);
+        if (!shell.isEmpty() && round % 2 == 0)
+            loadBare(shell, bare, csv, lines, timings);
+    }
+    out() << "median subjects import:    " << median(timings.subjects) << " s" << Qt::endl;
+    out() << "median commissions import: " << median(timings.commissions) << " s" << Qt::endl;
+    out() << "peak memory: " << peakMegabytes() << " MB (goal: under 150 MB)" << Qt::endl;
+    if (shell.isEmpty())
+        return 0;
+    out() << "median shell .import:      " << median(timings.shell) << " s" << Qt::endl;
     out() << "checked import / bare load: "
-          << QString::number(importedSeconds / shellSeconds, 'f', 2) << "x (goal: at most 2.0x)"
-          << Qt::endl;
+          << QString::number(median(timings.commissions) / median(timings.shell), 'f', 2)
+          << "x (goal: at most 2.0x)" << Qt::endl;
     return 0;
 }
 
@@ -209,5 +249,6 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     const qint64 lines = args.size() > 1 ? args[1].toLongLong() : 1'000'000;
     const qint64 subjects = args.size() > 2 ? args[2].toLongLong() : 100'000;
-    return sorteval::run(lines, std::max<qint64>(subjects, 1));
+    const int rounds = args.size() > 3 ? args[3].toInt() : 3;
+    return sorteval::run(lines, std::max<qint64>(subjects, 1), std::max(rounds, 1));
 }
