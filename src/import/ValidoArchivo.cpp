@@ -62,6 +62,11 @@ private:
 // The checks and the working table of one kind of record.
 class Carga {
 public:
+    // The working table gets its index before its first row: the engine keeps its sorts and
+    // temporary tables in memory (so that nothing of the file reaches a disk unencrypted), and
+    // an index built after loading would sort the whole file there. Kept up row by row, and
+    // read in order by the checks below, it keeps memory from growing with the file.
+    explicit Carga(const QString& indice) { LocalDatabase().execute(indice); }
     virtual ~Carga() = default;
     // Checks the fields of one line and stores them when they all pass; false when one failed
     // (its error rows are written).
@@ -100,7 +105,9 @@ private:
 class CargaSujetos : public Carga {
 public:
     CargaSujetos()
-        : m_inserto(LocalDatabase().prepare(QStringLiteral(
+        : Carga(QStringLiteral(
+              "CREATE INDEX tmpObligados_Documento ON tmpObligados (NumeroDocumento)"))
+        , m_inserto(LocalDatabase().prepare(QStringLiteral(
               "INSERT INTO tmpObligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
               "NroPuerta, Piso, Dpto, Sector, Torre, Manzana, CodigoPostal, Localidad, Partido, "
               "Provincia) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {}
@@ -127,8 +134,6 @@ public:
     }
 
     void revisoArchivo(ErrorRows& errores, bool agrega) override {
-        LocalDatabase().execute(QStringLiteral(
-            "CREATE INDEX tmpObligados_Documento ON tmpObligados (NumeroDocumento)"));
         const auto duplicado = [](const Query& fila) {
             return QStringLiteral("AGENTE DE LOTERIA DUPLICADO (CUIT) ") + digitos(fila.value(0));
         };
@@ -139,7 +144,7 @@ public:
             return;
         if (agrega)
             escribo(errores,
-                    QStringLiteral("SELECT NumeroDocumento FROM tmpObligados WHERE "
+                    QStringLiteral("SELECT NumeroDocumento FROM tmpObligados NOT INDEXED WHERE "
                                    "NumeroDocumento IN (SELECT NumeroDocumento FROM Obligados "
                                    "WHERE ") +
                         filtro() + QStringLiteral(") ORDER BY rowid"),
@@ -153,7 +158,9 @@ private:
 class CargaComisiones : public Carga {
 public:
     CargaComisiones()
-        : m_inserto(LocalDatabase().prepare(
+        : Carga(QStringLiteral("CREATE INDEX tmpComisiones_Clave ON tmpComisiones "
+                               "(NumeroDocumento, MesPago, CodigoJuego)"))
+        , m_inserto(LocalDatabase().prepare(
               QStringLiteral("INSERT INTO tmpComisiones (CUIT, Periodo, MesPago, NumeroDocumento, "
                              "CodigoJuego, Importe) VALUES (?, ?, ?, ?, ?, ?)"))) {}
 
@@ -172,9 +179,6 @@ public:
     }
 
     void revisoArchivo(ErrorRows& errores, bool agrega) override {
-        LocalDatabase().execute(QStringLiteral("CREATE INDEX tmpComisiones_Clave ON "
-                                               "tmpComisiones (NumeroDocumento, MesPago, "
-                                               "CodigoJuego)"));
         const QString clave =
             QStringLiteral(" (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE JUEGO): ");
         const auto conClave = [](const QString& texto) {
@@ -193,21 +197,20 @@ public:
             return;
         if (agrega &&
             escribo(errores,
-                    // The period's keys drive, each looked up in the file's index.
-                    QStringLiteral("SELECT t.NumeroDocumento, t.MesPago, t.CodigoJuego FROM "
-                                   "(SELECT DISTINCT NumeroDocumento, MesPago, CodigoJuego FROM "
-                                   "Comisiones WHERE ") +
-                        filtro() +
-                        QStringLiteral(") c CROSS JOIN tmpComisiones t ON t.NumeroDocumento = "
-                                       "c.NumeroDocumento AND t.MesPago = c.MesPago AND "
-                                       "t.CodigoJuego = c.CodigoJuego ORDER BY t.rowid"),
+                    // The file's rows in their order, each key looked up among the period's.
+                    QStringLiteral("SELECT NumeroDocumento, MesPago, CodigoJuego FROM "
+                                   "tmpComisiones NOT INDEXED WHERE (NumeroDocumento, MesPago, "
+                                   "CodigoJuego) IN (SELECT NumeroDocumento, MesPago, CodigoJuego "
+                                   "FROM Comisiones WHERE ") +
+                        filtro() + QStringLiteral(") ORDER BY rowid"),
                     conClave(QStringLiteral("CODIGO DE JUEGO YA HA SIDO INFORMADO") + clave)))
             return;
         // Replacing commissions never replaces the informed subjects: both modes check them.
         escribo(errores,
-                QStringLiteral("SELECT NumeroDocumento FROM tmpComisiones EXCEPT SELECT "
-                               "NumeroDocumento FROM Obligados WHERE ") +
-                    filtro() + QStringLiteral(" ORDER BY 1"),
+                QStringLiteral("SELECT DISTINCT NumeroDocumento FROM tmpComisiones WHERE "
+                               "NumeroDocumento NOT IN (SELECT NumeroDocumento FROM Obligados "
+                               "WHERE NumeroDocumento IS NOT NULL AND ") +
+                    filtro() + QStringLiteral(") ORDER BY NumeroDocumento"),
                 [](const Query& fila) {
                     return QStringLiteral("CUIT AGENTE DE LOTERIAS INEXISTENTE: ") +
                            Format(fila.value(0), MascaraCuit);
@@ -257,6 +260,30 @@ bool pasoLineas(LectorLineas& lector, double& nroRegistro, int nLargo, const Pas
     return nError;
 }
 
+// The working table's index takes rows in no order: with a page cache this size it stays
+// mostly in memory for a file of a million lines, and the cost stays fixed whatever the size.
+// The connection's own size comes back when the pass ends.
+class CacheDeLaPasada {
+public:
+    explicit CacheDeLaPasada(Database& db)
+        : m_db(db)
+        , m_anterior(db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()) {
+        m_db.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+    }
+    ~CacheDeLaPasada() {
+        try {
+            m_db.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(m_anterior));
+        } catch (const DbError&) {
+        }
+    }
+    CacheDeLaPasada(const CacheDeLaPasada&) = delete;
+    CacheDeLaPasada& operator=(const CacheDeLaPasada&) = delete;
+
+private:
+    Database& m_db;
+    qlonglong m_anterior;
+};
+
 QString falloDeBase(const DbError& error) {
     return error.description() + QStringLiteral(" (") +
            Format(error.number(), QStringLiteral("#####")) + u')';
@@ -279,6 +306,7 @@ bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
     nroRegistro = 1;
     try {
         Database& db = LocalDatabase();
+        const CacheDeLaPasada cache(db);
         // One unit: the rows of the pass appear together, and a pass that stops leaves the
         // working table and the error table of the run before.
         Transaction unidad(db);
