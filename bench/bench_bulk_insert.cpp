@@ -9,12 +9,12 @@
 #include "app/session/SessionContext.h"
 #include "data/Schema.h"
 
+#include "SqlcipherShell.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -115,24 +115,6 @@ double adapterSeconds(const QString& path, const std::vector<CommissionRow>& row
     return timer.nsecsElapsed() / 1e9;
 }
 
-double shellSeconds(const QString& shell, const QString& path, const QString& csv) {
-    QProcess process;
-    QElapsedTimer timer;
-    timer.start();
-    process.start(shell, {path});
-    // The key goes in on standard input, never on a command line that other users can read.
-    process.write(QStringLiteral("PRAGMA key = '%1';\n.mode csv\n.import %2 Comisiones\n")
-                      .arg(Password, csv)
-                      .toUtf8());
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    const QByteArray errors = process.readAllStandardError();
-    if (process.exitCode() != 0 || !errors.isEmpty())
-        qFatal("the shell failed (%d): %s", process.exitCode(), errors.constData());
-    return seconds;
-}
-
 // What both files must agree on for the two timings to be of the same work.
 QString contentsOf(const QString& path) {
     Database db = AbroBase(path);
@@ -164,7 +146,7 @@ int run(qint64 count, int rounds) {
     const std::vector<CommissionRow> rows = commissionRows(count);
     const QString csv = dir.filePath(QStringLiteral("comisiones.csv"));
     writeCsv(csv, rows);
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    const QString shell = bench::sqlcipherShell();
     out() << count << " commission rows, " << rounds << " rounds; library SQLite "
           << sqlite3_libversion() << Qt::endl;
     if (shell.isEmpty())
@@ -183,7 +165,8 @@ int run(qint64 count, int rounds) {
                   << Qt::endl;
         };
         const auto runShell = [&] {
-            imported.push_back(shellSeconds(shell, freshDatabase(theirs), csv));
+            imported.push_back(bench::shellImportSeconds(shell, freshDatabase(theirs), Password,
+                                                         csv, QStringLiteral("Comisiones")));
             out() << "round " << round + 1 << " shell:   " << rate(count, imported.back())
                   << Qt::endl;
         };

@@ -14,6 +14,7 @@ constexpr int EngineFault = 3000;
 constexpr int InvalidArgument = 3001;
 constexpr int TableLocked = 3008;
 constexpr int TableExists = 3010;
+constexpr int NoCurrentRecord = 3021;
 constexpr int DuplicateKey = 3022;
 constexpr int FileNotFound = 3024;
 constexpr int DiskFull = 3026;

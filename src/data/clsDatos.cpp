@@ -7,6 +7,7 @@
 #include "app/session/Version.h"
 #include "data/Connections.h"
 #include "data/mdlBase.h"
+#include "data/Referencias.h"
 #include "data/Schema.h"
 #include "platform/Clock.h"
 
@@ -142,6 +143,10 @@ void clsDatos::setInformados(const QString& cuit, const QString& name) {
 QString clsDatos::getLetraProvincia(const QString& code) {
     if (EstaVacio(code))
         return {};
+    if (const ReferenciasEnMemoria* copia = ReferenciasEnMemoria::vigente()) {
+        if (const std::optional<QString> letra = copia->letra(numberOf(code)))
+            return *letra;
+    }
     try {
         return TablesDatabase()
             .scalar(QStringLiteral("SELECT Letra FROM TblProvincias WHERE Codigo = ?"),

@@ -47,11 +47,18 @@ void CreoTablaDeNuevo(Database& db, const QString& table, const QString& create)
 void CopioEstructura(const QString& source, const QString& target) {
     Database& db = LocalDatabase();
     try {
+        // Each field with its type and its default, so that the copy takes rows as the source
+        // does and the engine can move them between the two as they are.
         QStringList fields;
         Query columns = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(source));
-        while (columns.next())
-            fields << columns.value(QStringLiteral("name")).toString() + u' ' +
-                          columns.value(QStringLiteral("type")).toString();
+        while (columns.next()) {
+            QString field = columns.value(QStringLiteral("name")).toString() + u' ' +
+                            columns.value(QStringLiteral("type")).toString();
+            const QVariant byDefault = columns.value(QStringLiteral("dflt_value"));
+            if (!byDefault.isNull())
+                field += QStringLiteral(" DEFAULT ") + byDefault.toString();
+            fields << field;
+        }
         if (fields.isEmpty())
             return;
         const QString create =

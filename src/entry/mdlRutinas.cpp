@@ -77,6 +77,17 @@ bool SoloNumeros(QStringView text) {
     return true;
 }
 
+double digitsValue(QStringView digits) {
+    // Up to 18 digits the integer is exact, and its conversion rounds as the decimal's would.
+    constexpr qsizetype ExactDigits = 18;
+    if (digits.size() > ExactDigits)
+        return digits.toDouble();
+    qint64 value = 0;
+    for (QChar c : digits)
+        value = value * 10 + (c.unicode() - u'0');
+    return double(value);
+}
+
 bool CuitConDigitoValido(const QString& cuit) {
     return !refusedBeforeCheckDigit(cuit) && checkDigitVerifies(cuit);
 }

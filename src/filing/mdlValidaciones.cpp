@@ -4,6 +4,7 @@
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/mdlBase.h"
+#include "data/Referencias.h"
 #include "entry/Comisiones.h"
 #include "entry/mdlCodigoPostal.h"
 #include "entry/mdlRutinas.h"
@@ -13,6 +14,7 @@
 #include "platform/Format.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace sorteval {
 
@@ -68,6 +70,8 @@ bool soloCeros(const QString& digitos) {
 }
 
 bool esModoImportacion(const QString& modo) {
+    if (modo == QLatin1String("2"))
+        return true;
     bool ok = false;
     return modo.trimmed().toDouble(&ok) == 2 && ok;
 }
@@ -82,7 +86,7 @@ QString reglaCuit(const QString& valor, bool importacion) {
         return Invalido;
     if (importacion && !ValidoCuit(valor))
         return Invalido;
-    if (valor.toDouble() == session().InformantCuit)
+    if (digitsValue(valor) == session().InformantCuit)
         return DistintaDelInformante;
     return QString();
 }
@@ -179,12 +183,19 @@ QString primeraFalla(int codigo, const QString& valor, bool importacion, const Q
     return ending.isEmpty() ? QString() : QStringLiteral("El campo ") + etiqueta(codigo) + ending;
 }
 
-bool existeCodigo(const QString& tabla, const QString& codigo) {
+using BuscoEnCopia = std::optional<bool> (ReferenciasEnMemoria::*)(double) const;
+
+// Whether the reference table holds the code; the copy in memory answers when there is one.
+// A code that is not a number is in no table.
+bool existeCodigo(const QString& tabla, const QString& codigo, BuscoEnCopia enCopia) {
     const QString digitos = codigo.trimmed();
     bool ok = false;
     const qlonglong numero = digitos.toLongLong(&ok);
     if (!SoloNumeros(digitos) || !ok)
         return false;
+    const ReferenciasEnMemoria* copia = ReferenciasEnMemoria::vigente();
+    if (const std::optional<bool> hay = copia ? (copia->*enCopia)(double(numero)) : std::nullopt)
+        return *hay;
     return TablesDatabase()
         .query(QStringLiteral("SELECT Codigo FROM ") + tabla + QStringLiteral(" WHERE Codigo = ?"),
                {numero})
@@ -228,11 +239,12 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
 }
 
 bool ExisteProvincia(const QString& codigo) {
-    return existeCodigo(QStringLiteral("TblProvincias"), codigo);
+    return existeCodigo(QStringLiteral("TblProvincias"), codigo,
+                        &ReferenciasEnMemoria::hayProvincia);
 }
 
 bool ExisteJuego(const QString& codigo) {
-    return existeCodigo(QStringLiteral("TblJuegos"), codigo);
+    return existeCodigo(QStringLiteral("TblJuegos"), codigo, &ReferenciasEnMemoria::hayJuego);
 }
 
 bool ValidoPresentacion() {

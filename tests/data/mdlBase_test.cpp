@@ -74,6 +74,11 @@ TEST(DatabaseHelpers, CopiedStructureHasTheSourceFieldsAndReplacesAnOldTable) {
     EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO tmpObligados (Periodo) VALUES ('20245')")),
                  DbError);
     db.execute(QStringLiteral("INSERT INTO tmpObligados (Periodo, Calle) VALUES ('2024', '')"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tmpObligados WHERE NumeroDocumento "
+                                       "= 0 AND Denominacion = ''"))
+                  .toInt(),
+              1)
+        << "the copy keeps the defaults";
 
     CopioEstructura(QStringLiteral("NoExiste"), QStringLiteral("tmpNada"));
     EXPECT_FALSE(db.tableExists(QStringLiteral("tmpNada")));

@@ -49,6 +49,13 @@ TEST(Validators, NumericKeysAndDigitTexts) {
         EXPECT_FALSE(SoloNumeros(QString::fromUtf8(text))) << text;
 }
 
+TEST(Validators, DigitsReadAsToDoubleReadsThem) {
+    for (const char* digits : {"0", "007", "20123456786", "00000000150", "999999999999999999",
+                               "123456789012345678", "9007199254740993", "12345678901234567890123"})
+        EXPECT_EQ(digitsValue(QString::fromLatin1(digits)), QString::fromLatin1(digits).toDouble())
+            << digits;
+}
+
 TEST(Validators, CuitCheckDigitWithoutTable) {
     const std::pair<const char*, bool> cases[] = {
         {"20123456786", true},

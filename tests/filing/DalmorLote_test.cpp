@@ -311,11 +311,108 @@ TEST_F(DalmorLoteFaultTest, AReadOnlyOrFullDiskIsNamedAsSuch) {
         expectAnswers(fault);
 }
 
-TEST_F(DalmorLoteTest, HelpNamesBothCommands) {
+// Lines of the demo commissions layout: agent, month, game and amount in cents.
+QByteArray commissionLines(const QStringList& lines) {
+    return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
+TEST_F(DalmorLoteTest, ValidarAndImportarCheckAndStoreAsTheImportWindow) {
+    InstanceLock held;
+    const QString file = m_install.root() + QStringLiteral("comisiones.txt");
+    const auto args = [&](const char* command, QStringList extra) {
+        return QStringList{QString::fromLatin1(command),
+                           QStringLiteral("--tipo"),
+                           QStringLiteral("3"),
+                           QStringLiteral("--cuit"),
+                           QStringLiteral("30-71234567-1"),
+                           QStringLiteral("--periodo"),
+                           QStringLiteral("2024")} +
+               extra;
+    };
+    const QString informed = QStringLiteral("0 CODIGO DE JUEGO YA HA SIDO INFORMADO (CUIT AGENTE "
+                                            "DE LOTERIA//MES DE PAGO//CODIGO DE JUEGO): "
+                                            "20-12345678-6//03/03//7\n");
+    const std::tuple<const char*, QStringList, QByteArray, std::function<void()>, int, QString, int>
+        cases[] = {
+            {"clean", args("validar", {file}), commissionLines({"201234567860400700000012345"}),
+             [] {}, 0, QString(), 3},
+            {"a line with errors", args("validar", {file}),
+             commissionLines({"201234567860400700000012345", "201234567861300700000000000"}), [] {},
+             1,
+             QStringLiteral("2 EL CAMPO MES DE PAGO DE COMISIONES ES INVÁLIDO\n"
+                            "2 EL CAMPO IMPORTE TOTAL DE COMISIONES NO PUEDE SER IGUAL A CERO "
+                            "(0)\n"),
+             3},
+            {"the period's key, appending", args("validar", {file}),
+             commissionLines({"201234567860300700000012345"}), [] {}, 1, informed, 3},
+            {"the period's key, replacing", args("validar", {QStringLiteral("--reemplazar"), file}),
+             commissionLines({"201234567860300700000012345"}), [] {}, 0, QString(), 3},
+            {"a NUL byte", args("validar", {file}), QByteArray("20123456786\0", 12), [] {}, 3,
+             QString(), 3},
+            {"no such file",
+             args("importar", {file + QStringLiteral(".no")}),
+             {},
+             [] {},
+             3,
+             QString(),
+             3},
+            {"program running", args("importar", {file}),
+             commissionLines({"201234567860400700000012345"}),
+             [&] { held.acquire(m_install.appFolder() + QStringLiteral("DALMOR.MDB")); }, 4,
+             QString(), 3},
+            {"no such period",
+             {QStringLiteral("importar"), QStringLiteral("--tipo"), QStringLiteral("3"),
+              QStringLiteral("--cuit"), QStringLiteral("30712345671"), QStringLiteral("--periodo"),
+              QStringLiteral("2023"), file},
+             commissionLines({"201234567860400700000012345"}),
+             [] {},
+             4,
+             QString(),
+             3},
+            {"kind 4",
+             {QStringLiteral("validar"), QStringLiteral("--tipo"), QStringLiteral("4")},
+             {},
+             [] {},
+             2,
+             QString(),
+             3},
+            {"stored, appending", args("importar", {file}),
+             commissionLines({"201234567860400700000012345"}), [] {}, 0, QString(), 4},
+            {"errors store nothing", args("importar", {file}),
+             commissionLines({"201234567860500700000012345", "201234567860400700000012345"}), [] {},
+             1,
+             QStringLiteral("0 CODIGO DE JUEGO YA HA SIDO INFORMADO (CUIT AGENTE DE "
+                            "LOTERIA//MES DE PAGO//CODIGO DE JUEGO): 20-12345678-6//04/04//7\n"),
+             4},
+            {"stored, replacing", args("importar", {QStringLiteral("--reemplazar"), file}),
+             commissionLines({"201234567860500700000012345"}), [] {}, 0, QString(), 1},
+        };
+    for (const auto& [name, arguments, bytes, prepare, status, printed, stored] : cases) {
+        QFile input(file);
+        ASSERT_TRUE(input.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        input.write(bytes);
+        input.close();
+        prepare();
+        const Outcome result = run(arguments);
+        held.release();
+        EXPECT_EQ(result.status, status) << name << ": " << result.err.toStdString();
+        EXPECT_EQ(result.out, printed) << name;
+        EXPECT_EQ(LocalDatabase()
+                      .scalar(QStringLiteral("SELECT count(*) FROM Comisiones WHERE Periodo = "
+                                             "'2024'"))
+                      .toInt(),
+                  stored)
+            << name;
+    }
+}
+
+TEST_F(DalmorLoteTest, HelpNamesEveryCommand) {
     const Outcome help = run({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("generar --cuit <informante> --periodo <año>")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("verificar <archivo>")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("validar --tipo 2|3")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("importar --tipo 2|3")));
 }
 
 } // namespace

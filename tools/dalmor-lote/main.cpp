@@ -12,6 +12,8 @@
 #include "filing/GeneroPresentacion.h"
 #include "filing/PreparoGeneracion.h"
 #include "filing/VerificoPresentacion.h"
+#include "import/Disenio.h"
+#include "import/Importacion.h"
 #include "periods/Periodos.h"
 #include "platform/Files.h"
 #include "platform/PackagingLibrary.h"
@@ -23,11 +25,16 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <functional>
+
 namespace sorteval {
 namespace {
 
 constexpr int Failed = 1;
 constexpr int Misused = 2;
+// validar and importar: 1 is for a file with errors, so what keeps them from running has its own.
+constexpr int FileUnreadable = 3;
+constexpr int CouldNotRun = 4;
 
 const char* const Usage =
     "Uso:\n"
@@ -42,12 +49,26 @@ const char* const Usage =
     "      Controla un archivo de presentación como lo hace quien lo recibe y muestra\n"
     "      \"correcto\" o cada falta con su número de línea. Un paquete .B64 se controla\n"
     "      entero (encabezado, tamaño, resumen SHA-256) y después el archivo que contiene.\n"
+    "  dalmor-lote validar --tipo 2|3 --cuit <informante> --periodo <año> [--reemplazar]\n"
+    "          <archivo>\n"
+    "      Controla un archivo de importación de sujetos (tipo 2) o de comisiones (tipo 3)\n"
+    "      del período como lo hace la ventana de importación: agregando a lo que el\n"
+    "      período ya tiene o, con --reemplazar, reemplazándolo. Muestra cada error en una\n"
+    "      línea: el número de registro, un blanco y la descripción (0 para los errores de\n"
+    "      todo el archivo). No graba nada en el período.\n"
+    "  dalmor-lote importar --tipo 2|3 --cuit <informante> --periodo <año> [--reemplazar]\n"
+    "          <archivo>\n"
+    "      Controla el archivo como validar y, si no tiene errores, lo graba en el período.\n"
+    "      Con errores no graba nada y los muestra como validar.\n"
     "  dalmor-lote --help\n"
     "      Muestra esta ayuda.\n"
     "\n"
     "Usa la configuración, la base DALMOR.MDB y la base de Quibel de su propia carpeta, y no\n"
     "trabaja mientras el programa tiene abierta la misma base. Nunca pregunta nada. Termina\n"
-    "con 0 cuando todo salió bien y con otro valor en cualquier otro caso.\n";
+    "con 0 cuando todo salió bien y con otro valor en cualquier otro caso; validar e importar\n"
+    "terminan con 1 cuando el archivo tiene errores, con 3 cuando no se lo pudo leer o\n"
+    "controlar y con 4 cuando no pudieron empezar (base en uso, informante o período\n"
+    "desconocidos).\n";
 
 QTextStream& out() {
     static QTextStream stream(stdout);
@@ -65,11 +86,18 @@ void listErrors() {
         out() << rows.value(0).toLongLong() << ' ' << rows.value(1).toString() << '\n';
 }
 
-int generateFiling(const QString& year) {
+// Publishes the stored period of the year as the period window does when a row is chosen.
+bool EligoPeriodo(const QString& year) {
     if (const std::optional<QString> refusal = publishStoredPeriod(LocalDatabase(), year)) {
         MensajeError(*refusal);
-        return Failed;
+        return false;
     }
+    return true;
+}
+
+int generateFiling(const QString& year) {
+    if (!EligoPeriodo(year))
+        return Failed;
     const PreparacionGeneracion prepared = PreparoGeneracion();
     if (!prepared.refusal.isEmpty()) {
         MensajeError(prepared.refusal);
@@ -86,29 +114,39 @@ int generateFiling(const QString& year) {
     return 0;
 }
 
-int generar(const QString& cuit, const QString& year) {
-    if (!QRegularExpression(QStringLiteral("^\\d{4}$")).match(year).hasMatch())
-        return misused(QStringLiteral("El período debe ser un año de cuatro dígitos."));
+bool isYear(const QString& text) {
+    return QRegularExpression(QStringLiteral("^\\d{4}$")).match(text).hasMatch();
+}
+
+// Runs the work as the program would run it for the informant: configuration, lock, host
+// lookups and both databases; `refused` is the status when the program would not start.
+int withProgram(const QString& cuit, int refused, const std::function<int()>& work) {
     InstanceLock lock;
     const StartupResult start =
         runStartup(cuit, QCoreApplication::applicationDirPath() + QDir::separator(), lock);
     if (!start.proceed)
-        return start.exitStatus == 0 ? Failed : start.exitStatus;
+        return start.exitStatus == 0 ? refused : start.exitStatus;
     if (!lock.isHeld()) {
         AvisoBaseNoDisponible(lock);
-        return Failed;
+        return refused;
     }
     if (refuseNaturalPerson())
-        return Failed;
-    int status = Failed;
+        return refused;
+    int status = refused;
     try {
         AbroBasesDelSistema();
-        status = generateFiling(year);
+        status = work();
     } catch (const DbError& error) {
         MensajeError(errorText(error));
     }
     CierroBasesDelSistema();
     return status;
+}
+
+int generar(const QString& cuit, const QString& year) {
+    if (!isYear(year))
+        return misused(QStringLiteral("El período debe ser un año de cuatro dígitos."));
+    return withProgram(cuit, Failed, [&] { return generateFiling(year); });
 }
 
 int informoFaltas(const QList<FaltaPresentacion>& faults) {
@@ -153,9 +191,74 @@ int verificar(const QString& path) {
     return informoFaltas(VerificoPresentacion(path));
 }
 
+struct ImportRequest {
+    QString kind;
+    QString cuit;
+    QString year;
+    QString file;
+    bool replace = false;
+};
+
+// The reason the arguments are not a request, or an empty text.
+QString readImportRequest(const QStringList& args, ImportRequest& request) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--reemplazar")) {
+            request.replace = true;
+            continue;
+        }
+        QString* value = arg == QLatin1String("--tipo")      ? &request.kind
+                         : arg == QLatin1String("--cuit")    ? &request.cuit
+                         : arg == QLatin1String("--periodo") ? &request.year
+                                                             : nullptr;
+        if (value) {
+            if (++i >= args.size())
+                return QStringLiteral("Falta el valor de %1.").arg(arg);
+            *value = args[i];
+        } else if (arg.startsWith(QLatin1String("--")) || !request.file.isEmpty()) {
+            return QStringLiteral("Opción desconocida: %1.").arg(arg);
+        } else {
+            request.file = arg;
+        }
+    }
+    if (request.kind != TipoRegistro::Sujetos && request.kind != TipoRegistro::Comisiones)
+        return QStringLiteral("--tipo es 2 (sujetos) o 3 (comisiones).");
+    if (request.cuit.isEmpty() || request.file.isEmpty())
+        return QStringLiteral("Faltan --cuit, --periodo o el archivo.");
+    if (!isYear(request.year))
+        return QStringLiteral("El período debe ser un año de cuatro dígitos.");
+    return QString();
+}
+
+// The check the import window runs on the file, then, for importar, the move into the period.
+int importFile(const ImportRequest& request, bool store) {
+    if (!EligoPeriodo(request.year))
+        return CouldNotRun;
+    CargoDisenio(request.kind);
+    const PedidoImportacion pedido{request.kind, request.replace, {}};
+    switch (store ? ImportoArchivo(request.file, pedido) : ControloArchivo(request.file, pedido)) {
+    case FinImportacion::Correcto:
+        return 0;
+    case FinImportacion::ConErrores:
+        listErrors();
+        return Failed;
+    case FinImportacion::Detenido:
+        break;
+    }
+    return FileUnreadable;
+}
+
+int importCommand(bool store, const QStringList& args) {
+    ImportRequest request;
+    const QString wrong = readImportRequest(args, request);
+    if (!wrong.isEmpty())
+        return misused(wrong);
+    return withProgram(request.cuit, CouldNotRun, [&] { return importFile(request, store); });
+}
+
 int run(const QStringList& args) {
     if (args.isEmpty())
-        return misused(QStringLiteral("Falta la orden: generar o verificar."));
+        return misused(QStringLiteral("Falta la orden: generar, verificar, validar o importar."));
     const QString command = args.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("ayuda")) {
@@ -184,6 +287,8 @@ int run(const QStringList& args) {
             return misused(QStringLiteral("generar lleva --cuit y --periodo."));
         return generar(cuit, year);
     }
+    if (command == QLatin1String("validar") || command == QLatin1String("importar"))
+        return importCommand(command == QLatin1String("importar"), args.mid(1));
     return misused(QStringLiteral("Orden desconocida: %1.").arg(command));
 }
 

@@ -1,0 +1,32 @@
+#include "SqlcipherShell.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace sorteval::bench {
+
+QString sqlcipherShell() {
+    return QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+}
+
+double shellImportSeconds(const QString& shell, const QString& database, const QString& password,
+                          const QString& csv, const QString& table) {
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(shell, {database});
+    // The key goes in on standard input, never on a command line that other users can read.
+    process.write(QStringLiteral("PRAGMA key = '%1';\n.mode csv\n.import %2 %3\n")
+                      .arg(password, csv, table)
+                      .toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const QByteArray errors = process.readAllStandardError();
+    if (process.exitCode() != 0 || !errors.isEmpty())
+        qFatal("the shell failed (%d): %s", process.exitCode(), errors.constData());
+    return seconds;
+}
+
+} // namespace sorteval::bench

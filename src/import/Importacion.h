@@ -1,0 +1,46 @@
+#pragma once
+
+#include "import/ValidoArchivo.h"
+
+#include <QString>
+
+namespace sorteval {
+
+// One import as its window asks for it (the batch command asks the same way).
+struct PedidoImportacion {
+    // TipoRegistro::Sujetos or TipoRegistro::Comisiones.
+    QString pTreg;
+    // chkReemplaza ticked: the period's rows of the kind give way to the file's. Unticked, or
+    // hidden because the period has none, the file's rows are added to them.
+    bool reemplaza = false;
+    AvisoDeAvance avance;
+};
+
+enum class FinImportacion {
+    // The file passed every check (and, for ImportoArchivo, its rows are stored).
+    Correcto,
+    // tblErrores lists what is wrong; nothing was stored.
+    ConErrores,
+    // Stopped on a fault already shown in an error box: the layout, the file, the database.
+    Detenido,
+};
+
+// The check of a chosen file, as the import button runs it: the layout of tmpImportacion (see
+// CargoDisenio) through ControloDisenio, then ValidoArchivo with its positions.
+FinImportacion ControloArchivo(const QString& txtArchivo, const PedidoImportacion& pedido);
+
+// ControloArchivo, then, when the file is clean, GrabaDetalle and "La importación ha finalizado
+// con éxito.". A failure while storing is shown instead and the period keeps its rows. On
+// ConErrores the caller shows the error listing of tblErrores.
+FinImportacion ImportoArchivo(const QString& txtArchivo, const PedidoImportacion& pedido);
+
+// Moves the working table of the kind into the period table, deleting the period's rows first
+// when reemplaza: one unit, so the period's rows are never gone unless the new ones are stored
+// with them. Throws DbError.
+void GrabaDetalle(const QString& pTreg, bool reemplaza);
+
+// Whether the current period already has rows of the kind: the import window shows its replace
+// box, ticked, only then. Throws DbError.
+bool TieneFilasDelPeriodo(const QString& pTreg);
+
+} // namespace sorteval

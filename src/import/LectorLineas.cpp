@@ -1,0 +1,215 @@
+#include "import/LectorLineas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstring>
+
+namespace sorteval {
+
+namespace {
+
+constexpr qint64 Bloque = 1 << 20;
+// More than any layout reaches: positions have four digits, and a character takes at most
+// four bytes.
+constexpr qsizetype LargoGuardado = 4 * 10000;
+constexpr int IntentosDeAcceso = 3;
+constexpr unsigned long PausaDeAcceso = 200;
+
+const char MarcaUtf8[] = "\xEF\xBB\xBF";
+
+QString ruta(const QString& archivo) {
+    return QDir::toNativeSeparators(archivo);
+}
+
+ExamenArchivo noLegible(const QString& mensaje) {
+    ExamenArchivo examen;
+    examen.mensaje = mensaje;
+    return examen;
+}
+
+QString noSePuedeLeer(const QString& archivo) {
+    return QStringLiteral("No se puede leer el archivo %1.").arg(ruta(archivo));
+}
+
+// Another program may hold the file for a moment (an editor saving it, a copy in progress).
+bool abroConReintentos(QFile& archivo) {
+    for (int intento = 1;; ++intento) {
+        if (archivo.open(QIODevice::ReadOnly))
+            return true;
+        if (archivo.error() != QFileDevice::PermissionsError || intento == IntentosDeAcceso)
+            return false;
+        QThread::msleep(PausaDeAcceso);
+    }
+}
+
+// Well-formed UTF-8 as the standard defines it (no overlong forms, no surrogates, nothing past
+// U+10FFFF), fed block by block.
+class ValidadorUtf8 {
+public:
+    void agrego(const uchar* bytes, qsizetype cuantos) {
+        for (qsizetype i = 0; i < cuantos && m_valido; ++i)
+            agrego(bytes[i]);
+    }
+    bool valido() const { return m_valido && m_faltan == 0; }
+    bool multibyte() const { return m_multibyte; }
+
+private:
+    void agrego(uchar b) {
+        if (m_faltan > 0) {
+            m_valido = b >= m_minimo && b <= m_maximo;
+            m_minimo = 0x80;
+            m_maximo = 0xBF;
+            --m_faltan;
+            return;
+        }
+        if (b < 0x80)
+            return;
+        m_multibyte = true;
+        if (b >= 0xC2 && b <= 0xDF)
+            m_faltan = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            empiezo(2, b == 0xE0 ? 0xA0 : 0x80, b == 0xED ? 0x9F : 0xBF);
+        else if (b >= 0xF0 && b <= 0xF4)
+            empiezo(3, b == 0xF0 ? 0x90 : 0x80, b == 0xF4 ? 0x8F : 0xBF);
+        else
+            m_valido = false;
+    }
+    void empiezo(int faltan, uchar minimo, uchar maximo) {
+        m_faltan = faltan;
+        m_minimo = minimo;
+        m_maximo = maximo;
+    }
+
+    int m_faltan = 0;
+    uchar m_minimo = 0x80;
+    uchar m_maximo = 0xBF;
+    bool m_valido = true;
+    bool m_multibyte = false;
+};
+
+// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined keep their code points.
+constexpr char16_t Windows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString desdeWindows1252(const QByteArray& bytes) {
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar* destino = texto.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        destino[i] = b >= 0x80 && b < 0xA0 ? QChar(Windows1252[b - 0x80]) : QChar(char16_t(b));
+    }
+    return texto;
+}
+
+} // namespace
+
+ExamenArchivo ExaminoArchivo(const QString& archivo) {
+    if (QFileInfo(archivo).isDir())
+        return noLegible(
+            QStringLiteral("%1 es una carpeta, no un archivo de texto.").arg(ruta(archivo)));
+    QFile entrada(archivo);
+    if (!abroConReintentos(entrada))
+        return noLegible(noSePuedeLeer(archivo));
+    ValidadorUtf8 utf8;
+    ExamenArchivo examen;
+    QByteArray bloque(Bloque, Qt::Uninitialized);
+    for (;;) {
+        const qint64 leidos = entrada.read(bloque.data(), Bloque);
+        if (leidos < 0)
+            return noLegible(noSePuedeLeer(archivo));
+        if (leidos == 0)
+            break;
+        if (examen.tamanio == 0)
+            examen.marcaUtf8 = leidos >= 3 && std::memcmp(bloque.constData(), MarcaUtf8, 3) == 0;
+        if (std::memchr(bloque.constData(), 0, size_t(leidos)))
+            return noLegible(QStringLiteral("El Archivo seleccionado tiene formato inválido."));
+        utf8.agrego(reinterpret_cast<const uchar*>(bloque.constData()), leidos);
+        examen.tamanio += leidos;
+    }
+    const bool soloMarca = examen.marcaUtf8 && examen.tamanio == 3;
+    if (examen.tamanio == 0 || soloMarca)
+        return noLegible(
+            QStringLiteral("El archivo %1 está vacío: no tiene ningún registro para importar.")
+                .arg(ruta(archivo)));
+    examen.legible = true;
+    examen.codificacion =
+        utf8.valido() && utf8.multibyte() ? Codificacion::Utf8 : Codificacion::Windows1252;
+    return examen;
+}
+
+FallaLectura::FallaLectura(QString mensaje)
+    : m_mensaje(std::move(mensaje))
+    , m_what(m_mensaje.toStdString()) {}
+
+LectorLineas::LectorLineas(const QString& archivo, const ExamenArchivo& examen)
+    : m_archivo(archivo)
+    , m_ruta(archivo)
+    , m_codificacion(examen.codificacion) {
+    if (!abroConReintentos(m_archivo))
+        throw FallaLectura(noSePuedeLeer(archivo));
+    if (m_codificacion == Codificacion::Utf8 && examen.marcaUtf8 && lleno())
+        m_posicion = 3;
+}
+
+bool LectorLineas::lleno() {
+    m_bloque.resize(Bloque);
+    const qint64 leidos = m_archivo.read(m_bloque.data(), Bloque);
+    if (leidos < 0)
+        throw FallaLectura(noSePuedeLeer(m_ruta));
+    m_bloque.resize(leidos);
+    m_posicion = 0;
+    return leidos > 0;
+}
+
+void LectorLineas::agrego(const char* desde, qsizetype cuantos) {
+    if (m_codificacion == Codificacion::Utf8) {
+        for (qsizetype i = 0; i < cuantos; ++i)
+            m_caracteres += (uchar(desde[i]) & 0xC0) != 0x80;
+    } else {
+        m_caracteres += cuantos;
+    }
+    const qsizetype cabe = std::min(cuantos, LargoGuardado - m_linea.size());
+    if (cabe > 0)
+        m_linea.append(desde, cabe);
+}
+
+bool LectorLineas::siguiente(QString& linea) {
+    m_linea.resize(0);
+    m_caracteres = 0;
+    bool hayLinea = false;
+    for (;;) {
+        if (m_posicion >= m_bloque.size() && !lleno())
+            break;
+        const char* datos = m_bloque.constData();
+        const qsizetype fin = m_bloque.size();
+        if (m_saltoLF) {
+            m_saltoLF = false;
+            if (datos[m_posicion] == '\n') {
+                ++m_posicion;
+                continue;
+            }
+        }
+        qsizetype corte = m_posicion;
+        while (corte < fin && datos[corte] != '\n' && datos[corte] != '\r')
+            ++corte;
+        agrego(datos + m_posicion, corte - m_posicion);
+        hayLinea = true;
+        if (corte < fin) {
+            m_saltoLF = datos[corte] == '\r';
+            m_posicion = corte + 1;
+            break;
+        }
+        m_posicion = corte;
+    }
+    if (!hayLinea)
+        return false;
+    linea = m_codificacion == Codificacion::Utf8 ? QString::fromUtf8(m_linea)
+                                                 : desdeWindows1252(m_linea);
+    return true;
+}
+
+} // namespace sorteval

@@ -1,0 +1,342 @@
+#include "import/ValidoArchivo.h"
+
+#include "app/session/Mensajes.h"
+#include "app/session/SessionContext.h"
+#include "data/Connections.h"
+#include "data/mdlBase.h"
+#include "data/Referencias.h"
+#include "entry/mdlRutinas.h"
+#include "filing/mdlTexto.h"
+#include "filing/mdlValidaciones.h"
+#include "filing/tblErrores.h"
+#include "import/Disenio.h"
+#include "import/LectorLineas.h"
+#include "platform/Format.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace sorteval {
+
+namespace {
+
+const QString DisenioErroneo =
+    QStringLiteral("EL DISEÑO DEL ARCHIVO NO SE CORRESPONDE CON EL DISEÑO DE REGISTRO ESTABLECIDO");
+const QString MascaraCuit = QStringLiteral("##-########-#");
+// About thirty repaints a second: the bar moves smoothly and costs nothing next to the lines.
+constexpr qint64 MilisegundosEntreAvisos = 33;
+
+QString digitos(const QVariant& numero) {
+    return QString::number(numero.toLongLong());
+}
+
+// The bar and the status text, redrawn when enough time has passed since the last time.
+class Avisador {
+public:
+    Avisador(AvisoDeAvance aviso, qint64 tamanio)
+        : m_aviso(std::move(aviso))
+        , m_tamanio(double(tamanio)) {}
+
+    void linea(double registro, qsizetype largo) {
+        if (!m_aviso || (m_reloj.isValid() && m_reloj.elapsed() < MilisegundosEntreAvisos))
+            return;
+        m_reloj.start();
+        m_aviso(estado(registro), std::min(100.0, double(largo) * registro * 100 / m_tamanio));
+    }
+    void fin(double ultimo) {
+        if (m_aviso)
+            m_aviso(estado(ultimo), m_tamanio * 100 / m_tamanio);
+    }
+
+private:
+    static QString estado(double registro) {
+        return QStringLiteral("N° de Registro leído: ") + QString::number(qint64(registro));
+    }
+
+    AvisoDeAvance m_aviso;
+    double m_tamanio;
+    QElapsedTimer m_reloj;
+};
+
+// The checks and the working table of one kind of record.
+class Carga {
+public:
+    // The working table gets its index before its first row: the engine keeps its sorts and
+    // temporary tables in memory (so that nothing of the file reaches a disk unencrypted), and
+    // an index built after loading would sort the whole file there. Kept up row by row, and
+    // read in order by the checks below, it keeps memory from growing with the file.
+    explicit Carga(const QString& indice) { LocalDatabase().execute(indice); }
+    virtual ~Carga() = default;
+    // Checks the fields of one line and stores them when they all pass; false when one failed
+    // (its error rows are written).
+    virtual bool cargo(const QList<QString>& campo, double registro) = 0;
+    // The file-wide stages, each only when the one before found nothing.
+    virtual void revisoArchivo(ErrorRows& errores, bool agrega) = 0;
+
+protected:
+    // Runs the field rule in import mode; clears `valida` when it fails.
+    void controlo(bool& valida, int codigo, const QString& valor, double registro,
+                  const QString& provincia = QString()) {
+        if (!ValidoCampo(codigo, valor, m_mensaje, registro, m_modo, provincia))
+            valida = false;
+    }
+
+    // Each row the query yields, written with the text it makes of the row; true when there
+    // was one.
+    static bool escribo(ErrorRows& errores, const QString& sql,
+                        const std::function<QString(const Query&)>& texto) {
+        Query filas = LocalDatabase().query(sql);
+        bool hubo = false;
+        while (filas.next()) {
+            errores.add(0, texto(filas));
+            hubo = true;
+        }
+        return hubo;
+    }
+
+    static QString filtro() { return QStringLiteral("(") + session().PeriodFilter + u')'; }
+
+private:
+    QString m_mensaje;
+    QString m_modo = QStringLiteral("2");
+};
+
+class CargaSujetos : public Carga {
+public:
+    CargaSujetos()
+        : Carga(QStringLiteral(
+              "CREATE INDEX tmpObligados_Documento ON tmpObligados (NumeroDocumento)"))
+        , m_inserto(LocalDatabase().prepare(QStringLiteral(
+              "INSERT INTO tmpObligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
+              "NroPuerta, Piso, Dpto, Sector, Torre, Manzana, CodigoPostal, Localidad, Partido, "
+              "Provincia) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {}
+
+    bool cargo(const QList<QString>& c, double registro) override {
+        bool valida = true;
+        controlo(valida, CodigoCampo::CuitAgente, c[0], registro);
+        controlo(valida, CodigoCampo::Denominacion, c[1], registro);
+        controlo(valida, CodigoCampo::Calle, c[2], registro);
+        controlo(valida, CodigoCampo::NroPuerta, c[3], registro);
+        bool provincia = true;
+        controlo(provincia, CodigoCampo::Provincia, c[12], registro);
+        if (provincia)
+            controlo(valida, CodigoCampo::CodigoPostal, c[9], registro, c[12]);
+        controlo(valida, CodigoCampo::Localidad, c[10], registro, c[12]);
+        controlo(valida, CodigoCampo::Partido, c[11], registro, c[12]);
+        if (!valida || !provincia)
+            return false;
+        const SessionContext& s = session();
+        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[1].toUpper(), digitsValue(c[0]),
+                           c[2].toUpper(), c[3], c[4], c[5].toUpper(), c[6], c[7], c[8], c[9],
+                           c[10].toUpper(), c[11], c[12].trimmed().toDouble()});
+        return true;
+    }
+
+    void revisoArchivo(ErrorRows& errores, bool agrega) override {
+        const auto duplicado = [](const Query& fila) {
+            return QStringLiteral("AGENTE DE LOTERIA DUPLICADO (CUIT) ") + digitos(fila.value(0));
+        };
+        if (escribo(errores,
+                    QStringLiteral("SELECT NumeroDocumento FROM tmpObligados GROUP BY "
+                                   "NumeroDocumento HAVING count(*) > 1 ORDER BY NumeroDocumento"),
+                    duplicado))
+            return;
+        if (agrega)
+            escribo(errores,
+                    QStringLiteral("SELECT NumeroDocumento FROM tmpObligados NOT INDEXED WHERE "
+                                   "NumeroDocumento IN (SELECT NumeroDocumento FROM Obligados "
+                                   "WHERE ") +
+                        filtro() + QStringLiteral(") ORDER BY rowid"),
+                    duplicado);
+    }
+
+private:
+    Statement m_inserto;
+};
+
+class CargaComisiones : public Carga {
+public:
+    CargaComisiones()
+        : Carga(QStringLiteral("CREATE INDEX tmpComisiones_Clave ON tmpComisiones "
+                               "(NumeroDocumento, MesPago, CodigoJuego)"))
+        , m_inserto(LocalDatabase().prepare(
+              QStringLiteral("INSERT INTO tmpComisiones (CUIT, Periodo, MesPago, NumeroDocumento, "
+                             "CodigoJuego, Importe) VALUES (?, ?, ?, ?, ?, ?)"))) {}
+
+    bool cargo(const QList<QString>& c, double registro) override {
+        bool valida = true;
+        controlo(valida, CodigoCampo::CuitAgente, c[0], registro);
+        controlo(valida, CodigoCampo::MesPago, c[1], registro);
+        controlo(valida, CodigoCampo::CodigoJuego, c[2], registro);
+        controlo(valida, CodigoCampo::Importe, c[3], registro);
+        if (!valida)
+            return false;
+        const SessionContext& s = session();
+        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[1], digitsValue(c[0]),
+                           digitsValue(c[2]), digitsValue(c[3]) / 100});
+        return true;
+    }
+
+    void revisoArchivo(ErrorRows& errores, bool agrega) override {
+        const QString clave =
+            QStringLiteral(" (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE JUEGO): ");
+        const auto conClave = [](const QString& texto) {
+            return [texto](const Query& fila) {
+                return texto + Format(fila.value(0), MascaraCuit) + QStringLiteral("//") +
+                       FormatoMes(fila.value(1).toString()) + QStringLiteral("//") +
+                       digitos(fila.value(2));
+            };
+        };
+        if (escribo(errores,
+                    QStringLiteral("SELECT NumeroDocumento, MesPago, CodigoJuego FROM "
+                                   "tmpComisiones GROUP BY NumeroDocumento, MesPago, CodigoJuego "
+                                   "HAVING count(*) > 1 ORDER BY NumeroDocumento, MesPago, "
+                                   "CodigoJuego"),
+                    conClave(QStringLiteral("CODIGO DE JUEGO DUPLICADO") + clave)))
+            return;
+        if (agrega &&
+            escribo(errores,
+                    // The file's rows in their order, each key looked up among the period's.
+                    QStringLiteral("SELECT NumeroDocumento, MesPago, CodigoJuego FROM "
+                                   "tmpComisiones NOT INDEXED WHERE (NumeroDocumento, MesPago, "
+                                   "CodigoJuego) IN (SELECT NumeroDocumento, MesPago, CodigoJuego "
+                                   "FROM Comisiones WHERE ") +
+                        filtro() + QStringLiteral(") ORDER BY rowid"),
+                    conClave(QStringLiteral("CODIGO DE JUEGO YA HA SIDO INFORMADO") + clave)))
+            return;
+        // Replacing commissions never replaces the informed subjects: both modes check them.
+        escribo(errores,
+                QStringLiteral("SELECT DISTINCT NumeroDocumento FROM tmpComisiones WHERE "
+                               "NumeroDocumento NOT IN (SELECT NumeroDocumento FROM Obligados "
+                               "WHERE NumeroDocumento IS NOT NULL AND ") +
+                    filtro() + QStringLiteral(") ORDER BY NumeroDocumento"),
+                [](const Query& fila) {
+                    return QStringLiteral("CUIT AGENTE DE LOTERIAS INEXISTENTE: ") +
+                           Format(fila.value(0), MascaraCuit);
+                });
+    }
+
+private:
+    Statement m_inserto;
+};
+
+std::unique_ptr<Carga> cargaDelTipo(const QString& pTreg) {
+    if (pTreg == TipoRegistro::Sujetos)
+        return std::make_unique<CargaSujetos>();
+    return std::make_unique<CargaComisiones>();
+}
+
+// The fields of a cleaned line by the layout; a field the layout does not reach is empty.
+void corto(const QString& linea, const PasadaArchivo& pasada, QList<QString>& campos) {
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        campos[i] = i < pasada.nDesde.size()
+                        ? linea.mid(pasada.nDesde[i] - 1, pasada.nLongitud.value(i))
+                        : QStringLiteral("");
+    }
+}
+
+// The lines of the file; true when one of them failed.
+bool pasoLineas(LectorLineas& lector, double& nroRegistro, int nLargo, const PasadaArchivo& pasada,
+                Carga& carga, Avisador& avisador, ErrorRows& errores) {
+    const qsizetype cantidad = pasada.pTreg == TipoRegistro::Sujetos ? 13 : 4;
+    QList<QString> campos(cantidad);
+    bool nError = false;
+    QString leida;
+    while (lector.siguiente(leida)) {
+        const QString linea = LimpioTexto(leida);
+        const qsizetype largo = lector.caracteres();
+        avisador.linea(nroRegistro, largo);
+        if (largo < nLargo) {
+            errores.add(nroRegistro, DisenioErroneo);
+            nError = true;
+        } else {
+            corto(linea, pasada, campos);
+            if (!carga.cargo(campos, nroRegistro))
+                nError = true;
+        }
+        ++nroRegistro;
+    }
+    return nError;
+}
+
+// The working table's index takes rows in no order: with a page cache this size it stays
+// mostly in memory for a file of a million lines, and the cost stays fixed whatever the size.
+// The connection's own size comes back when the pass ends.
+class CacheDeLaPasada {
+public:
+    explicit CacheDeLaPasada(Database& db)
+        : m_db(db)
+        , m_anterior(db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()) {
+        m_db.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+    }
+    ~CacheDeLaPasada() {
+        try {
+            m_db.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(m_anterior));
+        } catch (const DbError&) {
+        }
+    }
+    CacheDeLaPasada(const CacheDeLaPasada&) = delete;
+    CacheDeLaPasada& operator=(const CacheDeLaPasada&) = delete;
+
+private:
+    Database& m_db;
+    qlonglong m_anterior;
+};
+
+QString falloDeBase(const DbError& error) {
+    return error.description() + QStringLiteral(" (") +
+           Format(error.number(), QStringLiteral("#####")) + u')';
+}
+
+} // namespace
+
+QString TablaDelTipo(const QString& pTreg) {
+    return pTreg == TipoRegistro::Sujetos ? QStringLiteral("Obligados")
+                                          : QStringLiteral("Comisiones");
+}
+
+bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
+                   const PasadaArchivo& pasada) {
+    const ExamenArchivo examen = ExaminoArchivo(txtArchivo);
+    if (!examen.legible) {
+        MensajeError(examen.mensaje);
+        return false;
+    }
+    nroRegistro = 1;
+    try {
+        Database& db = LocalDatabase();
+        const CacheDeLaPasada cache(db);
+        // One unit: the rows of the pass appear together, and a pass that stops leaves the
+        // working table and the error table of the run before.
+        Transaction unidad(db);
+        // The field rules look up the reference tables for every line: the province and game
+        // codes from a copy in memory, the rest (accepted CUITs) inside one read unit, where the
+        // engine locks and checks the file once instead of once per lookup.
+        const ReferenciasEnMemoria copia;
+        Transaction referencias(TablesDatabase());
+        VacioErrores();
+        const QString tabla = TablaDelTipo(pasada.pTreg);
+        CopioEstructura(tabla, QStringLiteral("tmp") + tabla);
+        const std::unique_ptr<Carga> carga = cargaDelTipo(pasada.pTreg);
+        Avisador avisador(pasada.avance, examen.tamanio);
+        LectorLineas lector(txtArchivo, examen);
+        ErrorRows errores;
+        if (!pasoLineas(lector, nroRegistro, nLargo, pasada, *carga, avisador, errores))
+            carga->revisoArchivo(errores, pasada.agrega);
+        unidad.commit();
+        avisador.fin(nroRegistro - 1);
+        return true;
+    } catch (const DbError& error) {
+        MensajeError(falloDeBase(error));
+    } catch (const FallaLectura& falla) {
+        MensajeError(falla.mensaje());
+    }
+    return false;
+}
+
+QString FormatoMes(const QString& mes) {
+    return mes.right(2) + u'/' + mes.left(4);
+}
+
+} // namespace sorteval

@@ -1,0 +1,338 @@
+#include "ImportacionTest.h"
+
+#include "data/Connections.h"
+#include "import/Disenio.h"
+#include "import/ValidoArchivo.h"
+#include "support/PeriodoDePrueba.h"
+
+#include <QDir>
+
+using namespace sorteval;
+using test::archivo;
+using test::comision;
+using test::sujeto;
+
+namespace {
+
+const QString Disenio =
+    QStringLiteral("EL DISEÑO DEL ARCHIVO NO SE CORRESPONDE CON EL DISEÑO DE REGISTRO ESTABLECIDO");
+const QString Formato = QStringLiteral("El Archivo seleccionado tiene formato inválido.");
+
+class ValidoArchivoTest : public test::ImportacionTest {};
+
+QString pad(const char* texto, int ancho) {
+    return QString::fromUtf8(texto).leftJustified(ancho);
+}
+
+struct CasoLinea {
+    const char* caso;
+    QString linea;
+    QStringList errores; // every row of the line, in the order the checks write them
+};
+
+TEST_F(ValidoArchivoTest, EachSubjectsRuleWritesItsRowWithTheLineNumber) {
+    const QString cuit = QStringLiteral("EL CAMPO CUIT AGENTE DE LOTERIA");
+    const CasoLinea casos[] = {
+        {"valid", sujeto(), {}},
+        {"longer than the layout", sujeto() + QStringLiteral("ignored"), {}},
+        {"one character short", sujeto().left(191), {Disenio}},
+        {"empty", QString(), {Disenio}},
+        {"letter in the CUIT and no street",
+         sujeto({{1, "2050000005A"}, {3, ""}}),
+         {cuit + " DEBE SER COMPLETADO ÚNICAMENTE CON NÚMEROS",
+          "EL CAMPO CALLE  DEBE SER INFORMADO"}},
+        {"wrong check digit", sujeto({{1, "20500000058"}}), {cuit + " ES INVÁLIDO"}},
+        {"the informant",
+         sujeto({{1, "30712345671"}}),
+         {cuit + " DEBE SER DIFERENTE A LA CUIT DEL INFORMANTE"}},
+        {"name of stars",
+         sujeto({{2, "***"}}),
+         {"EL CAMPO APELLIDO Y NOMBRE O DENOMINACION DEL AGENTE DE LOTERIA DEBE SER INFORMADO"}},
+        {"no door number", sujeto({{4, ""}}), {"EL CAMPO NUMERO DE PUERTA  DEBE SER INFORMADO"}},
+        {"postal code of another province",
+         sujeto({{10, "B1900AAA"}}),
+         {"EL CÓDIGO POSTAL ES ERRÓNEO"}},
+        {"no postal code", sujeto({{10, ""}}), {"EL CAMPO CODIGO POSTAL DEBE SER INFORMADO"}},
+        {"unknown province: postal code not examined",
+         sujeto({{13, "15"}, {10, "X"}}),
+         {"EL CAMPO CODIGO DE PROVINCIA NO EXISTE"}},
+        {"no locality", sujeto({{11, ""}}), {"EL CAMPO LOCALIDAD DEBE SER INFORMADO"}},
+        {"no district", sujeto({{12, ""}}), {}},
+        {"capital with locality and district",
+         sujeto({{13, "00"}, {10, "C1055AAB"}}),
+         {"EL CAMPO LOCALIDAD NO DEBE SER INFORMADO PARA LA PROVINCIA INDICADA",
+          "EL CAMPO PARTIDO O DEPARTAMENTO NO DEBE SER INFORMADO PARA LA PROVINCIA INDICADA"}},
+        {"capital without them", sujeto({{13, "00"}, {10, "C1055AAB"}, {11, ""}, {12, ""}}), {}},
+        {"accepted exception to the check digit", sujeto({{1, "20111111113"}}), {}},
+    };
+    for (const CasoLinea& c : casos) {
+        const QStringList lineas{sujeto({{1, "20300000011"}}), c.linea};
+        const FinImportacion fin = controlo(TipoRegistro::Sujetos, archivo(lineas), true);
+        QStringList esperados;
+        for (const QString& error : c.errores)
+            esperados << QStringLiteral("2 ") + error;
+        EXPECT_EQ(errores(), esperados) << c.caso;
+        EXPECT_EQ(fin, c.errores.isEmpty() ? FinImportacion::Correcto : FinImportacion::ConErrores)
+            << c.caso;
+        EXPECT_TRUE(m_boxes.boxes().isEmpty()) << c.caso;
+    }
+}
+
+TEST_F(ValidoArchivoTest, EachCommissionsRuleWritesItsRowWithTheLineNumber) {
+    const CasoLinea casos[] = {
+        {"valid", comision(), {}},
+        {"one character short", comision().left(26), {Disenio}},
+        {"month 00",
+         comision({{2, "00"}}),
+         {"EL CAMPO MES DE PAGO DE COMISIONES DEBE SER INFORMADO"}},
+        {"month 13", comision({{2, "13"}}), {"EL CAMPO MES DE PAGO DE COMISIONES ES INVÁLIDO"}},
+        {"month 7",
+         comision({{2, "7"}}),
+         {"EL CAMPO MES DE PAGO DE COMISIONES DEBE SER COMPLETADO ÚNICAMENTE CON NÚMEROS"}},
+        {"unknown game", comision({{3, "999"}}), {"EL CAMPO CODIGO DE JUEGO NO EXISTE"}},
+        {"amount of zeros",
+         comision({{4, "00000000000"}}),
+         {"EL CAMPO IMPORTE TOTAL DE COMISIONES NO PUEDE SER IGUAL A CERO (0)"}},
+        {"amount with a comma",
+         comision({{4, "0000001,50"}}),
+         {"EL CAMPO IMPORTE TOTAL DE COMISIONES DEBE SER COMPLETADO ÚNICAMENTE CON NÚMEROS"}},
+        {"every field wrong",
+         comision({{1, "00000000000"}, {2, "00"}, {3, "X"}, {4, "0"}}),
+         {"EL CAMPO CUIT AGENTE DE LOTERIA NO PUEDE SER CERO (0)",
+          "EL CAMPO MES DE PAGO DE COMISIONES DEBE SER INFORMADO",
+          "EL CAMPO CODIGO DE JUEGO DEBE SER COMPLETADO ÚNICAMENTE CON NÚMEROS",
+          "EL CAMPO IMPORTE TOTAL DE COMISIONES DEBE SER COMPLETADO ÚNICAMENTE CON NÚMEROS"}},
+    };
+    for (const CasoLinea& c : casos) {
+        const QStringList lineas{comision({{2, "04"}}), c.linea};
+        const FinImportacion fin = controlo(TipoRegistro::Comisiones, archivo(lineas, "\n"), true);
+        QStringList esperados;
+        for (const QString& error : c.errores)
+            esperados << QStringLiteral("2 ") + error;
+        EXPECT_EQ(errores(), esperados) << c.caso;
+        EXPECT_EQ(fin, c.errores.isEmpty() ? FinImportacion::Correcto : FinImportacion::ConErrores)
+            << c.caso;
+    }
+}
+
+TEST_F(ValidoArchivoTest, StoresTheValuesAsCutFromTheCleanedLine) {
+    ASSERT_EQ(
+        importo(TipoRegistro::Sujetos,
+                archivo({sujeto({{2, "Muñoz y Cía"}, {6, "b"}, {13, " 1"}, {10, "B1900AAA"}})})),
+        FinImportacion::Correcto);
+    const QStringList esperado{
+        "20500000059", pad("MUNOZ Y CIA", 30), pad("SAN MARTIN", 30), pad("123", 6),
+        pad("B", 5),   pad("ROSARIO", 30),     pad("Rosario", 50),    "1.0"};
+    EXPECT_EQ(test::FilasDe(QStringLiteral(
+                  "SELECT Format(NumeroDocumento, '00000000000') || '|' || Denominacion || '|' || "
+                  "Calle || '|' || NroPuerta || '|' || Dpto || '|' || Localidad || '|' || "
+                  "Partido || '|' || Provincia FROM Obligados WHERE Denominacion <> 'PREVIO'")),
+              QStringList{esperado.join(u'|')});
+
+    ASSERT_EQ(importo(TipoRegistro::Comisiones,
+                      archivo({comision({{1, "20300000011"}, {2, "12"}, {3, "101"}})})),
+              FinImportacion::Correcto);
+    EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT MesPago, CodigoJuego, Importe, Periodo FROM "
+                                           "Comisiones WHERE NumeroDocumento = 20300000011")),
+              QStringList{QStringLiteral("12 101 1.5 2024")});
+}
+
+TEST_F(ValidoArchivoTest, AFileWithOneBadLineStoresNothingAndListsThatLine) {
+    const QStringList antes = test::ObligadosGrabados();
+    const QByteArray bytes =
+        archivo({sujeto({{1, "27400000021"}}), sujeto({{1, "20300000011"}, {4, ""}}), sujeto()});
+    EXPECT_EQ(importo(TipoRegistro::Sujetos, bytes), FinImportacion::ConErrores);
+    EXPECT_EQ(errores(), QStringList{"2 EL CAMPO NUMERO DE PUERTA  DEBE SER INFORMADO"});
+    EXPECT_EQ(test::ObligadosGrabados(), antes);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty()) << m_boxes.texts().join(u'\n').toStdString();
+}
+
+TEST_F(ValidoArchivoTest, SubjectsFileWideStagesInAppendAndReplaceMode) {
+    const struct {
+        const char* caso;
+        QStringList cuits;
+        bool reemplaza;
+        QStringList errores;
+    } casos[] = {
+        {"twice in the file",
+         {"20500000059", "27400000021", "20500000059"},
+         true,
+         {"0 AGENTE DE LOTERIA DUPLICADO (CUIT) 20500000059"}},
+        {"already informed, appending",
+         {"27400000021", "20300000011", "20123456786"},
+         false,
+         {"0 AGENTE DE LOTERIA DUPLICADO (CUIT) 20300000011",
+          "0 AGENTE DE LOTERIA DUPLICADO (CUIT) 20123456786"}},
+        {"duplicates hide the period's",
+         {"20300000011", "20300000011"},
+         false,
+         {"0 AGENTE DE LOTERIA DUPLICADO (CUIT) 20300000011"}},
+        {"already informed, replacing", {"20300000011", "20123456786"}, true, {}},
+    };
+    for (const auto& c : casos) {
+        QStringList lineas;
+        for (const QString& cuit : c.cuits)
+            lineas << sujeto({{1, cuit}});
+        const FinImportacion fin = controlo(TipoRegistro::Sujetos, archivo(lineas), c.reemplaza);
+        EXPECT_EQ(errores(), c.errores) << c.caso;
+        EXPECT_EQ(fin, c.errores.isEmpty() ? FinImportacion::Correcto : FinImportacion::ConErrores)
+            << c.caso;
+    }
+}
+
+TEST_F(ValidoArchivoTest, CommissionsFileWideStagesInAppendAndReplaceMode) {
+    const QString duplicado = QStringLiteral(
+        "0 CODIGO DE JUEGO DUPLICADO (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE JUEGO): ");
+    const QString informado = QStringLiteral("0 CODIGO DE JUEGO YA HA SIDO INFORMADO (CUIT AGENTE "
+                                             "DE LOTERIA//MES DE PAGO//CODIGO DE JUEGO): ");
+    const QString inexistente = QStringLiteral("0 CUIT AGENTE DE LOTERIAS INEXISTENTE: ");
+    const QString desconocido = QStringLiteral("20500000059");
+    const struct {
+        const char* caso;
+        QStringList lineas;
+        bool reemplaza;
+        QStringList errores;
+    } casos[] = {
+        {"same key twice, an unknown agent not looked at",
+         {comision({{2, "05"}}), comision({{1, desconocido}}),
+          comision({{2, "05"}, {4, "00000000009"}})},
+         true,
+         {duplicado + "20-12345678-6//05/05//7"}},
+        {"the period's key, appending",
+         {comision({{2, "05"}}), comision()},
+         false,
+         {informado + "20-12345678-6//03/03//7"}},
+        {"the period's key, replacing", {comision({{2, "05"}}), comision()}, true, {}},
+        {"unknown agent, appending",
+         {comision({{1, desconocido}}), comision({{1, desconocido}, {2, "04"}})},
+         false,
+         {inexistente + "20-50000005-9"}},
+        {"unknown agent, replacing",
+         {comision({{1, desconocido}})},
+         true,
+         {inexistente + "20-50000005-9"}},
+        {"other game, same month", {comision({{3, "001"}})}, false, {}},
+    };
+    for (const auto& c : casos) {
+        const FinImportacion fin =
+            controlo(TipoRegistro::Comisiones, archivo(c.lineas), c.reemplaza);
+        EXPECT_EQ(errores(), c.errores) << c.caso;
+        EXPECT_EQ(fin, c.errores.isEmpty() ? FinImportacion::Correcto : FinImportacion::ConErrores)
+            << c.caso;
+    }
+}
+
+TEST_F(ValidoArchivoTest, DecodesEachEncodingAndSplitsEachLineEnd) {
+    const QString nombre = QStringLiteral("Muñoz Ñandú");
+    const QString estrella = QStringLiteral("Agencia \U0001F31F Norte");
+    const QByteArray marca("\xEF\xBB\xBF");
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+        QStringList nombres;
+    } casos[] = {
+        {"Windows-1252, CRLF", archivo({sujeto({{2, nombre}})}, "\r\n", true), {"MUNOZ NANDU"}},
+        {"UTF-8, LF", archivo({sujeto({{2, nombre}})}, "\n"), {"MUNOZ NANDU"}},
+        {"UTF-8 outside the plane, CR",
+         archivo({sujeto({{2, estrella}})}, "\r"),
+         {"AGENCIA   NORTE"}},
+        {"UTF-8 with its mark", marca + archivo({sujeto({{2, nombre}})}), {"MUNOZ NANDU"}},
+        {"last line without its end",
+         archivo({sujeto()}, "\r\n") + sujeto({{1, "27400000021"}, {2, "Otra"}}).toUtf8(),
+         {"AGENCIA UNO", "OTRA"}},
+        // One byte of an accent in Windows-1252 spoils the UTF-8 reading of the whole file.
+        {"mixed: all Windows-1252",
+         archivo({sujeto({{2, "PeXYa"}})}).replace("XY", "\xC3\xB1") + "\xE9\r\n",
+         {"PE  A"}},
+    };
+    for (const auto& c : casos) {
+        controlo(TipoRegistro::Sujetos, c.bytes, true);
+        QStringList nombres;
+        for (const QString& fila : test::FilasDe(
+                 QStringLiteral("SELECT trim(Denominacion) FROM tmpObligados ORDER BY rowid")))
+            nombres << fila;
+        EXPECT_EQ(nombres, c.nombres) << c.caso;
+    }
+}
+
+TEST_F(ValidoArchivoTest, AFileThatCannotBeReadChangesNothing) {
+    controlo(TipoRegistro::Sujetos, archivo({sujeto({{4, ""}}), sujeto()}));
+    const QStringList erroresAntes = errores();
+    const QStringList trabajoAntes =
+        test::FilasDe(QStringLiteral("SELECT NumeroDocumento FROM tmpObligados"));
+    ASSERT_EQ(erroresAntes.size(), 1);
+    ASSERT_EQ(trabajoAntes.size(), 1);
+    const QString carpeta = m_dir.filePath(QStringLiteral("carpeta.txt"));
+    QDir().mkpath(carpeta);
+    const struct {
+        const char* caso;
+        QString ruta;
+        QString mensaje;
+    } casos[] = {
+        {"a NUL byte", escribo(archivo({sujeto()}) + QByteArray(1, '\0'), "nul.txt"), Formato},
+        {"zero bytes", escribo({}, "vacio.txt"),
+         QStringLiteral("El archivo %1 está vacío: no tiene ningún registro para importar.")},
+        {"a byte-order mark alone", escribo("\xEF\xBB\xBF", "marca.txt"),
+         QStringLiteral("El archivo %1 está vacío: no tiene ningún registro para importar.")},
+        {"a folder", carpeta, QStringLiteral("%1 es una carpeta, no un archivo de texto.")},
+        {"missing", m_dir.filePath(QStringLiteral("no-existe.txt")),
+         QStringLiteral("No se puede leer el archivo %1.")},
+    };
+    for (const auto& c : casos) {
+        m_boxes.clear();
+        CargoDisenio(TipoRegistro::Sujetos);
+        EXPECT_EQ(ControloArchivo(c.ruta, {TipoRegistro::Sujetos, false, {}}),
+                  FinImportacion::Detenido)
+            << c.caso;
+        EXPECT_EQ(m_boxes.texts(), QStringList{c.mensaje.contains(u'%')
+                                                   ? c.mensaje.arg(QDir::toNativeSeparators(c.ruta))
+                                                   : c.mensaje})
+            << c.caso;
+        EXPECT_EQ(errores(), erroresAntes) << c.caso;
+        EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT NumeroDocumento FROM tmpObligados")),
+                  trabajoAntes)
+            << c.caso;
+    }
+}
+
+TEST_F(ValidoArchivoTest, ABinaryFileWithoutNulIsCheckedAsLinesAndStoresNothing) {
+    QByteArray bytes;
+    for (int round = 0; round < 40; ++round) {
+        for (int b = 1; b < 256; ++b)
+            bytes += char(b);
+    }
+    EXPECT_EQ(controlo(TipoRegistro::Comisiones, bytes), FinImportacion::ConErrores);
+    // Bytes 1 to 9 end at the line feed: too short for the layout.
+    EXPECT_EQ(errores().value(0), QStringLiteral("1 ") + Disenio);
+    EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT count(*) FROM tmpComisiones")),
+              QStringList{QStringLiteral("0")});
+}
+
+TEST_F(ValidoArchivoTest, ProgressComesNowAndThenAndEndsAtOneHundred) {
+    QStringList lineas;
+    for (int i = 0; i < 20000; ++i)
+        lineas << comision({{2, QStringLiteral("%1").arg(1 + i % 12, 2, 10, QChar(u'0'))},
+                            {4, QStringLiteral("%1").arg(i + 1, 11, 10, QChar(u'0'))}});
+    QList<std::pair<QString, double>> avisos;
+    CargoDisenio(TipoRegistro::Comisiones);
+    const PedidoImportacion pedido{TipoRegistro::Comisiones, true,
+                                   [&](const QString& estado, double porcentaje) {
+                                       avisos.append({estado, porcentaje});
+                                   }};
+    ASSERT_EQ(ControloArchivo(escribo(archivo(lineas)), pedido), FinImportacion::ConErrores)
+        << "the duplicated keys";
+    ASSERT_GE(avisos.size(), 2);
+    EXPECT_LT(avisos.size(), lineas.size() / 10);
+    EXPECT_EQ(avisos.first().first, QStringLiteral("N° de Registro leído: 1"));
+    EXPECT_EQ(avisos.last(), std::make_pair(QStringLiteral("N° de Registro leído: 20000"), 100.0));
+    for (qsizetype i = 0; i + 1 < avisos.size(); ++i)
+        EXPECT_LT(avisos[i].second, 100.0) << "line ends are not counted";
+}
+
+TEST(FormatoMes, PutsTheLastTwoCharactersFirst) {
+    for (const auto& [mes, texto] :
+         {std::pair{"202403", "03/2024"}, std::pair{"03", "03/03"}, std::pair{"7", "7/7"}})
+        EXPECT_EQ(FormatoMes(QLatin1String(mes)), QLatin1String(texto));
+}
+
+} // namespace
