@@ -1,6 +1,7 @@
 #include "platform/Drives.h"
 
 #include <QDir>
+#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -36,11 +37,16 @@ TEST(Drives, EachVolumeGetsItsDriveType) {
             << c.fileSystem << ' ' << c.device;
 }
 
-TEST(Drives, TheMachineListsItsRootFolder) {
+// The volume of the temporary folder: "/" on most machines, a tmpfs of its own in a chroot,
+// where "/" is no mount point the process can see.
+TEST(Drives, TheMachineListsTheVolumeOfItsTemporaryFolder) {
     const QList<Drive> drives = ListoUnidades();
+    QString expected = QStorageInfo(QDir::tempPath()).rootPath();
+    if (!expected.endsWith(u'/'))
+        expected += u'/';
     const auto root = std::find_if(drives.begin(), drives.end(),
-                                   [](const Drive& d) { return d.root == QLatin1String("/"); });
-    ASSERT_NE(root, drives.end());
+                                   [&](const Drive& d) { return d.root == expected; });
+    ASSERT_NE(root, drives.end()) << expected.toStdString();
     EXPECT_TRUE(root->readable);
     for (const Drive& drive : drives)
         EXPECT_TRUE(drive.root.endsWith(u'/') && QDir(drive.root).exists())
