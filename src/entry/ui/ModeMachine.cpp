@@ -134,10 +134,15 @@ void ModeMachine::ModoConsulta() {
 }
 
 void ModeMachine::VuelvoAConsulta() {
+    QTableView* grid = planilla();
+    // The re-run query forgets the current row; the user's stays chosen (the one after it when
+    // it was deleted, the last when the list got shorter).
+    const int fila = grid && grid->currentIndex().isValid() ? grid->currentIndex().row() : -1;
     ModoConsulta();
-    if (QTableView* grid = planilla()) {
+    if (grid) {
         grid->setEnabled(true);
-        RecorroColumnas(grid);
+        const int filas = grid->model() ? grid->model()->rowCount() : 0;
+        RecorroColumnas(grid, qMin(fila, filas - 1));
     }
 }
 
@@ -162,8 +167,8 @@ void ModeMachine::Modifico() {
 bool ModeMachine::pregunto(const QString& question) {
     aplico(m_modo, false);
     muevoDatos();
-    return interaction().message(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"), question,
-                                 MessageButtons::YesNo) == Reply::Yes;
+    return interaction().question(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"), question,
+                                  Reply::No) == Reply::Yes;
 }
 
 bool ModeMachine::ConfirmoEliminar(const QString& question) {

@@ -67,6 +67,9 @@ QToolButton* Pintura1::agregoBoton(const QString& name, const QString& tooltip,
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setToolTip(tooltip);
+    // What a screen reader says: the button's name as its tooltip reads once icons are given.
+    button->setAccessibleName(tooltip == QLatin1String("Todos") ? QStringLiteral("Eliminar Todos")
+                                                                : tooltip);
     button->setText(caption);
     if (!tag.isEmpty())
         button->setProperty("Tag", tag);

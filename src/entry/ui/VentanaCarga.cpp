@@ -9,6 +9,7 @@
 #include "entry/ui/ModeMachine.h"
 #include "entry/ui/Pintura1.h"
 #include "filing/mdlValidaciones.h"
+#include "platform/ui/HelpViewer.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,15 +37,17 @@ bool EntraAlCampo(const QEvent* event) {
 } // namespace
 
 VentanaCarga::VentanaCarga(const QString& name, const QString& caption, Preguntas preguntas,
-                           QWidget* parent)
+                           int temaDeAyuda, QWidget* parent)
     : QDialog(parent)
     , m_preguntas(std::move(preguntas)) {
     setObjectName(name);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
+    setHelpTopic(this, temaDeAyuda);
     Planilla = new QTableView(this);
     Planilla->setObjectName(QStringLiteral("Planilla"));
+    Planilla->setAccessibleName(QStringLiteral("Filas cargadas"));
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     // Disabled while browsing, the frame still says what each field is: its caption and labels
@@ -184,6 +188,17 @@ void VentanaCarga::Form_Activate() {
 
 void VentanaCarga::closeEvent(QCloseEvent* event) {
     event->ignore();
+    // Only the window manager's close box: the program itself closes through BtnSale.
+    const auto* sale = findChild<QToolButton*>(QStringLiteral("BtnSale"));
+    if (event->spontaneous() && sale && sale->isVisible() && sale->isEnabled())
+        QTimer::singleShot(0, this, [this] { BtnSale_Click(); });
+}
+
+void VentanaCarga::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A modal window minimised leaves the program without a window to work in.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] { showNormal(); });
 }
 
 void VentanaCarga::reject() {}

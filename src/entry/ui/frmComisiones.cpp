@@ -21,6 +21,8 @@ namespace sorteval {
 
 namespace {
 
+constexpr int TemaDeAyuda = 21;
+
 const QList<ColumnaPlanilla>& ColumnasComisiones() {
     static const QList<ColumnaPlanilla> columnas{
         {QStringLiteral("CUIT del Informado"), Qt::AlignCenter, 32},
@@ -37,7 +39,7 @@ frmComisiones::frmComisiones(QWidget* parent)
     : VentanaCarga(QStringLiteral("frmComisiones"), QStringLiteral("Carga manual de comisiones"),
                    {QStringLiteral("¿Confirma eliminar el registro seleccionado?"),
                     QStringLiteral("¿Confirma la eliminación de todos los registros?")},
-                   parent) {
+                   TemaDeAyuda, parent) {
     construyoMarco();
     Construyo(ColumnasComisiones(), txtMes, txtImporte);
     Planilla->setMinimumSize(AnchoDePlanilla(Planilla, ColumnasComisiones()), 220);

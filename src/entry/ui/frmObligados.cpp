@@ -24,6 +24,8 @@ namespace sorteval {
 
 namespace {
 
+constexpr int TemaDeAyuda = 20;
+
 const QList<ColumnaPlanilla>& ColumnasObligados() {
     static const QList<ColumnaPlanilla> columnas{
         {QStringLiteral("CUIT"), Qt::AlignCenter, 20},
@@ -63,7 +65,7 @@ frmObligados::frmObligados(QWidget* parent)
                    QStringLiteral("Carga manual de Sujetos Informados"),
                    {QStringLiteral("¿Confirma eliminar el comprobante seleccionado?"),
                     QStringLiteral("¿Confirma la eliminación de todos los comprobantes?")},
-                   parent) {
+                   TemaDeAyuda, parent) {
     construyoMarco();
     Construyo(ColumnasObligados(), txtCuit, cmbProvincias, [this] { btnDetallar_Click(); });
     Planilla->setMinimumSize(900, 240);
@@ -220,6 +222,10 @@ bool frmObligados::Grabo(std::int16_t operacion) {
 }
 
 bool frmObligados::ValidoCampos() {
+    if (!txtCuit->Verifico()) {
+        txtCuit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     const QString provincia = codigoDeProvincia();
     return ValidoPaso(CodigoCampo::CuitAgente, txtCuit->text(), txtCuit) &&
            ValidoPaso(CodigoCampo::Denominacion, txtApyn->text(), txtApyn) &&

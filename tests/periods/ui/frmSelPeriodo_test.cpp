@@ -294,6 +294,22 @@ TEST_F(PeriodWindowTest, CancelWritesNothing) {
     EXPECT_FALSE(button("BtnNo")->isVisible());
 }
 
+// Cancelling an add goes back to the year the user had chosen, not to the first one, which
+// may be a period without movements that greys the data menus.
+TEST_F(PeriodWindowTest, CancelKeepsTheChosenYear) {
+    insertHeader({"2023", 0, "00000000", "S"});
+    insertHeader({"2024", 0, "00000000", "N"});
+    open();
+    chooseRow(1);
+    ASSERT_EQ(session().PeriodYear, QStringLiteral("2024"));
+    QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+    QTest::keyClicks(year(), QStringLiteral("2025"));
+    QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
+    EXPECT_EQ(grid()->currentIndex().row(), 1);
+    EXPECT_EQ(session().PeriodYear, QStringLiteral("2024"));
+    EXPECT_EQ(year()->text(), QStringLiteral("2024"));
+}
+
 TEST_F(PeriodWindowTest, DeleteRemovesTheYearOnlyAndOnlyOnYes) {
     insertHeader({"2024", 0, "00000000", "N"});
     insertHeader({"2025", 1, "20260101", "N"});
@@ -312,6 +328,7 @@ TEST_F(PeriodWindowTest, DeleteRemovesTheYearOnlyAndOnlyOnYes) {
     EXPECT_EQ(boxes.last().title, QStringLiteral("ADVERTENCIA"));
     EXPECT_EQ(boxes.last().icon, MessageIcon::Warning);
     EXPECT_EQ(boxes.last().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(boxes.last().defaultReply, Reply::No);
     EXPECT_EQ(headers().size(), 2);
     EXPECT_TRUE(shown("BtnAgregar"));
 
