@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,10 @@ QStringList FaltasDeVentana(const QWidget* window) {
         tieneControles = true;
         if (nombreAccesible(widget).isEmpty())
             faltas << QStringLiteral("%1 no tiene nombre accesible").arg(nombreDe(widget));
+        if (const auto* box = qobject_cast<const QLineEdit*>(widget);
+            box && box->inputMask().isEmpty() && box->maxLength() < QLineEdit().maxLength() &&
+            !box->toolTip().contains(QString::number(box->maxLength())))
+            faltas << QStringLiteral("%1 no dice su largo máximo").arg(nombreDe(widget));
     }
     const std::optional<int> tema = helpTopicOf(window);
     if (tieneControles && !tema)

@@ -141,6 +141,7 @@ QLineEdit* VentanaCarga::AgregoCampo(const QString& name, int maxLength) {
     auto* box = new QLineEdit(Frame1);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
+    MuestroLimite(box);
     return box;
 }
 

@@ -20,7 +20,8 @@ class QueryModel;
 // buttons without tooltip are hidden (a window that needs one shows it again afterwards). The
 // picture comes from the key equal to the tooltip, else from the key equal to the button's
 // "Tag" property. A tooltip "Todos" becomes "Eliminar Todos"; "Crear carpeta" and "Examinar"
-// keep their captions. A widget whose Tag is "Logo" gets the "Logo" picture.
+// keep their captions. A bar button's key follows its name in the tooltip: "Agregar (Alt+G)".
+// A widget whose Tag is "Logo" gets the "Logo" picture.
 void AsignoIconos(QWidget* window, const IconStore& store = imgIconos());
 
 // Visible and enabled together.
@@ -29,6 +30,10 @@ void HabilitoControl(QWidget* control, bool flag);
 // Empties every input control of the window: text boxes and any other non-label widget with a
 // writable text (the CUIT control), check boxes unchecked, combos without selection.
 void LimpioControles(QWidget* window);
+
+// The box says its limit before anything is cut: its tooltip (after the one it has) gives
+// the maximum number of characters.
+void MuestroLimite(QLineEdit* box);
 
 void SeleccionoTexto(QLineEdit* box);
 // Makes the box select its whole text each time it gets the focus (also by a mouse click).

@@ -90,6 +90,7 @@ void frmSelPeriodo::ArmoControles() {
     txtAnio = new QLineEdit(Frame1);
     txtAnio->setObjectName(QStringLiteral("txtAnio"));
     txtAnio->setMaxLength(4);
+    MuestroLimite(txtAnio);
     label0->setBuddy(txtAnio);
     txtAnio->setFixedWidth(txtAnio->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     InstaloFiltroNumerico(txtAnio);
@@ -118,7 +119,7 @@ void frmSelPeriodo::ArmoControles() {
     auto* bar = new Pintura1(this);
     BtnAgregar = bar->agregoBotonEstandar(QStringLiteral("BtnAgregar"));
     BtnBorrar = bar->agregoBoton(QStringLiteral("BtnBorrar"), QStringLiteral("Eliminar"),
-                                 QStringLiteral("Eli"));
+                                 QStringLiteral("Eli"), {}, QKeySequence(Qt::ALT | Qt::Key_E));
     BtnSi = bar->agregoBotonEstandar(QStringLiteral("BtnSi"));
     BtnNo = bar->agregoBotonEstandar(QStringLiteral("BtnNo"));
     connect(BtnAgregar, &QToolButton::clicked, this, &frmSelPeriodo::BtnAgregar_Click);

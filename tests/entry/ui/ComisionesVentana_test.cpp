@@ -368,3 +368,28 @@ TEST_F(VentanaComisionesTest, AmountFollowsACommaDecimalSeparator) {
     EXPECT_EQ(filas(), QStringList{QStringLiteral("20123456786 12 101 1234.5")});
     EXPECT_EQ(grilla(), QStringList{QStringLiteral("20123456786 12 101 1234,50")});
 }
+
+// Control+Enter accepts from the field the user is in, after that field's leaving rules;
+// Escape cancels an add and does nothing while browsing.
+TEST_F(VentanaComisionesTest, ControlEnterAcceptsAndEscapeCancels) {
+    abro(Agente);
+    pulso(QStringLiteral("BtnAgregar"));
+    tecleo(QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+    EXPECT_TRUE(filas().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(ventana->isVisible());
+
+    pulso(QStringLiteral("BtnAgregar"));
+    tecleo(QStringLiteral("7"));
+    tecleo(QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    ASSERT_EQ(enfocado(), QStringLiteral("txtImporte"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(filas(), QStringList{QStringLiteral("20123456786 07 1 12")});
+}

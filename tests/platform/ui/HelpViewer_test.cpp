@@ -70,16 +70,23 @@ TEST(FaltasDeVentana, NameWhatAUserMisses) {
     layout->addWidget(sinNombre);
     layout->addWidget(conNombre);
     sinNombre->setObjectName(QStringLiteral("BtnMudo"));
+    auto* corto = new QLineEdit(&ancha);
+    corto->setObjectName(QStringLiteral("txtCorto"));
+    corto->setAccessibleName(QStringLiteral("Corto"));
+    corto->setMaxLength(5);
+    layout->addWidget(corto);
     const QStringList faltas = test::FaltasDeVentana(&ancha);
     EXPECT_EQ(faltas.filter(QStringLiteral("tamaño mínimo")).size(), 1)
         << faltas.join(u'\n').toStdString();
     EXPECT_EQ(faltas.filter(QStringLiteral("BtnMudo no tiene nombre accesible")).size(), 1);
     EXPECT_EQ(faltas.filter(QStringLiteral("no tiene nombre accesible")).size(), 1);
     EXPECT_TRUE(faltas.contains(QStringLiteral("F1 no abre ningún tema de ayuda")));
+    EXPECT_TRUE(faltas.contains(QStringLiteral("txtCorto no dice su largo máximo")));
 
     ancha.setMinimumWidth(0);
     sinNombre->setAccessibleName(QStringLiteral("Mudo"));
     setHelpTopic(&ancha, 3);
+    corto->setToolTip(QStringLiteral("Hasta 5 caracteres"));
     EXPECT_TRUE(test::FaltasDeVentana(&ancha).isEmpty())
         << test::FaltasDeVentana(&ancha).join(u'\n').toStdString();
 }
