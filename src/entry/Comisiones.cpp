@@ -70,6 +70,14 @@ QString SubjectCommissions::gridQuery() const {
            periodWhere() + QStringLiteral(" And NumeroDocumento = ? Order By MesPago, CodigoJuego");
 }
 
+double SubjectCommissions::total() const {
+    const QVariant sum =
+        LocalDatabase().scalar(QStringLiteral("Select Sum(Importe) From Comisiones") +
+                                   periodWhere() + QStringLiteral(" And NumeroDocumento = ?"),
+                               {m_ndoc});
+    return sum.isNull() ? 0 : sum.toDouble();
+}
+
 bool SubjectCommissions::exists(const QString& mes, int juego) {
     return LocalDatabase()
         .scalar(QStringLiteral("SELECT 1 FROM Comisiones") + keyWhere(), {m_ndoc, mes, juego})

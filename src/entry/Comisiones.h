@@ -32,6 +32,9 @@ public:
     // The grid's SELECT (Ndoc, Mes, Jgo, Puni); its one parameter is numeroDocumento().
     QString gridQuery() const;
 
+    // The sum of the agent's amounts in the period, as the filing adds them.
+    double total() const;
+
     Result add(const CommissionEntry& commission);
     // mesElegido, juegoElegido: the key of the row being modified as the grid shows it.
     Result modify(const QString& mesElegido, const QString& juegoElegido,

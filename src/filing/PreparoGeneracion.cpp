@@ -15,16 +15,22 @@ double figure(const char* select) {
 
 } // namespace
 
+DatosPresentacion CuentoPeriodo() {
+    return {figure("Select Count(*) As Cant From Obligados Where "),
+            figure("Select Count(*) As Cant From Comisiones Where "),
+            figure("Select Sum(Importe) As Cant From Comisiones Where ")};
+}
+
 PreparacionGeneracion PreparoGeneracion() {
     PreparacionGeneracion result;
     if (session().PeriodNoMovements != QLatin1String("N"))
         return result;
-    const double subjects = figure("Select Count(*) As Cant From Obligados Where ");
-    const double commissions = figure("Select Count(*) As Cant From Comisiones Where ");
-    const double total = figure("Select Sum(Importe) As Cant From Comisiones Where ");
+    const DatosPresentacion cifras = CuentoPeriodo();
+    const double subjects = cifras.pCantSuj;
+    const double commissions = cifras.pCantCom;
     if (subjects > 0 && commissions > 0) {
         if (ValidoPresentacion()) {
-            result.figures = {subjects, commissions, total};
+            result.figures = cifras;
         } else {
             result.refusal = QStringLiteral(
                 "No se puede generar la presentación porque existen errores en la misma. Se va a "

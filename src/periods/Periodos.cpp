@@ -175,8 +175,13 @@ std::optional<QString> EliminoPeriodo(Database& db, const QString& cuitDigits,
 }
 
 QString ConsultaPeriodos(const QString& cuitDigits) {
+    // Whether and when the filing of the year's sequence was generated: "No" or dd/mm/yyyy.
     return QStringLiteral("Select Format(Periodo, '0000') As Pdo, Format(Secuencia, '00') As Tpre, "
-                          "SinMovimientos From Cabecera Where CUIT = ") +
+                          "SinMovimientos, Case When FechaGeneracion Is Null Or FechaGeneracion "
+                          "In ('', '00000000') Then 'No' Else substr(FechaGeneracion, 7, 2) || "
+                          "'/' || substr(FechaGeneracion, 5, 2) || '/' || "
+                          "substr(FechaGeneracion, 1, 4) End As Generada "
+                          "From Cabecera Where CUIT = ") +
            cuitDigits + QStringLiteral(" Order By Periodo");
 }
 

@@ -77,7 +77,8 @@ struct NuevoPeriodo {
 [[nodiscard]] std::optional<QString> EliminoPeriodo(Database& db, const QString& cuitDigits,
                                                     const QString& year);
 
-// The grid statement: the informant's periods in year order.
+// The grid statement: the informant's periods in year order, each with whether and when
+// its filing was generated ("No" or dd/mm/yyyy).
 QString ConsultaPeriodos(const QString& cuitDigits);
 
 } // namespace sorteval

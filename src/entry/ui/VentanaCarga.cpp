@@ -75,6 +75,10 @@ void VentanaCarga::Construyo(QList<ColumnaPlanilla> columnas, QWidget* primerCam
     informante->addWidget(lblInformante, 1);
     izquierda->addLayout(informante);
     izquierda->addWidget(Planilla, 1);
+    lblTotales = new QLabel(this);
+    lblTotales->setObjectName(QStringLiteral("lblTotales"));
+    lblTotales->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    izquierda->addWidget(lblTotales);
     izquierda->addWidget(Frame1);
 
     auto* ventana = new QHBoxLayout(this);
@@ -213,7 +217,19 @@ bool VentanaCarga::ConsultoFilas() {
         MensajeError(errorText(error));
         return false;
     }
+    PongoTotales();
     return m_data1->hasRows();
+}
+
+void VentanaCarga::PongoTotales() {
+    QString texto;
+    try {
+        texto = TextoDeTotales();
+    } catch (const DbError&) {
+        // The grid's own failure has been said; figures that cannot be read are not shown.
+    }
+    lblTotales->setText(texto);
+    lblTotales->setVisible(!texto.isEmpty());
 }
 
 void VentanaCarga::PongoTitulos() {

@@ -95,6 +95,9 @@ private:
     virtual bool Grabo(std::int16_t operacion) = 0;
     virtual void Elimino() = 0;
     virtual void EliminoTodos() = 0;
+    // The figures shown under the grid, read again after every requery; empty shows none.
+    virtual QString TextoDeTotales() const { return {}; }
+    void PongoTotales();
 
     void construyoBotones(QWidget* ultimoCampo, std::function<void()> detallar);
     bool ConsultoFilas();
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<ModeMachine> m_modos;
     QueryModel* m_data1 = nullptr;
     QLabel* lblInformante = nullptr;
+    QLabel* lblTotales = nullptr;
     QHash<QObject*, std::function<void()>> m_alSalir;
     QHash<QObject*, std::function<void()>> m_alEntrar;
 };

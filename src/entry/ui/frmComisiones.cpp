@@ -33,6 +33,9 @@ const QList<ColumnaPlanilla>& ColumnasComisiones() {
     return columnas;
 }
 
+// Puni, the amount.
+constexpr int ColumnaImporte = 3;
+
 } // namespace
 
 frmComisiones::frmComisiones(QWidget* parent)
@@ -43,6 +46,7 @@ frmComisiones::frmComisiones(QWidget* parent)
     construyoMarco();
     Construyo(ColumnasComisiones(), txtMes, txtImporte);
     Planilla->setMinimumSize(AnchoDePlanilla(Planilla, ColumnasComisiones()), 220);
+    MuestroImportes(Planilla, ColumnaImporte);
 }
 
 frmComisiones::~frmComisiones() = default;
@@ -131,6 +135,11 @@ void frmComisiones::MuevoDatos() {
 
 void frmComisiones::Elimino() {
     m_commissions->remove(MesElegido, JuegoElegido);
+}
+
+QString frmComisiones::TextoDeTotales() const {
+    return QStringLiteral("Total del agente: ") +
+           Format(m_commissions->total(), QStringLiteral("#,##0.00"));
 }
 
 void frmComisiones::EliminoTodos() {

@@ -9,6 +9,7 @@
 #include "entry/ui/frmComisiones.h"
 #include "entry/ui/ModeMachine.h"
 #include "filing/mdlValidaciones.h"
+#include "filing/PreparoGeneracion.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 
@@ -188,6 +189,14 @@ void frmObligados::MuevoDatos() {
 
 void frmObligados::Elimino() {
     m_subjects.remove(CuitElegida);
+}
+
+QString frmObligados::TextoDeTotales() const {
+    const DatosPresentacion cifras = CuentoPeriodo();
+    return QStringLiteral("Agentes: %1    Registros de comisiones: %2    Importe total: %3")
+        .arg(Format(cifras.pCantSuj, QStringLiteral("#,##0")),
+             Format(cifras.pCantCom, QStringLiteral("#,##0")),
+             Format(cifras.pTtalCom, QStringLiteral("#,##0.00")));
 }
 
 void frmObligados::EliminoTodos() {

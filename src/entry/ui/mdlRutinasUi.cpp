@@ -1,9 +1,11 @@
 #include "entry/ui/mdlRutinasUi.h"
 
+#include "app/session/SessionContext.h"
 #include "data/mdlBase.h"
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/Pintura1.h"
+#include "platform/Format.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractSpinBox>
@@ -22,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTableView>
@@ -157,6 +160,20 @@ protected:
 
 private:
     std::function<void()> m_handler;
+};
+
+class ImporteAgrupado : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        QString texto = value.toString();
+        texto.replace(session().DecimalSeparator, QStringLiteral("."));
+        bool esNumero = false;
+        const double importe = texto.toDouble(&esNumero);
+        return esNumero ? Format(importe, QStringLiteral("#,##0.00"))
+                        : QStyledItemDelegate::displayText(value, locale);
+    }
 };
 
 int anchoColumnaFija() {
@@ -323,6 +340,10 @@ int AnchoDePlanilla(const QTableView* grid, const QList<ColumnaPlanilla>& column
     for (int i = 0; i < columnas.size(); ++i)
         ancho += anchoDeColumna(grid, columnas, i);
     return ancho;
+}
+
+void MuestroImportes(QTableView* grid, int columna) {
+    grid->setItemDelegateForColumn(columna, new ImporteAgrupado(grid));
 }
 
 void VigiloFocoDePlanilla(QTableView* grid, std::function<void()> handler) {

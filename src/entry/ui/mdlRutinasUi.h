@@ -71,6 +71,11 @@ void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPla
 // scroll bar.
 int AnchoDePlanilla(const QTableView* grid, const QList<ColumnaPlanilla>& columnas);
 
+// The column's amounts (text with the session's decimal separator) shown grouped with the
+// regional separators and two decimals: 1234.5 reads 1,234.50 or 1.234,50. The model keeps
+// its text, so what the fields are filled from does not change.
+void MuestroImportes(QTableView* grid, int columna);
+
 // Runs the handler whenever the grid gets the focus, is clicked or its current cell changes.
 // Call once the grid has its model.
 void VigiloPlanilla(QTableView* grid, std::function<void()> handler);

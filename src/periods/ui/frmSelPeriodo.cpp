@@ -34,7 +34,7 @@ constexpr int HelpTopic = 14;
 constexpr int VisibleRows = 8;
 
 const QString Headings = QStringLiteral(" |^Año               |^Secuencia  ") + QString(15, u' ') +
-                         QStringLiteral(" |^Sin Movimientos ");
+                         QStringLiteral(" |^Sin Movimientos |^Generada   ");
 
 // Wide enough for every column at its heading's width, with room for the vertical scroll bar,
 // so the grid never needs a horizontal one; tall enough for a few rows.

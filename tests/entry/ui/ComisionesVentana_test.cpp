@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -392,4 +393,50 @@ TEST_F(VentanaComisionesTest, ControlEnterAcceptsAndEscapeCancels) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
     EXPECT_EQ(filas(), QStringList{QStringLiteral("20123456786 07 1 12")});
+}
+
+// Under the grid the agent's total, grouped as the grid shows each amount, kept current; both
+// follow the regional separators.
+TEST_F(VentanaComisionesTest, AmountsAreGroupedAndTheAgentsTotalFollowsEveryChange) {
+    struct Regional {
+        QLocale locale;
+        const char* decimal;
+        const char* thousands;
+        const char* shownAmount;
+        const char* totalAfterAdd;
+    };
+    const Regional cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), ".", ",", "1,234.50",
+         "Total del agente: 1,244.50"},
+        {QLocale(QLocale::Spanish, QLocale::Argentina), ",", ".", "1.234,50",
+         "Total del agente: 1.244,50"},
+    };
+    for (const Regional& c : cases) {
+        SCOPED_TRACE(c.decimal);
+        LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones"));
+        installRegionalLocale(c.locale);
+        session().DecimalSeparator = QLatin1String(c.decimal);
+        session().ThousandsSeparator = QLatin1String(c.thousands);
+        siembro(Agente, QStringLiteral("01"), QStringLiteral("1"),
+                QStringLiteral("1234") + QLatin1String(c.decimal) + QStringLiteral("5"));
+        siembro(OtroAgente, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("99"));
+        abro(Agente);
+        auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+        const auto* delegate = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(3));
+        ASSERT_NE(delegate, nullptr);
+        EXPECT_EQ(delegate->displayText(grid->model()->index(0, 3).data(), c.locale),
+                  QLatin1String(c.shownAmount));
+        const auto* total = control<QLabel>(QStringLiteral("lblTotales"));
+        EXPECT_TRUE(total->isVisible());
+        EXPECT_EQ(total->text(),
+                  QStringLiteral("Total del agente: ") + QLatin1String(c.shownAmount));
+        pulso(QStringLiteral("BtnAgregar"));
+        escriboFila(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("10"));
+        EXPECT_EQ(total->text(), QLatin1String(c.totalAfterAdd));
+        recorder.scriptReplies({Reply::Yes});
+        pulso(QStringLiteral("BtnTodos"));
+        EXPECT_EQ(total->text(), QStringLiteral("Total del agente: 0") + QLatin1String(c.decimal) +
+                                     QStringLiteral("00"));
+        ventana.reset();
+    }
 }

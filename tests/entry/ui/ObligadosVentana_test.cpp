@@ -665,3 +665,24 @@ TEST_F(VentanaObligadosTest, AFailingLoadStepIsShownAndTheWindowStillOpens) {
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
                                         QStringLiteral("BtnSale")}));
 }
+
+// Under the grid the figures the filing will carry, read again after every change.
+TEST_F(VentanaObligadosTest, PeriodFiguresUnderTheGridFollowEveryChange) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("02"));
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("01"));
+    comision(QStringLiteral("2023"), Otro, QStringLiteral("01"));
+    test::InsertoComision(QStringLiteral("2024"), Otro, QStringLiteral("03"), 1, 1000);
+    abro();
+    const auto* figures = control<QLabel>(QStringLiteral("lblTotales"));
+    EXPECT_TRUE(figures->isVisible());
+    EXPECT_EQ(figures->text(), QStringLiteral("Agentes: 2    Registros de comisiones: 4    "
+                                              "Importe total: 1,030.00"));
+    eligoFila(0);
+    recorder.scriptReplies({Reply::Yes});
+    pulso(QStringLiteral("BtnEliminar"));
+    EXPECT_EQ(figures->text(), QStringLiteral("Agentes: 1    Registros de comisiones: 2    "
+                                              "Importe total: 1,010.00"));
+}

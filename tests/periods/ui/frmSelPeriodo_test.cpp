@@ -135,6 +135,10 @@ TEST_F(PeriodWindowTest, LoadShowsPeriodsInYearOrderAndChoosesTheFirst) {
     EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("2025"));
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Año"));
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Sin Movimientos"));
+    // Whether and when each filing was generated.
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Generada"));
+    EXPECT_EQ(model->index(0, 3).data().toString(), QStringLiteral("05/01/2024"));
+    EXPECT_EQ(model->index(1, 3).data().toString(), QStringLiteral("No"));
 
     ASSERT_EQ(sequence()->count(), 100);
     EXPECT_EQ(sequence()->itemText(0), QStringLiteral("Original"));
@@ -353,9 +357,9 @@ TEST_F(PeriodWindowTest, GridShowsEveryColumnWithoutHorizontalScrolling) {
         insertHeader({QByteArray::number(y).constData(), 0, "00000000", "N"});
     open();
     QTableView* planilla = grid();
-    ASSERT_EQ(planilla->model()->columnCount(), 3);
+    ASSERT_EQ(planilla->model()->columnCount(), 4);
     ASSERT_TRUE(planilla->verticalScrollBar()->isVisible());
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < 4; ++column) {
         const int right = planilla->columnViewportPosition(column) + planilla->columnWidth(column);
         EXPECT_LE(right, planilla->viewport()->width()) << column;
         const QString heading = planilla->model()->headerData(column, Qt::Horizontal).toString();
