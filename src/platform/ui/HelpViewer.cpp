@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -73,6 +75,13 @@ QTextBrowser* viewerFor(QWidget* owner) {
         browser->setWindowTitle(QStringLiteral("Ayuda de DALMOR"));
         browser->setOpenLinks(true);
         browser->resize(640, 520);
+        // Whole on the screen, over the window that asked.
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect area(QPoint(), browser->size());
+            area.moveCenter(screen->availableGeometry().center());
+            browser->move(area.topLeft());
+        }
     }
     return browser;
 }

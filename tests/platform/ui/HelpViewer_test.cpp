@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -50,6 +51,7 @@ TEST(HelpViewer, F1OpensTheTopicInFrontOfTheModalWindowAndEscapeClosesIt) {
               QStringLiteral("ayuda-20.html"));
     EXPECT_EQ(viewer->parentWidget(), &asker);
     EXPECT_TRUE(viewer->isWindow());
+    EXPECT_TRUE(viewer->screen()->availableGeometry().contains(viewer->geometry()));
     EXPECT_FALSE(QApplication::activeModalWidget() != &asker ||
                  viewer->testAttribute(Qt::WA_Disabled));
 
