@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "entry/Comisiones.h"
 #include "platform/Clock.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
@@ -396,7 +397,7 @@ TEST_F(VentanaComisionesTest, ControlEnterAcceptsAndEscapeCancels) {
 }
 
 // Under the grid the agent's total, grouped as the grid shows each amount, kept current; both
-// follow the regional separators.
+// follow the regional separators. Also the README's picture of the window.
 TEST_F(VentanaComisionesTest, AmountsAreGroupedAndTheAgentsTotalFollowsEveryChange) {
     struct Regional {
         QLocale locale;
@@ -433,6 +434,8 @@ TEST_F(VentanaComisionesTest, AmountsAreGroupedAndTheAgentsTotalFollowsEveryChan
         pulso(QStringLiteral("BtnAgregar"));
         escriboFila(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("10"));
         EXPECT_EQ(total->text(), QLatin1String(c.totalAfterAdd));
+        if (&c == &cases[0])
+            test::GuardoFoto(*ventana, "commissions-window.png");
         recorder.scriptReplies({Reply::Yes});
         pulso(QStringLiteral("BtnTodos"));
         EXPECT_EQ(total->text(), QStringLiteral("Total del agente: 0") + QLatin1String(c.decimal) +

@@ -8,6 +8,7 @@
 #include "entry/Obligados.h"
 #include "entry/ui/ControlCuit.h"
 #include "entry/ui/mdlRutinasUi.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
@@ -666,7 +667,8 @@ TEST_F(VentanaObligadosTest, AFailingLoadStepIsShownAndTheWindowStillOpens) {
                                         QStringLiteral("BtnSale")}));
 }
 
-// Under the grid the figures the filing will carry, read again after every change.
+// Under the grid the figures the filing will carry, read again after every change. Also the
+// README's picture of the window.
 TEST_F(VentanaObligadosTest, PeriodFiguresUnderTheGridFollowEveryChange) {
     siembro(Agente, QStringLiteral("Gomez"));
     siembro(Otro, QStringLiteral("Otra"));
@@ -676,6 +678,7 @@ TEST_F(VentanaObligadosTest, PeriodFiguresUnderTheGridFollowEveryChange) {
     comision(QStringLiteral("2023"), Otro, QStringLiteral("01"));
     test::InsertoComision(QStringLiteral("2024"), Otro, QStringLiteral("03"), 1, 1000);
     abro();
+    test::GuardoFoto(*ventana, "subjects-window.png");
     const auto* figures = control<QLabel>(QStringLiteral("lblTotales"));
     EXPECT_TRUE(figures->isVisible());
     EXPECT_EQ(figures->text(), QStringLiteral("Agentes: 2    Registros de comisiones: 4    "
