@@ -16,6 +16,9 @@ namespace sorteval::test {
 
 namespace {
 
+// QLineEdit's own maximum: a box without a limit of its own.
+constexpr int SinLimite = 32767;
+
 QString nombreDe(const QWidget* widget) {
     return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
                                           : widget->objectName();
@@ -87,7 +90,7 @@ QStringList FaltasDeVentana(const QWidget* window) {
         if (nombreAccesible(widget).isEmpty())
             faltas << QStringLiteral("%1 no tiene nombre accesible").arg(nombreDe(widget));
         if (const auto* box = qobject_cast<const QLineEdit*>(widget);
-            box && box->inputMask().isEmpty() && box->maxLength() < QLineEdit().maxLength() &&
+            box && box->inputMask().isEmpty() && box->maxLength() < SinLimite &&
             !box->toolTip().contains(QString::number(box->maxLength())))
             faltas << QStringLiteral("%1 no dice su largo máximo").arg(nombreDe(widget));
     }
