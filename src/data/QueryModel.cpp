@@ -248,6 +248,8 @@ QVariant QueryModel::value(int row, int column) const {
     if (row < 0 || row >= m_rows.count() || column < 0 || column >= columnCount())
         return {};
     const QVariant value = stored(row, column);
+    if (const auto& display = m_query.columns[column].display)
+        return display(value);
     const QString& mask = m_query.columns[column].mask;
     // As the SQL function did: a null stays null, anything else becomes its text.
     if (mask.isEmpty() || value.isNull())

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <vector>
 
 namespace sorteval {
@@ -19,6 +20,8 @@ struct GridColumn {
     QString name;
     QString alias = {};
     QString mask = {};
+    // The text shown for a stored value, where a mask cannot say it; takes the mask's place.
+    std::function<QString(const QVariant&)> display = {};
 };
 
 // The rows of one table a grid shows: which columns, which rows (a condition made only of our

@@ -75,6 +75,14 @@ GridQuery SubjectCommissions::gridQuery() const {
         {QStringLiteral("MesPago"), QStringLiteral("CodigoJuego")}};
 }
 
+double SubjectCommissions::total() const {
+    const QVariant sum =
+        LocalDatabase().scalar(QStringLiteral("Select Sum(Importe) From Comisiones") +
+                                   periodWhere() + QStringLiteral(" And NumeroDocumento = ?"),
+                               {m_ndoc});
+    return sum.isNull() ? 0 : sum.toDouble();
+}
+
 bool SubjectCommissions::exists(const QString& mes, int juego) {
     return LocalDatabase()
         .scalar(QStringLiteral("SELECT 1 FROM Comisiones") + keyWhere(), {m_ndoc, mes, juego})

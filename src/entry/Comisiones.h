@@ -34,6 +34,9 @@ public:
     // The grid's rows (Ndoc, Mes, Jgo, Puni) of the agent, by month and game.
     GridQuery gridQuery() const;
 
+    // The sum of the agent's amounts in the period, as the filing adds them.
+    double total() const;
+
     Result add(const CommissionEntry& commission);
     // mesElegido, juegoElegido: the key of the row being modified as the grid shows it.
     Result modify(const QString& mesElegido, const QString& juegoElegido,

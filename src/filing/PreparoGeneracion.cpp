@@ -31,17 +31,24 @@ CommissionFigures commissionFigures(const QString& filter) {
 
 } // namespace
 
-PreparacionGeneracion PreparoGeneracion() {
-    PreparacionGeneracion result;
-    if (session().PeriodNoMovements != QLatin1String("N"))
-        return result;
+DatosPresentacion CuentoPeriodo() {
     const QString filter = session().PeriodFilter;
     const double subjects = figure(LocalDatabase().scalar(
         QStringLiteral("Select Count(*) As Cant From Obligados Where ") + filter));
     const auto [commissions, total] = commissionFigures(filter);
+    return {subjects, commissions, total};
+}
+
+PreparacionGeneracion PreparoGeneracion() {
+    PreparacionGeneracion result;
+    if (session().PeriodNoMovements != QLatin1String("N"))
+        return result;
+    const DatosPresentacion cifras = CuentoPeriodo();
+    const double subjects = cifras.pCantSuj;
+    const double commissions = cifras.pCantCom;
     if (subjects > 0 && commissions > 0) {
         if (ValidoPresentacion()) {
-            result.figures = {subjects, commissions, total};
+            result.figures = cifras;
         } else {
             result.refusal = QStringLiteral(
                 "No se puede generar la presentación porque existen errores en la misma. Se va a "

@@ -79,7 +79,8 @@ struct NuevoPeriodo {
 [[nodiscard]] std::optional<QString> EliminoPeriodo(Database& db, const QString& cuitDigits,
                                                     const QString& year);
 
-// The grid's rows: the informant's periods in year order.
+// The grid's rows: the informant's periods in year order, each with whether and when its
+// filing was generated ("No" or dd/mm/yyyy).
 GridQuery ConsultaPeriodos(const QString& cuitDigits);
 
 } // namespace sorteval

@@ -30,6 +30,11 @@ Reply ConsoleInteraction::message(MessageIcon, const QString& title, const QStri
     return Reply::Cancel;
 }
 
+Reply ConsoleInteraction::question(MessageIcon icon, const QString& title, const QString& text,
+                                   Reply) {
+    return message(icon, title, text, MessageButtons::YesNo);
+}
+
 QString ConsoleInteraction::openFileName(const QString&, const QString&, const QString&) {
     return {};
 }

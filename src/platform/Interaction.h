@@ -37,6 +37,10 @@ public:
 
     virtual Reply message(MessageIcon icon, const QString& title, const QString& text,
                           MessageButtons buttons) = 0;
+    // A Yes/No question whose default button (the one Enter presses) is given: a confirmation
+    // that deletes or replaces something defaults to No, so Enter, Enter never destroys data.
+    virtual Reply question(MessageIcon icon, const QString& title, const QString& text,
+                           Reply defaultReply) = 0;
     // Empty text when the user cancels.
     virtual QString openFileName(const QString& title, const QString& folder,
                                  const QString& filter) = 0;
@@ -69,6 +73,8 @@ class ConsoleInteraction : public Interaction {
 public:
     Reply message(MessageIcon icon, const QString& title, const QString& text,
                   MessageButtons buttons) override;
+    Reply question(MessageIcon icon, const QString& title, const QString& text,
+                   Reply defaultReply) override;
     QString openFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     QString existingFolder(const QString& title, const QString& folder) override;

@@ -89,12 +89,19 @@ QStringList RecordingInteraction::texts() const {
 
 Reply RecordingInteraction::message(MessageIcon icon, const QString& title, const QString& text,
                                     MessageButtons buttons) {
-    m_boxes.append({icon, title, text, buttons});
+    m_boxes.append({icon, title, text, buttons, std::nullopt});
     if (m_hook)
         m_hook(m_boxes.last());
     if (buttons != MessageButtons::Ok && !m_replies.isEmpty())
         return m_replies.dequeue();
     return safeReply(buttons);
+}
+
+Reply RecordingInteraction::question(MessageIcon icon, const QString& title, const QString& text,
+                                     Reply defaultReply) {
+    const Reply reply = message(icon, title, text, MessageButtons::YesNo);
+    m_boxes.last().defaultReply = defaultReply;
+    return reply;
 }
 
 QString RecordingInteraction::openFileName(const QString&, const QString&, const QString&) {

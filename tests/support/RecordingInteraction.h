@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace sorteval::test {
 
@@ -27,6 +28,8 @@ struct RecordedBox {
     QString title;
     QString text;
     MessageButtons buttons;
+    // The button Enter presses in a question; none for a plain box.
+    std::optional<Reply> defaultReply;
 };
 
 // Keeps every box a user would have seen and answers with scripted replies. Installs itself
@@ -69,6 +72,8 @@ public:
 
     Reply message(MessageIcon icon, const QString& title, const QString& text,
                   MessageButtons buttons) override;
+    Reply question(MessageIcon icon, const QString& title, const QString& text,
+                   Reply defaultReply) override;
     QString openFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     QString existingFolder(const QString& title, const QString& folder) override;

@@ -1,3 +1,5 @@
+#include "support/FaltasDeVentana.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,5 +9,6 @@ int main(int argc, char** argv) {
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    sorteval::test::VigiloVentanas();
     return RUN_ALL_TESTS();
 }

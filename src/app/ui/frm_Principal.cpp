@@ -319,7 +319,7 @@ void frm_Principal::m4_Click() {
 }
 
 void frm_Principal::mAyu2_Click() {
-    showHelpTopic(ContentsTopic);
+    showHelpTopic(ContentsTopic, this);
 }
 
 void frm_Principal::mMesa_Click() {

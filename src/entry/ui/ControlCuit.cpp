@@ -5,6 +5,7 @@
 #include "entry/ui/KeyFilters.h"
 
 #include <QFocusEvent>
+#include <QTimer>
 
 namespace sorteval {
 
@@ -53,13 +54,22 @@ void ControlCuit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (!movesBetweenControls(event))
         return;
-    const QString cuit = text();
-    if (isModified() && !cuit.isEmpty() && !CuitConDigitoValido(cuit)) {
-        MensajeError(QStringLiteral("CUIT Inválida"));
-        clear();
+    if (!Verifico()) {
+        // Back once the focus change and the box are over; not a move of the user, so the
+        // digits are not selected and the caret stays where the user left it.
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::ActiveWindowFocusReason); });
+        return;
     }
     setModified(false);
     emit lostFocus();
+}
+
+bool ControlCuit::Verifico() {
+    const QString cuit = text();
+    if (!isModified() || cuit.isEmpty() || CuitConDigitoValido(cuit))
+        return true;
+    MensajeError(QStringLiteral("CUIT Inválida"));
+    return false;
 }
 
 } // namespace sorteval

@@ -6,8 +6,8 @@ namespace sorteval {
 
 // The CUIT entry box: shows "##-########-#" while typing and gives the plain digits. When the
 // user leaves it after typing a CUIT whose check digit fails (or an incomplete one), it shows
-// "CUIT Inválida" in the error box and empties itself, so only a verified CUIT or nothing is
-// ever read from it. A CUIT put in by the program is not judged again.
+// "CUIT Inválida" in the error box and takes the focus back with the digits kept, so the user
+// corrects the one that is wrong. A CUIT put in by the program is not judged again.
 class ControlCuit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
@@ -21,8 +21,12 @@ public:
     // Digits with or without separators; an empty text clears the box.
     void setText(const QString& cuit);
 
+    // False, with "CUIT Inválida" shown, while the box holds a typed CUIT that does not
+    // verify: an accept must not store what leaving the box refused.
+    bool Verifico();
+
 signals:
-    // Each time the box is left, after the CUIT was judged.
+    // Each time the box is left with a CUIT it accepts (or none).
     void lostFocus();
 
 protected:

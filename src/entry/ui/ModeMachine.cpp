@@ -162,8 +162,8 @@ void ModeMachine::Modifico() {
 bool ModeMachine::pregunto(const QString& question) {
     aplico(m_modo, false);
     muevoDatos();
-    return interaction().message(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"), question,
-                                 MessageButtons::YesNo) == Reply::Yes;
+    return interaction().question(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"), question,
+                                  Reply::No) == Reply::Yes;
 }
 
 bool ModeMachine::ConfirmoEliminar(const QString& question) {

@@ -7,8 +7,9 @@
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/ModeMachine.h"
-#include "platform/ui/Pintura1.h"
 #include "filing/mdlValidaciones.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/Pintura1.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,15 +37,17 @@ bool EntraAlCampo(const QEvent* event) {
 } // namespace
 
 VentanaCarga::VentanaCarga(const QString& name, const QString& caption, Preguntas preguntas,
-                           QWidget* parent)
+                           int temaDeAyuda, QWidget* parent)
     : QDialog(parent)
     , m_preguntas(std::move(preguntas)) {
     setObjectName(name);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
+    setHelpTopic(this, temaDeAyuda);
     Planilla = new QTableView(this);
     Planilla->setObjectName(QStringLiteral("Planilla"));
+    Planilla->setAccessibleName(QStringLiteral("Filas cargadas"));
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     // Disabled while browsing, the frame still says what each field is: its caption and labels
@@ -71,6 +75,10 @@ void VentanaCarga::Construyo(QList<ColumnaPlanilla> columnas, QWidget* primerCam
     informante->addWidget(lblInformante, 1);
     izquierda->addLayout(informante);
     izquierda->addWidget(Planilla, 1);
+    lblTotales = new QLabel(this);
+    lblTotales->setObjectName(QStringLiteral("lblTotales"));
+    lblTotales->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    izquierda->addWidget(lblTotales);
     izquierda->addWidget(Frame1);
 
     auto* ventana = new QHBoxLayout(this);
@@ -138,6 +146,7 @@ QLineEdit* VentanaCarga::AgregoCampo(const QString& name, int maxLength) {
     auto* box = new QLineEdit(Frame1);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
+    MuestroLimite(box);
     return box;
 }
 
@@ -185,6 +194,17 @@ void VentanaCarga::Form_Activate() {
 
 void VentanaCarga::closeEvent(QCloseEvent* event) {
     event->ignore();
+    // Only the window manager's close box: the program itself closes through BtnSale.
+    const auto* sale = findChild<QToolButton*>(QStringLiteral("BtnSale"));
+    if (event->spontaneous() && sale && sale->isVisible() && sale->isEnabled())
+        QTimer::singleShot(0, this, [this] { BtnSale_Click(); });
+}
+
+void VentanaCarga::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A modal window minimised leaves the program without a window to work in.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] { showNormal(); });
 }
 
 void VentanaCarga::reject() {}
@@ -192,8 +212,10 @@ void VentanaCarga::reject() {}
 bool VentanaCarga::ConsultoFilas() {
     if (!m_data1)
         return false;
-    if (std::exchange(m_filasDeLaCarga, false))
+    if (std::exchange(m_filasDeLaCarga, false)) {
+        PongoTotales();
         return m_data1->hasRows();
+    }
     // The same agent or commission when it is still there (also where a changed key sorts it
     // now); else the row that took its place.
     const int fila = FilaElegida();
@@ -207,7 +229,19 @@ bool VentanaCarga::ConsultoFilas() {
     m_filaTrasConsulta = m_data1->rowOfId(elegida);
     if (m_filaTrasConsulta < 0)
         m_filaTrasConsulta = m_data1->fetchUpTo(fila);
+    PongoTotales();
     return m_data1->hasRows();
+}
+
+void VentanaCarga::PongoTotales() {
+    QString texto;
+    try {
+        texto = TextoDeTotales();
+    } catch (const DbError&) {
+        // The grid's own failure has been said; figures that cannot be read are not shown.
+    }
+    lblTotales->setText(texto);
+    lblTotales->setVisible(!texto.isEmpty());
 }
 
 void VentanaCarga::PongoTitulos() {

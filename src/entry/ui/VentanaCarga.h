@@ -23,10 +23,11 @@ namespace sorteval {
 
 class ModeMachine;
 
-// What the two entry windows share: a dialog without close box (Escape and the window
-// manager's close do nothing, BtnSale is the only way out), the informant line above the grid
-// Planilla, the input frame Frame1 below it, the right-hand bar whose buttons drive the mode
-// machine, and the loading steps that report a failure and go on.
+// What the two entry windows share: a dialog without close, minimise or maximise box (BtnSale
+// is the way out; a window manager that draws a close box anyway gets BtnSale's effect from
+// it while BtnSale is shown, nothing otherwise, and a minimised window comes back at once), the
+// informant line above the grid Planilla, the input frame Frame1 below it, the right-hand bar whose
+// buttons drive the mode machine, and the loading steps that report a failure and go on.
 //
 // A window derives from it, fills Frame1 with its fields and calls Construyo, then CargoDatos from
 // its Form_Load; it keeps only its fields, its checks and what it writes.
@@ -41,7 +42,9 @@ protected:
         QString eliminar;
         QString eliminarTodos;
     };
-    VentanaCarga(const QString& name, const QString& caption, Preguntas preguntas, QWidget* parent);
+    // temaDeAyuda: the help page F1 opens anywhere in the window.
+    VentanaCarga(const QString& name, const QString& caption, Preguntas preguntas, int temaDeAyuda,
+                 QWidget* parent);
 
     // Lays out the informant line, the grid with its columns, the frame (filled by the window)
     // and the bar. Adding and modifying start on primerCampo; the bar's buttons follow
@@ -75,6 +78,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -90,6 +94,9 @@ private:
     virtual bool Grabo(std::int16_t operacion) = 0;
     virtual void Elimino() = 0;
     virtual void EliminoTodos() = 0;
+    // The figures shown under the grid, read again after every requery; empty shows none.
+    virtual QString TextoDeTotales() const { return {}; }
+    void PongoTotales();
 
     void construyoBotones(QWidget* ultimoCampo, std::function<void()> detallar);
     bool ConsultoFilas();
@@ -116,6 +123,7 @@ private:
     // Where browsing goes back to after a requery: the row the user was on.
     int m_filaTrasConsulta = -1;
     QLabel* lblInformante = nullptr;
+    QLabel* lblTotales = nullptr;
     QHash<QObject*, std::function<void()>> m_alSalir;
     QHash<QObject*, std::function<void()>> m_alEntrar;
 };

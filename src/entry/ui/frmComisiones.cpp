@@ -21,6 +21,8 @@ namespace sorteval {
 
 namespace {
 
+constexpr int TemaDeAyuda = 21;
+
 const QList<ColumnaPlanilla>& ColumnasComisiones() {
     static const QList<ColumnaPlanilla> columnas{
         {QStringLiteral("CUIT del Informado"), Qt::AlignCenter, 32},
@@ -31,16 +33,20 @@ const QList<ColumnaPlanilla>& ColumnasComisiones() {
     return columnas;
 }
 
+// Puni, the amount.
+constexpr int ColumnaImporte = 3;
+
 } // namespace
 
 frmComisiones::frmComisiones(QWidget* parent)
     : VentanaCarga(QStringLiteral("frmComisiones"), QStringLiteral("Carga manual de comisiones"),
                    {QStringLiteral("¿Confirma eliminar el registro seleccionado?"),
                     QStringLiteral("¿Confirma la eliminación de todos los registros?")},
-                   parent) {
+                   TemaDeAyuda, parent) {
     construyoMarco();
     Construyo(ColumnasComisiones(), txtMes, txtImporte);
     Planilla->setMinimumSize(AnchoDePlanilla(Planilla, ColumnasComisiones()), 220);
+    MuestroImportes(Planilla, ColumnaImporte);
 }
 
 frmComisiones::~frmComisiones() = default;
@@ -129,6 +135,11 @@ void frmComisiones::MuevoDatos() {
 
 void frmComisiones::Elimino() {
     m_commissions->remove(MesElegido, JuegoElegido);
+}
+
+QString frmComisiones::TextoDeTotales() const {
+    return QStringLiteral("Total del agente: ") +
+           Format(m_commissions->total(), QStringLiteral("#,##0.00"));
 }
 
 void frmComisiones::EliminoTodos() {

@@ -9,6 +9,7 @@
 #include "entry/ui/frmComisiones.h"
 #include "entry/ui/ModeMachine.h"
 #include "filing/mdlValidaciones.h"
+#include "filing/PreparoGeneracion.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 
@@ -23,6 +24,8 @@
 namespace sorteval {
 
 namespace {
+
+constexpr int TemaDeAyuda = 20;
 
 const QList<ColumnaPlanilla>& ColumnasObligados() {
     static const QList<ColumnaPlanilla> columnas{
@@ -63,7 +66,7 @@ frmObligados::frmObligados(QWidget* parent)
                    QStringLiteral("Carga manual de Sujetos Informados"),
                    {QStringLiteral("¿Confirma eliminar el comprobante seleccionado?"),
                     QStringLiteral("¿Confirma la eliminación de todos los comprobantes?")},
-                   parent) {
+                   TemaDeAyuda, parent) {
     construyoMarco();
     Construyo(ColumnasObligados(), txtCuit, cmbProvincias, [this] { btnDetallar_Click(); });
     Planilla->setMinimumSize(900, 240);
@@ -188,6 +191,14 @@ void frmObligados::Elimino() {
     m_subjects.remove(CuitElegida);
 }
 
+QString frmObligados::TextoDeTotales() const {
+    const DatosPresentacion cifras = CuentoPeriodo();
+    return QStringLiteral("Agentes: %1    Registros de comisiones: %2    Importe total: %3")
+        .arg(Format(cifras.pCantSuj, QStringLiteral("#,##0")),
+             Format(cifras.pCantCom, QStringLiteral("#,##0")),
+             Format(cifras.pTtalCom, QStringLiteral("#,##0.00")));
+}
+
 void frmObligados::EliminoTodos() {
     m_subjects.removeAll();
 }
@@ -220,6 +231,10 @@ bool frmObligados::Grabo(std::int16_t operacion) {
 }
 
 bool frmObligados::ValidoCampos() {
+    if (!txtCuit->Verifico()) {
+        txtCuit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     const QString provincia = codigoDeProvincia();
     return ValidoPaso(CodigoCampo::CuitAgente, txtCuit->text(), txtCuit) &&
            ValidoPaso(CodigoCampo::Denominacion, txtApyn->text(), txtApyn) &&

@@ -1,12 +1,16 @@
 #include "entry/ui/mdlRutinasUi.h"
 
+#include "app/session/SessionContext.h"
 #include "data/mdlBase.h"
 #include "data/QueryModel.h"
+#include "entry/ui/KeyFilters.h"
+#include "platform/Format.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -17,6 +21,7 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTimer>
@@ -44,7 +49,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
+        // A message box handing the focus back is no entering: what the user typed keeps its
+        // caret, so the next key goes on from there instead of replacing the whole text.
+        if (event->type() == QEvent::FocusIn &&
+            movesBetweenControls(static_cast<const QFocusEvent*>(event))) {
             // Deferred: a mouse click that brought the focus would place the caret afterwards
             // and undo the selection.
             auto* box = static_cast<QLineEdit*>(watched);
@@ -112,13 +120,37 @@ protected:
     }
 };
 
+class ImporteAgrupado : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        QString texto = value.toString();
+        texto.replace(session().DecimalSeparator, QStringLiteral("."));
+        bool esNumero = false;
+        const double importe = texto.toDouble(&esNumero);
+        return esNumero ? Format(importe, QStringLiteral("#,##0.00"))
+                        : QStyledItemDelegate::displayText(value, locale);
+    }
+};
+
 int anchoColumnaFija() {
     return qMax(8, twipsToPixels(50));
 }
 
+// As wide as the heading written with its trailing blanks up to its width in characters, as
+// the program's grids size a column to its heading text.
 int anchoDeColumna(const QTableView* grid, const ColumnaPlanilla& columna) {
     const QFontMetrics metrics(grid->horizontalHeader()->font());
-    return metrics.horizontalAdvance(QString(columna.anchoCaracteres, u'n')) + 8;
+    const qsizetype blancos = qMax<qsizetype>(0, columna.anchoCaracteres - columna.titulo.size());
+    return metrics.horizontalAdvance(columna.titulo + QString(blancos, u' ')) + 8;
+}
+
+// Never narrower than the heading itself with the header's margins, once the grid has it.
+int anchoDeColumna(const QTableView* grid, const QList<ColumnaPlanilla>& columnas, int i) {
+    const QHeaderView* header = grid->horizontalHeader();
+    const int propio = anchoDeColumna(grid, columnas.at(i));
+    return i < header->count() ? qMax(propio, header->sectionSizeHint(i)) : propio;
 }
 
 } // namespace
@@ -133,6 +165,12 @@ void LimpioControles(QWidget* window) {
         else
             clearText(control);
     }
+}
+
+void MuestroLimite(QLineEdit* box) {
+    const QString limite = QStringLiteral("Hasta %1 caracteres").arg(box->maxLength());
+    box->setToolTip(box->toolTip().isEmpty() ? limite
+                                             : box->toolTip() + QStringLiteral(" - ") + limite);
 }
 
 void SeleccionoTexto(QLineEdit* box) {
@@ -239,16 +277,20 @@ void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPla
     model->setHeaders(headers);
     for (qsizetype i = 0; i < columnas.size(); ++i) {
         model->setAlignment(static_cast<int>(i), columnas.at(i).alineacion);
-        grid->setColumnWidth(static_cast<int>(i), anchoDeColumna(grid, columnas.at(i)));
+        grid->setColumnWidth(static_cast<int>(i), anchoDeColumna(grid, columnas, int(i)));
     }
 }
 
 int AnchoDePlanilla(const QTableView* grid, const QList<ColumnaPlanilla>& columnas) {
     int ancho = 2 * grid->frameWidth() + anchoColumnaFija() +
                 grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    for (const ColumnaPlanilla& columna : columnas)
-        ancho += anchoDeColumna(grid, columna);
+    for (int i = 0; i < columnas.size(); ++i)
+        ancho += anchoDeColumna(grid, columnas, i);
     return ancho;
+}
+
+void MuestroImportes(QTableView* grid, int columna) {
+    grid->setItemDelegateForColumn(columna, new ImporteAgrupado(grid));
 }
 
 void VigiloFocoDePlanilla(QTableView* grid, std::function<void()> handler) {

@@ -20,6 +20,10 @@ class QueryModel;
 // writable text (the CUIT control), check boxes unchecked, combos without selection.
 void LimpioControles(QWidget* window);
 
+// The box says its limit before anything is cut: its tooltip (after the one it has) gives
+// the maximum number of characters.
+void MuestroLimite(QLineEdit* box);
+
 void SeleccionoTexto(QLineEdit* box);
 // Makes the box select its whole text each time it gets the focus (also by a mouse click).
 void InstaloSeleccionAlEntrar(QLineEdit* box);
@@ -55,6 +59,11 @@ void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPla
 // The width a grid prepared with these columns needs to show them all beside its vertical
 // scroll bar.
 int AnchoDePlanilla(const QTableView* grid, const QList<ColumnaPlanilla>& columnas);
+
+// The column's amounts (text with the session's decimal separator) shown grouped with the
+// regional separators and two decimals: 1234.5 reads 1,234.50 or 1.234,50. The model keeps
+// its text, so what the fields are filled from does not change.
+void MuestroImportes(QTableView* grid, int columna);
 
 // Runs the handler whenever the grid gets the focus, is clicked or its current cell changes.
 // Call once the grid has its model.

@@ -4,11 +4,12 @@
 #include "app/session/SessionContext.h"
 #include "data/DbError.h"
 #include "entry/ui/mdlRutinasUi.h"
-#include "platform/ui/Pintura1.h"
 #include "filing/Soportes.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "platform/PackagingLibrary.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/Pintura1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,9 @@ namespace sorteval {
 
 namespace {
 
+// The help page of the generation and its media.
+constexpr int HelpTopic = 40;
+
 QString conBarra(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
@@ -52,6 +56,7 @@ frmSoportes::frmSoportes(ImpresionDelFormulario imprimo, ListaDeUnidades unidade
     , m_imprimo(std::move(imprimo))
     , m_listoUnidades(std::move(unidades)) {
     setObjectName(QStringLiteral("frmSoportes"));
+    setHelpTopic(this, HelpTopic);
     setWindowTitle(QStringLiteral("Generar CD / Disquete / Archivo"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
@@ -122,6 +127,7 @@ void frmSoportes::construyoDestino() {
     m_carpetas->setReadOnly(true);
     Dir1 = new QTreeView(Frame2);
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setAccessibleName(QStringLiteral("Carpetas"));
     Dir1->setModel(m_carpetas);
     for (int column = 1; column < m_carpetas->columnCount(); ++column)
         Dir1->hideColumn(column);

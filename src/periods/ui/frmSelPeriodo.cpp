@@ -34,7 +34,7 @@ constexpr int HelpTopic = 14;
 constexpr int VisibleRows = 8;
 
 const QString Headings = QStringLiteral(" |^Año               |^Secuencia  ") + QString(15, u' ') +
-                         QStringLiteral(" |^Sin Movimientos ");
+                         QStringLiteral(" |^Sin Movimientos |^Generada   ");
 
 // Wide enough for every column at its heading's width, with room for the vertical scroll bar,
 // so the grid never needs a horizontal one; tall enough for a few rows.
@@ -80,6 +80,7 @@ frmSelPeriodo::frmSelPeriodo(PeriodMenus menus, QWidget* parent)
 void frmSelPeriodo::ArmoControles() {
     Planilla = new QTableView(this);
     Planilla->setObjectName(QStringLiteral("Planilla"));
+    Planilla->setAccessibleName(QStringLiteral("Períodos"));
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -89,6 +90,8 @@ void frmSelPeriodo::ArmoControles() {
     txtAnio = new QLineEdit(Frame1);
     txtAnio->setObjectName(QStringLiteral("txtAnio"));
     txtAnio->setMaxLength(4);
+    MuestroLimite(txtAnio);
+    label0->setBuddy(txtAnio);
     txtAnio->setFixedWidth(txtAnio->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     InstaloFiltroNumerico(txtAnio);
     InstaloSeleccionAlEntrar(txtAnio);
@@ -96,6 +99,7 @@ void frmSelPeriodo::ArmoControles() {
     label2->setObjectName(QStringLiteral("Label1_2"));
     cmbSecuencia = new QComboBox(Frame1);
     cmbSecuencia->setObjectName(QStringLiteral("cmbSecuencia"));
+    label2->setBuddy(cmbSecuencia);
     cmbSecuencia->setToolTip(QStringLiteral("Indicar el mes del período a informar"));
     chkSinMovimientos = new QCheckBox(Frame1);
     chkSinMovimientos->setObjectName(QStringLiteral("chkSinMovimientos"));
@@ -115,7 +119,7 @@ void frmSelPeriodo::ArmoControles() {
     auto* bar = new Pintura1(this);
     BtnAgregar = bar->agregoBotonEstandar(QStringLiteral("BtnAgregar"));
     BtnBorrar = bar->agregoBoton(QStringLiteral("BtnBorrar"), QStringLiteral("Eliminar"),
-                                 QStringLiteral("Eli"));
+                                 QStringLiteral("Eli"), {}, QKeySequence(Qt::ALT | Qt::Key_E));
     BtnSi = bar->agregoBotonEstandar(QStringLiteral("BtnSi"));
     BtnNo = bar->agregoBotonEstandar(QStringLiteral("BtnNo"));
     connect(BtnAgregar, &QToolButton::clicked, this, &frmSelPeriodo::BtnAgregar_Click);
@@ -247,6 +251,7 @@ void frmSelPeriodo::MuevoDatos() {
 }
 
 void frmSelPeriodo::BtnAgregar_Click() {
+    m_anioAntesDeAgregar = AnioDeFila();
     VacioPeriodo();
     // No period is chosen while one is being added: a data command would write rows of no year.
     HabilitoMenus(false, false, false);
@@ -304,7 +309,7 @@ void frmSelPeriodo::BtnSi_Click() {
 }
 
 void frmSelPeriodo::BtnNo_Click() {
-    VuelvoAConsulta(QString());
+    VuelvoAConsulta(m_anioAntesDeAgregar);
 }
 
 void frmSelPeriodo::BtnBorrar_Click() {
@@ -319,10 +324,10 @@ void frmSelPeriodo::BtnBorrar_Click() {
         return;
     }
     const bool yes =
-        interaction().message(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"),
-                              QStringLiteral("¿Está seguro que desea eliminar el período "
-                                             "seleccionado?"),
-                              MessageButtons::YesNo) == Reply::Yes;
+        interaction().question(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"),
+                               QStringLiteral("¿Está seguro que desea eliminar el período "
+                                              "seleccionado?"),
+                               Reply::No) == Reply::Yes;
     if (yes) {
         try {
             if (const std::optional<QString> motivo =

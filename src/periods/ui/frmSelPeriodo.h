@@ -74,6 +74,8 @@ private:
     QToolButton* BtnSi = nullptr;
     QToolButton* BtnNo = nullptr;
     QString m_rechazoMostrado;
+    // The year chosen when adding began: cancelling goes back to it.
+    QString m_anioAntesDeAgregar;
 };
 
 } // namespace sorteval

@@ -41,8 +41,17 @@ QAbstractButton* commandButton(QWidget* widget, const QWidget* window) {
     return static_cast<QAbstractButton*>(widget);
 }
 
+// The key a bar button answers to, as the tooltip shows it after the name: " (Alt+G)".
+QString atajoEnTooltip(const QAbstractButton* button) {
+    const QString atajo = button->property(BotonAtajo).toString();
+    return atajo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(atajo);
+}
+
 void assignButtonIcon(QAbstractButton* button, const IconStore& store) {
-    const QString tooltip = button->toolTip();
+    const QString atajo = atajoEnTooltip(button);
+    QString tooltip = button->toolTip();
+    if (!atajo.isEmpty() && tooltip.endsWith(atajo))
+        tooltip.chop(atajo.size());
     if (tooltip.isEmpty()) {
         HabilitoControl(button, false);
         return;
@@ -54,7 +63,8 @@ void assignButtonIcon(QAbstractButton* button, const IconStore& store) {
     if (tooltip != QLatin1String("Crear carpeta") && tooltip != QLatin1String("Examinar"))
         button->setText(QString());
     if (tooltip == QLatin1String("Todos"))
-        button->setToolTip(QStringLiteral("Eliminar Todos"));
+        tooltip = QStringLiteral("Eliminar Todos");
+    button->setToolTip(tooltip + atajo);
 }
 
 void assignLogo(QWidget* widget, const IconStore& store) {

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -14,15 +15,52 @@ struct StandardButton {
     const char* tooltip;
     const char* caption;
     const char* tag;
+    QKeySequence atajo;
 };
 
-constexpr StandardButton StandardButtons[] = {
-    {"BtnAgregar", "Agregar", "Ag", ""},    {"BtnModificar", "Modificar", "Mod", ""},
-    {"BtnEliminar", "Eliminar", "Eli", ""}, {"BtnTodos", "Todos", "All", ""},
-    {"btnImportar", "Importar", "Imp", ""}, {"btnDetallar", "Detallar", "Itms", "detallar"},
-    {"BtnSi", "Aceptar", "Si", ""},         {"BtnNo", "Cancelar", "No", ""},
-    {"BtnSale", "Salir", "Salir", ""},
+// Alt with a letter of the name that no menu of the main window takes (Archivo, Detalle,
+// Ayuda); accept and cancel as in any dialog.
+const StandardButton StandardButtons[] = {
+    {"BtnAgregar", "Agregar", "Ag", "", QKeySequence(Qt::ALT | Qt::Key_G)},
+    {"BtnModificar", "Modificar", "Mod", "", QKeySequence(Qt::ALT | Qt::Key_M)},
+    {"BtnEliminar", "Eliminar", "Eli", "", QKeySequence(Qt::ALT | Qt::Key_E)},
+    {"BtnTodos", "Todos", "All", "", QKeySequence(Qt::ALT | Qt::Key_T)},
+    {"btnImportar", "Importar", "Imp", "", QKeySequence(Qt::ALT | Qt::Key_I)},
+    {"btnDetallar", "Detallar", "Itms", "detallar", QKeySequence(Qt::ALT | Qt::Key_L)},
+    {"BtnSi", "Aceptar", "Si", "", QKeySequence(Qt::CTRL | Qt::Key_Return)},
+    {"BtnNo", "Cancelar", "No", "", QKeySequence(Qt::Key_Escape)},
+    {"BtnSale", "Salir", "Salir", "", QKeySequence(Qt::ALT | Qt::Key_S)},
 };
+
+// The ring round the button that has the focus; the style draws none on tool buttons.
+const char* const BarStyle = "QToolButton { border: 1px solid palette(mid); border-radius: 3px;"
+                             " background: palette(button); }"
+                             "QToolButton:hover { background: palette(light); }"
+                             "QToolButton:pressed { background: palette(midlight); }"
+                             "QToolButton:focus { border: 3px solid palette(highlight); }";
+
+void pulsoConAtajo(QToolButton* button) {
+    if (!button->isVisible() || !button->isEnabled())
+        return;
+    button->setFocus(Qt::ShortcutFocusReason);
+    // The field left may have refused and taken the focus back, or changed the mode.
+    if (button->isVisible() && button->isEnabled())
+        button->click();
+}
+
+void instaloAtajo(QToolButton* button, const QKeySequence& atajo) {
+    button->setProperty(BotonAtajo, atajo.toString(QKeySequence::NativeText));
+    const auto instalo = [button](const QKeySequence& keys) {
+        auto* shortcut = new QShortcut(keys, button);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button,
+                         [button] { pulsoConAtajo(button); });
+    };
+    instalo(atajo);
+    // The keypad's Enter with Control accepts as well.
+    if (atajo == QKeySequence(Qt::CTRL | Qt::Key_Return))
+        instalo(QKeySequence(Qt::CTRL | Qt::Key_Enter));
+}
 
 // Enter presses the button that has the focus, as on the system's own command buttons; the
 // button itself answers only to the space bar.
@@ -52,6 +90,7 @@ Pintura1::Pintura1(QWidget* parent)
     setProperty("Tag", QStringLiteral("Logo"));
     setFrameShape(QFrame::StyledPanel);
     setFixedWidth(ButtonSide + 12);
+    setStyleSheet(QLatin1String(BarStyle));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -63,17 +102,26 @@ Pintura1::Pintura1(QWidget* parent)
 }
 
 QToolButton* Pintura1::agregoBoton(const QString& name, const QString& tooltip,
-                                   const QString& caption, const QString& tag) {
+                                   const QString& caption, const QString& tag,
+                                   const QKeySequence& atajo) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setToolTip(tooltip);
+    // What a screen reader says: the button's name as its tooltip reads once icons are given.
+    button->setAccessibleName(tooltip == QLatin1String("Todos") ? QStringLiteral("Eliminar Todos")
+                                                                : tooltip);
     button->setText(caption);
     if (!tag.isEmpty())
         button->setProperty("Tag", tag);
     button->setFixedSize(ButtonSide, ButtonSide);
     button->setIconSize(QSize(ButtonSide - 12, ButtonSide - 12));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
     button->installEventFilter(new EnterPulsa(button));
+    if (!atajo.isEmpty())
+        instaloAtajo(button, atajo);
     m_buttons->addWidget(button);
     return button;
 }
@@ -82,8 +130,8 @@ QToolButton* Pintura1::agregoBotonEstandar(const QString& name) {
     for (const StandardButton& standard : StandardButtons) {
         if (name == QLatin1String(standard.name))
             return agregoBoton(name, QString::fromUtf8(standard.tooltip),
-                               QString::fromUtf8(standard.caption),
-                               QString::fromUtf8(standard.tag));
+                               QString::fromUtf8(standard.caption), QString::fromUtf8(standard.tag),
+                               standard.atajo);
     }
     return agregoBoton(name, {}, name);
 }

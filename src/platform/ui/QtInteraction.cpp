@@ -76,6 +76,14 @@ Reply QtInteraction::message(MessageIcon icon, const QString& title, const QStri
     return replyOf(pressed);
 }
 
+Reply QtInteraction::question(MessageIcon icon, const QString& title, const QString& text,
+                              Reply defaultReply) {
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    box.setEscapeButton(QMessageBox::No);
+    box.setDefaultButton(defaultReply == Reply::Yes ? QMessageBox::Yes : QMessageBox::No);
+    return replyOf(box.exec());
+}
+
 QString QtInteraction::openFileName(const QString& title, const QString& folder,
                                     const QString& filter) {
     return QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);

@@ -16,6 +16,8 @@ public:
 
     Reply message(MessageIcon icon, const QString& title, const QString& text,
                   MessageButtons buttons) override;
+    Reply question(MessageIcon icon, const QString& title, const QString& text,
+                   Reply defaultReply) override;
     QString openFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     QString existingFolder(const QString& title, const QString& folder) override;

@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "platform/Interaction.h"
 #include "platform/ui/AsignoIconos.h"
+#include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "reports/CodigosReporte.h"
 #include "reports/FormulasReporte.h"
@@ -22,12 +23,21 @@
 
 namespace sorteval {
 
+namespace {
+
+// The help page of the listings and tables.
+constexpr int HelpTopic = 50;
+
+} // namespace
+
 FrmListado::FrmListado(ReportEngine& engine, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_engine(engine)
     , m_preview(new VistaPrevia(this))
     , m_strip(new Pintura1(this)) {
     setObjectName(QStringLiteral("FrmListado"));
+    setHelpTopic(this, HelpTopic);
+    m_preview->setAccessibleName(QStringLiteral("Vista previa del reporte"));
     m_strip->setFixedWidth(StripWidth);
     m_strip->alineoBotonesAbajo();
     m_exportar =

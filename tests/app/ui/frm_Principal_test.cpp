@@ -11,6 +11,7 @@
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/ui/HelpViewer.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
@@ -445,7 +446,7 @@ TEST_F(MainWindowTest, HelpOpensTheContentsFromTheMenuAndThePeriodPageWithF1) {
             top->close();
 }
 
-// Also the README's picture: with SORTEVAL_PICTURE naming a file, the window is saved there.
+// Also the README's picture of the main window.
 TEST_F(MainWindowTest, PeriodWindowShowsWholeInsideTheMainWindow) {
     for (const char* year : {"2024", "2025"})
         LocalDatabase().execute(QStringLiteral("INSERT INTO Cabecera VALUES (?, ?, 0, "
@@ -463,9 +464,7 @@ TEST_F(MainWindowTest, PeriodWindowShowsWholeInsideTheMainWindow) {
     const int last = grid->model()->columnCount() - 1;
     EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last),
               grid->viewport()->width());
-    if (const QString picture = qEnvironmentVariable("SORTEVAL_PICTURE"); !picture.isEmpty()) {
-        EXPECT_TRUE(window.grab().save(picture)) << picture.toStdString();
-    }
+    test::GuardoFoto(window, "main-window.png");
 }
 
 namespace {

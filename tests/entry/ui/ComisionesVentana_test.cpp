@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "entry/Comisiones.h"
 #include "platform/Clock.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -367,4 +369,77 @@ TEST_F(VentanaComisionesTest, AmountFollowsACommaDecimalSeparator) {
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
     EXPECT_EQ(filas(), QStringList{QStringLiteral("20123456786 12 101 1234.5")});
     EXPECT_EQ(grilla(), QStringList{QStringLiteral("20123456786 12 101 1234,50")});
+}
+
+// Control+Enter accepts from the field the user is in, after that field's leaving rules;
+// Escape cancels an add and does nothing while browsing.
+TEST_F(VentanaComisionesTest, ControlEnterAcceptsAndEscapeCancels) {
+    abro(Agente);
+    pulso(QStringLiteral("BtnAgregar"));
+    tecleo(QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+    EXPECT_TRUE(filas().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(ventana->isVisible());
+
+    pulso(QStringLiteral("BtnAgregar"));
+    tecleo(QStringLiteral("7"));
+    tecleo(QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    ASSERT_EQ(enfocado(), QStringLiteral("txtImporte"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(filas(), QStringList{QStringLiteral("20123456786 07 1 12")});
+}
+
+// Under the grid the agent's total, grouped as the grid shows each amount, kept current; both
+// follow the regional separators. Also the README's picture of the window.
+TEST_F(VentanaComisionesTest, AmountsAreGroupedAndTheAgentsTotalFollowsEveryChange) {
+    struct Regional {
+        QLocale locale;
+        const char* decimal;
+        const char* thousands;
+        const char* shownAmount;
+        const char* totalAfterAdd;
+    };
+    const Regional cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), ".", ",", "1,234.50",
+         "Total del agente: 1,244.50"},
+        {QLocale(QLocale::Spanish, QLocale::Argentina), ",", ".", "1.234,50",
+         "Total del agente: 1.244,50"},
+    };
+    for (const Regional& c : cases) {
+        SCOPED_TRACE(c.decimal);
+        LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones"));
+        installRegionalLocale(c.locale);
+        session().DecimalSeparator = QLatin1String(c.decimal);
+        session().ThousandsSeparator = QLatin1String(c.thousands);
+        siembro(Agente, QStringLiteral("01"), QStringLiteral("1"),
+                QStringLiteral("1234") + QLatin1String(c.decimal) + QStringLiteral("5"));
+        siembro(OtroAgente, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("99"));
+        abro(Agente);
+        auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+        const auto* delegate = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(3));
+        ASSERT_NE(delegate, nullptr);
+        EXPECT_EQ(delegate->displayText(grid->model()->index(0, 3).data(), c.locale),
+                  QLatin1String(c.shownAmount));
+        const auto* total = control<QLabel>(QStringLiteral("lblTotales"));
+        EXPECT_TRUE(total->isVisible());
+        EXPECT_EQ(total->text(),
+                  QStringLiteral("Total del agente: ") + QLatin1String(c.shownAmount));
+        pulso(QStringLiteral("BtnAgregar"));
+        escriboFila(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("10"));
+        EXPECT_EQ(total->text(), QLatin1String(c.totalAfterAdd));
+        if (&c == &cases[0])
+            test::GuardoFoto(*ventana, "commissions-window.png");
+        recorder.scriptReplies({Reply::Yes});
+        pulso(QStringLiteral("BtnTodos"));
+        EXPECT_EQ(total->text(), QStringLiteral("Total del agente: 0") + QLatin1String(c.decimal) +
+                                     QStringLiteral("00"));
+        ventana.reset();
+    }
 }

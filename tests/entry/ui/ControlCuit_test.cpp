@@ -67,18 +67,34 @@ TEST_F(ControlCuitTest, SetAndClearFromTheProgram) {
     EXPECT_EQ(cuit->displayText(), QStringLiteral("__-________-_"));
 }
 
-TEST_F(ControlCuitTest, RefusesATypedCuitThatDoesNotVerify) {
+// The refused digits stay and the focus comes back with the caret where it was, so one digit
+// is corrected; leaving again with the CUIT mended goes on.
+TEST_F(ControlCuitTest, RefusesATypedCuitThatDoesNotVerifyAndKeepsItForCorrection) {
     for (const char* typed : {"20123456780", "2012345678", "50000000008"}) {
+        SCOPED_TRACE(typed);
         boxes.clear();
+        cuit->clear();
         QTest::keyClicks(cuit, QString::fromLatin1(typed));
+        const int caret = cuit->cursorPosition();
         leave();
-        ASSERT_EQ(boxes.boxes().size(), 1) << typed;
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.last().title, QStringLiteral("ERROR"));
         EXPECT_EQ(boxes.last().text, QStringLiteral("CUIT Inválida"));
-        EXPECT_EQ(cuit->text(), QString()) << typed;
-        enter();
+        EXPECT_EQ(cuit->text(), QString::fromLatin1(typed));
+        EXPECT_TRUE(cuit->hasFocus());
+        EXPECT_FALSE(cuit->hasSelectedText());
+        EXPECT_EQ(cuit->cursorPosition(), caret);
+        EXPECT_FALSE(cuit->Verifico());
     }
-    EXPECT_EQ(left.count(), 3);
+    EXPECT_EQ(left.count(), 0);
+    boxes.clear();
+    cuit->clear();
+    cuit->setCursorPosition(0);
+    QTest::keyClicks(cuit, QStringLiteral("20123456786"));
+    leave();
+    EXPECT_EQ(left.count(), 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(ControlCuitTest, LeavingEmptyOrWithTheProgramsCuitSaysNothing) {

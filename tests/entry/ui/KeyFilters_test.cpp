@@ -1,11 +1,13 @@
 #include "app/session/SessionContext.h"
 #include "entry/ui/KeyFilters.h"
+#include "entry/ui/mdlRutinasUi.h"
 #include "platform/Clock.h"
 #include "support/RecordingInteraction.h"
 #include "support/VentanaActiva.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -89,6 +91,26 @@ TEST_F(FilterWindow, DigitsOnlyRefusesALetterWithOneWarning) {
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, QStringLiteral("9"));
     EXPECT_EQ(box->text(), QStringLiteral("19"));
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
+// The warning box takes the focus and hands it back when it closes; the box that selects its
+// text on entry must not take that for an entry, or the next key would replace what was typed.
+TEST_F(FilterWindow, AfterTheDigitsWarningTypingGoesOnAtTheEnd) {
+    InstaloSeleccionAlEntrar(box);
+    InstaloFiltroNumerico(box);
+    boxes.onMessage([this](const test::RecordedBox&) {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(box, &out);
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(box, &in);
+    });
+    QTest::keyClicks(box, QStringLiteral("20a"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box->hasSelectedText());
+    EXPECT_EQ(box->cursorPosition(), 2);
+    QTest::keyClicks(box, QStringLiteral("24"));
+    EXPECT_EQ(box->text(), QStringLiteral("2024"));
     EXPECT_EQ(boxes.boxes().size(), 1);
 }
 

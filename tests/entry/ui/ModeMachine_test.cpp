@@ -183,4 +183,6 @@ TEST(ModeMachine, DeleteAsksAndReportsTheAnswer) {
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("ADVERTENCIA"));
     EXPECT_EQ(boxes.boxes()[0].icon, MessageIcon::Warning);
     EXPECT_EQ(boxes.boxes()[0].buttons, MessageButtons::YesNo);
+    for (const test::RecordedBox& box : boxes.boxes())
+        EXPECT_EQ(box.defaultReply, Reply::No) << box.text.toStdString();
 }

@@ -9,12 +9,14 @@
 #include "entry/ui/ControlCuit.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "platform/Format.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 #include "support/VentanaCargaTest.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +121,9 @@ protected:
 TEST_F(VentanaObligadosTest, PeriodWithoutAgentsOffersOnlyAddImportAndExit) {
     abro();
     EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Carga manual de Sujetos Informados"));
-    EXPECT_FALSE(ventana->windowFlags() & Qt::WindowCloseButtonHint);
+    for (const Qt::WindowType box : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                     Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(ventana->windowFlags() & box) << box;
     EXPECT_TRUE(ventana->isModal());
     EXPECT_EQ(control<QLabel>(QStringLiteral("lblInformante"))->text(),
               QStringLiteral("30-71234567-1 LOTERIAS Y APUESTAS DEL P - Período: 2024"));
@@ -142,6 +147,29 @@ TEST_F(VentanaObligadosTest, PeriodWithoutAgentsOffersOnlyAddImportAndExit) {
     EXPECT_TRUE(ventana->isVisible());
     pulso(QStringLiteral("BtnSale"));
     EXPECT_FALSE(ventana->isVisible());
+}
+
+// A window manager that draws the boxes anyway (openbox keeps a close box whatever the window
+// asks): its close is BtnSale while BtnSale is the way out, and minimising is undone.
+TEST_F(VentanaObligadosTest, AWindowManagersBoxesNeverLoseTheWindow) {
+    abro();
+    const auto closeBox = [this] {
+        // As the window manager's box sends it: a spontaneous close.
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::instance()->notify(ventana.get(), &close);
+        QCoreApplication::processEvents();
+    };
+    ventana->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ventana->isMinimized());
+    pulso(QStringLiteral("BtnAgregar"));
+    closeBox();
+    EXPECT_TRUE(ventana->isVisible());
+    pulso(QStringLiteral("BtnNo"));
+    closeBox();
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(ventana->result(), QDialog::Accepted);
 }
 
 TEST_F(VentanaObligadosTest, FieldsAndGridFollowTheLayout) {
@@ -411,6 +439,7 @@ TEST_F(VentanaObligadosTest, DeleteAsksAndTakesTheAgentsCommissionsOfThePeriod) 
               QStringLiteral("¿Confirma eliminar el comprobante seleccionado?"));
     EXPECT_EQ(recorder.last().title, QStringLiteral("ADVERTENCIA"));
     EXPECT_EQ(recorder.last().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(recorder.last().defaultReply, Reply::No);
     EXPECT_EQ(grilla(0), (QStringList{Agente, Otro}));
     EXPECT_EQ(test::ObligadosGrabados(), (QStringList{QStringLiteral("2024 20123456786 GOMEZ"),
                                                       QStringLiteral("2024 27234567891 OTRA")}));
@@ -585,6 +614,9 @@ TEST_F(VentanaObligadosTest, DetailOpensTheSelectedAgentsCommissionsAndComesBack
     EXPECT_LE(hidden.height(), 1);
     EXPECT_EQ(ventana->size(), size);
     EXPECT_EQ(mostrados(), Browse);
+    // Back on the agent whose commissions were open, not on the first row.
+    EXPECT_EQ(control<QTableView>(QStringLiteral("Planilla"))->currentIndex().row(), 1);
+    EXPECT_EQ(control<ControlCuit>(QStringLiteral("txtCuit"))->text(), Otro);
 }
 
 TEST_F(VentanaObligadosTest, ADatabaseFailureOnWriteIsShownAndBrowseModeReturns) {
@@ -686,4 +718,27 @@ TEST_F(VentanaObligadosTest, AFailingLoadStepIsShownAndTheWindowStillOpens) {
     EXPECT_EQ(provincias()->count(), 24);
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
                                         QStringLiteral("BtnSale")}));
+}
+
+// Under the grid the figures the filing will carry, read again after every change. Also the
+// README's picture of the window.
+TEST_F(VentanaObligadosTest, PeriodFiguresUnderTheGridFollowEveryChange) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("02"));
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("01"));
+    comision(QStringLiteral("2023"), Otro, QStringLiteral("01"));
+    test::InsertoComision(QStringLiteral("2024"), Otro, QStringLiteral("03"), 1, 1000);
+    abro();
+    test::GuardoFoto(*ventana, "subjects-window.png");
+    const auto* figures = control<QLabel>(QStringLiteral("lblTotales"));
+    EXPECT_TRUE(figures->isVisible());
+    EXPECT_EQ(figures->text(), QStringLiteral("Agentes: 2    Registros de comisiones: 4    "
+                                              "Importe total: 1,030.00"));
+    eligoFila(0);
+    recorder.scriptReplies({Reply::Yes});
+    pulso(QStringLiteral("BtnEliminar"));
+    EXPECT_EQ(figures->text(), QStringLiteral("Agentes: 1    Registros de comisiones: 2    "
+                                              "Importe total: 1,010.00"));
 }

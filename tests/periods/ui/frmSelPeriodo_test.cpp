@@ -135,6 +135,10 @@ TEST_F(PeriodWindowTest, LoadShowsPeriodsInYearOrderAndChoosesTheFirst) {
     EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("2025"));
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Año"));
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Sin Movimientos"));
+    // Whether and when each filing was generated.
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Generada"));
+    EXPECT_EQ(model->index(0, 3).data().toString(), QStringLiteral("05/01/2024"));
+    EXPECT_EQ(model->index(1, 3).data().toString(), QStringLiteral("No"));
 
     ASSERT_EQ(sequence()->count(), 100);
     EXPECT_EQ(sequence()->itemText(0), QStringLiteral("Original"));
@@ -294,6 +298,22 @@ TEST_F(PeriodWindowTest, CancelWritesNothing) {
     EXPECT_FALSE(button("BtnNo")->isVisible());
 }
 
+// Cancelling an add goes back to the year the user had chosen, not to the first one, which
+// may be a period without movements that greys the data menus.
+TEST_F(PeriodWindowTest, CancelKeepsTheChosenYear) {
+    insertHeader({"2023", 0, "00000000", "S"});
+    insertHeader({"2024", 0, "00000000", "N"});
+    open();
+    chooseRow(1);
+    ASSERT_EQ(session().PeriodYear, QStringLiteral("2024"));
+    QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+    QTest::keyClicks(year(), QStringLiteral("2025"));
+    QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
+    EXPECT_EQ(grid()->currentIndex().row(), 1);
+    EXPECT_EQ(session().PeriodYear, QStringLiteral("2024"));
+    EXPECT_EQ(year()->text(), QStringLiteral("2024"));
+}
+
 TEST_F(PeriodWindowTest, DeleteRemovesTheYearOnlyAndOnlyOnYes) {
     insertHeader({"2024", 0, "00000000", "N"});
     insertHeader({"2025", 1, "20260101", "N"});
@@ -312,6 +332,7 @@ TEST_F(PeriodWindowTest, DeleteRemovesTheYearOnlyAndOnlyOnYes) {
     EXPECT_EQ(boxes.last().title, QStringLiteral("ADVERTENCIA"));
     EXPECT_EQ(boxes.last().icon, MessageIcon::Warning);
     EXPECT_EQ(boxes.last().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(boxes.last().defaultReply, Reply::No);
     EXPECT_EQ(headers().size(), 2);
     EXPECT_TRUE(shown("BtnAgregar"));
 
@@ -336,9 +357,9 @@ TEST_F(PeriodWindowTest, GridShowsEveryColumnWithoutHorizontalScrolling) {
         insertHeader({QByteArray::number(y).constData(), 0, "00000000", "N"});
     open();
     QTableView* planilla = grid();
-    ASSERT_EQ(planilla->model()->columnCount(), 3);
+    ASSERT_EQ(planilla->model()->columnCount(), 4);
     ASSERT_TRUE(planilla->verticalScrollBar()->isVisible());
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < 4; ++column) {
         const int right = planilla->columnViewportPosition(column) + planilla->columnWidth(column);
         EXPECT_LE(right, planilla->viewport()->width()) << column;
         const QString heading = planilla->model()->headerData(column, Qt::Horizontal).toString();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -68,4 +69,19 @@ TEST(Translations, QtsOwnButtonsSpeakSpanish) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sí"));
     QCoreApplication::removeTranslator(spanish);
     delete spanish;
+}
+
+// Enter answers a question with its default button, so the default is what a hurried user
+// gets.
+TEST(QtInteraction, EnterAnswersAQuestionWithItsDefault) {
+    QtInteraction ui;
+    for (const Reply byDefault : {Reply::No, Reply::Yes}) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(ui.question(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"),
+                              QStringLiteral("¿Confirma?"), byDefault),
+                  byDefault);
+    }
 }
