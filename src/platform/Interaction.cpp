@@ -23,6 +23,7 @@ Reply ConsoleInteraction::message(MessageIcon, const QString& title, const QStri
     case MessageButtons::Ok:
         return Reply::Ok;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return Reply::No;
     case MessageButtons::OkCancel:
         return Reply::Cancel;

@@ -9,7 +9,9 @@
 namespace sorteval {
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
-enum class MessageButtons { Ok, YesNo, OkCancel };
+// YesNoDefaultNo: Yes and No with No the default button, for a question whose Yes cannot be
+// undone from the program.
+enum class MessageButtons { Ok, YesNo, OkCancel, YesNoDefaultNo };
 enum class Reply { Ok, Cancel, Yes, No };
 
 // A printer used as a character-cell device: lines of text, page breaks, nothing else.

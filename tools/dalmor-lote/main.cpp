@@ -4,6 +4,7 @@
 
 #include "app/InstanceLock.h"
 #include "app/Principal.h"
+#include "app/Respaldo.h"
 #include "app/session/Mensajes.h"
 #include "app/session/SessionContext.h"
 #include "app/Startup.h"
@@ -13,6 +14,7 @@
 #include "filing/PreparoGeneracion.h"
 #include "filing/VerificoPresentacion.h"
 #include "periods/Periodos.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/PackagingLibrary.h"
 
@@ -22,6 +24,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <functional>
+#include <optional>
 
 namespace sorteval {
 namespace {
@@ -42,6 +47,15 @@ const char* const Usage =
     "      Controla un archivo de presentación como lo hace quien lo recibe y muestra\n"
     "      \"correcto\" o cada falta con su número de línea. Un paquete .B64 se controla\n"
     "      entero (encabezado, tamaño, resumen SHA-256) y después el archivo que contiene.\n"
+    "  dalmor-lote respaldar --cuit <informante> <carpeta>\n"
+    "      Hace una copia de seguridad de DALMOR.MDB en la carpeta, con el nombre\n"
+    "      DALMOR-<CUIT>-<aaaammdd>-<hhmm>.MDB, y muestra su ruta. La copia se controla\n"
+    "      (integridad y cantidad de filas) antes de quedar con su nombre.\n"
+    "  dalmor-lote restaurar --cuit <informante> <archivo> --confirmar\n"
+    "      Reemplaza DALMOR.MDB por la copia, después de controlar que se abra con la clave\n"
+    "      configurada, que esté sana, que tenga las tablas del sistema y presentaciones del\n"
+    "      informante; la base anterior queda como DALMOR.MDB.antes-de-restaurar. Sin\n"
+    "      --confirmar no hace nada. Muestra qué se reemplazó.\n"
     "  dalmor-lote --help\n"
     "      Muestra esta ayuda.\n"
     "\n"
@@ -86,10 +100,8 @@ int generateFiling(const QString& year) {
     return 0;
 }
 
-int generar(const QString& cuit, const QString& year) {
-    if (!QRegularExpression(QStringLiteral("^\\d{4}$")).match(year).hasMatch())
-        return misused(QStringLiteral("El período debe ser un año de cuatro dígitos."));
-    InstanceLock lock;
+// The program's start for the informant, without its windows: the exit status when it refused.
+std::optional<int> refusedStart(const QString& cuit, InstanceLock& lock) {
     const StartupResult start =
         runStartup(cuit, QCoreApplication::applicationDirPath() + QDir::separator(), lock);
     if (!start.proceed)
@@ -100,15 +112,30 @@ int generar(const QString& cuit, const QString& year) {
     }
     if (refuseNaturalPerson())
         return Failed;
+    return std::nullopt;
+}
+
+// Runs `work` on the open databases of a started run and ends with its status; a failure of
+// the database is shown and ends with 1.
+int withTheDatabases(const QString& cuit, const std::function<int(InstanceLock&)>& work) {
+    InstanceLock lock;
+    if (const std::optional<int> refused = refusedStart(cuit, lock))
+        return *refused;
     int status = Failed;
     try {
         AbroBasesDelSistema();
-        status = generateFiling(year);
+        status = work(lock);
     } catch (const DbError& error) {
         MensajeError(errorText(error));
     }
     CierroBasesDelSistema();
     return status;
+}
+
+int generar(const QString& cuit, const QString& year) {
+    if (!QRegularExpression(QStringLiteral("^\\d{4}$")).match(year).hasMatch())
+        return misused(QStringLiteral("El período debe ser un año de cuatro dígitos."));
+    return withTheDatabases(cuit, [&year](InstanceLock&) { return generateFiling(year); });
 }
 
 int informoFaltas(const QList<FaltaPresentacion>& faults) {
@@ -153,9 +180,56 @@ int verificar(const QString& path) {
     return informoFaltas(VerificoPresentacion(path));
 }
 
+int respaldar(const QString& cuit, const QString& folder) {
+    const QString into = QDir::cleanPath(folder) + u'/';
+    return withTheDatabases(cuit, [&into](InstanceLock&) {
+        out() << QDir::toNativeSeparators(backUpDatabase(
+                     LocalDatabase(), into, session().informantCuitDigits(), clock().now()))
+              << '\n';
+        return 0;
+    });
+}
+
+int restaurar(const QString& cuit, const QString& path) {
+    return withTheDatabases(cuit, [&path](InstanceLock& lock) {
+        Database backup = openBackupToRestore(path, session().InformantCuit);
+        const QString replaced = textoReemplazo(backup);
+        RestauroCopia(lock, backup);
+        out() << replaced << '\n';
+        return 0;
+    });
+}
+
+// respaldar and restaurar: --cuit, one file or folder, and for restaurar --confirmar.
+int backupCommand(const QStringList& args) {
+    const bool restoring = args.first() == QLatin1String("restaurar");
+    QString cuit;
+    QStringList named;
+    bool confirmed = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--cuit") && i + 1 < args.size())
+            cuit = args[++i];
+        else if (restoring && args[i] == QLatin1String("--confirmar"))
+            confirmed = true;
+        else if (args[i].startsWith(QLatin1String("--")))
+            return misused(QStringLiteral("Opción desconocida o sin valor: %1.").arg(args[i]));
+        else
+            named << args[i];
+    }
+    if (cuit.isEmpty() || named.size() != 1)
+        return misused(restoring ? QStringLiteral("restaurar lleva --cuit y un archivo.")
+                                 : QStringLiteral("respaldar lleva --cuit y una carpeta."));
+    if (!restoring)
+        return respaldar(cuit, named.first());
+    if (!confirmed)
+        return misused(QStringLiteral("restaurar reemplaza DALMOR.MDB: agregue --confirmar."));
+    return restaurar(cuit, named.first());
+}
+
 int run(const QStringList& args) {
     if (args.isEmpty())
-        return misused(QStringLiteral("Falta la orden: generar o verificar."));
+        return misused(
+            QStringLiteral("Falta la orden: generar, verificar, respaldar o restaurar."));
     const QString command = args.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("ayuda")) {
@@ -167,6 +241,8 @@ int run(const QStringList& args) {
             return misused(QStringLiteral("verificar lleva un archivo."));
         return verificar(args[1]);
     }
+    if (command == QLatin1String("respaldar") || command == QLatin1String("restaurar"))
+        return backupCommand(args);
     if (command == QLatin1String("generar")) {
         QString cuit;
         QString year;

@@ -31,6 +31,7 @@ QMessageBox::StandardButtons boxButtons(MessageButtons buttons) {
     case MessageButtons::Ok:
         return QMessageBox::Ok;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
@@ -64,8 +65,10 @@ QtInteraction::~QtInteraction() {
 Reply QtInteraction::message(MessageIcon icon, const QString& title, const QString& text,
                              MessageButtons buttons) {
     QMessageBox box(boxIcon(icon), title, text, boxButtons(buttons), dialogParent());
-    if (buttons == MessageButtons::YesNo)
+    if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo)
         box.setEscapeButton(QMessageBox::No);
+    if (buttons == MessageButtons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     const int pressed = box.exec();
     if (buttons == MessageButtons::Ok)
         return Reply::Ok;

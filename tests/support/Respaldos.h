@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace sorteval::test {
+
+// Three years of the session's informant (the first with an original and a rectification),
+// each with subjects and commissions, and a year of another informant, in LocalDatabase().
+void LlenoVariosPeriodos();
+
+// A backup spoiled in one way, and what its refusal says.
+struct CopiaEstropeada {
+    const char* what;
+    // Spoils the sound backup at the path (or writes another file there).
+    std::function<void(const QString& path)> spoil;
+    int number;
+    QString reason;
+};
+// Another informant's, damaged, keyed with another password, without a table of the schema.
+const QList<CopiaEstropeada>& CopiasEstropeadas();
+
+} // namespace sorteval::test
