@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace sorteval::test {
 
 namespace {
@@ -58,6 +60,11 @@ void sinComisiones(const QString& path) {
 }
 
 } // namespace
+
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 void LlenoVariosPeriodos() {
     Database& db = LocalDatabase();

@@ -25,20 +25,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using namespace sorteval;
 using sorteval::test::DatosGuardados;
+using sorteval::test::inodeOf;
 using sorteval::test::RecordedBox;
 using sorteval::test::RecordingInteraction;
 using sorteval::test::TestInstallation;
 
 namespace {
-
-ino_t inodeOf(const QString& path) {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
 
 class BackupCommandsTest : public ::testing::Test {
 protected:
@@ -210,5 +204,23 @@ TEST_F(BackupCommandsTest, ACopyThatFailsACheckIsRefusedWithItsReasonAndChangesN
             QStringLiteral("La copia '%1' no se puede restaurar: ").arg(backupPath())));
         EXPECT_TRUE(ui.last().text.contains(copia.reason)) << ui.last().text.toStdString();
         nothingChanged(window, original, saved);
+    }
+}
+
+// The closing window asks for backups: the contents page says where the commands are, as the
+// menus name them.
+TEST_F(BackupCommandsTest, TheHelpContentsNameBothCommandsAsTheMenusDo) {
+    frm_Principal window(lock);
+    const FileBytes page =
+        readWholeFile(TestInstallation::demoAppFolder() + QStringLiteral("ayuda-3.html"));
+    ASSERT_FALSE(page.failure);
+    const QString text = QString::fromUtf8(page.bytes);
+    const auto caption = [&window](const char* name) {
+        return window.findChild<QAction*>(QLatin1String(name))->text().remove(u'&');
+    };
+    for (const char* command : {"mCopia", "mRestaurar"}) {
+        const QString path = caption("m0") + QStringLiteral(" &gt; ") + caption("mMnt") +
+                             QStringLiteral(" &gt; ") + caption(command);
+        EXPECT_TRUE(text.contains(path)) << path.toStdString();
     }
 }
