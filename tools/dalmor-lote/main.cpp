@@ -55,7 +55,7 @@ const char* const Usage =
     "      Reemplaza DALMOR.MDB por la copia, después de controlar que se abra con la clave\n"
     "      configurada, que esté sana, que tenga las tablas del sistema y presentaciones del\n"
     "      informante; la base anterior queda como DALMOR.MDB.antes-de-restaurar. Sin\n"
-    "      --confirmar no hace nada. Muestra qué se reemplazó.\n"
+    "      --confirmar no hace nada. Muestra antes qué reemplaza.\n"
     "  dalmor-lote --help\n"
     "      Muestra esta ayuda.\n"
     "\n"
@@ -193,9 +193,9 @@ int respaldar(const QString& cuit, const QString& folder) {
 int restaurar(const QString& cuit, const QString& path) {
     return withTheDatabases(cuit, [&path](InstanceLock& lock) {
         Database backup = openBackupToRestore(path, session().InformantCuit);
-        const QString replaced = textoReemplazo(backup);
+        out() << textoReemplazo(backup) << '\n';
+        out().flush();
         RestauroCopia(lock, backup);
-        out() << replaced << '\n';
         return 0;
     });
 }
