@@ -87,13 +87,17 @@ std::optional<Database> EligoCopiaARestaurar() {
         QStringLiteral("Copias de seguridad (DALMOR-*.MDB);;Todos los archivos (*)"));
     if (path.isEmpty())
         return std::nullopt;
+    // The integrity check reads the whole copy.
+    MuestroEstado(1);
     try {
         Database backup = openBackupToRestore(path, session().InformantCuit);
         const QString question =
             textoReemplazo(backup) + QStringLiteral("\n\n¿Desea Ud. restaurar la copia?");
+        MuestroEstado(2);
         if (ConfirmoRestauracion(question))
             return backup;
     } catch (const DbError& refusal) {
+        MuestroEstado(2);
         MensajeError(errorText(refusal));
     }
     return std::nullopt;

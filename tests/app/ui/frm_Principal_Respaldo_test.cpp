@@ -93,6 +93,7 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(installation.appFolder() + RestoredCopyFile));
         EXPECT_TRUE(periodWindowShown(window));
         EXPECT_TRUE(endings.isEmpty());
+        EXPECT_FALSE(ui.busy());
     }
 };
 
@@ -148,6 +149,7 @@ TEST_F(BackupCommandsTest, ABackupRestoredFromTheMenusGivesBackEveryPeriod) {
     EXPECT_EQ(DatosGuardados(), saved);
     EXPECT_TRUE(periodWindowShown(window));
     EXPECT_TRUE(endings.isEmpty());
+    EXPECT_FALSE(ui.busy());
     // The run holds the restored file as it held the one before.
     EXPECT_FALSE(anotherCopyCouldStart());
     LocalDatabase() = AbroBase(kept());
