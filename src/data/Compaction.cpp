@@ -77,18 +77,16 @@ std::optional<QString> integrityFault(Database& db) {
     return QStringLiteral("el motor la encuentra dañada (%1)").arg(said);
 }
 
-void checkCompactedCopy(Database& source, const QString& copy) {
-    checkCopyOf(source, copy, QStringLiteral("La copia compactada"));
-}
+namespace {
 
 void checkCopyOf(Database& source, const QString& copy, const QString& kind) {
-    Database compacted = AbroBase(copy);
-    if (const std::optional<QString> fault = integrityFault(compacted))
+    Database copied = AbroBase(copy);
+    if (const std::optional<QString> fault = integrityFault(copied))
         copyDiffers(kind, copy, *fault);
     for (const char* table : KeptTables) {
         const QString count = QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table);
         const qlonglong expected = source.scalar(count).toLongLong();
-        const qlonglong found = compacted.scalar(count).toLongLong();
+        const qlonglong found = copied.scalar(count).toLongLong();
         if (found != expected)
             copyDiffers(kind, copy,
                         QStringLiteral("la tabla %1 tiene %2 filas en lugar de %3")
@@ -96,6 +94,12 @@ void checkCopyOf(Database& source, const QString& copy, const QString& kind) {
                             .arg(found)
                             .arg(expected));
     }
+}
+
+} // namespace
+
+void checkCompactedCopy(Database& source, const QString& copy) {
+    checkCopyOf(source, copy, QStringLiteral("La copia compactada"));
 }
 
 void writeCheckedCopy(Database& db, const QString& copy, const QString& kind) {

@@ -37,13 +37,12 @@ void checkCompactedCopy(Database& source, const QString& copy);
 // Why `db` does not pass the engine's integrity check ("el motor la encuentra dañada (...)");
 // nothing when it passes. Throws DbError.
 std::optional<QString> integrityFault(Database& db);
-// The same check as checkCompactedCopy, its reason beginning with `kind` ("La copia de seguridad").
-void checkCopyOf(Database& source, const QString& copy, const QString& kind);
 
 // The pieces a whole-file replacement is made of, for the backup and the restore too.
 
 // The engine's export of `db` at `copy`, keyed with the configured password, flushed to disk
-// and checked (checkCopyOf). A `copy` already there fails with DatabaseExists and is left
+// and checked as checkCompactedCopy does, its reason beginning with `kind` ("La copia de
+// seguridad"). A `copy` already there fails with DatabaseExists and is left
 // alone; one this call made is removed when anything fails. Throws DbError.
 void writeCheckedCopy(Database& db, const QString& copy, const QString& kind);
 // `beforeRename`, then one rename of `copy` over `target` (whoever opens `target` gets the old

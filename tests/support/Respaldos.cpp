@@ -59,6 +59,15 @@ void sinComisiones(const QString& path) {
     AbroBase(path).execute(QStringLiteral("DROP TABLE Comisiones"));
 }
 
+// The engine cannot drop a column: the table is made again without it.
+void sinUnaColumna(const QString& path) {
+    Database copy = AbroBase(path);
+    copy.execute(QStringLiteral("CREATE TABLE Otra AS SELECT CUIT, Periodo, Denominacion, "
+                                "NumeroDocumento FROM Obligados"));
+    copy.execute(QStringLiteral("DROP TABLE Obligados"));
+    copy.execute(QStringLiteral("ALTER TABLE Otra RENAME TO Obligados"));
+}
+
 } // namespace
 
 ino_t inodeOf(const QString& path) {
@@ -94,6 +103,8 @@ const QList<CopiaEstropeada>& CopiasEstropeadas() {
          QStringLiteral("no se abre con la clave configurada")},
         {"sin una tabla", sinComisiones, DbErrorNumber::TableNotFound,
          QStringLiteral("le falta la tabla Comisiones")},
+        {"sin una columna", sinUnaColumna, DbErrorNumber::TableNotFound,
+         QStringLiteral("le falta la columna Obligados.Calle")},
     };
     return copias;
 }

@@ -23,7 +23,8 @@ struct CopiaEstropeada {
     int number;
     QString reason;
 };
-// Another informant's, damaged, keyed with another password, without a table of the schema.
+// Another informant's, damaged, keyed with another password, without a table or a column of
+// the schema.
 const QList<CopiaEstropeada>& CopiasEstropeadas();
 
 } // namespace sorteval::test
