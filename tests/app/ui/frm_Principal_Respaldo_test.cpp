@@ -226,3 +226,34 @@ TEST_F(BackupCommandsTest, TheHelpContentsNameBothCommandsAsTheMenusDo) {
         EXPECT_TRUE(text.contains(path)) << path.toStdString();
     }
 }
+
+// A failure once LocalDatabase is closed: the old file stays, and the user gets it back with
+// the period window and the failure over them.
+TEST_F(BackupCommandsTest, AFailureAfterTheQuestionReopensTheDatabaseUnchanged) {
+    makeBackup();
+    LocalDatabase().execute(QStringLiteral("DELETE FROM Cabecera WHERE Periodo = '2024'"));
+    const QStringList saved = DatosGuardados();
+    const ino_t original = inodeOf(base());
+    // The current file cannot be kept where a folder of that name stands.
+    ASSERT_TRUE(QDir().mkpath(kept() + QStringLiteral("/ocupado")));
+    frm_Principal window(lock);
+    showLoaded(window);
+    bool periodBackWithTheError = false;
+    ui.onMessage([&](const RecordedBox& box) {
+        periodBackWithTheError = box.title == QLatin1String("ERROR") && periodWindowShown(window);
+    });
+    ui.scriptFiles({backupPath()});
+    ui.scriptReplies({Reply::Yes});
+    trigger(window, "mRestaurar");
+    ASSERT_EQ(ui.boxes().size(), 2) << ui.texts().join(u'|').toStdString();
+    EXPECT_TRUE(ui.last().text.startsWith(
+        QStringLiteral("No se puede guardar la base de datos actual como '%1': ").arg(kept())))
+        << ui.last().text.toStdString();
+    EXPECT_TRUE(periodBackWithTheError);
+    EXPECT_EQ(inodeOf(base()), original);
+    EXPECT_TRUE(LocalDatabase().isOpen());
+    EXPECT_EQ(DatosGuardados(), saved);
+    EXPECT_FALSE(QFileInfo::exists(installation.appFolder() + RestoredCopyFile));
+    EXPECT_TRUE(endings.isEmpty());
+    EXPECT_FALSE(ui.busy());
+}
