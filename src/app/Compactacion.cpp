@@ -18,12 +18,6 @@ QString megabytes(qint64 bytes) {
     return Format(double(bytes) / (1024.0 * 1024.0), QStringLiteral("#,##0.00"));
 }
 
-void lockCopy(InstanceLock& lock, const QString& copy) {
-    if (lock.extendTo(copy) != InstanceLock::Result::Held)
-        throw DbError(DbErrorNumber::CannotOpen,
-                      QStringLiteral("No se puede bloquear la copia compactada '%1'.").arg(copy));
-}
-
 } // namespace
 
 bool ConfirmoCompactacion() {
@@ -51,8 +45,14 @@ void CompactoBaseDeDatos(InstanceLock& lock) {
     compactDatabaseFile(session().AppFolder + LocalDatabaseFile, copy,
                         [&lock, &copy](const CompactedSizes& sizes) {
                             interaction().showStatus(textoCompactacionFinalizada(sizes));
-                            lockCopy(lock, copy);
+                            BloqueoCopia(lock, copy);
                         });
+}
+
+void BloqueoCopia(InstanceLock& lock, const QString& copy) {
+    if (lock.extendTo(copy) != InstanceLock::Result::Held)
+        throw DbError(DbErrorNumber::CannotOpen,
+                      QStringLiteral("No se puede bloquear la copia '%1'.").arg(copy));
 }
 
 void ReabroBaseLocal() {

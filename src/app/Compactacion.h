@@ -23,6 +23,9 @@ QString textoCompactacionFinalizada(const CompactedSizes& sizes);
 // (when only the folder could not be flushed) the checked new one.
 void CompactoBaseDeDatos(InstanceLock& lock);
 
+// Extends `lock` to `copy`, a file about to be renamed over DALMOR.MDB. Throws DbError.
+void BloqueoCopia(InstanceLock& lock, const QString& copy);
+
 // Opens LocalDatabase() again after a compaction that failed. Throws DbError.
 void ReabroBaseLocal();
 

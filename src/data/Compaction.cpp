@@ -41,13 +41,13 @@ void syncToDisk(const QString& path, int flags) {
 // One step of the file system: whoever opens `target` gets either the old file or the new one.
 void renameOver(const QString& copy, const QString& target) {
     if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
-        diskFailure(QStringLiteral("reemplazar con la copia compactada"), target);
+        diskFailure(QStringLiteral("reemplazar con la copia"), target);
 }
 
-[[noreturn]] void copyDiffers(const QString& copy, const QString& why) {
-    throw DbError(DbErrorNumber::Damaged,
-                  QStringLiteral("La copia compactada '%1' no coincide con la base de datos: %2.")
-                      .arg(copy, why));
+[[noreturn]] void copyDiffers(const QString& kind, const QString& copy, const QString& why) {
+    throw DbError(
+        DbErrorNumber::Damaged,
+        QStringLiteral("%1 '%2' no coincide con la base de datos: %3.").arg(kind, copy, why));
 }
 
 } // namespace
@@ -65,22 +65,65 @@ void emptyWorkTables(Database& db) {
     unit.commit();
 }
 
-void checkCompactedCopy(Database& source, const QString& copy) {
-    Database compacted = AbroBase(copy);
-    const QString verdict = compacted.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-    if (verdict != QLatin1String("ok"))
-        copyDiffers(copy,
-                    QStringLiteral("el motor la encuentra dañada (%1)").arg(verdict.simplified()));
+std::optional<QString> integrityFault(Database& db) {
+    const QString verdict = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    if (verdict == QLatin1String("ok"))
+        return std::nullopt;
+    // The engine lists every page it could not read: the first few say enough.
+    constexpr qsizetype Shown = 160;
+    QString said = verdict.simplified();
+    if (said.size() > Shown)
+        said = said.left(Shown) + QStringLiteral(" ...");
+    return QStringLiteral("el motor la encuentra dañada (%1)").arg(said);
+}
+
+namespace {
+
+void checkCopyOf(Database& source, const QString& copy, const QString& kind) {
+    Database copied = AbroBase(copy);
+    if (const std::optional<QString> fault = integrityFault(copied))
+        copyDiffers(kind, copy, *fault);
     for (const char* table : KeptTables) {
         const QString count = QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table);
         const qlonglong expected = source.scalar(count).toLongLong();
-        const qlonglong found = compacted.scalar(count).toLongLong();
+        const qlonglong found = copied.scalar(count).toLongLong();
         if (found != expected)
-            copyDiffers(copy, QStringLiteral("la tabla %1 tiene %2 filas en lugar de %3")
-                                  .arg(QLatin1String(table))
-                                  .arg(found)
-                                  .arg(expected));
+            copyDiffers(kind, copy,
+                        QStringLiteral("la tabla %1 tiene %2 filas en lugar de %3")
+                            .arg(QLatin1String(table))
+                            .arg(found)
+                            .arg(expected));
     }
+}
+
+} // namespace
+
+void checkCompactedCopy(Database& source, const QString& copy) {
+    checkCopyOf(source, copy, QStringLiteral("La copia compactada"));
+}
+
+void writeCheckedCopy(Database& db, const QString& copy, const QString& kind) {
+    db.exportTo(copy, config().connectText());
+    try {
+        syncToDisk(copy, 0);
+        checkCopyOf(db, copy, kind);
+    } catch (...) {
+        QFile::remove(copy);
+        throw;
+    }
+}
+
+void moveIntoPlace(const QString& copy, const QString& target,
+                   const std::function<void()>& beforeRename) {
+    try {
+        if (beforeRename)
+            beforeRename();
+        renameOver(copy, target);
+    } catch (...) {
+        QFile::remove(copy);
+        throw;
+    }
+    syncToDisk(QFileInfo(target).absolutePath(), O_DIRECTORY);
 }
 
 CompactedSizes
@@ -88,20 +131,13 @@ compactDatabaseFile(const QString& source, const QString& copy,
                     const std::function<void(const CompactedSizes&)>& beforeReplace) {
     CompactedSizes sizes{QFileInfo(source).size(), 0};
     Database db = AbroBase(source);
-    db.exportTo(copy, config().connectText());
-    try {
-        syncToDisk(copy, 0);
-        checkCompactedCopy(db, copy);
+    writeCheckedCopy(db, copy, QStringLiteral("La copia compactada"));
+    moveIntoPlace(copy, source, [&] {
         db.close();
         sizes.after = QFileInfo(copy).size();
         if (beforeReplace)
             beforeReplace(sizes);
-        renameOver(copy, source);
-    } catch (...) {
-        QFile::remove(copy);
-        throw;
-    }
-    syncToDisk(QFileInfo(source).absolutePath(), O_DIRECTORY);
+    });
     return sizes;
 }
 

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 namespace sorteval {
 
@@ -33,5 +34,22 @@ CompactedSizes compactDatabaseFile(const QString& source, const QString& copy,
 // Fails with Damaged when `copy` does not pass the engine's integrity check or holds
 // another number of rows of Cabecera, Obligados or Comisiones than `source`.
 void checkCompactedCopy(Database& source, const QString& copy);
+// Why `db` does not pass the engine's integrity check ("el motor la encuentra dañada (...)");
+// nothing when it passes. Throws DbError.
+std::optional<QString> integrityFault(Database& db);
+
+// The pieces a whole-file replacement is made of, for the backup and the restore too.
+
+// The engine's export of `db` at `copy`, keyed with the configured password, flushed to disk
+// and checked as checkCompactedCopy does, its reason beginning with `kind` ("La copia de
+// seguridad"). A `copy` already there fails with DatabaseExists and is left
+// alone; one this call made is removed when anything fails. Throws DbError.
+void writeCheckedCopy(Database& db, const QString& copy, const QString& kind);
+// `beforeRename`, then one rename of `copy` over `target` (whoever opens `target` gets the old
+// file or the new one) and a flush of their folder, so the rename survives a crash. When
+// `beforeRename` or the rename fails, `copy` is removed and `target` left as it was. Throws
+// DbError, or what `beforeRename` throws.
+void moveIntoPlace(const QString& copy, const QString& target,
+                   const std::function<void()>& beforeRename);
 
 } // namespace sorteval

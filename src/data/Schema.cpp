@@ -44,7 +44,31 @@ bool renameIntoPlace(const QString& partial, const QString& path) {
     return QFile::rename(partial, path);
 }
 
+QStringList columnNamesOf(Database& db, const QString& table) {
+    QStringList names;
+    Query columns = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (columns.next())
+        names << columns.value(QStringLiteral("name")).toString();
+    return names;
+}
+
 } // namespace
+
+std::optional<QString> missingSchemaPart(Database& db) {
+    // The tables as the creation makes them, built where nothing is written.
+    Database made = Database::create(QStringLiteral(":memory:"), config().connectText());
+    createTables(made);
+    for (const QString& table : made.tableNames()) {
+        if (!db.tableExists(table))
+            return QStringLiteral("la tabla %1").arg(table);
+        const QStringList found = columnNamesOf(db, table);
+        for (const QString& column : columnNamesOf(made, table)) {
+            if (!found.contains(column, Qt::CaseInsensitive))
+                return QStringLiteral("la columna %1.%2").arg(table, column);
+        }
+    }
+    return std::nullopt;
+}
 
 void createDatabaseFile(const QString& path, const std::function<void(Database&)>& build) {
     const QString partial = path + QStringLiteral(".nuevo");

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace sorteval {
 
@@ -16,6 +17,10 @@ void CreoBaseDeDatos();
 // name and renamed into place only when build has finished, so a failure (rethrown) never
 // leaves a file at path. A file already at path is kept unless it is empty.
 void createDatabaseFile(const QString& path, const std::function<void(Database&)>& build);
+// What `db` lacks of the tables CreoBaseDeDatos makes ("la tabla Obligados", "la columna
+// Cabecera.Periodo"); nothing when it has every one of them with all their columns. Throws
+// DbError.
+std::optional<QString> missingSchemaPart(Database& db);
 // Opens a database file with the configured password. Throws DbError.
 Database AbroBase(const QString& path);
 // Opens LocalDatabase() on AppFolder's DALMOR.MDB unless it is open already. Start-up opens it

@@ -4,6 +4,7 @@
 
 #include "app/InstanceLock.h"
 #include "app/Principal.h"
+#include "app/Respaldo.h"
 #include "app/session/Mensajes.h"
 #include "app/session/SessionContext.h"
 #include "app/Startup.h"
@@ -15,6 +16,7 @@
 #include "import/Disenio.h"
 #include "import/Importacion.h"
 #include "periods/Periodos.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/PackagingLibrary.h"
 
@@ -60,6 +62,15 @@ const char* const Usage =
     "          <archivo>\n"
     "      Controla el archivo como validar y, si no tiene errores, lo graba en el período.\n"
     "      Con errores no graba nada y los muestra como validar.\n"
+    "  dalmor-lote respaldar --cuit <informante> <carpeta>\n"
+    "      Hace una copia de seguridad de DALMOR.MDB en la carpeta, con el nombre\n"
+    "      DALMOR-<CUIT>-<aaaammdd>-<hhmm>.MDB, y muestra su ruta. La copia se controla\n"
+    "      (integridad y cantidad de filas) antes de quedar con su nombre.\n"
+    "  dalmor-lote restaurar --cuit <informante> <archivo> --confirmar\n"
+    "      Reemplaza DALMOR.MDB por la copia, después de controlar que se abra con la clave\n"
+    "      configurada, que esté sana, que tenga las tablas del sistema y presentaciones del\n"
+    "      informante; la base anterior queda como DALMOR.MDB.antes-de-restaurar. Sin\n"
+    "      --confirmar no hace nada. Muestra antes qué reemplaza.\n"
     "  dalmor-lote --help\n"
     "      Muestra esta ayuda.\n"
     "\n"
@@ -120,7 +131,7 @@ bool isYear(const QString& text) {
 
 // Runs the work as the program would run it for the informant: configuration, lock, host
 // lookups and both databases; `refused` is the status when the program would not start.
-int withProgram(const QString& cuit, int refused, const std::function<int()>& work) {
+int withProgram(const QString& cuit, int refused, const std::function<int(InstanceLock&)>& work) {
     InstanceLock lock;
     const StartupResult start =
         runStartup(cuit, QCoreApplication::applicationDirPath() + QDir::separator(), lock);
@@ -135,7 +146,7 @@ int withProgram(const QString& cuit, int refused, const std::function<int()>& wo
     int status = refused;
     try {
         AbroBasesDelSistema();
-        status = work();
+        status = work(lock);
     } catch (const DbError& error) {
         MensajeError(errorText(error));
     }
@@ -146,7 +157,7 @@ int withProgram(const QString& cuit, int refused, const std::function<int()>& wo
 int generar(const QString& cuit, const QString& year) {
     if (!isYear(year))
         return misused(QStringLiteral("El período debe ser un año de cuatro dígitos."));
-    return withProgram(cuit, Failed, [&] { return generateFiling(year); });
+    return withProgram(cuit, Failed, [&](InstanceLock&) { return generateFiling(year); });
 }
 
 int informoFaltas(const QList<FaltaPresentacion>& faults) {
@@ -253,12 +264,60 @@ int importCommand(bool store, const QStringList& args) {
     const QString wrong = readImportRequest(args, request);
     if (!wrong.isEmpty())
         return misused(wrong);
-    return withProgram(request.cuit, CouldNotRun, [&] { return importFile(request, store); });
+    return withProgram(request.cuit, CouldNotRun,
+                       [&](InstanceLock&) { return importFile(request, store); });
+}
+
+int respaldar(const QString& cuit, const QString& folder) {
+    const QString into = QDir::cleanPath(folder) + u'/';
+    return withProgram(cuit, Failed, [&into](InstanceLock&) {
+        out() << QDir::toNativeSeparators(backUpDatabase(
+                     LocalDatabase(), into, session().informantCuitDigits(), clock().now()))
+              << '\n';
+        return 0;
+    });
+}
+
+int restaurar(const QString& cuit, const QString& path) {
+    return withProgram(cuit, Failed, [&path](InstanceLock& lock) {
+        Database backup = openBackupToRestore(path, session().InformantCuit);
+        out() << textoReemplazo(backup) << '\n';
+        out().flush();
+        RestauroCopia(lock, backup);
+        return 0;
+    });
+}
+
+// respaldar and restaurar: --cuit, one file or folder, and for restaurar --confirmar.
+int backupCommand(const QStringList& args) {
+    const bool restoring = args.first() == QLatin1String("restaurar");
+    QString cuit;
+    QStringList named;
+    bool confirmed = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--cuit") && i + 1 < args.size())
+            cuit = args[++i];
+        else if (restoring && args[i] == QLatin1String("--confirmar"))
+            confirmed = true;
+        else if (args[i].startsWith(QLatin1String("--")))
+            return misused(QStringLiteral("Opción desconocida o sin valor: %1.").arg(args[i]));
+        else
+            named << args[i];
+    }
+    if (cuit.isEmpty() || named.size() != 1)
+        return misused(restoring ? QStringLiteral("restaurar lleva --cuit y un archivo.")
+                                 : QStringLiteral("respaldar lleva --cuit y una carpeta."));
+    if (!restoring)
+        return respaldar(cuit, named.first());
+    if (!confirmed)
+        return misused(QStringLiteral("restaurar reemplaza DALMOR.MDB: agregue --confirmar."));
+    return restaurar(cuit, named.first());
 }
 
 int run(const QStringList& args) {
     if (args.isEmpty())
-        return misused(QStringLiteral("Falta la orden: generar, verificar, validar o importar."));
+        return misused(QStringLiteral(
+            "Falta la orden: generar, verificar, validar, importar, respaldar o restaurar."));
     const QString command = args.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("ayuda")) {
@@ -270,6 +329,8 @@ int run(const QStringList& args) {
             return misused(QStringLiteral("verificar lleva un archivo."));
         return verificar(args[1]);
     }
+    if (command == QLatin1String("respaldar") || command == QLatin1String("restaurar"))
+        return backupCommand(args);
     if (command == QLatin1String("generar")) {
         QString cuit;
         QString year;

@@ -3,6 +3,7 @@
 #include "app/Compactacion.h"
 #include "app/InstanceLock.h"
 #include "app/Principal.h"
+#include "app/Respaldo.h"
 #include "app/session/Config.h"
 #include "app/session/FileNames.h"
 #include "app/session/Mensajes.h"
@@ -67,6 +68,12 @@ void frm_Principal::ArmoMenus() {
     QMenu* mMnt = AgregoMenu(m0, "mMnt", QStringLiteral("Mantenimiento"));
     AgregoComando(mMnt, "mCmp", QStringLiteral("Compactar base de datos"),
                   &frm_Principal::mCmp_Click);
+    AgregoComando(mMnt, "mCopia", QStringLiteral("Copia de seguridad…"),
+                  &frm_Principal::mCopia_Click)
+        ->setIcon(imgIconos().find(QStringLiteral("backup")).value_or(QIcon()));
+    AgregoComando(mMnt, "mRestaurar", QStringLiteral("Restaurar copia…"),
+                  &frm_Principal::mRestaurar_Click)
+        ->setIcon(imgIconos().find(QStringLiteral("restore")).value_or(QIcon()));
     AgregoSeparador(m0, "mSep1");
     AgregoComando(m0, "m4", QStringLiteral("Salir"), &frm_Principal::m4_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -277,7 +284,7 @@ void frm_Principal::mCmp_Click() {
     try {
         CompactoBaseDeDatos(m_lock);
     } catch (const DbError& failure) {
-        ReabroTrasLaFalla(failure);
+        ReabroTrasLaFalla(&failure);
         return;
     }
     // The next start opens the compacted file; no closing window on the way out.
@@ -285,18 +292,44 @@ void frm_Principal::mCmp_Click() {
     TerminoPrograma(0);
 }
 
-void frm_Principal::ReabroTrasLaFalla(const DbError& failure) {
+bool frm_Principal::ReabroTrasLaFalla(const DbError* failure) {
     try {
         ReabroBaseLocal();
         MuestroEstado(2);
         MuestroVentanaDePeriodos();
     } catch (const DbError& reopening) {
-        MensajeError(errorText(failure));
+        if (failure)
+            MensajeError(errorText(*failure));
         MensajeError(errorText(reopening));
         TerminoRechazado();
+        return false;
+    }
+    if (failure)
+        MensajeError(errorText(*failure));
+    return true;
+}
+
+void frm_Principal::mCopia_Click() {
+    OcultoPeriodosDurante([] { HagoCopiaDeSeguridad(); });
+}
+
+void frm_Principal::mRestaurar_Click() {
+    std::optional<Database> backup;
+    OcultoPeriodosDurante([&backup] { backup = EligoCopiaARestaurar(); });
+    if (!backup)
+        return;
+    // Its grid reads LocalDatabase, which must be closed before the file is replaced.
+    DescargoVentanaDePeriodos();
+    try {
+        RestauroCopia(m_lock, *backup);
+    } catch (const DbError& failure) {
+        ReabroTrasLaFalla(&failure);
         return;
     }
-    MensajeError(errorText(failure));
+    const QString path = backup->path();
+    backup.reset();
+    if (ReabroTrasLaFalla(nullptr))
+        MensajeInformacion(textoRestauracionFinalizada(path), QStringLiteral("I"));
 }
 
 void frm_Principal::m11_Click() {

@@ -66,9 +66,12 @@ private:
     void ControloPersonaJuridica();
     void Form_Unload();
     void mCmp_Click();
-    // After a compaction that failed: the database and the period window back, the failure
-    // shown over them; the program ends refused when the database cannot be opened again.
-    void ReabroTrasLaFalla(const DbError& failure);
+    // After DALMOR.MDB was replaced, or its replacement failed (`failure`, shown over them):
+    // the database and the period window back. False when the database cannot be opened
+    // again: the program then ends refused.
+    bool ReabroTrasLaFalla(const DbError* failure);
+    void mCopia_Click();
+    void mRestaurar_Click();
     void m4_Click();
     void m11_Click();
     void mLstCptes_Click();

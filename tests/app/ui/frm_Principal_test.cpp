@@ -275,7 +275,9 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
     EXPECT_EQ(bar, (QStringList{"m0=&Archivo", "m1=&Detalle", "mAyuda=Ay&uda"}));
     const std::pair<const char*, QStringList> menus[] = {
         {"m0", {"mMnt=Mantenimiento", "mSep1=-", "m4=Salir"}},
-        {"mMnt", {"mCmp=Compactar base de datos"}},
+        {"mMnt",
+         {"mCmp=Compactar base de datos", "mCopia=Copia de seguridad…",
+          "mRestaurar=Restaurar copia…"}},
         {"m1",
          {"m11=Sujetos Informados", "sep1=-", "m13=Listar información ingresada",
           "mTbl=Listar las Tablas del sistema", "sep2=-", "m14=Generar presentación"}},
@@ -294,9 +296,11 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
     // Commands whose windows are not part of the program yet are greyed; the rest work.
     for (const char* name : {"mTbl", "m14"})
         EXPECT_FALSE(item(window, name)->isEnabled()) << name;
-    for (const char* name :
-         {"mCmp", "m4", "m11", "mLstCptes", "mLstItems", "mAyu2", "mMesa", "mAyu1"})
+    for (const char* name : {"mCmp", "mCopia", "mRestaurar", "m4", "m11", "mLstCptes", "mLstItems",
+                             "mAyu2", "mMesa", "mAyu1"})
         EXPECT_TRUE(item(window, name)->isEnabled()) << name;
+    for (const char* name : {"mCopia", "mRestaurar"})
+        EXPECT_FALSE(item(window, name)->icon().isNull()) << name;
 }
 
 TEST_F(MainWindowTest, DataMenusFollowThePeriodWindow) {

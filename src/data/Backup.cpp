@@ -1,0 +1,128 @@
+#include "data/Backup.h"
+
+#include "app/session/FileNames.h"
+#include "data/Compaction.h"
+#include "data/Schema.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace sorteval {
+
+namespace {
+
+const QString BackupKind = QStringLiteral("La copia de seguridad");
+
+[[noreturn]] void refuseBackup(int number, const QString& path, const QString& why) {
+    throw DbError(number, QStringLiteral("La copia '%1' no se puede restaurar: %2.")
+                              .arg(QDir::toNativeSeparators(path), why));
+}
+
+qlonglong countOf(Database& db, const QString& select, double informantCuit) {
+    return db.scalar(select, {informantCuit}).toLongLong();
+}
+
+Database openWithTheKey(const QString& path) {
+    try {
+        return AbroBase(path);
+    } catch (const DbError& failure) {
+        const bool key = failure.number() == DbErrorNumber::WrongPassword;
+        refuseBackup(failure.number(), path,
+                     (key ? QStringLiteral("no se abre con la clave configurada (%1)")
+                          : QStringLiteral("no se puede abrir (%1)"))
+                         .arg(failure.description()));
+    }
+}
+
+struct Refusal {
+    int number;
+    QString why;
+};
+
+std::optional<Refusal> refusalOf(Database& backup, double informantCuit) {
+    if (const std::optional<QString> fault = integrityFault(backup))
+        return Refusal{DbErrorNumber::Damaged, *fault};
+    if (const std::optional<QString> missing = missingSchemaPart(backup))
+        return Refusal{DbErrorNumber::TableNotFound, QStringLiteral("le falta ") + *missing};
+    if (contentsOf(backup, informantCuit).periods == 0)
+        return Refusal{DbErrorNumber::RuleBroken,
+                       QStringLiteral("no tiene ninguna presentación del informante %1")
+                           .arg(Format(informantCuit, QStringLiteral("##-########-#")))};
+    return std::nullopt;
+}
+
+// The file as it is on the disk, with whatever damage it has: the user may be restoring
+// precisely because of it.
+void keepAsItIs(const QString& database, const QString& kept) {
+    const FileBytes current = readWholeFile(database);
+    std::optional<FileFailure> failure = current.failure;
+    if (!failure)
+        failure = writeFileAtomically(kept, current.bytes);
+    if (failure)
+        throw DbError(DbErrorNumber::DiskError,
+                      QStringLiteral("No se puede guardar la base de datos actual como '%1': %2.")
+                          .arg(QDir::toNativeSeparators(kept), failure->description));
+}
+
+} // namespace
+
+QString backupFileName(const QString& cuitDigits, const QDateTime& made) {
+    return QStringLiteral("DALMOR-%1-%2.MDB")
+        .arg(cuitDigits, made.toString(QStringLiteral("yyyyMMdd-HHmm")));
+}
+
+QString backUpDatabase(Database& db, const QString& folder, const QString& cuitDigits,
+                       const QDateTime& made) {
+    const QString path = folder + backupFileName(cuitDigits, made);
+    if (QFileInfo::exists(path))
+        throw DbError(DbErrorNumber::DatabaseExists,
+                      QStringLiteral("Ya existe la copia de seguridad '%1'.")
+                          .arg(QDir::toNativeSeparators(path)));
+    const QString partial = path + QLatin1String(AtomicFile::TemporarySuffix);
+    writeCheckedCopy(db, partial, BackupKind);
+    moveIntoPlace(partial, path, {});
+    return path;
+}
+
+DatabaseContents contentsOf(Database& db, double informantCuit) {
+    return {
+        countOf(db, QStringLiteral("SELECT Count(*) FROM Cabecera WHERE CUIT = ?"), informantCuit),
+        countOf(db, QStringLiteral("SELECT Count(*) FROM Obligados WHERE CUIT = ?"), informantCuit),
+        countOf(db, QStringLiteral("SELECT Count(*) FROM Comisiones WHERE CUIT = ?"),
+                informantCuit),
+        countOf(db, QStringLiteral("SELECT Count(*) FROM Cabecera WHERE CUIT <> ?"), informantCuit),
+    };
+}
+
+Database openBackupToRestore(const QString& path, double informantCuit) {
+    Database backup = openWithTheKey(path);
+    std::optional<Refusal> refusal;
+    try {
+        refusal = refusalOf(backup, informantCuit);
+    } catch (const DbError& failure) {
+        // A copy damaged where the check reads it fails in the engine.
+        refusal = Refusal{failure.number(), failure.description()};
+    }
+    if (refusal)
+        refuseBackup(refusal->number, path, refusal->why);
+    return backup;
+}
+
+void restoreDatabaseFile(Database& backup, const QString& database,
+                         const std::function<void(const QString& copy)>& beforeReplace) {
+    const QString folder = QFileInfo(database).absolutePath() + u'/';
+    const QString copy = folder + RestoredCopyFile;
+    // Only the holder of the lock on the database restores here: a copy left is its own.
+    QFile::remove(copy);
+    writeCheckedCopy(backup, copy, QStringLiteral("La copia restaurada"));
+    moveIntoPlace(copy, database, [&] {
+        keepAsItIs(database, folder + KeptBeforeRestoreFile);
+        if (beforeReplace)
+            beforeReplace(copy);
+    });
+}
+
+} // namespace sorteval
