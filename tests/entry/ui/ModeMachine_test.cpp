@@ -157,13 +157,13 @@ TEST(ModeMachine, AddEmptiesModifyFillsBothFocusTheFirstField) {
 
     window.machine->Agrego();
     EXPECT_TRUE(window.field->text().isEmpty());
-    QTRY_VERIFY(window.field->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.field->hasFocus(); }));
 
     window.machine->VuelvoAConsulta();
     window.grid->setCurrentIndex(window.model.index(1, 0));
     window.machine->Modifico();
     EXPECT_EQ(window.field->text(), QStringLiteral("fila1"));
-    QTRY_VERIFY(window.field->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.field->hasFocus(); }));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

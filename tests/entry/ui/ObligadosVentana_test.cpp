@@ -546,7 +546,9 @@ TEST_F(VentanaObligadosTest, NameFieldShowsTheKnownNameOnEntryAlsoWhenModifying)
     tecleo(Agente);
     ASSERT_EQ(enfocado(), QStringLiteral("txtApyn"));
     EXPECT_EQ(nombre->text(), QStringLiteral("CONOCIDO SA"));
-    QTRY_COMPARE(nombre->selectedText(), QStringLiteral("CONOCIDO SA"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return nombre->selectedText() == QStringLiteral("CONOCIDO SA");
+    })) << nombre->selectedText().toStdString();
     // A typed name is replaced again on the next entry.
     QTest::keyClicks(nombre, QStringLiteral("otro"));
     QTest::keyClick(nombre, Qt::Key_Tab);

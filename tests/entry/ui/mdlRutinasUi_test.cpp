@@ -138,7 +138,8 @@ TEST(SeleccionoTexto, WholeTextSelectedOnEntry) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     first->setFocus();
     QTest::mouseClick(year, Qt::LeftButton, {}, QPoint(3, year->height() / 2));
-    QTRY_COMPARE(year->selectedText(), QStringLiteral("2024"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return year->selectedText() == QStringLiteral("2024"); }))
+        << year->selectedText().toStdString();
 }
 
 TEST(ColumnasDeFormato, HeadingsAlignmentsAndWidths) {
