@@ -1,4 +1,4 @@
-// Times the two listings on a generated period: bench_listados [subjects] [commissions].
+// Times the listings on a generated period: bench_listados [subjects] [commissions].
 // For each listing: building its working table and the first page drawn in the viewer's
 // preview; for the commissions listing also the whole PDF, with the process's peak memory
 // while it is written.
@@ -7,6 +7,7 @@
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "filing/ResumenComisiones.h"
 #include "periods/Periodos.h"
 #include "platform/Interaction.h"
 #include "platform/ui/QtPagePrinter.h"
@@ -90,7 +91,10 @@ bool firstPage(ReportEngine& engine, TipoListado tipo) {
     const DatosListado listado = datosDeListado(tipo, session().PeriodYear);
     QElapsedTimer timer;
     timer.start();
-    ArmoTablaDeListado(LocalDatabase(), listado, session().PeriodFilter);
+    if (tipo == TipoListado::ResumenPorMesYJuego)
+        ArmoTablaDeResumen(LocalDatabase(), session().PeriodFilter);
+    else
+        ArmoTablaDeListado(LocalDatabase(), listado, session().PeriodFilter);
     const qint64 table = timer.elapsed();
     VistaPrevia preview;
     preview.resize(846, 691);
@@ -161,7 +165,9 @@ int run(qint64 subjects, qint64 commissions) {
           << timer.elapsed() / 1000.0 << " s" << Qt::endl;
     ReportEngine engine;
     const bool ok = firstPage(engine, TipoListado::SujetosInformados) &&
-                    firstPage(engine, TipoListado::Comisiones) && wholePdf(engine, dir.path());
+                    firstPage(engine, TipoListado::Comisiones) &&
+                    firstPage(engine, TipoListado::ResumenPorMesYJuego) &&
+                    wholePdf(engine, dir.path());
     installInteraction(nullptr);
     return ok ? 0 : 1;
 }

@@ -221,12 +221,7 @@ void Registro03(const QByteArray& year, const CommissionRow& r, qint64* cents, Q
     char tail[Presentacion::Record03Length - 6];
     inRow(
         [&] {
-            const QString amount = QStringLiteral("El importe");
-            const std::optional<qint64> inCents = centsOf(numberOf(r.Importe, amount));
-            if (!inCents)
-                fail(QStringLiteral("%1 (%2) no cabe en 11 posiciones")
-                         .arg(amount, r.Importe.toString()));
-            *cents = *inCents;
+            *cents = centavosDeImporte(r.Importe);
             Fields fields(tail);
             fields.number(r.MesPago, 2, QStringLiteral("El mes"));
             fields.number(r.NumeroDocumento, 11, QStringLiteral("La CUIT"));
@@ -240,6 +235,14 @@ void Registro03(const QByteArray& year, const CommissionRow& r, qint64* cents, Q
     out.append("03", 2);
     out.append(year);
     out.append(tail, sizeof tail);
+}
+
+qint64 centavosDeImporte(const QVariant& importe) {
+    const QString amount = QStringLiteral("El importe");
+    const std::optional<qint64> inCents = centsOf(numberOf(importe, amount));
+    if (!inCents)
+        fail(QStringLiteral("%1 (%2) no cabe en 11 posiciones").arg(amount, importe.toString()));
+    return *inCents;
 }
 
 std::optional<qint64> centsOf(double amount) {

@@ -79,6 +79,10 @@ void Registro03(const QByteArray& year, const CommissionRow& row, qint64* cents,
 // fit in 64 bits.
 std::optional<qint64> centsOf(double amount);
 
+// A stored amount in cents as record 03 writes it (centsOf); throws FilingFieldError when it is
+// empty, not a number or too large, with a reason that does not name its row.
+qint64 centavosDeImporte(const QVariant& importe);
+
 // What record 04 writes of its texts as they are: printable characters that Windows-1252 holds
 // in one byte. Control characters would break the line, and anything else has no byte.
 bool isRecord04Character(QChar c);

@@ -13,6 +13,16 @@ DatosListado datosDeListado(TipoListado tipo, const QString& periodYear) {
                 QStringLiteral("Detalle de los Sujetos Informados"),
                 QStringLiteral("DETALLE DE LOS SUJETOS INFORMADOS DEL PERIODO ") + periodYear,
                 QStringLiteral("Aún no ha cargado Sujetos Informados para el período.")};
+    const QString sinComisiones =
+        QStringLiteral("Aún no ha ingresado las Comisiones Abonadas para el período.");
+    if (tipo == TipoListado::ResumenPorMesYJuego)
+        return {QStringLiteral("Comisiones"),
+                QString(),
+                QStringLiteral("Resumen.Rpt"),
+                QStringLiteral("Resumen por mes y juego"),
+                QStringLiteral("RESUMEN POR MES Y JUEGO DE LAS COMISIONES ABONADAS DEL PERIODO ") +
+                    periodYear,
+                sinComisiones};
     // The game code as a three-digit text, as Format(CodigoJuego, '000') writes it, but by the
     // engine's own printf: calling our Format for each of a period's rows made the sort three
     // times slower.
@@ -21,7 +31,7 @@ DatosListado datosDeListado(TipoListado tipo, const QString& periodYear) {
             QStringLiteral("Comisiones.Rpt"),
             QStringLiteral("Detalle de las Comisiones Abonadas"),
             QStringLiteral("DETALLE DE LAS COMISIONES ABONADAS DEL PERIODO ") + periodYear,
-            QStringLiteral("Aún no ha ingresado las Comisiones Abonadas para el período.")};
+            sinComisiones};
 }
 
 bool PeriodoConFilas(Database& db, const DatosListado& listado, const QString& filter) {

@@ -6,12 +6,13 @@ namespace sorteval {
 
 class Database;
 
-// The two listings of what was entered for a period.
-enum class TipoListado { SujetosInformados, Comisiones };
+// The listings of what was entered for a period. The summary's working table is not a copy of
+// its source's rows: its caller builds it (the filing's rounding of the amounts lives above).
+enum class TipoListado { SujetosInformados, Comisiones, ResumenPorMesYJuego };
 
 struct DatosListado {
     QString tabla;    // the source table
-    QString orden;    // the listing's order
+    QString orden;    // the listing's order; empty for the summary
     QString pReporte; // the report file
     QString pTitulo;  // the viewer's caption
     QString pTituloReporte;

@@ -272,7 +272,7 @@ TEST_F(ReportEngineTest, PdfHoldsTheListingsTextWithItsFontsEmbedded) {
 
 TEST(LeoDefinicion, EveryShippedReportReads) {
     for (const char* name :
-         {"reporteerrores.rpt", "Obligados.Rpt", "Comisiones.Rpt", "F0839.Rpt"}) {
+         {"reporteerrores.rpt", "Obligados.Rpt", "Comisiones.Rpt", "Resumen.Rpt", "F0839.Rpt"}) {
         SCOPED_TRACE(name);
         const LecturaDefinicion read =
             LeoDefinicion(TestInstallation::demoAppFolder() + QString::fromUtf8(name));

@@ -16,6 +16,7 @@
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "entry/ui/frmObligados.h"
+#include "filing/ResumenComisiones.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
@@ -86,6 +87,8 @@ void frm_Principal::ArmoMenus() {
                   &frm_Principal::mLstCptes_Click);
     AgregoComando(m13, "mLstItems", QStringLiteral("Comisiones abonadas"),
                   &frm_Principal::mLstItems_Click);
+    AgregoComando(m13, "mLstResumen", QStringLiteral("Resumen por mes y juego"),
+                  &frm_Principal::mLstResumen_Click);
     AgregoComando(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
     AgregoComando(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"), nullptr);
     AgregoSeparador(m1, "sep2");
@@ -345,6 +348,11 @@ void frm_Principal::mLstCptes_Click() {
 
 void frm_Principal::mLstItems_Click() {
     OcultoPeriodosDurante([this] { MuestroListado(TipoListado::Comisiones, this); });
+}
+
+void frm_Principal::mLstResumen_Click() {
+    OcultoPeriodosDurante(
+        [this] { MuestroListado(TipoListado::ResumenPorMesYJuego, ArmoTablaDeResumen, this); });
 }
 
 void frm_Principal::m4_Click() {

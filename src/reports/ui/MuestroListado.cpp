@@ -10,6 +10,17 @@
 namespace sorteval {
 
 void MuestroListado(TipoListado tipo, QWidget* parent) {
+    const DatosListado listado = datosDeListado(tipo, session().PeriodYear);
+    MuestroListado(
+        tipo,
+        [&listado](Database& db, const QString& filter) {
+            ArmoTablaDeListado(db, listado, filter);
+            return QString();
+        },
+        parent);
+}
+
+void MuestroListado(TipoListado tipo, const ArmadoDeListado& armo, QWidget* parent) {
     const SessionContext& s = session();
     const DatosListado listado = datosDeListado(tipo, s.PeriodYear);
     try {
@@ -18,8 +29,12 @@ void MuestroListado(TipoListado tipo, QWidget* parent) {
             return;
         }
         MuestroEstado(9);
-        ArmoTablaDeListado(LocalDatabase(), listado, s.PeriodFilter);
+        const QString refusal = armo(LocalDatabase(), s.PeriodFilter);
         MuestroEstado(2);
+        if (!refusal.isEmpty()) {
+            MensajeError(refusal);
+            return;
+        }
     } catch (const DbError& failure) {
         // The listing ends here; a failure to read or copy the rows is told, not swallowed.
         MuestroEstado(2);

@@ -25,7 +25,7 @@
 using namespace sorteval;
 using namespace sorteval::test;
 
-// The two listing commands of the Detalle menu, from the main window: the period window out of
+// The listing commands of the Detalle menu, from the main window: the period window out of
 // the way meanwhile, the main window's engine running the report.
 TEST(MainWindowListings, EachCommandHidesThePeriodWindowAndUsesTheMainWindowsEngine) {
     TestInstallation installation;
@@ -47,13 +47,18 @@ TEST(MainWindowListings, EachCommandHidesThePeriodWindowAndUsesTheMainWindowsEng
         return window->findChild<QAction*>(QLatin1String(name));
     };
 
-    bool shownWithBox = true;
-    ui.onMessage([&](const RecordedBox&) { shownWithBox = periodFrame->isVisible(); });
-    command("mLstItems")->trigger();
-    EXPECT_EQ(ui.texts(),
-              QStringList{"Aún no ha ingresado las Comisiones Abonadas para el período."});
-    EXPECT_FALSE(shownWithBox);
-    EXPECT_TRUE(periodFrame->isVisible());
+    // Both listings of the commissions refuse a period without them.
+    for (const char* name : {"mLstItems", "mLstResumen"}) {
+        SCOPED_TRACE(name);
+        ui.clear();
+        bool shownWithBox = true;
+        ui.onMessage([&](const RecordedBox&) { shownWithBox = periodFrame->isVisible(); });
+        command(name)->trigger();
+        EXPECT_EQ(ui.texts(),
+                  QStringList{"Aún no ha ingresado las Comisiones Abonadas para el período."});
+        EXPECT_FALSE(shownWithBox);
+        EXPECT_TRUE(periodFrame->isVisible());
+    }
 
     ui.onMessage(nullptr);
     QString caption;

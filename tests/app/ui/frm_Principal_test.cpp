@@ -282,7 +282,8 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
          {"m11=Sujetos Informados", "sep1=-", "m13=Listar información ingresada",
           "mTbl=Listar las Tablas del sistema", "sep2=-", "m14=Generar presentación"}},
         {"m13",
-         {"mLstCptes=Sujetos Informados", "mLstItems=Comisiones abonadas", "mLstFull=Completo"}},
+         {"mLstCptes=Sujetos Informados", "mLstItems=Comisiones abonadas",
+          "mLstResumen=Resumen por mes y juego", "mLstFull=Completo"}},
         {"mAyuda",
          {"mAyu2=Contenido", "sAyu=-", "mMesa=Mesa de ayuda", "sAyu2=-", "mAyu1=Acerca de DALMOR"}},
     };
@@ -297,7 +298,7 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
     for (const char* name : {"mTbl", "m14"})
         EXPECT_FALSE(item(window, name)->isEnabled()) << name;
     for (const char* name : {"mCmp", "mCopia", "mRestaurar", "m4", "m11", "mLstCptes", "mLstItems",
-                             "mAyu2", "mMesa", "mAyu1"})
+                             "mLstResumen", "mAyu2", "mMesa", "mAyu1"})
         EXPECT_TRUE(item(window, name)->isEnabled()) << name;
     for (const char* name : {"mCopia", "mRestaurar"})
         EXPECT_FALSE(item(window, name)->icon().isNull()) << name;
