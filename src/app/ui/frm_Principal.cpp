@@ -15,6 +15,7 @@
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "entry/ui/frmObligados.h"
+#include "filing/ui/MuestroGeneracion.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
@@ -82,7 +83,7 @@ void frm_Principal::ArmoMenus() {
     AgregoComando(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
     AgregoComando(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"), nullptr);
     AgregoSeparador(m1, "sep2");
-    AgregoComando(m1, "m14", QStringLiteral("Generar presentación"), nullptr);
+    AgregoComando(m1, "m14", QStringLiteral("Generar presentación"), &frm_Principal::m14_Click);
 
     QMenu* mAyuda = AgregoMenu(menuBar(), "mAyuda", QStringLiteral("Ay&uda"));
     AgregoComando(mAyuda, "mAyu2", QStringLiteral("Contenido"), &frm_Principal::mAyu2_Click);
@@ -312,6 +313,10 @@ void frm_Principal::mLstCptes_Click() {
 
 void frm_Principal::mLstItems_Click() {
     OcultoPeriodosDurante([this] { MuestroListado(TipoListado::Comisiones, this); });
+}
+
+void frm_Principal::m14_Click() {
+    OcultoPeriodosDurante([this] { MuestroGeneracion(this); });
 }
 
 void frm_Principal::m4_Click() {
