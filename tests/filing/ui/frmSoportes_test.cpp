@@ -137,6 +137,23 @@ TEST_F(frmSoportesTest, LoadsOnTheDestinationTabAtTheProgramFolder) {
     EXPECT_TRUE(m_ui.boxes().isEmpty());
 }
 
+// Also the README's picture: with SORTEVAL_PICTURE naming a file, the window is saved there.
+TEST_F(frmSoportesTest, FitsTheScreenWithEveryTextWhole) {
+    const auto w = window();
+    browseTo(*w, path("destino"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(QRect(QPoint(), w->frameSize())))
+        << w->frameSize().width() << "x" << w->frameSize().height();
+    for (const QLabel* label : w->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
+    if (const QString picture = qEnvironmentVariable("SORTEVAL_PICTURE"); !picture.isEmpty()) {
+        EXPECT_TRUE(w->grab().save(picture)) << picture.toStdString();
+    }
+}
+
 struct DriveCase {
     int drive;
     int before;         // a drive chosen first, -1 for none
