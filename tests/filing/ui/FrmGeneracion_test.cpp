@@ -111,7 +111,6 @@ TEST_F(FrmGeneracionTest, ShowsTheInformantThePeriodAndTheFiguresWithoutLettingT
     EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(QRect(QPoint(), dialog.frameSize())));
     EXPECT_EQ(QApplication::focusWidget(), control<QToolButton>(dialog, "BtnSi"));
     EXPECT_TRUE(ui.boxes().isEmpty());
-    installRegionalLocale(QLocale::c());
 }
 
 // How many times the bar was drawn (a percentage painted that the previous paint did not
@@ -123,6 +122,7 @@ public:
     ~Barra() override { qApp->removeEventFilter(this); }
     int draws = 0;
     QString last;
+    bool filled = false; // the blue shape as wide as the bar
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -131,8 +131,12 @@ protected:
             if (painted != std::exchange(m_painted, painted))
                 ++draws;
         }
-        if (event->type() == QEvent::Hide && watched->objectName() == u"FrmCreacion")
-            last = watched->findChild<QLabel*>(QStringLiteral("lblPorcentaje"))->text();
+        if (event->type() == QEvent::Hide && watched->objectName() == u"FrmCreacion") {
+            const auto* label = watched->findChild<QLabel*>(QStringLiteral("lblPorcentaje"));
+            last = label->text();
+            filled =
+                watched->findChild<QWidget*>(QStringLiteral("Shape1"))->width() == label->width();
+        }
         return false;
     }
 
@@ -161,6 +165,7 @@ TEST_F(FrmGeneracionTest, TheProgressWindowWritesTheFilingAndDrawsItsBarAFewDoze
     EXPECT_TRUE(QFile::exists(creacion.resultado().path));
     EXPECT_FALSE(creacion.isVisible());
     EXPECT_EQ(barra.last, QStringLiteral("100%"));
+    EXPECT_TRUE(barra.filled);
     EXPECT_GE(barra.draws, 2) << "the first step and the last";
     EXPECT_LE(barra.draws, elapsed / FrmCreacion::DrawEveryMs + 2)
         << barra.draws << " draws in " << elapsed << " ms";
