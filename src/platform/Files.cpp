@@ -22,7 +22,13 @@ QByteArray nativeName(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// The folder's entry for a renamed file reaches the disk too, or a crash may forget it.
+FileFailure lastFailure() {
+    const int number = errno;
+    return {number, systemErrorText(number)};
+}
+
+} // namespace
+
 void syncFolder(const QString& folder) {
     const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -30,13 +36,6 @@ void syncFolder(const QString& folder) {
     ::fsync(fd);
     ::close(fd);
 }
-
-FileFailure lastFailure() {
-    const int number = errno;
-    return {number, systemErrorText(number)};
-}
-
-} // namespace
 
 QString systemErrorText(int errnum) {
     switch (errnum) {

@@ -11,6 +11,9 @@ namespace sorteval {
 // está lleno", "no tiene permiso". Unknown values give their number.
 QString systemErrorText(int errnum);
 
+// Flushes the folder's entries to the disk: a file renamed into it is not forgotten by a crash.
+void syncFolder(const QString& folder);
+
 // An exclusive lock (flock) on a folder, waited for and held while the object lives. Two
 // processes that both take it before touching the folder's files never meet there.
 class FolderLock {

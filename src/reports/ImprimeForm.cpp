@@ -13,6 +13,8 @@
 #include "reports/mdlReportes.h"
 #include "reports/ReportEngine.h"
 
+#include <QDir>
+
 namespace sorteval {
 
 namespace {
@@ -37,6 +39,24 @@ void preparoListado(ReportEngine& engine) {
     engine.setPrinterCopies(1);
     engine.setPrinterName(QString());
     engine.setDestination(ReportEngine::Impresora);
+}
+
+QString ultimoError(const ReportEngine& engine) {
+    return QString::number(engine.LastErrorNumber()) + QStringLiteral(" - ") +
+           engine.LastErrorText();
+}
+
+// The same run, formulas and all, to a PDF file; the printer's destination is restored for the
+// next header row.
+void guardoRecibo(ReportEngine& engine, const QString& recibo) {
+    engine.setDestination(ReportEngine::Archivo);
+    engine.setPrintFileName(recibo);
+    const int result = engine.RunReport();
+    engine.setPrintFileName(QString());
+    engine.setDestination(ReportEngine::Impresora);
+    if (!EsExito(result))
+        MensajeError(QStringLiteral("No se pudo guardar el formulario en ") +
+                     QDir::toNativeSeparators(recibo) + QStringLiteral(": ") + ultimoError(engine));
 }
 
 } // namespace
@@ -74,7 +94,7 @@ QStringList FormulasDelFormulario(const CabeceraFormulario& cabecera,
     };
 }
 
-void ImprimeForm(const QString& archivo, const TotalesFormulario& totales) {
+void ImprimeForm(const QString& archivo, const TotalesFormulario& totales, const QString& recibo) {
     ReportEngine& engine = Listado();
     preparoListado(engine);
     Query cabeceras = LocalDatabase().query(
@@ -90,8 +110,9 @@ void ImprimeForm(const QString& archivo, const TotalesFormulario& totales) {
         const int result = engine.RunReport();
         MuestroEstado(2);
         if (!EsExito(result))
-            MensajeError(QString::number(engine.LastErrorNumber()) + QStringLiteral(" - ") +
-                         engine.LastErrorText());
+            MensajeError(ultimoError(engine));
+        if (!recibo.isEmpty())
+            guardoRecibo(engine, recibo);
         LimpioFormulas(25);
     }
     engine.setDestination(ReportEngine::Ventana);

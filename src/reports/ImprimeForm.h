@@ -30,6 +30,10 @@ QStringList FormulasDelFormulario(const CabeceraFormulario& cabecera,
 // Prints "F0839.Rpt" on the printer once per header row of the period, with the formulas above.
 // A failed run shows the engine's last error number " - " its text; the engine is left showing
 // on screen with no formulas. Throws DbError when the header cannot be read.
-void ImprimeForm(const QString& archivo, const TotalesFormulario& totales);
+// With a `recibo` path the same form is also written there as a PDF, replaced whole, whether
+// the printer took it or not, so the user keeps a receipt without a printer; a failure to write
+// it is told with the path.
+void ImprimeForm(const QString& archivo, const TotalesFormulario& totales,
+                 const QString& recibo = {});
 
 } // namespace sorteval

@@ -1,8 +1,7 @@
 #include "platform/PackagingLibrary.h"
-#include "support/TestInstallation.h"
+#include "support/Receptor.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,29 +19,19 @@ QByteArray goodFiling() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct Outcome {
-    int status = -1;
-    QString out;
-};
-
 // `dalmor-lote verificar` on the given bytes saved under the given name.
-Outcome verify(const QByteArray& bytes, const QString& name = PackageName) {
+test::Verificacion verify(const QByteArray& bytes, const QString& name = PackageName) {
     QTemporaryDir folder;
     QFile file(folder.filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     file.close();
-    QProcess process;
-    process.start(test::TestInstallation::demoAppFolder() + QStringLiteral("dalmor-lote"),
-                  {QStringLiteral("verificar"), file.fileName()});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    return test::dalmorLoteVerificar(file.fileName());
 }
 
 TEST(DalmorLotePaquete, ASoundPackageOfASoundFilingIsCorrect) {
     ASSERT_FALSE(goodFiling().isEmpty());
-    const Outcome outcome = verify(package::build(TextName, goodFiling()));
+    const test::Verificacion outcome = verify(package::build(TextName, goodFiling()));
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, QStringLiteral("correcto\n"));
 }
@@ -50,7 +39,7 @@ TEST(DalmorLotePaquete, ASoundPackageOfASoundFilingIsCorrect) {
 TEST(DalmorLotePaquete, TheFilingInsideIsCheckedToo) {
     QByteArray filing = goodFiling();
     filing.replace("0130712345671", "0130712345672");
-    const Outcome outcome = verify(package::build(TextName, filing));
+    const test::Verificacion outcome = verify(package::build(TextName, filing));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.out.startsWith(QStringLiteral("línea 2: "))) << outcome.out.toStdString();
     EXPECT_FALSE(outcome.out.contains(QStringLiteral("paquete:")));
@@ -82,7 +71,7 @@ TEST(DalmorLotePaquete, DamagedPackagesAreRefusedWithTheirReason) {
     for (const Damage& d : cases) {
         QByteArray bytes = sound;
         d.change(bytes);
-        const Outcome outcome = verify(bytes, d.name);
+        const test::Verificacion outcome = verify(bytes, d.name);
         EXPECT_EQ(outcome.status, 1) << d.what;
         EXPECT_TRUE(outcome.out.startsWith(QString::fromUtf8(d.reason)))
             << d.what << ": " << outcome.out.toStdString();

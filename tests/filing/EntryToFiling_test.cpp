@@ -1,4 +1,7 @@
+#include "app/InstanceLock.h"
+#include "app/session/FileNames.h"
 #include "app/session/SessionContext.h"
+#include "app/ui/frm_Principal.h"
 #include "data/Connections.h"
 #include "entry/ui/frmComisiones.h"
 #include "entry/ui/frmObligados.h"
@@ -6,13 +9,20 @@
 #include "filing/PreparoGeneracion.h"
 #include "filing/VerificoPresentacion.h"
 #include "periods/Periodos.h"
+#include "support/ConductorDeVentanas.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
+#include "support/Receptor.h"
 #include "support/VentanaCargaTest.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -24,11 +34,13 @@ namespace {
 
 const QString Agente = QStringLiteral("20123456786");
 
-QStringList recordsOf(const QString& path) {
+QByteArray bytesOf(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList recordsOf(const QString& path) {
+    return QString::fromLatin1(bytesOf(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 // A period made and chosen as the period window does, then the agents' window as the menu
@@ -97,43 +109,48 @@ protected:
         pulso(QStringLiteral("btnDetallar"));
         EXPECT_TRUE(typed) << "the commissions window never became active";
     }
+
+    // An agent typed into the agents' window, its commission into the commissions window, and
+    // both windows left, as a user does.
+    void tecleoAgenteYComision() {
+        ventana = std::make_unique<frmObligados>();
+        ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        pulso(QStringLiteral("BtnAgregar"));
+        const std::pair<const char*, const char*> fields[] = {
+            {"txtCuit", "20123456786"},
+            {"txtApyn", "gómez ñandú"},
+            {"txtCalle", "av. de mayo"},
+            {"txtNro", "12"},
+            {"txtPiso", ""},
+            {"txtDpto", ""},
+            {"txtSector", ""},
+            {"txtTorre", ""},
+            {"txtManzana", ""},
+            {"txtCodPos", "b1636abc"},
+            {"txtLocalidad", "olivos"},
+            {"txtPartido", ""},
+        };
+        for (const auto& [name, typed] : fields) {
+            ASSERT_EQ(enfocado(), QLatin1String(name));
+            tecleo(QString::fromUtf8(typed));
+        }
+        ASSERT_EQ(enfocado(), QStringLiteral("cmbProvincias"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_EQ(grilla(0), QStringList{Agente}) << recorder.texts().join(u'|').toStdString();
+        detalloYTecleoComision();
+        pulso(QStringLiteral("BtnSale"));
+        EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    }
 };
 
 } // namespace
 
 TEST_F(EntryToFilingTest, ATypedAgentAndItsCommissionReachTheFilingTheCheckerAccepts) {
-    ventana = std::make_unique<frmObligados>();
-    ventana->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-    pulso(QStringLiteral("BtnAgregar"));
-    const std::pair<const char*, const char*> fields[] = {
-        {"txtCuit", "20123456786"},
-        {"txtApyn", "gómez ñandú"},
-        {"txtCalle", "av. de mayo"},
-        {"txtNro", "12"},
-        {"txtPiso", ""},
-        {"txtDpto", ""},
-        {"txtSector", ""},
-        {"txtTorre", ""},
-        {"txtManzana", ""},
-        {"txtCodPos", "b1636abc"},
-        {"txtLocalidad", "olivos"},
-        {"txtPartido", ""},
-    };
-    for (const auto& [name, typed] : fields) {
-        ASSERT_EQ(enfocado(), QLatin1String(name));
-        tecleo(QString::fromUtf8(typed));
-    }
-    ASSERT_EQ(enfocado(), QStringLiteral("cmbProvincias"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    ASSERT_EQ(grilla(0), QStringList{Agente}) << recorder.texts().join(u'|').toStdString();
-
-    detalloYTecleoComision();
-    pulso(QStringLiteral("BtnSale"));
-    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(tecleoAgenteYComision());
 
     // What the batch command does with the period.
     const PreparacionGeneracion prepared = PreparoGeneracion();
@@ -158,4 +175,64 @@ TEST_F(EntryToFilingTest, ATypedAgentAndItsCommissionReachTheFilingTheCheckerAcc
     // Year, month, agent, game and the amount in cents.
     EXPECT_EQ(records.filter(QRegularExpression(QStringLiteral("^03"))).join(u'\n').toStdString(),
               "032024032012345678600700000123450");
+}
+
+// The same period from the main window's "Generar presentación" to the destination: the totals
+// dialog, the progress window and the media window, as a user goes through them.
+TEST_F(EntryToFilingTest, ATypedFilingReachesTheDestinationAsAPackageAndItsReceipt) {
+    ASSERT_NO_FATAL_FAILURE(tecleoAgenteYComision());
+    InstanceLock lock;
+    lock.acquire(installation.appFolder() + LocalDatabaseFile);
+    frm_Principal principal(lock);
+    ASSERT_TRUE(principal.Form_Load());
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    QTemporaryDir destino;
+    const QString carpeta = destino.path() + u'/';
+
+    test::ConductorDeVentanas conductor;
+    QStringList figures;
+    conductor.paso(QStringLiteral("FrmGeneracion"), [&](QWidget& dialog) {
+        const bool first = figures.isEmpty();
+        for (const char* box : {"txtCantSuj", "txtCantCom", "txtTtalCom"})
+            figures << dialog.findChild<QLineEdit*>(QLatin1String(box))->text();
+        const char* button = first ? "BtnSi" : "BtnNo";
+        QTest::mouseClick(dialog.findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
+    });
+    conductor.paso(QStringLiteral("frmSoportes"), [&](QWidget& media) {
+        recorder.scriptFolders({carpeta});
+        QTest::mouseClick(media.findChild<QPushButton*>(QStringLiteral("btnExaminar")),
+                          Qt::LeftButton);
+        QTest::mouseClick(media.findChild<QToolButton*>(QStringLiteral("BtnSi")), Qt::LeftButton);
+    });
+    conductor.conduzco([&] { principal.findChild<QAction*>(QStringLiteral("m14"))->trigger(); });
+
+    EXPECT_EQ(conductor.vistas(), (QStringList{"FrmGeneracion", "FrmCreacion", "frmSoportes"}));
+    EXPECT_FALSE(conductor.agotado());
+    EXPECT_EQ(figures.mid(0, 3), (QStringList{"1", "1", "1234.50"}));
+    EXPECT_EQ(recorder.texts(), QStringList{"El proceso finalizó correctamente."});
+
+    const QString texto = session().OutputFileName;
+    const QString base = texto.chopped(4);
+    const QString staged = session().WindowsFolder;
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{base + QStringLiteral(".B64"), base + QStringLiteral(".pdf")}));
+    EXPECT_FALSE(QFile::exists(staged + base + QStringLiteral(".B64")));
+    ASSERT_TRUE(QFile::exists(staged + texto));
+
+    ASSERT_EQ(test::shell(carpeta, test::unpackCommand(texto)), 0);
+    EXPECT_EQ(test::shell(carpeta, test::checkCommand(texto)), 0);
+    EXPECT_EQ(bytesOf(carpeta + texto), bytesOf(staged + texto));
+    const test::Verificacion checked = test::dalmorLoteVerificar(carpeta + texto);
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.out.toStdString(), "correcto\n");
+
+    EXPECT_TRUE(bytesOf(carpeta + base + QStringLiteral(".pdf")).startsWith("%PDF-"));
+    ASSERT_EQ(recorder.printedDocuments().size(), 1);
+    QStringList printed;
+    for (const PageText& text : recorder.printedDocuments().first().pages.value(0).texts)
+        printed << text.text;
+    EXPECT_TRUE(printed.contains(QStringLiteral("Nombre del archivo generado: ") + base +
+                                 QStringLiteral(".B64")))
+        << printed.join(u'|').toStdString();
 }

@@ -1,11 +1,11 @@
 #include "platform/PackagingLibrary.h"
 
 #include "platform/Files.h"
+#include "support/Receptor.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -43,22 +43,6 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The two commands of the README, run as a receiver would, in the package's folder.
-int shell(const QString& folder, const QString& command) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"),
-                                           QStringLiteral("-c"), command});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return process.exitCode();
-}
-const QString UnpackCommand =
-    QStringLiteral("tail -n +2 268647539937F0839.B64 | tr -d '\\r' | base64 -d | gunzip > "
-                   "268647539937F0839.TXT");
-const QString CheckCommand = QStringLiteral(
-    "head -n 1 268647539937F0839.B64 | tr -d '\\r' | awk '{print $5 \"  \" $3}' | sha256sum -c");
-
 TEST(Packaging, StandardToolsUnpackAndCheckThePackage) {
     QTemporaryDir staging;
     QTemporaryDir receiver;
@@ -69,11 +53,11 @@ TEST(Packaging, StandardToolsUnpackAndCheckThePackage) {
     EXPECT_TRUE(message.isEmpty());
     ASSERT_TRUE(QFile::copy(staging.filePath(PackageName), receiver.filePath(PackageName)));
 
-    ASSERT_EQ(shell(receiver.path(), UnpackCommand), 0);
+    ASSERT_EQ(test::shell(receiver.path(), test::unpackCommand(TextName)), 0);
     EXPECT_EQ(readAll(receiver.filePath(TextName)), text);
-    EXPECT_EQ(shell(receiver.path(), CheckCommand), 0);
+    EXPECT_EQ(test::shell(receiver.path(), test::checkCommand(TextName)), 0);
     writeFile(receiver.filePath(TextName), text.chopped(1) + "x");
-    EXPECT_NE(shell(receiver.path(), CheckCommand), 0);
+    EXPECT_NE(test::shell(receiver.path(), test::checkCommand(TextName)), 0);
 }
 
 TEST(Packaging, HeaderAndLinesFollowTheDocumentedLayout) {

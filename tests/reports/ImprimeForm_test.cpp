@@ -8,6 +8,7 @@
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace sorteval;
@@ -99,4 +100,59 @@ TEST_F(ImprimeFormTest, AFailedRunShowsTheEnginesNumberAndTextAndNoHeaderPrintsN
     EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
     EXPECT_TRUE(engine.Formula(0).isEmpty());
     EXPECT_EQ(engine.Destination(), ReportEngine::Ventana);
+}
+
+struct ReceiptCase {
+    const char* what;
+    bool printer;
+    const char* folder; // under the installation's root; made when the receipt is written
+    QStringList messages;
+    bool written;
+};
+
+TEST_F(ImprimeFormTest, TheReceiptIsWrittenWhetherThePrinterTookTheFormOrNot) {
+    grabo(0);
+    const QString missing = inst.root() + QStringLiteral("/falta/F.pdf");
+    const ReceiptCase cases[] = {
+        {"a printer", true, "recibo", {}, true},
+        {"no printer",
+         false,
+         "recibo",
+         {"20526 - No ha especificado una impresora predeterminada. Especifique una en la "
+          "configuración de impresoras del sistema."},
+         true},
+        {"a folder that is not there",
+         true,
+         "falta",
+         {QStringLiteral("No se pudo guardar el formulario en ") + missing +
+          QStringLiteral(": 20530 - Al intentar imprimir a archivo, el programa ha encontrado un "
+                         "problema además del disco lleno.")},
+         false},
+    };
+    for (const ReceiptCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = inst.root() + u'/' + QLatin1String(c.folder);
+        if (c.written) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        const QString receipt = folder + QStringLiteral("/F.pdf");
+        QFile::remove(receipt);
+        ui.clear();
+        ui.setNoPrinter(!c.printer);
+        const qsizetype printedBefore = ui.printedDocuments().size();
+
+        ImprimeForm(QStringLiteral("0012345678F0839.B64"), {2, 5, 1500}, receipt);
+        EXPECT_EQ(ui.texts(), c.messages);
+        EXPECT_EQ(ui.printedDocuments().size() - printedBefore, c.printer ? 1 : 0);
+        QFile pdf(receipt);
+        EXPECT_EQ(pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-", c.written);
+        if (c.written) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"F.pdf"})
+                << "no temporary left beside it";
+        }
+        EXPECT_TRUE(engine.PrintFileName().isEmpty());
+        EXPECT_EQ(engine.Destination(), ReportEngine::Ventana);
+        for (int slot = 0; slot < ReportEngine::FormulaSlots; ++slot)
+            EXPECT_TRUE(engine.Formula(slot).isEmpty()) << slot;
+    }
 }

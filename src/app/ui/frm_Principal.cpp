@@ -17,6 +17,7 @@
 #include "data/DbError.h"
 #include "entry/ui/frmObligados.h"
 #include "filing/ResumenComisiones.h"
+#include "filing/ui/MuestroGeneracion.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
@@ -92,7 +93,7 @@ void frm_Principal::ArmoMenus() {
     AgregoComando(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
     AgregoComando(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"), nullptr);
     AgregoSeparador(m1, "sep2");
-    AgregoComando(m1, "m14", QStringLiteral("Generar presentación"), nullptr);
+    AgregoComando(m1, "m14", QStringLiteral("Generar presentación"), &frm_Principal::m14_Click);
 
     QMenu* mAyuda = AgregoMenu(menuBar(), "mAyuda", QStringLiteral("Ay&uda"));
     AgregoComando(mAyuda, "mAyu2", QStringLiteral("Contenido"), &frm_Principal::mAyu2_Click);
@@ -353,6 +354,10 @@ void frm_Principal::mLstItems_Click() {
 void frm_Principal::mLstResumen_Click() {
     OcultoPeriodosDurante(
         [this] { MuestroListado(TipoListado::ResumenPorMesYJuego, ArmoTablaDeResumen, this); });
+}
+
+void frm_Principal::m14_Click() {
+    OcultoPeriodosDurante([this] { MuestroGeneracion(this); });
 }
 
 void frm_Principal::m4_Click() {

@@ -77,6 +77,7 @@ private:
     void mLstCptes_Click();
     void mLstItems_Click();
     void mLstResumen_Click();
+    void m14_Click();
     void mAyu2_Click();
     void mMesa_Click();
     void mAyu1_Click();

@@ -37,9 +37,6 @@ namespace sorteval {
 
 namespace {
 
-// The help page of the generation and its media.
-constexpr int HelpTopic = 40;
-
 QString conBarra(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
@@ -56,7 +53,7 @@ frmSoportes::frmSoportes(ImpresionDelFormulario imprimo, ListaDeUnidades unidade
     , m_imprimo(std::move(imprimo))
     , m_listoUnidades(std::move(unidades)) {
     setObjectName(QStringLiteral("frmSoportes"));
-    setHelpTopic(this, HelpTopic);
+    setHelpTopic(this, GenerationHelpTopic);
     setWindowTitle(QStringLiteral("Generar CD / Disquete / Archivo"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);

@@ -15,6 +15,9 @@ namespace sorteval {
 // that belongs to it: above a modal window it is on top of the modal chain and takes the keys;
 // Escape closes it.
 void showHelpTopic(int topic, QWidget* asker = nullptr);
+// The pages that several windows share.
+constexpr int GenerationHelpTopic = 40;
+constexpr int ListingsHelpTopic = 50;
 // Makes F1 on the widget (and its children) open the topic; the nearest topic wins.
 void setHelpTopic(QWidget* widget, int topic);
 // The topic F1 opens on the widget: its own or that of the nearest parent that has one.

@@ -1,7 +1,9 @@
 #include "platform/ui/QtPagePrinter.h"
 
+#include "platform/Files.h"
 #include "platform/ui/PintoPagina.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -115,6 +117,8 @@ public:
             m_error = m_file.errorString();
             return false;
         }
+        // The save file renamed itself into place; the folder keeps that rename too.
+        syncFolder(QFileInfo(m_file.fileName()).absolutePath());
         return true;
     }
 

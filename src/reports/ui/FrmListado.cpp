@@ -23,20 +23,13 @@
 
 namespace sorteval {
 
-namespace {
-
-// The help page of the listings and tables.
-constexpr int HelpTopic = 50;
-
-} // namespace
-
 FrmListado::FrmListado(ReportEngine& engine, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_engine(engine)
     , m_preview(new VistaPrevia(this))
     , m_strip(new Pintura1(this)) {
     setObjectName(QStringLiteral("FrmListado"));
-    setHelpTopic(this, HelpTopic);
+    setHelpTopic(this, ListingsHelpTopic);
     m_preview->setAccessibleName(QStringLiteral("Vista previa del reporte"));
     m_strip->setFixedWidth(StripWidth);
     m_strip->alineoBotonesAbajo();

@@ -295,10 +295,10 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
     EXPECT_EQ(item(window, "m4")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_FALSE(item(window, "mLstFull")->isVisible());
     // Commands whose windows are not part of the program yet are greyed; the rest work.
-    for (const char* name : {"mTbl", "m14"})
+    for (const char* name : {"mTbl"})
         EXPECT_FALSE(item(window, name)->isEnabled()) << name;
     for (const char* name : {"mCmp", "mCopia", "mRestaurar", "m4", "m11", "mLstCptes", "mLstItems",
-                             "mLstResumen", "mAyu2", "mMesa", "mAyu1"})
+                             "mLstResumen", "m14", "mAyu2", "mMesa", "mAyu1"})
         EXPECT_TRUE(item(window, name)->isEnabled()) << name;
     for (const char* name : {"mCopia", "mRestaurar"})
         EXPECT_FALSE(item(window, name)->icon().isNull()) << name;

@@ -1,6 +1,7 @@
 #include "filing/ui/frmSoportes.h"
 
 #include "app/session/SessionContext.h"
+#include "data/DbError.h"
 #include "platform/PackagingLibrary.h"
 #include "support/RecordingInteraction.h"
 
@@ -20,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +84,8 @@ protected:
                 m_printed.append({paquete, recibo,
                                   ventana.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
                                   QFile::exists(text<QLineEdit>(ventana, "txtCarpeta") + paquete)});
+                if (m_printFailure)
+                    m_printFailure();
             },
             [this] { return m_drives; });
         w->Preparo();
@@ -107,6 +112,8 @@ protected:
     QTemporaryDir m_root;
     QList<Drive> m_drives;
     QList<Impresion> m_printed;
+    // Run at the end of the printing, to make it fail.
+    std::function<void()> m_printFailure;
     test::RecordingInteraction m_ui;
 };
 
@@ -128,6 +135,23 @@ TEST_F(frmSoportesTest, LoadsOnTheDestinationTabAtTheProgramFolder) {
     EXPECT_EQ(drives->currentIndex(), 0) << "the drive holding the program folder";
     EXPECT_EQ(drives->itemText(1), path("usb/") + QStringLiteral("  (USB)"));
     EXPECT_TRUE(m_ui.boxes().isEmpty());
+}
+
+// Also the README's picture: with SORTEVAL_PICTURE naming a file, the window is saved there.
+TEST_F(frmSoportesTest, FitsTheScreenWithEveryTextWhole) {
+    const auto w = window();
+    browseTo(*w, path("destino"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(QRect(QPoint(), w->frameSize())))
+        << w->frameSize().width() << "x" << w->frameSize().height();
+    for (const QLabel* label : w->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
+    if (const QString picture = qEnvironmentVariable("SORTEVAL_PICTURE"); !picture.isEmpty()) {
+        EXPECT_TRUE(w->grab().save(picture)) << picture.toStdString();
+    }
 }
 
 struct DriveCase {
@@ -270,6 +294,36 @@ TEST_F(frmSoportesTest, AcceptPrintsThenCopiesThePackageAndKeepsTheTextFile) {
     EXPECT_TRUE(text<QLabel>(*w, "Label1").isEmpty());
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Accepted);
+}
+
+struct PrintFailure {
+    const char* what;
+    std::function<void()> raise;
+    QString message;
+};
+
+TEST_F(frmSoportesTest, APrintingThatFailsIsToldAndThePackageIsStillCopied) {
+    const PrintFailure cases[] = {
+        {"the database",
+         [] { throw DbError(3044, QStringLiteral("la base de datos está dañada")); },
+         QStringLiteral("la base de datos está dañada (3,044)")},
+        {"anything else", [] { throw std::runtime_error("No se pudo dibujar el formulario."); },
+         QStringLiteral("No se pudo dibujar el formulario.")},
+    };
+    for (const PrintFailure& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path("destino/") + PackageName);
+        m_printFailure = c.raise;
+        const auto w = window();
+        browseTo(*w, path("destino"));
+        m_ui.clear();
+        accept(*w);
+        EXPECT_EQ(m_ui.texts(),
+                  (QStringList{c.message, QStringLiteral("El proceso finalizó correctamente.")}));
+        EXPECT_TRUE(QFile::exists(path("destino/") + PackageName));
+        EXPECT_FALSE(QFile::exists(staged(PackageName)));
+        EXPECT_TRUE(text<QLabel>(*w, "Label1").isEmpty());
+    }
 }
 
 // Root writes through permission bits, so there the destination cannot be made read-only; a
