@@ -73,6 +73,7 @@ private:
     void m11_Click();
     void mLstCptes_Click();
     void mLstItems_Click();
+    void mTbl_Click();
     void mAyu2_Click();
     void mMesa_Click();
     void mAyu1_Click();
