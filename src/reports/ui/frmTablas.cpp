@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,6 +50,7 @@ frmTablas::frmTablas(QWidget* parent)
     // Tab leaves the grid for the bar: a read-only grid has nothing to walk through.
     DBGrid1->setTabKeyNavigation(false);
     DBGrid1->setMinimumHeight(AltoDeGrilla);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
 
     auto* barra = new Pintura1(this);
     BtnExp = barra->agregoBoton(QStringLiteral("BtnExp"), QStringLiteral("Exportar"),
@@ -120,6 +122,15 @@ void frmTablas::EnlazoGrilla() {
     }
     if (Data1->hasRows())
         DBGrid1->setCurrentIndex(Data1->index(0, 0));
+    DBGrid1->setMinimumWidth(AnchoDeGrilla());
+}
+
+int frmTablas::AnchoDeGrilla() const {
+    int ancho = 2 * DBGrid1->frameWidth() + DBGrid1->verticalHeader()->sizeHint().width() +
+                DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DBGrid1);
+    for (const FormaDeColumna& columna : Columnas)
+        ancho += twipsToPixels(columna.anchoTwips);
+    return ancho;
 }
 
 void frmTablas::LeoTabla() {

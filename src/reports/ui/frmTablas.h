@@ -41,6 +41,8 @@ private:
     // Binds the grid to Data1 again: the headings, alignments and widths of definoGrilla, the
     // first row current.
     void EnlazoGrilla();
+    // Wide enough for both columns beside the row numbers and the scroll bar.
+    int AnchoDeGrilla() const;
     GrillaDeTabla grillaMostrada() const;
 
     void cmbTablas_Click();
