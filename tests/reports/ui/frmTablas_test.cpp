@@ -114,3 +114,22 @@ TEST_F(frmTablasTest, ChosenTableIsShownExportedAndPrinted) {
                                            QStringLiteral("CÓDIGO: 0     DESCRIPCIÓN: CIUDAD "
                                                           "AUTONOMA DE BUENOS AIRES     ")));
 }
+
+// A table that cannot be read by Codigo fails that step of the loading, which is shown; the
+// window opens all the same and reads the next table chosen.
+TEST_F(frmTablasTest, LoadingStepThatFailsIsShownAndTheWindowOpens) {
+    creoTabla(QStringLiteral("TblAbc"), QStringLiteral("Clave Double, Descripcion Text(50)"), {});
+    QStringList shown;
+    ASSERT_TRUE(abro([&](frmTablas& ventana) {
+        auto* lista = ventana.findChild<QComboBox*>(QStringLiteral("cmbTablas"));
+        auto* grid = ventana.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        shown << lista->currentText();
+        lista->setCurrentIndex(lista->findText(QStringLiteral("Juegos")));
+        shown << celda(grid, 0, 1);
+    }));
+    EXPECT_EQ(shown, (QStringList{"Abc", "Quiniela"}));
+    ASSERT_EQ(ui.boxes().size(), 1);
+    EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("Ocurrió el siguiente error 3129 - ")))
+        << ui.last().text.toStdString();
+}
