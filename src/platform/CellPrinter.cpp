@@ -31,22 +31,38 @@ int CellPrinter::charactersPerLine() const {
     return int(std::floor((A4.width() - 2 * Margin) / cell));
 }
 
+double CellPrinter::lineHeight() const {
+    return m_pointSize * MillimetresPerPoint * LineSpacing;
+}
+
 int CellPrinter::linesPerPage() const {
-    const double line = m_pointSize * MillimetresPerPoint * LineSpacing;
-    return int(std::floor((A4.height() - 2 * Margin) / line));
+    return int(std::floor((A4.height() - 2 * Margin) / lineHeight()));
 }
 
 void CellPrinter::setBold(bool bold) {
     m_bold = bold;
 }
 
-void CellPrinter::printLine(const QString& line) {
-    if (m_page.texts.size() >= linesPerPage())
+void CellPrinter::setPointSize(double points) {
+    m_pointSize = points;
+}
+
+void CellPrinter::makeRoom() {
+    if (m_line >= linesPerPage())
         flushPage();
-    const double height = m_pointSize * MillimetresPerPoint * LineSpacing;
+}
+
+void CellPrinter::printRule() {
+    makeRoom();
+    const double top = Margin + lineHeight() * m_line++;
+    m_page.lines.append(QLineF(Margin, top, A4.width() - Margin, top));
+}
+
+void CellPrinter::printLine(const QString& line) {
+    makeRoom();
+    const double height = lineHeight();
     PageText text;
-    text.box = QRectF(Margin, Margin + height * double(m_page.texts.size()),
-                      A4.width() - 2 * Margin, height);
+    text.box = QRectF(Margin, Margin + height * m_line++, A4.width() - 2 * Margin, height);
     text.text = line.left(charactersPerLine());
     text.pointSize = m_pointSize;
     text.bold = m_bold;
@@ -62,10 +78,12 @@ void CellPrinter::flushPage() {
     if (!m_failed && !m_device->printPage(m_page))
         m_failed = true;
     m_page.texts.clear();
+    m_page.lines.clear();
+    m_line = 0;
 }
 
 bool CellPrinter::end() {
-    if (!m_page.texts.isEmpty())
+    if (m_line > 0)
         flushPage();
     const bool ended = m_device->end();
     return ended && !m_failed;

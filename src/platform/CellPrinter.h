@@ -20,17 +20,24 @@ public:
     bool end() override;
     QString errorString() const override;
     void setBold(bool bold) override;
+    void setPointSize(double points) override;
+    void printRule() override;
     int charactersPerLine() const override;
     int linesPerPage() const;
 
 private:
     void flushPage();
+    // Starts a new page when the current one has no line left.
+    void makeRoom();
+    double lineHeight() const;
 
     std::unique_ptr<PagePrinter> m_device;
     double m_pointSize;
     bool m_bold = false;
     bool m_failed = false;
     DrawnPage m_page;
+    // The next line of the page, from 0.
+    int m_line = 0;
 };
 
 } // namespace sorteval

@@ -25,6 +25,11 @@ public:
     virtual QString errorString() const = 0;
     // Lines printed from now on are bold (true) or plain.
     virtual void setBold(bool bold) = 0;
+    // The size of the characters, in points; set before begin(), for the whole document.
+    virtual void setPointSize(double points) = 0;
+    // A rule across the page along the top of the next line, which it takes: that line stays
+    // blank.
+    virtual void printRule() = 0;
     // How many characters a line holds on this device's page.
     virtual int charactersPerLine() const = 0;
 };

@@ -8,20 +8,24 @@ namespace {
 
 class RecordingPrinter : public TextPrinter {
 public:
-    explicit RecordingPrinter(QStringList& sink)
-        : m_sink(sink) {}
+    RecordingPrinter(QStringList& sink, QString failure)
+        : m_sink(sink)
+        , m_failure(std::move(failure)) {}
     bool begin(const QString&) override { return true; }
     void printLine(const QString& line) override { m_sink << line; }
     void newPage() override { m_sink << QStringLiteral("\f"); }
-    bool end() override { return true; }
-    QString errorString() const override { return {}; }
+    bool end() override { return m_failure.isEmpty(); }
+    QString errorString() const override { return m_failure; }
     void setBold(bool bold) override {
         m_sink << (bold ? QStringLiteral("<b>") : QStringLiteral("</b>"));
     }
+    void setPointSize(double points) override { m_sink << QStringLiteral("<%1pt>").arg(points); }
+    void printRule() override { m_sink << QStringLiteral("<rule>"); }
     int charactersPerLine() const override { return 80; }
 
 private:
     QStringList& m_sink;
+    QString m_failure;
 };
 
 class RecordingQueue : public PagePrinter {
@@ -126,7 +130,7 @@ QString RecordingInteraction::saveFileName(const QString&, const QString&, const
 std::unique_ptr<TextPrinter> RecordingInteraction::defaultPrinter() {
     if (m_noPrinter)
         return nullptr;
-    return std::make_unique<RecordingPrinter>(m_printed);
+    return std::make_unique<RecordingPrinter>(m_printed, m_printFailure);
 }
 
 std::unique_ptr<PagePrinter> RecordingInteraction::pagePrinter(const QString& queue) {

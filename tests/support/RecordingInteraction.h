@@ -47,6 +47,8 @@ public:
     void scriptSaveFiles(QStringList paths) { m_saveFiles = QQueue<QString>(paths); }
     // A machine without any print queue (the default: one queue that records what it gets).
     void setNoPrinter(bool none) { m_noPrinter = none; }
+    // The default printer fails at the end of each document, for this reason (empty: it works).
+    void setPrintFailure(QString reason) { m_printFailure = std::move(reason); }
     // What the user picks when asked for a queue; nullopt cancels.
     void scriptPrintQueue(std::optional<QString> queue) { m_queueChoice = std::move(queue); }
     // Runs after each page the recording queue takes, with the page's number from 1.
@@ -65,6 +67,8 @@ public:
     bool busy() const { return m_busy; }
     // Each time the pointer was asked to be the arrow or the hourglass, in order.
     const QList<bool>& pointerChanges() const { return m_pointer; }
+    // What the default printer got, in order: each line, "\f" for a new page, "<b>" and "</b>"
+    // for bold on and off, "<rule>", "<9pt>" for the size of the characters.
     QStringList printedLines() const { return m_printed; }
     // The folder dialogs and input boxes opened, in order: "title" or "title: prompt".
     QStringList dialogs() const { return m_dialogs; }
@@ -106,6 +110,7 @@ private:
     QList<PrintedDocument> m_documents;
     std::function<void(int)> m_pageHook;
     bool m_noPrinter = false;
+    QString m_printFailure;
     std::optional<QString> m_queueChoice = QString();
     bool m_busy = false;
 };

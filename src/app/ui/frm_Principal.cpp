@@ -23,6 +23,7 @@
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/imgIconos.h"
+#include "reports/ui/frmTablas.h"
 #include "reports/ui/MuestroListado.h"
 
 #include <QCloseEvent>
@@ -91,7 +92,8 @@ void frm_Principal::ArmoMenus() {
     AgregoComando(m13, "mLstResumen", QStringLiteral("Resumen por mes y juego"),
                   &frm_Principal::mLstResumen_Click);
     AgregoComando(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
-    AgregoComando(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"), nullptr);
+    AgregoComando(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"),
+                  &frm_Principal::mTbl_Click);
     AgregoSeparador(m1, "sep2");
     AgregoComando(m1, "m14", QStringLiteral("Generar presentación"), &frm_Principal::m14_Click);
 
@@ -358,6 +360,14 @@ void frm_Principal::mLstResumen_Click() {
 
 void frm_Principal::m14_Click() {
     OcultoPeriodosDurante([this] { MuestroGeneracion(this); });
+}
+
+void frm_Principal::mTbl_Click() {
+    OcultoPeriodosDurante([this] {
+        frmTablas ventana(this);
+        ventana.Titulo = QStringLiteral("Consulta de las tablas del sistema");
+        ventana.Inicializo();
+    });
 }
 
 void frm_Principal::m4_Click() {

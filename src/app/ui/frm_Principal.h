@@ -78,6 +78,7 @@ private:
     void mLstItems_Click();
     void mLstResumen_Click();
     void m14_Click();
+    void mTbl_Click();
     void mAyu2_Click();
     void mMesa_Click();
     void mAyu1_Click();

@@ -294,11 +294,9 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
     }
     EXPECT_EQ(item(window, "m4")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_FALSE(item(window, "mLstFull")->isVisible());
-    // Commands whose windows are not part of the program yet are greyed; the rest work.
-    for (const char* name : {"mTbl"})
-        EXPECT_FALSE(item(window, name)->isEnabled()) << name;
+    // Every command has its window now: none is greyed for a chosen period with movements.
     for (const char* name : {"mCmp", "mCopia", "mRestaurar", "m4", "m11", "mLstCptes", "mLstItems",
-                             "mLstResumen", "m14", "mAyu2", "mMesa", "mAyu1"})
+                             "mLstResumen", "mTbl", "m14", "mAyu2", "mMesa", "mAyu1"})
         EXPECT_TRUE(item(window, name)->isEnabled()) << name;
     for (const char* name : {"mCopia", "mRestaurar"})
         EXPECT_FALSE(item(window, name)->icon().isNull()) << name;
@@ -329,12 +327,12 @@ TEST_F(MainWindowTest, DataMenusFollowThePeriodWindow) {
     EXPECT_TRUE(enabled("m1"));
     EXPECT_FALSE(enabled("m11"));
     EXPECT_FALSE(enabled("m13"));
+    // The reference tables have nothing to do with the period's movements.
+    EXPECT_TRUE(enabled("mTbl"));
     choose("N");
     EXPECT_TRUE(enabled("m1"));
     EXPECT_TRUE(enabled("m11"));
     EXPECT_TRUE(enabled("m13"));
-    // A command whose window is not part of the program yet stays greyed.
-    EXPECT_FALSE(enabled("mTbl"));
 }
 
 TEST_F(MainWindowTest, EveryWayOfClosingGoesThroughTheClosingWindow) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace sorteval {
+
+class Database;
+
+// The reference tables of the tables file the browser offers: those whose name begins with
+// "TBL" (case ignored), by their name without those three letters, in the engine's order. A
+// name that is not a plain identifier (letters, digits, "_") is left out: the names reach SQL.
+// Throws DbError.
+QStringList TablasDelSistema(Database& tables);
+
+// The table behind a name as listed ("Provincias": "TblProvincias"). Throws DbError
+// (InvalidArgument) for a name TablasDelSistema would not list, so nothing else reaches SQL.
+QString NombreDeTabla(const QString& listada);
+
+// The rows of a listed table as the browser reads them: every column, by Codigo.
+QString ConsultaDeTabla(const QString& listada);
+
+// A column of the grid a table is shown in: its heading and the field it shows.
+struct ColumnaDeGrilla {
+    QString titulo;
+    QString campo;
+};
+
+// What a table window shows: the table by its name as listed and its grid's visible columns.
+struct GrillaDeTabla {
+    QString tabla;
+    QList<ColumnaDeGrilla> columnas;
+};
+
+} // namespace sorteval

@@ -1,0 +1,130 @@
+#include "reports/mdlExportar.h"
+
+#include "app/session/Mensajes.h"
+#include "data/Connections.h"
+#include "data/Database.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Interaction.h"
+#include "reports/TablasDelSistema.h"
+
+#include <QStringEncoder>
+
+#include <optional>
+
+namespace sorteval {
+
+namespace {
+
+// Why the export failed; number 0 when the failure has none.
+struct Falla {
+    QString description;
+    int number = 0;
+
+    QString text() const { return number ? errorText(description, number) : description; }
+};
+
+QString textoDe(const QVariant& valor) {
+    return regionalLocale().toUpper(valor.toString()).trimmed();
+}
+
+class ArchivoExportado {
+public:
+    explicit ArchivoExportado(const QString& path)
+        : m_file(path)
+        , m_encoder("windows-1252") {}
+
+    bool open() { return m_encoder.isValid() && m_file.open(); }
+    bool write(const QString& line) { return m_file.write(bytesOf(line) + "\r\n"); }
+    bool commit() { return m_file.commit(); }
+
+    Falla failure() const {
+        if (!m_encoder.isValid())
+            return {QStringLiteral("El sistema no dispone de la página de códigos Windows-1252."),
+                    0};
+        return {m_file.failure(), m_file.systemError()};
+    }
+
+private:
+    // A character the code page lacks becomes "?" (the encoder alone would write a control
+    // character).
+    QByteArray bytesOf(const QString& line) {
+        QByteArray bytes;
+        bytes.reserve(line.size());
+        for (qsizetype i = 0; i < line.size();) {
+            const qsizetype length = line[i].isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+            if (line[i].unicode() < 0x80) {
+                bytes += char(line[i].unicode());
+            } else {
+                m_encoder.resetState();
+                const QByteArray encoded = m_encoder.encode(QStringView(line).mid(i, length));
+                bytes += m_encoder.hasError() ? QByteArray("?") : encoded;
+            }
+            i += length;
+        }
+        return bytes;
+    }
+
+    AtomicFile m_file;
+    QStringEncoder m_encoder;
+};
+
+QVariantList valoresDe(const Query& filas, bool nombres) {
+    QVariantList valores;
+    for (int c = 0; c < filas.columnCount(); ++c)
+        valores << (nombres ? QVariant(filas.columnName(c)) : filas.value(c));
+    return valores;
+}
+
+std::optional<Falla> escriboTabla(const QString& path, const QString& tabla,
+                                  const Limpiador& limpio) {
+    Query filas = TablesDatabase().query(ConsultaDeTabla(tabla));
+    ArchivoExportado archivo(path);
+    if (!archivo.open() || !archivo.write(LineaExportada(valoresDe(filas, true), limpio)))
+        return archivo.failure();
+    while (filas.next()) {
+        if (!archivo.write(LineaExportada(valoresDe(filas, false), limpio)))
+            return archivo.failure();
+    }
+    if (!archivo.commit())
+        return archivo.failure();
+    return std::nullopt;
+}
+
+} // namespace
+
+QString LineaExportada(const QVariantList& valores, const Limpiador& limpio) {
+    QString linea;
+    for (qsizetype c = 0; c < valores.size(); ++c) {
+        const QString texto = textoDe(valores[c]);
+        if (c == 0) {
+            linea = texto;
+            continue;
+        }
+        linea += u';';
+        if (!texto.isEmpty())
+            linea += limpio(texto);
+    }
+    return linea;
+}
+
+void ExportoTabla(const QString& tabla, const Limpiador& limpio) {
+    const QString carpeta = BuscoCarpeta();
+    if (carpeta.isEmpty())
+        return;
+    MuestroEstado(1);
+    std::optional<Falla> falla;
+    try {
+        falla = escriboTabla(carpeta + tabla + QStringLiteral(".txt"), tabla, limpio);
+    } catch (const DbError& e) {
+        falla = Falla{e.description(), e.number()};
+    }
+    MuestroEstado(0);
+    if (falla)
+        MensajeError(falla->text());
+    else
+        MensajeAdvertencia(QStringLiteral("La exportación de la tabla ") + tabla +
+                           QStringLiteral(" se ha realizado con éxito."));
+}
+
+} // namespace sorteval

@@ -1,0 +1,139 @@
+#include "reports/mdlImprimeTablas.h"
+
+#include "app/session/Mensajes.h"
+#include "data/Connections.h"
+#include "data/Database.h"
+#include "data/mdlBase.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/Interaction.h"
+#include "reports/CodigosReporte.h"
+#include "reports/mdlReportes.h"
+
+#include <memory>
+
+namespace sorteval {
+
+namespace {
+
+constexpr qsizetype LargoDeLinea = 200;
+// The header takes rows 0 to 4 of a page, the listing rows 5 to UltimaFila.
+constexpr int PrimeraFila = 5;
+constexpr int UltimaFila = 65;
+constexpr double Puntos = 9;
+const QString Sangria(10, u' ');
+
+QString mayusculas(const QString& text) {
+    return regionalLocale().toUpper(text).trimmed();
+}
+
+// The columns that number the rows on screen say nothing on paper.
+bool esColumnaDeRenglon(const QString& titulo) {
+    const QString inicio = regionalLocale().toUpper(titulo).left(5);
+    return inicio == QLatin1String("RENGL") || inicio == QStringLiteral("N° RE");
+}
+
+// text, then at column (page width - 15) the right-hand text.
+QString conAlDerecha(const TextPrinter& printer, const QString& text, const QString& derecha) {
+    return text.leftJustified(printer.charactersPerLine() - 15) + derecha;
+}
+
+void informoFalla(const QString& description, int number) {
+    MuestroEstado(2);
+    MensajeError(errorText(description, number));
+}
+
+} // namespace
+
+void GraboRenglon(Statement& alta, const QString& s, int n) {
+    alta.execute({n, s});
+}
+
+void ArmoListado(const GrillaDeTabla& grilla) {
+    Query filas = TablesDatabase().query(ConsultaDeTabla(grilla.tabla));
+    Database& local = LocalDatabase();
+    Transaction unit(local);
+    // Linea is the row's number as a number, so that a table of any length is listed whole and
+    // in order.
+    CreoTablaDeNuevo(local, QStringLiteral("tmpListado"),
+                     QStringLiteral("CREATE TABLE tmpListado (Linea INTEGER, Detalle TEXT(255))"));
+    Statement alta =
+        local.prepare(QStringLiteral("INSERT INTO tmpListado (Linea, Detalle) VALUES (?, ?)"));
+    for (int n = 1; filas.next(); ++n) {
+        QString s;
+        for (const ColumnaDeGrilla& columna : grilla.columnas) {
+            if (esColumnaDeRenglon(columna.titulo))
+                continue;
+            const QString pieza = mayusculas(columna.titulo) + QStringLiteral(": ") +
+                                  mayusculas(filas.value(columna.campo).toString()) +
+                                  QString(5, u' ');
+            if (s.size() + pieza.size() > LargoDeLinea && !s.isEmpty()) {
+                GraboRenglon(alta, s, n);
+                s.clear();
+            }
+            s += pieza;
+        }
+        if (!s.isEmpty())
+            GraboRenglon(alta, s, n);
+    }
+    unit.commit();
+}
+
+void EncabezadoPagina(TextPrinter& printer, int& r, int& p, const QString& tabla) {
+    if (p > 0)
+        printer.newPage();
+    printer.printLine({});
+    printer.printLine({});
+    printer.setBold(true);
+    printer.printLine(
+        conAlDerecha(printer, Sangria + NombreSistema(),
+                     QStringLiteral("Página: ") + Format(p + 1, QStringLiteral("#,###"))));
+    printer.printLine(conAlDerecha(
+        printer, Sangria + QStringLiteral("Tablas del Sistema (") + mayusculas(tabla) + u')',
+        regionalLocale().toString(clock().today(), QLocale::ShortFormat)));
+    printer.setBold(false);
+    printer.printRule();
+    r = PrimeraFila;
+    ++p;
+}
+
+bool ImprimoListado(TextPrinter& printer, const QString& tabla) {
+    // The lines of one row keep the order they were written in.
+    Query lineas = LocalDatabase().query(
+        QStringLiteral("SELECT Detalle FROM tmpListado ORDER BY Linea, rowid"));
+    printer.setPointSize(Puntos);
+    if (!printer.begin(QStringLiteral("Tablas del Sistema (") + tabla + u')'))
+        return false;
+    int r = UltimaFila + 5;
+    int p = 0;
+    while (lineas.next()) {
+        if (r > UltimaFila)
+            EncabezadoPagina(printer, r, p, tabla);
+        printer.printLine(Sangria + lineas.value(0).toString());
+        ++r;
+    }
+    return printer.end();
+}
+
+void ImprimoTabla(const GrillaDeTabla& grilla) {
+    MuestroEstado(3);
+    try {
+        ArmoListado(grilla);
+        const std::unique_ptr<TextPrinter> printer = interaction().defaultPrinter();
+        if (!printer)
+            return informoFalla(textoErrorReporte(CodigoReporte::SinImpresora),
+                                CodigoReporte::SinImpresora);
+        if (!ImprimoListado(*printer, grilla.tabla)) {
+            const QString reason = printer->errorString();
+            return informoFalla(
+                reason.isEmpty() ? textoErrorReporte(CodigoReporte::ImpresoraNoEncontrada) : reason,
+                CodigoReporte::ImpresoraNoEncontrada);
+        }
+    } catch (const DbError& e) {
+        return informoFalla(e.description(), e.number());
+    }
+    MuestroEstado(2);
+    MensajeInformacion(QStringLiteral("La impresión finalizó correctamente."), QStringLiteral("I"));
+}
+
+} // namespace sorteval

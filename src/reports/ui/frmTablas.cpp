@@ -1,0 +1,202 @@
+#include "reports/ui/frmTablas.h"
+
+#include "app/session/Mensajes.h"
+#include "data/Connections.h"
+#include "data/DbError.h"
+#include "data/QueryModel.h"
+#include "filing/mdlTexto.h"
+#include "platform/Interaction.h"
+#include "platform/ui/AsignoIconos.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/Pintura1.h"
+#include "platform/ui/Twips.h"
+#include "reports/mdlExportar.h"
+#include "reports/mdlImprimeTablas.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sorteval {
+
+namespace {
+
+struct FormaDeColumna {
+    const char16_t* titulo;
+    int anchoTwips;
+    Qt::Alignment alineacion;
+};
+
+const FormaDeColumna Columnas[] = {
+    {u"Código", 1100, Qt::AlignHCenter | Qt::AlignVCenter},
+    {u"Descripción", 5500, Qt::AlignLeft | Qt::AlignVCenter},
+};
+
+constexpr int AltoDeGrilla = 360;
+
+} // namespace
+
+frmTablas::frmTablas(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , cmbTablas(new QComboBox(this))
+    , DBGrid1(new QTableView(this)) {
+    setObjectName(QStringLiteral("frmTablas"));
+    setHelpTopic(this, ListingsHelpTopic);
+    cmbTablas->setObjectName(QStringLiteral("cmbTablas"));
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Filas de la tabla"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the bar: a read-only grid has nothing to walk through.
+    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1->setMinimumHeight(AltoDeGrilla);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+
+    auto* barra = new Pintura1(this);
+    BtnExp = barra->agregoBoton(QStringLiteral("BtnExp"), QStringLiteral("Exportar"),
+                                QStringLiteral("Exp"));
+    BtnSi = barra->agregoBoton(QStringLiteral("BtnSi"), QStringLiteral("Imprimir"),
+                               QStringLiteral("Imp"));
+    BtnSale = barra->agregoBotonEstandar(QStringLiteral("BtnSale"));
+    connect(BtnExp, &QToolButton::clicked, this, &frmTablas::BtnExp_Click);
+    connect(BtnSi, &QToolButton::clicked, this, &frmTablas::BtnSi_Click);
+    connect(BtnSale, &QToolButton::clicked, this, &frmTablas::BtnSale_Click);
+
+    auto* datos = new QVBoxLayout;
+    datos->addWidget(cmbTablas);
+    datos->addWidget(DBGrid1, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(datos, 1);
+    layout->addWidget(barra);
+
+    setTabOrder(cmbTablas, DBGrid1);
+    setTabOrder(DBGrid1, BtnExp);
+    setTabOrder(BtnExp, BtnSi);
+    setTabOrder(BtnSi, BtnSale);
+}
+
+void frmTablas::Inicializo() {
+    Form_Load();
+    setWindowTitle(Titulo);
+    AsignoIconos(this);
+    interaction().setBusyPointer(false);
+    cmbTablas->setFocus();
+    exec();
+}
+
+void frmTablas::Form_Load() {
+    try {
+        cmbTablas->addItems(TablasDelSistema(TablesDatabase()));
+    } catch (const DbError& e) {
+        MuestroFallaDeCarga(e);
+    }
+    cmbTablas->setCurrentIndex(0);
+    definoGrilla(QStringLiteral("Codigo"), QStringLiteral("Descripcion"));
+    try {
+        if (!cmbTablas->currentText().isEmpty())
+            LeoTabla();
+    } catch (const DbError& e) {
+        MuestroFallaDeCarga(e);
+    }
+    MuestroEstado(2);
+    // Connected only now: choosing the first table above is the loading's own reading.
+    connect(cmbTablas, &QComboBox::currentIndexChanged, this, &frmTablas::cmbTablas_Click);
+}
+
+void frmTablas::definoGrilla(const QString& primero, const QString& segundo) {
+    m_columnas = {{QString::fromUtf16(Columnas[0].titulo), primero},
+                  {QString::fromUtf16(Columnas[1].titulo), segundo}};
+    EnlazoGrilla();
+}
+
+void frmTablas::EnlazoGrilla() {
+    if (!Data1)
+        return;
+    QStringList titulos;
+    for (const ColumnaDeGrilla& columna : m_columnas)
+        titulos << columna.titulo;
+    Data1->setHeaders(titulos);
+    for (int c = 0; c < int(std::size(Columnas)); ++c) {
+        Data1->setAlignment(c, Columnas[c].alineacion);
+        DBGrid1->setColumnWidth(c, twipsToPixels(Columnas[c].anchoTwips));
+    }
+    if (Data1->hasRows())
+        DBGrid1->setCurrentIndex(Data1->index(0, 0));
+    DBGrid1->setMinimumWidth(AnchoDeGrilla());
+}
+
+int frmTablas::AnchoDeGrilla() const {
+    int ancho = 2 * DBGrid1->frameWidth() + DBGrid1->verticalHeader()->sizeHint().width() +
+                DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DBGrid1);
+    for (const FormaDeColumna& columna : Columnas)
+        ancho += twipsToPixels(columna.anchoTwips);
+    return ancho;
+}
+
+void frmTablas::LeoTabla() {
+    GridQuery consulta{
+        NombreDeTabla(cmbTablas->currentText()), {}, {}, {}, {QStringLiteral("Codigo")}};
+    for (const ColumnaDeGrilla& columna : m_columnas)
+        consulta.columns.append(GridColumn{columna.campo});
+    if (Data1) {
+        Data1->setQuery(std::move(consulta));
+    } else {
+        Data1 = new QueryModel(TablesDatabase(), std::move(consulta), this);
+        Data1->setObjectName(QStringLiteral("Data1"));
+        DBGrid1->setModel(Data1);
+    }
+    EnlazoGrilla();
+}
+
+void frmTablas::ReleoTabla() {
+    if (!Data1)
+        return;
+    try {
+        Data1->requery();
+        EnlazoGrilla();
+    } catch (const DbError& e) {
+        MensajeError(errorText(e));
+    }
+}
+
+GrillaDeTabla frmTablas::grillaMostrada() const {
+    return {cmbTablas->currentText(), m_columnas};
+}
+
+void frmTablas::cmbTablas_Click() {
+    if (cmbTablas->currentText().isEmpty())
+        return;
+    definoGrilla(QStringLiteral("Codigo"), QStringLiteral("Descripcion"));
+    try {
+        LeoTabla();
+    } catch (const DbError& e) {
+        MensajeError(errorText(e));
+    }
+}
+
+void frmTablas::BtnSi_Click() {
+    if (cmbTablas->currentText().isEmpty())
+        return;
+    ImprimoTabla(grillaMostrada());
+    ReleoTabla();
+}
+
+void frmTablas::BtnExp_Click() {
+    if (cmbTablas->currentText().isEmpty())
+        return;
+    ExportoTabla(cmbTablas->currentText(), LimpioTexto);
+    ReleoTabla();
+}
+
+void frmTablas::BtnSale_Click() {
+    accept();
+}
+
+void frmTablas::reject() {
+    BtnSale_Click();
+}
+
+} // namespace sorteval

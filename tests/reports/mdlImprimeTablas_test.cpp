@@ -1,0 +1,163 @@
+#include "reports/mdlImprimeTablas.h"
+
+#include "app/session/Mensajes.h"
+#include "platform/CellPrinter.h"
+
+#include "TablasDePrueba.h"
+
+using namespace sorteval;
+using namespace sorteval::test;
+
+namespace {
+
+class ImprimeTablasTest : public TablasDePrueba {
+protected:
+    // tmpListado as "number|line", in the order the printout reads it.
+    static QStringList listado() {
+        QStringList lines;
+        Query rows = LocalDatabase().query(
+            QStringLiteral("SELECT Linea, Detalle FROM tmpListado ORDER BY Linea, rowid"));
+        while (rows.next())
+            lines << rows.value(0).toString() + u'|' + rows.value(1).toString();
+        return lines;
+    }
+    // The listing lines the recording printer got: the header's lines left out.
+    QStringList lineasImpresas() const {
+        QStringList lines;
+        for (const QString& line : ui.printedLines()) {
+            if (line.startsWith(QString(10, u' ') + QStringLiteral("CÓDIGO")))
+                lines << line;
+        }
+        return lines;
+    }
+};
+
+// The row on the page a text was printed at, from 0.
+int filaDe(const PageText& text) {
+    return qRound((text.box.top() - 15) / text.box.height());
+}
+
+} // namespace
+
+TEST_F(ImprimeTablasTest, SixtyTwoRowsTakeTwoPagesEachUnderItsHeader) {
+    installRegionalLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    creoTabla(QStringLiteral("TblPrueba"), filas(62));
+    ArmoListado(grilla(QStringLiteral("Prueba")));
+    CellPrinter printer(ui.pagePrinter());
+    ASSERT_TRUE(ImprimoListado(printer, QStringLiteral("Prueba")));
+
+    ASSERT_EQ(ui.printedDocuments().size(), 1);
+    const QList<DrawnPage>& pages = ui.printedDocuments().first().pages;
+    ASSERT_EQ(pages.size(), 2);
+    const QString blanks(10, u' ');
+    const int pageNumberColumn = printer.charactersPerLine() - 15;
+    const int listed[] = {61, 1};
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p + 1);
+        const QList<PageText>& texts = pages[p].texts;
+        ASSERT_EQ(texts.size(), 4 + listed[p]);
+        EXPECT_EQ(texts[0].text, QString());
+        EXPECT_EQ(texts[1].text, QString());
+        EXPECT_EQ(texts[2].text,
+                  (blanks + QStringLiteral("Sorteval ")).leftJustified(pageNumberColumn) +
+                      QStringLiteral("Página: %1").arg(p + 1));
+        EXPECT_EQ(texts[3].text, (blanks + QStringLiteral("Tablas del Sistema (PRUEBA)"))
+                                         .leftJustified(pageNumberColumn) +
+                                     QStringLiteral("14/3/25"));
+        EXPECT_EQ(filaDe(texts[2]), 2);
+        EXPECT_EQ(filaDe(texts[3]), 3);
+        EXPECT_TRUE(texts[2].bold && texts[3].bold);
+        EXPECT_FALSE(texts[4].bold);
+        EXPECT_EQ(texts[4].pointSize, 9);
+        // The rule along the top of row 4, across the page; the listing on rows 5 to 65.
+        ASSERT_EQ(pages[p].lines.size(), 1);
+        EXPECT_NEAR(pages[p].lines[0].y1(), texts[3].box.bottom(), 0.001);
+        EXPECT_NEAR(pages[p].lines[0].x1(), 15, 0.001);
+        EXPECT_NEAR(pages[p].lines[0].x2(), 210 - 15, 0.001);
+        EXPECT_EQ(filaDe(texts[4]), 5);
+        EXPECT_EQ(filaDe(texts.last()), 4 + listed[p]);
+    }
+    EXPECT_EQ(pages[0].texts[4].text,
+              blanks + QStringLiteral("CÓDIGO: 1     DESCRIPCIÓN: FILA 1     "));
+    EXPECT_EQ(pages[1].texts[4].text,
+              blanks + QStringLiteral("CÓDIGO: 62     DESCRIPCIÓN: FILA 62     "));
+}
+
+// A line holds 200 characters at most: pieces beyond go on further lines of the same row.
+// Row-number columns of a grid are left out.
+TEST_F(ImprimeTablasTest, LongRowGoesOnMoreLinesWithItsNumber) {
+    const QString fits(168, u'a');
+    const QString over(169, u'b');
+    creoTabla(
+        QStringLiteral("TblLarga"),
+        {{1, fits}, {2, over}, {3, QStringLiteral("Corta")}, {4, QStringLiteral("  ñandú  ")}});
+    GrillaDeTabla conRenglones = grilla(QStringLiteral("Larga"));
+    conRenglones.columnas.prepend({QStringLiteral("Renglón"), QStringLiteral("Codigo")});
+    conRenglones.columnas.append({QStringLiteral("N° Registro"), QStringLiteral("Codigo")});
+    ArmoListado(conRenglones);
+    EXPECT_EQ(listado(), (QStringList{
+                             "1|CÓDIGO: 1     DESCRIPCIÓN: " + fits.toUpper() + "     ",
+                             "2|CÓDIGO: 2     ",
+                             "2|DESCRIPCIÓN: " + over.toUpper() + "     ",
+                             "3|CÓDIGO: 3     DESCRIPCIÓN: CORTA     ",
+                             "4|CÓDIGO: 4     DESCRIPCIÓN: ÑANDÚ     ",
+                         }));
+}
+
+// The work table is made anew by every printout; a table of more than 999 rows is printed
+// whole, in order.
+TEST_F(ImprimeTablasTest, EveryPrintoutListsEveryRowOnce) {
+    creoTabla(QStringLiteral("TblLarga"), filas(1001));
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ImprimoTabla(grilla(QStringLiteral("Larga")));
+        ASSERT_EQ(ui.texts().size(), run);
+        EXPECT_EQ(ui.last().title, QStringLiteral("INFORMACION"));
+        EXPECT_EQ(ui.last().text, QStringLiteral("La impresión finalizó correctamente."));
+    }
+    EXPECT_EQ(listado().size(), 1001);
+    const QStringList printed = lineasImpresas();
+    ASSERT_EQ(printed.size(), 2 * 1001);
+    EXPECT_EQ(printed[998],
+              QString(10, u' ') + QStringLiteral("CÓDIGO: 999     DESCRIPCIÓN: FILA 999     "));
+    EXPECT_EQ(printed[1000],
+              QString(10, u' ') + QStringLiteral("CÓDIGO: 1001     DESCRIPCIÓN: FILA 1001     "));
+    EXPECT_EQ(printed.mid(1001), printed.mid(0, 1001));
+    // 17 pages a printout: a new page before each header but the first.
+    EXPECT_EQ(ui.printedLines().count(QStringLiteral("\f")), 2 * 16);
+    EXPECT_EQ(ui.printedLines().count(QStringLiteral("<rule>")), 2 * 17);
+    EXPECT_EQ(ui.printedLines().first(), QStringLiteral("<9pt>"));
+    EXPECT_EQ(ui.statusTexts().last(), statusText(2));
+}
+
+TEST_F(ImprimeTablasTest, FailureIsShownWithItsNumberAndNeverAsSuccess) {
+    creoTabla(QStringLiteral("TblUna"), filas(1));
+    struct Case {
+        const char* what;
+        bool noPrinter;
+        const char* printFailure;
+        const char* table;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"no printer", true, "", "Una",
+         "No ha especificado una impresora predeterminada. Especifique una en la configuración de "
+         "impresoras del sistema. (20,526)"},
+        {"printer fails", false, "La impresora rechazó el trabajo.", "Una",
+         "La impresora rechazó el trabajo. (20,513)"},
+        {"table gone", false, "", "Ida",
+         "No se encuentra la tabla o consulta de entrada 'TblIda'. Compruebe que existe y que "
+         "su nombre está escrito correctamente. (3,078)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        ui.setNoPrinter(c.noPrinter);
+        ui.setPrintFailure(QString::fromUtf8(c.printFailure));
+        ImprimoTabla(grilla(QString::fromUtf8(c.table)));
+        ASSERT_EQ(ui.boxes().size(), 1);
+        EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+        EXPECT_EQ(ui.last().text, QString::fromUtf8(c.box));
+        EXPECT_EQ(ui.statusTexts().last(), statusText(2));
+    }
+}
