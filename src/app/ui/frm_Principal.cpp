@@ -16,6 +16,7 @@
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "entry/ui/frmObligados.h"
+#include "import/ui/FrmImportacion.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
@@ -335,6 +336,7 @@ void frm_Principal::mRestaurar_Click() {
 void frm_Principal::m11_Click() {
     OcultoPeriodosDurante([this] {
         frmObligados ventana(this);
+        ventana.PongoImportacion(AbroImportacion);
         ventana.exec();
     });
 }
