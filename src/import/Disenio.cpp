@@ -3,10 +3,22 @@
 #include "app/session/Mensajes.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/Interaction.h"
+#include "reports/CodigosReporte.h"
+
+#include <memory>
 
 namespace sorteval {
 
 namespace {
+
+// What reading the first row of an empty layout reports.
+QString SinFilas() {
+    return errorText(
+        DbError(DbErrorNumber::NoCurrentRecord, QStringLiteral("No hay ningún registro activo.")));
+}
 
 const QString CreoLocal = QStringLiteral(
     "CREATE TABLE DisenioImportacion (Tipo TEXT(1), Orden TEXT(2), Descripcion Text(50), "
@@ -116,14 +128,124 @@ QList<FilaDisenio> LeoDisenio() {
 }
 
 bool ControloDisenio(const QList<FilaDisenio>& filas) {
-    const QString falla = filas.isEmpty()
-                              ? errorText(DbError(DbErrorNumber::NoCurrentRecord,
-                                                  QStringLiteral("No hay ningún registro activo.")))
-                              : primeraFalla(filas);
+    const QString falla = filas.isEmpty() ? SinFilas() : primeraFalla(filas);
     if (falla.isEmpty())
         return true;
     MensajeError(falla);
     return false;
+}
+
+namespace {
+
+// The number a printer that fails in the middle of a job reports with.
+constexpr int ErrorDeImpresora = 482;
+// The last line of a page that holds a row, and the first below the heading.
+constexpr int UltimaLinea = 65;
+constexpr int PrimeraLinea = 6;
+
+// Writes the text into the line from the column (from 1) on, padding the line with blanks.
+void Celda(QString& linea, int columna, const QString& texto) {
+    if (linea.size() < columna - 1)
+        linea = linea.leftJustified(columna - 1);
+    linea = linea.left(columna - 1) + texto;
+}
+
+QString Regla(const TextPrinter& impresora) {
+    return QString(impresora.charactersPerLine(), u'-');
+}
+
+void Encabezado(TextPrinter& impresora, int pagina) {
+    const int derecha = impresora.charactersPerLine() - 15;
+    if (pagina > 1)
+        impresora.newPage();
+    impresora.setBold(true);
+    impresora.printLine({});
+    QString titulo = QStringLiteral(" Sorteval");
+    Celda(titulo, derecha, QStringLiteral("Página: ") + Format(pagina, QStringLiteral("#,###")));
+    impresora.printLine(titulo);
+    QString subtitulo = QStringLiteral(" Diseño de registro de importación");
+    Celda(subtitulo, derecha, regionalLocale().toString(clock().today(), QLocale::ShortFormat));
+    impresora.printLine(subtitulo);
+    impresora.printLine(Regla(impresora));
+    QString columnas;
+    const std::pair<int, const char16_t*> titulos[] = {{2, u"N°"},
+                                                       {4, u"|"},
+                                                       {6, u"Nombre del Campo"},
+                                                       {43, u"|"},
+                                                       {44, u"Desde"},
+                                                       {50, u"|"},
+                                                       {51, u"Hasta"},
+                                                       {56, u"|"},
+                                                       {58, u"Tipo de dato"},
+                                                       {71, u"|"},
+                                                       {73, u"Tam"},
+                                                       {77, u"|"},
+                                                       {79, u"Observaciones"}};
+    for (const auto& [columna, texto] : titulos)
+        Celda(columnas, columna, QString::fromUtf16(texto));
+    impresora.printLine(columnas);
+    impresora.printLine(Regla(impresora));
+    impresora.setBold(false);
+}
+
+QString LineaDeFila(const FilaDisenio& fila) {
+    QString linea;
+    Celda(linea, 2, Format(wholeNumber(fila.orden), QStringLiteral("00")));
+    Celda(linea, 4, QStringLiteral("|"));
+    Celda(linea, 6, fila.descripcion);
+    Celda(linea, 43, QStringLiteral("|"));
+    Celda(linea, 45, Format(wholeNumber(fila.desde), QStringLiteral("000")));
+    Celda(linea, 50, QStringLiteral("|"));
+    Celda(linea, 52, Format(wholeNumber(fila.hasta), QStringLiteral("000")));
+    Celda(linea, 56, QStringLiteral("|"));
+    Celda(linea, 58, fila.tipoDatos.left(12));
+    Celda(linea, 71, QStringLiteral("|"));
+    Celda(linea, 73, fila.longitud.left(3));
+    Celda(linea, 77, QStringLiteral("|"));
+    Celda(linea, 79, fila.formato);
+    return linea;
+}
+
+// Empty when the printout went to the printer; otherwise the failure as the user reads it.
+QString ImprimoFilas(const QList<FilaDisenio>& filas) {
+    std::unique_ptr<TextPrinter> impresora = interaction().defaultPrinter();
+    if (!impresora)
+        return errorText(textoErrorReporte(CodigoReporte::SinImpresora),
+                         CodigoReporte::SinImpresora);
+    if (!impresora->begin(QStringLiteral("Diseño de registro de importación")))
+        return errorText(impresora->errorString(), ErrorDeImpresora);
+    int linea = UltimaLinea + 5;
+    int pagina = 0;
+    for (const FilaDisenio& fila : filas) {
+        if (linea > UltimaLinea) {
+            Encabezado(*impresora, ++pagina);
+            linea = PrimeraLinea;
+        }
+        impresora->printLine(LineaDeFila(fila));
+        ++linea;
+    }
+    impresora->printLine(Regla(*impresora));
+    if (!impresora->end())
+        return errorText(impresora->errorString(), ErrorDeImpresora);
+    return {};
+}
+
+} // namespace
+
+void ImprimoDisenio() {
+    MuestroEstado(1);
+    QString falla;
+    try {
+        const QList<FilaDisenio> filas = LeoDisenio();
+        falla = filas.isEmpty() ? SinFilas() : ImprimoFilas(filas);
+    } catch (const DbError& error) {
+        falla = errorText(error);
+    }
+    MuestroEstado(2);
+    if (falla.isEmpty())
+        MensajeInformacion(QStringLiteral("La impresión finalizó correctamente."), QString());
+    else
+        MensajeError(falla);
 }
 
 } // namespace sorteval

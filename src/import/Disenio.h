@@ -44,4 +44,10 @@ QList<FilaDisenio> LeoDisenio();
 // engine's "no current record" error is shown.
 bool ControloDisenio(const QList<FilaDisenio>& filas);
 
+// Prints the rows of tmpImportacion on the default printer, laid out in character cells: a
+// bold heading on each page (system title, page number, date, column titles), one line a
+// row, 60 rows a page, a closing rule; then "La impresión finalizó correctamente.". A printer
+// that is missing or fails, or a layout that cannot be read, ends it with the error shown.
+void ImprimoDisenio();
+
 } // namespace sorteval

@@ -108,7 +108,9 @@ Reply RecordingInteraction::question(MessageIcon icon, const QString& title, con
     return reply;
 }
 
-QString RecordingInteraction::openFileName(const QString&, const QString&, const QString&) {
+QString RecordingInteraction::openFileName(const QString& title, const QString& folder,
+                                           const QString& filter) {
+    m_fileDialogs << title + u'\n' + folder + u'\n' + filter;
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 

@@ -73,6 +73,8 @@ public:
     // The folder dialogs and input boxes opened, in order: "title" or "title: prompt".
     QStringList dialogs() const { return m_dialogs; }
     const QList<PrintedDocument>& printedDocuments() const { return m_documents; }
+    // The open-file dialogs asked for, in order: title, folder and filter, one a line.
+    QStringList fileDialogs() const { return m_fileDialogs; }
 
     Reply message(MessageIcon icon, const QString& title, const QString& text,
                   MessageButtons buttons) override;
@@ -107,6 +109,7 @@ private:
     QList<bool> m_pointer;
     QStringList m_printed;
     QStringList m_dialogs;
+    QStringList m_fileDialogs;
     QList<PrintedDocument> m_documents;
     std::function<void(int)> m_pageHook;
     bool m_noPrinter = false;

@@ -18,6 +18,7 @@
 #include "entry/ui/frmObligados.h"
 #include "filing/ResumenComisiones.h"
 #include "filing/ui/MuestroGeneracion.h"
+#include "import/ui/FrmImportacion.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
@@ -341,6 +342,7 @@ void frm_Principal::mRestaurar_Click() {
 void frm_Principal::m11_Click() {
     OcultoPeriodosDurante([this] {
         frmObligados ventana(this);
+        ventana.PongoImportacion(AbroImportacion);
         ventana.exec();
     });
 }

@@ -100,9 +100,10 @@ void ModeMachine::aplico(QWidget* control, Estado estado) {
         control->setEnabled(false);
 }
 
-void ModeMachine::MarcoSinComando(QWidget* button) {
-    button->setProperty("SinComando", true);
-    button->setEnabled(false);
+void ModeMachine::MarcoSinComando(QWidget* button, bool sinComando) {
+    button->setProperty("SinComando", sinComando);
+    if (sinComando)
+        button->setEnabled(false);
 }
 
 bool ModeMachine::SinComando(const QWidget* button) {

@@ -62,9 +62,10 @@ public:
 
     ModeMachine(QWidget* window, Hooks hooks);
 
-    // A button whose window is not part of the program yet: the modes still place it, but it
-    // stays greyed, so it never looks like a command that works.
-    static void MarcoSinComando(QWidget* button);
+    // A button whose window is not part of the program yet (or not given to this window): the
+    // modes still place it, but it stays greyed, so it never looks like a command that works.
+    // sinComando false gives it back to the modes.
+    static void MarcoSinComando(QWidget* button, bool sinComando = true);
     static bool SinComando(const QWidget* button);
 
     static Estado estado(Modo modo, const QString& control);

@@ -94,8 +94,7 @@ void VentanaCarga::construyoBotones(QWidget* ultimoCampo, std::function<void()> 
         {"BtnModificar", [this] { BtnModificar_Click(); }},
         {"BtnEliminar", [this] { BtnEliminar_Click(); }},
         {"BtnTodos", [this] { BtnTodos_Click(); }},
-        // The import window is not part of the program yet.
-        {"btnImportar", {}},
+        {"btnImportar", [this] { btnImportar_Click(); }},
         {"btnDetallar", detallar},
         {"BtnSi", [this] { BtnSi_Click(); }},
         {"BtnNo", [this] { BtnNo_Click(); }},
@@ -111,7 +110,8 @@ void VentanaCarga::construyoBotones(QWidget* ultimoCampo, std::function<void()> 
         boton->setFocusPolicy(Qt::StrongFocus);
         if (handler)
             connect(boton, &QToolButton::clicked, this, handler);
-        else
+        // Greyed until the import window is handed in.
+        if (!handler || boton->objectName() == QLatin1String("btnImportar"))
             ModeMachine::MarcoSinComando(boton);
         setTabOrder(anterior, boton);
         anterior = boton;
@@ -186,6 +186,20 @@ void VentanaCarga::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous() && m_modos)
         Form_Activate();
+}
+
+void VentanaCarga::PongoImportacion(AperturaImportacion abro) {
+    m_importacion = std::move(abro);
+    if (auto* boton = findChild<QToolButton*>(QStringLiteral("btnImportar")))
+        ModeMachine::MarcoSinComando(boton, !m_importacion);
+}
+
+// The import may have replaced or added rows: browsing again reads them.
+void VentanaCarga::btnImportar_Click() {
+    if (!m_importacion)
+        return;
+    m_importacion(this, TipoImportacion());
+    Form_Activate();
 }
 
 void VentanaCarga::Form_Activate() {

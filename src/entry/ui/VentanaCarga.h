@@ -36,6 +36,13 @@ class VentanaCarga : public QDialog {
 public:
     ~VentanaCarga() override;
 
+    // Opens the import window of the kind (TipoRegistro) modally over the entry window. The
+    // import sits above the entry windows, so the layer that has it hands it in; until then
+    // btnImportar stays greyed.
+    using AperturaImportacion = std::function<void(QWidget* ventana, const QString& pTreg)>;
+    void PongoImportacion(AperturaImportacion abro);
+    const AperturaImportacion& Importacion() const { return m_importacion; }
+
 protected:
     // The questions BtnEliminar and BtnTodos ask before deleting.
     struct Preguntas {
@@ -94,6 +101,8 @@ private:
     virtual bool Grabo(std::int16_t operacion) = 0;
     virtual void Elimino() = 0;
     virtual void EliminoTodos() = 0;
+    // The kind of import record the window's rows are: TipoRegistro::Sujetos or Comisiones.
+    virtual QString TipoImportacion() const = 0;
     // The figures shown under the grid, read again after every requery; empty shows none.
     virtual QString TextoDeTotales() const { return {}; }
     void PongoTotales();
@@ -112,6 +121,7 @@ private:
     void TerminoEliminacion(bool confirmado, const std::function<void()>& elimino);
     void BtnNo_Click();
     void BtnSale_Click();
+    void btnImportar_Click();
 
     Preguntas m_preguntas;
     QList<ColumnaPlanilla> m_columnas;
@@ -126,6 +136,7 @@ private:
     QLabel* lblTotales = nullptr;
     QHash<QObject*, std::function<void()>> m_alSalir;
     QHash<QObject*, std::function<void()>> m_alEntrar;
+    AperturaImportacion m_importacion;
 };
 
 } // namespace sorteval

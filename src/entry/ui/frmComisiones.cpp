@@ -142,6 +142,11 @@ QString frmComisiones::TextoDeTotales() const {
            Format(m_commissions->total(), QStringLiteral("#,##0.00"));
 }
 
+// The register type of commissions, as the import layouts and the filing number it.
+QString frmComisiones::TipoImportacion() const {
+    return QStringLiteral("3");
+}
+
 void frmComisiones::EliminoTodos() {
     m_commissions->removeAll();
 }

@@ -40,6 +40,7 @@ private:
     bool Grabo(std::int16_t operacion) override;
     void Elimino() override;
     void EliminoTodos() override;
+    QString TipoImportacion() const override;
     QString TextoDeTotales() const override;
 
     void txtMes_LostFocus();

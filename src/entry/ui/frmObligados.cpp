@@ -199,6 +199,11 @@ QString frmObligados::TextoDeTotales() const {
              Format(cifras.pTtalCom, QStringLiteral("#,##0.00")));
 }
 
+// The register type of informed subjects, as the import layouts and the filing number it.
+QString frmObligados::TipoImportacion() const {
+    return QStringLiteral("2");
+}
+
 void frmObligados::EliminoTodos() {
     m_subjects.removeAll();
 }
@@ -213,6 +218,7 @@ void frmObligados::btnDetallar_Click() {
         frmComisiones detalle(this);
         detalle.pTitulo = QStringLiteral("Detalle de las Comisiones Abonadas");
         detalle.pNDOC = CuitElegida;
+        detalle.PongoImportacion(Importacion());
         detalle.Inicializo();
     }
     OcultoVentana(false, this, alto, ancho, arriba, izquierda);

@@ -95,7 +95,7 @@ TEST_F(VentanaComisionesTest, OpensOnTheAgentWithCaptionsHeadersAndBrowseButtons
     EXPECT_TRUE(grilla().isEmpty());
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
                                         QStringLiteral("BtnSale")}));
-    // The import window is not part of the program yet: its button is placed but greyed.
+    // No import window handed in: its button is placed but greyed.
     EXPECT_TRUE(control(QStringLiteral("btnImportar"))->isVisible());
     EXPECT_FALSE(control(QStringLiteral("btnImportar"))->isEnabled());
 
@@ -442,4 +442,22 @@ TEST_F(VentanaComisionesTest, AmountsAreGroupedAndTheAgentsTotalFollowsEveryChan
                                      QStringLiteral("00"));
         ventana.reset();
     }
+}
+
+TEST_F(VentanaComisionesTest, ImportButtonOpensTheImportOfCommissionsAndShowsItsRowsAfter) {
+    ventana = std::make_unique<frmComisiones>();
+    ventana->pNDOC = Agente;
+    QStringList abiertas;
+    ventana->PongoImportacion([&](QWidget* sobre, const QString& tipo) {
+        abiertas << tipo;
+        EXPECT_EQ(sobre, ventana.get());
+        siembro(Agente, QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("5"));
+    });
+    ventana->Preparo();
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    ASSERT_TRUE(control(QStringLiteral("btnImportar"))->isEnabled());
+    pulso(QStringLiteral("btnImportar"));
+    EXPECT_EQ(abiertas, QStringList{QStringLiteral("3")});
+    EXPECT_EQ(grilla().size(), 1);
 }
