@@ -5,8 +5,7 @@
 #include "reports/CodigosReporte.h"
 #include "reports/DefinicionReporte.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "Fuzzing.h"
 
 #include <cmath>
 #include <cstddef>
@@ -14,10 +13,7 @@
 
 namespace {
 
-void check(bool sound) {
-    if (!sound)
-        __builtin_trap();
-}
+using sorteval::fuzzing::check;
 
 bool finite(const QRectF& box) {
     return std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width()) &&
@@ -37,15 +33,10 @@ void checkReport(const sorteval::DefinicionReporte& report) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("reporte.rpt"));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(bytes) != bytes.size())
-            return 0; // the machine's fault, not the input's
-    }
+    const QString path = sorteval::fuzzing::writeInput(QStringLiteral("reporte.rpt"), bytes);
+    if (path.isEmpty())
+        return 0;
     const sorteval::LecturaDefinicion read = sorteval::LeoDefinicion(path);
     check(read.definicion ? read.error == 0
                           : read.error == sorteval::CodigoReporte::ArchivoIncorrecto);

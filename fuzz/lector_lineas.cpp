@@ -7,10 +7,10 @@
 #include "filing/mdlTexto.h"
 #include "import/LectorLineas.h"
 
-#include <QFile>
+#include "Fuzzing.h"
+
 #include <QList>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +19,7 @@ namespace {
 
 using sorteval::Codificacion;
 
-void check(bool sound) {
-    if (!sound)
-        __builtin_trap();
-}
+using sorteval::fuzzing::check;
 
 // The lines the reader should give: ended by CR LF, LF or CR, a last one without an end too.
 QList<QByteArray> splitLines(const QByteArray& bytes) {
@@ -111,15 +108,10 @@ void checkLines(const QString& path, const sorteval::ExamenArchivo& examen, QByt
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("importar.txt"));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(bytes) != bytes.size())
-            return 0; // the machine's fault, not the input's
-    }
+    const QString path = sorteval::fuzzing::writeInput(QStringLiteral("importar.txt"), bytes);
+    if (path.isEmpty())
+        return 0;
     const sorteval::ExamenArchivo examen = sorteval::ExaminoArchivo(path);
     checkExamination(examen, bytes);
     if (examen.legible)

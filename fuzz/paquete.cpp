@@ -4,17 +4,12 @@
 
 #include "platform/PackagingLibrary.h"
 
+#include "Fuzzing.h"
+
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-void check(bool sound) {
-    if (!sound)
-        __builtin_trap();
-}
-
-} // namespace
+using sorteval::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes =
