@@ -22,9 +22,11 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build/tests-sanitize -DSORTEVAL_SANITIZE=ON
 
 # New inputs a target finds go to a throw-away folder named first; the committed seeds stay as
-# they are.
+# they are. The targets that read a file write each input to the temporary folder, so it is kept
+# in memory where the machine has such a folder.
 run_fuzzers() {
-    local dir=build/fuzz
+    local dir=build/fuzz scratch=${TMPDIR:-/tmp}
+    [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DSORTEVAL_WERROR=ON -DSORTEVAL_FUZZ=ON \
         -DCMAKE_CXX_COMPILER=clang++ >/dev/null
     cmake --build "$dir" --parallel "$jobs" --target sorteval_fuzzers
@@ -32,8 +34,8 @@ run_fuzzers() {
     for target in "$dir"/fuzz/fuzz_*; do
         [ -f "$target" ] && [ -x "$target" ] || continue # not the build's own folders
         found=$(mktemp -d)
-        "$target" -runs="${SORTEVAL_FUZZ_RUNS:-20000}" -max_len=4096 -print_final_stats=1 \
-            "$found" "fuzz/corpus/${target##*/fuzz_}"
+        TMPDIR=$scratch "$target" -runs="${SORTEVAL_FUZZ_RUNS:-20000}" -max_len=4096 \
+            -print_final_stats=1 "$found" "fuzz/corpus/${target##*/fuzz_}"
         rm -rf "$found"
     done
 }

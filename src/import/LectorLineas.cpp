@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QThread>
 
 #include <cstring>
@@ -103,6 +104,14 @@ QString desdeWindows1252(const QByteArray& bytes) {
         destino[i] = b >= 0x80 && b < 0xA0 ? QChar(Windows1252[b - 0x80]) : QChar(char16_t(b));
     }
     return texto;
+}
+
+// A byte-order mark inside the file (two files joined into one) is a character of its line,
+// as `caracteres()` counts it; QString::fromUtf8 would drop it at the start of a line only.
+QString desdeUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
 }
 
 } // namespace
@@ -207,8 +216,7 @@ bool LectorLineas::siguiente(QString& linea) {
     }
     if (!hayLinea)
         return false;
-    linea = m_codificacion == Codificacion::Utf8 ? QString::fromUtf8(m_linea)
-                                                 : desdeWindows1252(m_linea);
+    linea = m_codificacion == Codificacion::Utf8 ? desdeUtf8(m_linea) : desdeWindows1252(m_linea);
     return true;
 }
 

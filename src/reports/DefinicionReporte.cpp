@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace sorteval {
@@ -171,7 +172,10 @@ double DefinicionReporte::footerHeight() const {
 
 int DefinicionReporte::rowsPerPage() const {
     const double bottom = printable().bottom() - footerHeight();
-    return int(std::floor((bottom - firstRowTop()) / rowHeight + 1e-9));
+    const double rows = std::floor((bottom - firstRowTop()) / rowHeight + 1e-9);
+    // A row height a hand-edited file makes minute gives more rows than an int holds; the
+    // conversion of such a double is undefined, so it counts as a page where no row fits.
+    return rows >= 1 && rows <= std::numeric_limits<int>::max() ? int(rows) : 0;
 }
 
 LecturaDefinicion LeoDefinicion(const QString& path) {

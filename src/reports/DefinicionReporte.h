@@ -52,6 +52,7 @@ struct DefinicionReporte {
     // Where the column headings go, and the rows under them.
     double headingsTop() const { return margin + rowsTop; }
     double firstRowTop() const { return headingsTop() + rowHeight; }
+    // 0 when no row fits, or more than an int counts (a file the reader refuses).
     int rowsPerPage() const;
 };
 

@@ -73,6 +73,23 @@ TEST(LectorLineas, SplitsAtEachLineEndAndKeepsALastLineWithoutOne) {
     }
 }
 
+// Two UTF-8 files joined: the second one's byte-order mark opens a line. The text and the
+// count of its characters agree, so the fields sit where the count says.
+TEST(LectorLineas, AByteOrderMarkInsideTheFileStaysInItsLine) {
+    QTemporaryDir dir;
+    const QString ruta = escribo(dir, "\xEF\xBB\xBF\xC3\x91"
+                                      "a\n\xEF\xBB\xBF\xC3\x91"
+                                      "b\n");
+    LectorLineas lector(ruta, ExaminoArchivo(ruta));
+    QString linea;
+    ASSERT_TRUE(lector.siguiente(linea));
+    EXPECT_EQ(linea, QStringView(u"\u00D1a"));
+    EXPECT_EQ(lector.caracteres(), 2);
+    ASSERT_TRUE(lector.siguiente(linea));
+    EXPECT_EQ(linea, QStringView(u"\uFEFF\u00D1b"));
+    EXPECT_EQ(lector.caracteres(), 3);
+}
+
 TEST(LectorLineas, AnEndSplitAcrossTwoBlocksAndAHugeLine) {
     QTemporaryDir dir;
     // The reader takes the file a mebibyte at a time: the CR ends the first block.

@@ -106,6 +106,14 @@ TEST_F(ReportEngineTest, EachCauseGivesItsCodeAndText) {
                  R"({"rows": {"source": "tblErrores; DROP TABLE Cabecera", "columns": [{"field": "DESC_ERR", "width": 20}]}})"));
          },
          CodigoReporte::ArchivoIncorrecto},
+        // More rows to a page than a count holds: refused, not turned into a garbage count.
+        {"rows per page past any count",
+         [&] {
+             engine.setReportFile(escribo(
+                 QStringLiteral("filas.rpt"),
+                 R"({"rows": {"source": "tblErrores", "height": 1e-300, "columns": [{"field": "DESC_ERR", "width": 20}]}})"));
+         },
+         CodigoReporte::ArchivoIncorrecto},
         {"formula the report does not declare",
          [&] { engine.setFormula(2, QStringLiteral("Otra='x'")); },
          CodigoReporte::FormulaDesconocida},

@@ -1,0 +1,46 @@
+// The report files' reader on any bytes: a report file edited by hand or damaged on the disk
+// must end as a report that can be laid out, or as the invalid-file code, never as a crash, a
+// sanitizer report or a report whose pages hold no row.
+
+#include "reports/CodigosReporte.h"
+#include "reports/DefinicionReporte.h"
+
+#include "Fuzzing.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using sorteval::fuzzing::check;
+
+bool finite(const QRectF& box) {
+    return std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width()) &&
+           std::isfinite(box.height());
+}
+
+void checkReport(const sorteval::DefinicionReporte& report) {
+    check(!report.printable().isEmpty() && finite(report.printable()));
+    check(std::isfinite(report.pointSize));
+    for (const QList<sorteval::ElementoReporte>* band : {&report.items, &report.footer})
+        for (const sorteval::ElementoReporte& item : *band)
+            check(finite(item.box) && std::isfinite(item.pointSize));
+    if (report.hasRows())
+        check(!report.columns.isEmpty() && report.rowHeight > 0 && report.rowsPerPage() >= 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString path = sorteval::fuzzing::writeInput(QStringLiteral("reporte.rpt"), bytes);
+    if (path.isEmpty())
+        return 0;
+    const sorteval::LecturaDefinicion read = sorteval::LeoDefinicion(path);
+    check(read.definicion ? read.error == 0
+                          : read.error == sorteval::CodigoReporte::ArchivoIncorrecto);
+    if (read.definicion)
+        checkReport(*read.definicion);
+    return 0;
+}
