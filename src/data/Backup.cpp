@@ -82,6 +82,9 @@ QString backUpDatabase(Database& db, const QString& folder, const QString& cuitD
                       QStringLiteral("Ya existe la copia de seguridad '%1'.")
                           .arg(QDir::toNativeSeparators(path)));
     const QString partial = path + QLatin1String(AtomicFile::TemporarySuffix);
+    // A run killed while it exported leaves its half copy, which would refuse every backup
+    // of that minute; nothing but a backup of this informant at this minute writes that name.
+    QFile::remove(partial);
     writeCheckedCopy(db, partial, BackupKind);
     moveIntoPlace(partial, path, {});
     return path;

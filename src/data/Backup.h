@@ -15,7 +15,8 @@ QString backupFileName(const QString& cuitDigits, const QDateTime& made);
 // Writes a consistent, keyed copy of the open database `db` into `folder` (ending with a
 // separator) under backupFileName: the engine's export under that name + ".part", flushed,
 // checked (integrity, row counts) and only then renamed to its name, the folder flushed. A
-// backup of that name already there fails with DatabaseExists and is left alone. Returns the
+// backup of that name already there fails with DatabaseExists and is left alone; a ".part"
+// left by an interrupted run is replaced. Returns the
 // backup's path. Throws DbError.
 QString backUpDatabase(Database& db, const QString& folder, const QString& cuitDigits,
                        const QDateTime& made);

@@ -14,5 +14,6 @@ inline const QString MovedAgentNewCuit = QStringLiteral("27123456780");
 // The child's operations, as its first argument names them.
 inline const QString DeletePeriod = QStringLiteral("eliminar-periodo");
 inline const QString ChangeAgentCuit = QStringLiteral("cambiar-cuit");
+inline const QString Compact = QStringLiteral("compactar");
 
 } // namespace sorteval::crash

@@ -6,6 +6,7 @@
 
 #include "app/session/FileNames.h"
 #include "crash/CrashOperations.h"
+#include "data/Backup.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -47,8 +49,8 @@ int environmentNumber(const char* name, int fallback) {
     return ok ? value : fallback;
 }
 
-int killsPerOperation() {
-    return environmentNumber("SORTEVAL_CRASH_KILLS", 20);
+int killsPerOperation(int inCi) {
+    return environmentNumber("SORTEVAL_CRASH_KILLS", inCi);
 }
 
 unsigned seed() {
@@ -165,6 +167,19 @@ struct Tally {
     int ended = 0; // the child had finished before the kill
     int leftInProgramFolder = 0;
     int staleStaged = 0;
+    int leftovers = 0; // a file of the operation left beside the database or the backups
+};
+
+// What a case holds the operation to besides the database's rows and the filings.
+struct Expectations {
+    int ciKills = 20;   // without SORTEVAL_CRASH_KILLS: the slower operations take fewer
+    bool rerun = false; // after each kill the next run must end as the run left alone did
+    // The rows stay as they were (a compaction, a backup); `madeItsFile` tells the run alone
+    // did its work.
+    bool keepsRows = false;
+    std::function<bool()> madeItsFile{};
+    // Checks the operation's own files after a kill; true when one of them was left.
+    std::function<bool(const std::string& where)> leftBehind{};
 };
 
 // An installation the children work on: the batch command beside a stand-in program file, the
@@ -182,12 +197,28 @@ protected:
         QSettings ini(appFolder() + QStringLiteral("Dalmor.ini"), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Carpetas/Windows"), m_install.windowsFolder());
         ini.sync();
+        ASSERT_TRUE(QDir().mkpath(backupFolder()));
         m_filling.emplace(LocalDatabase());
     }
 
     QString appFolder() const { return m_install.appFolder(); }
     QString database() const { return appFolder() + LocalDatabaseFile; }
     QString pristine() const { return m_install.root() + QStringLiteral("antes.mdb"); }
+    QString backupFolder() const { return m_install.root() + QStringLiteral("copias/"); }
+    QString importFile() const { return m_install.root() + QStringLiteral("comisiones.txt"); }
+
+    QStringList batch(const QString& command, const QStringList& args) const {
+        return QStringList{appFolder() + QStringLiteral("dalmor-lote"), command,
+                           QStringLiteral("--cuit"), crash::Informant} +
+               args;
+    }
+    QStringList import(bool replace) const {
+        QStringList args{QStringLiteral("--tipo"), QStringLiteral("3"), QStringLiteral("--periodo"),
+                         crash::Year};
+        if (replace)
+            args << QStringLiteral("--reemplazar");
+        return batch(QStringLiteral("importar"), args << importFile());
+    }
 
     QStringList generate() const {
         return {appFolder() + QStringLiteral("dalmor-lote"),
@@ -250,7 +281,7 @@ protected:
     void restore() {
         static const QStringList kept{QStringLiteral("dalmor-lote"), QStringLiteral("dalmor"),
                                       QStringLiteral("QB010000.MDB"), QStringLiteral("Dalmor.ini")};
-        for (const QString& folder : {appFolder(), m_install.windowsFolder()}) {
+        for (const QString& folder : {appFolder(), m_install.windowsFolder(), backupFolder()}) {
             for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
                 if (folder != appFolder() || !kept.contains(name)) {
                     ASSERT_TRUE(QFile::remove(folder + name)) << name.toStdString();
@@ -262,16 +293,35 @@ protected:
         }
     }
 
+    // A commissions file of the demo layout: months 03 to 12 of game 7 for every agent of the
+    // period, which the fixture gives months 01 and 02 only.
+    void writeImportFile() {
+        QByteArray lines;
+        Query agents = LocalDatabase().query(
+            QStringLiteral("SELECT NumeroDocumento FROM Obligados WHERE Periodo = ?"),
+            {crash::Year});
+        for (int amount = 100; agents.next(); ++amount) {
+            const QByteArray cuit = QByteArray::number(agents.value(0).toLongLong());
+            for (int month = 3; month <= 12; ++month)
+                lines += cuit + QByteArray::number(month).rightJustified(2, '0') + "007" +
+                         QByteArray::number(amount).rightJustified(11, '0') + "\r\n";
+        }
+        QFile file(importFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(lines), lines.size());
+    }
+
     // Kills `command` at random moments of a run left alone; `doneStatus` is that run's exit
-    // status. `rerun`: after each kill the next run must end as the run left alone did.
-    void killRepeatedly(const char* name, const QStringList& command, int doneStatus, bool rerun);
+    // status.
+    void killRepeatedly(const char* name, const QStringList& command, int doneStatus,
+                        const Expectations& expect);
 
     test::TestInstallation m_install;
     std::optional<Transaction> m_filling; // the data of a case goes in as one write
 };
 
 void CrashTest::killRepeatedly(const char* name, const QStringList& command, int doneStatus,
-                               bool rerun) {
+                               const Expectations& expect) {
     const QString log = m_install.root() + QStringLiteral("hijo.log");
     const QString staging = m_install.windowsFolder();
     restore();
@@ -280,7 +330,12 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
     const ChildRun alone = runChild(command, log, std::nullopt, marked);
     ASSERT_EQ(alone.status, doneStatus) << name << ":\n" << textOf(log);
     const std::optional<QByteArray> after = contentOf(database(), name);
-    ASSERT_NE(before, after) << name << " changes nothing";
+    if (expect.keepsRows) {
+        ASSERT_EQ(before, after) << name << " changes the rows";
+        ASSERT_TRUE(expect.madeItsFile()) << name << " does nothing";
+    } else {
+        ASSERT_NE(before, after) << name << " changes nothing";
+    }
     const int stagedAlone = filingsIn(staging, name);
     // The middle one of three runs: the first, with cold caches, is slow and would send kills
     // past the end; the quickest, on a busy machine, would keep them from reaching it.
@@ -295,7 +350,7 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
     std::mt19937 random(seed() + unsigned(std::string(name).size()));
     std::uniform_int_distribution<long long> moment(0, std::llround(seconds * 1.05e6));
     Tally tally;
-    const int kills = killsPerOperation();
+    const int kills = killsPerOperation(expect.ciKills);
     for (int i = 0; i < kills; ++i) {
         restore();
         const microseconds at(moment(random));
@@ -312,7 +367,9 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
         tally.leftInProgramFolder += inProgramFolder > 0;
         EXPECT_EQ(inProgramFolder, 0) << where << ": a filing is left in the program folder";
         filingsIn(staging, where);
-        if (!rerun)
+        if (expect.leftBehind)
+            tally.leftovers += expect.leftBehind(where);
+        if (!expect.rerun)
             continue;
         const ChildRun again = runChild(command, log, std::nullopt, marked);
         EXPECT_EQ(again.status, doneStatus) << where << ", the next run:\n" << textOf(log);
@@ -326,14 +383,15 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
               << "): " << tally.before << " left the rows of before, " << tally.after
               << " those of after, " << tally.ended << " came after the end; "
               << tally.leftInProgramFolder << " left a filing in the program folder, "
-              << tally.staleStaged << " a filing staged beside the next run's\n";
+              << tally.staleStaged << " a filing staged beside the next run's, " << tally.leftovers
+              << " a file of the operation behind\n";
 }
 
 TEST_F(CrashTest, BatchGeneration) {
     addPeriod(crash::Year);
     addAgents(crash::Year, 500, 4);
     keepAsStart();
-    killRepeatedly("generar", generate(), 0, true);
+    killRepeatedly("generar", generate(), 0, {.rerun = true});
 }
 
 TEST_F(CrashTest, PeriodDeletion) {
@@ -342,7 +400,7 @@ TEST_F(CrashTest, PeriodDeletion) {
     addPeriod(crash::Year);
     addAgents(crash::Year, 500, 20);
     keepAsStart();
-    killRepeatedly("eliminar período", child(crash::DeletePeriod), 0, false);
+    killRepeatedly("eliminar período", child(crash::DeletePeriod), 0, {});
 }
 
 TEST_F(CrashTest, AgentCuitChangeWithItsCommissions) {
@@ -350,14 +408,108 @@ TEST_F(CrashTest, AgentCuitChangeWithItsCommissions) {
     addAgent(crash::Year, crash::MovedAgent.toDouble(), 20000);
     addAgents(crash::Year, 20, 2);
     keepAsStart();
-    killRepeatedly("cambiar CUIT", child(crash::ChangeAgentCuit), 0, false);
+    killRepeatedly("cambiar CUIT", child(crash::ChangeAgentCuit), 0, {});
 }
 
 // The batch command makes the database on its first start, then finds no period in it.
 TEST_F(CrashTest, FirstCreationOfTheDatabase) {
     m_filling.reset();
     LocalDatabase().close();
-    killRepeatedly("crear base", generate(), 1, true);
+    killRepeatedly("crear base", generate(), 1, {.rerun = true});
+}
+
+// Some thousands of lines, which replace the period's commissions, or are added to them whole.
+TEST_F(CrashTest, ImportOfCommissions) {
+    addPeriod(crash::Year);
+    addAgents(crash::Year, 500, 2);
+    writeImportFile();
+    keepAsStart();
+    killRepeatedly("importar reemplazando", import(true), 0, {.ciKills = 6, .rerun = true});
+    killRepeatedly("importar agregando", import(false), 0, {.ciKills = 6});
+}
+
+// DALMOR.MDB is never missing; a pp.cmp left by a kill keeps the next compaction off it.
+TEST_F(CrashTest, CompactionOfTheDatabase) {
+    addPeriod(crash::Year);
+    addAgents(crash::Year, 1000, 10);
+    LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones WHERE MesPago > '02'"));
+    keepAsStart();
+    const QString copy = appFolder() + CompactedCopyFile;
+    const qint64 size = QFileInfo(pristine()).size();
+    killRepeatedly(
+        "compactar", child(crash::Compact), 0,
+        {.ciKills = 8,
+         .keepsRows = true,
+         .madeItsFile = [&] { return QFileInfo(database()).size() < size; },
+         .leftBehind =
+             [&](const std::string& where) {
+                 if (!QFileInfo::exists(copy))
+                     return false;
+                 const std::optional<QByteArray> held = contentOf(database(), where);
+                 const QString log = m_install.root() + QStringLiteral("otra.log");
+                 EXPECT_EQ(runChild(child(crash::Compact), log, std::nullopt, true).status, 1)
+                     << where << ": a compaction runs over the copy left:\n"
+                     << textOf(log);
+                 EXPECT_EQ(contentOf(database(), where + ", refused"), held) << where;
+                 EXPECT_TRUE(QFileInfo::exists(copy)) << where;
+                 return true;
+             }});
+}
+
+// Every backup under its final name opens with the key, passes the restore's check and holds
+// every row.
+TEST_F(CrashTest, Backup) {
+    addPeriod(crash::Year);
+    addAgents(crash::Year, 500, 20);
+    keepAsStart();
+    const std::optional<QByteArray> rows = contentOf(database(), "backup");
+    const auto backups = [&] {
+        return QDir(backupFolder()).entryList({QStringLiteral("DALMOR-*.MDB")}, QDir::Files);
+    };
+    killRepeatedly(
+        "respaldar", batch(QStringLiteral("respaldar"), {backupFolder()}), 0,
+        {.ciKills = 8,
+         .keepsRows = true,
+         .madeItsFile = [&] { return backups().size() == 1; },
+         .leftBehind =
+             [&](const std::string& where) {
+                 for (const QString& name : backups()) {
+                     EXPECT_EQ(contentOf(backupFolder() + name, where), rows) << where;
+                     try {
+                         openBackupToRestore(backupFolder() + name, crash::Informant.toDouble());
+                     } catch (const DbError& refused) {
+                         ADD_FAILURE() << where << ": " << errorText(refused).toStdString();
+                     }
+                 }
+                 return !QDir(backupFolder())
+                             .entryList({QStringLiteral("*.part")}, QDir::Files)
+                             .isEmpty();
+             }});
+}
+
+// DALMOR.MDB is the old file or the restored one, never missing; the old one kept aside is
+// whole.
+TEST_F(CrashTest, RestoreOfABackup) {
+    addPeriod(crash::Year);
+    addAgents(crash::Year, 300, 20);
+    m_filling->commit();
+    const QString backup = backUpDatabase(LocalDatabase(), m_install.root(), crash::Informant,
+                                          QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    m_filling.emplace(LocalDatabase());
+    addPeriod(QStringLiteral("2023"));
+    addAgents(QStringLiteral("2023"), 200, 20);
+    keepAsStart();
+    const std::optional<QByteArray> rows = contentOf(database(), "restore");
+    killRepeatedly("restaurar",
+                   batch(QStringLiteral("restaurar"), {backup, QStringLiteral("--confirmar")}), 0,
+                   {.ciKills = 6, .rerun = true, .leftBehind = [&](const std::string& where) {
+                        const QString kept = appFolder() + KeptBeforeRestoreFile;
+                        if (!QFileInfo::exists(kept))
+                            return QFileInfo::exists(appFolder() + RestoredCopyFile);
+                        EXPECT_EQ(contentOf(kept, where), rows)
+                            << where << ": the database kept aside is not the old one";
+                        return true;
+                    }});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 //   crash_child eliminar-periodo <program folder>   deletes the informant's period
 //   crash_child cambiar-cuit <program folder>       gives an agent a new CUIT, with its
 //                                                   commissions
+//   crash_child compactar <program folder>          compacts DALMOR.MDB through pp.cmp
 // Writes one byte on its standard output as the operation begins; ends with 0 when the
 // operation was done whole.
 
@@ -10,6 +11,7 @@
 #include "app/session/FileNames.h"
 #include "app/session/SessionContext.h"
 #include "crash/CrashOperations.h"
+#include "data/Compaction.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
@@ -71,6 +73,12 @@ bool runOperation(const QString& operation) {
     if (operation == crash::ChangeAgentCuit)
         return PeriodSubjects().modify(crash::MovedAgent, movedAgent()) ==
                PeriodSubjects::Result::Stored;
+    if (operation == crash::Compact) {
+        LocalDatabase().close();
+        compactDatabaseFile(session().AppFolder + LocalDatabaseFile,
+                            session().AppFolder + CompactedCopyFile, {});
+        return true;
+    }
     QTextStream(stderr) << "operación desconocida: " << operation << '\n';
     return false;
 }

@@ -91,6 +91,15 @@ TEST_F(BackupTest, ABackupOfTheSameNameIsLeftAlone) {
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 1);
 }
 
+// A run killed while it exported leaves its half copy; the next one of that minute replaces it.
+TEST_F(BackupTest, AHalfCopyLeftByAKilledRunGivesWayToTheNextBackup) {
+    const QString path = folder() + backupFileName(session().informantCuitDigits(), Made);
+    ASSERT_FALSE(writeFileAtomically(path + QStringLiteral(".part"), QByteArray(5000, 'x')));
+    EXPECT_EQ(backUp(), path);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    EXPECT_NO_THROW(openBackupToRestore(path, session().InformantCuit));
+}
+
 TEST_F(BackupTest, EachSpoiledCopyIsRefusedWithItsReason) {
     const QString path = backUp();
     const QByteArray sound = bytesOf(path);
