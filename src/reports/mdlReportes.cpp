@@ -2,10 +2,9 @@
 
 #include "app/session/Mensajes.h"
 #include "data/Connections.h"
+#include "platform/Files.h"
 #include "reports/CodigosReporte.h"
 #include "reports/ReportEngine.h"
-
-#include <QSaveFile>
 
 namespace sorteval {
 
@@ -50,17 +49,17 @@ QString csvField(const QString& value) {
 QString ExportoErrores(const QString& path) {
     Query rows = LocalDatabase().query(
         QStringLiteral("SELECT NREG_ERR, DESC_ERR FROM tblErrores ORDER BY rowid"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(QStringLiteral("Registro;Descripción\r\n").toUtf8());
+    AtomicFile file(path);
+    if (!file.open() || !file.write(QStringLiteral("Registro;Descripción\r\n").toUtf8()))
+        return file.failure();
     while (rows.next()) {
         const QString line = QString::number(rows.value(0).toLongLong()) + u';' +
                              csvField(rows.value(1).toString()) + QStringLiteral("\r\n");
-        file.write(line.toUtf8());
+        if (!file.write(line.toUtf8()))
+            return file.failure();
     }
     if (!file.commit())
-        return file.errorString();
+        return file.failure();
     return {};
 }
 

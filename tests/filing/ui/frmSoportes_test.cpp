@@ -3,6 +3,7 @@
 #include "app/session/SessionContext.h"
 #include "data/DbError.h"
 #include "platform/PackagingLibrary.h"
+#include "support/Fotos.h"
 #include "support/RecordingInteraction.h"
 
 #include <QApplication>
@@ -137,7 +138,7 @@ TEST_F(frmSoportesTest, LoadsOnTheDestinationTabAtTheProgramFolder) {
     EXPECT_TRUE(m_ui.boxes().isEmpty());
 }
 
-// Also the README's picture: with SORTEVAL_PICTURE naming a file, the window is saved there.
+// Also the README's picture of the media window.
 TEST_F(frmSoportesTest, FitsTheScreenWithEveryTextWhole) {
     const auto w = window();
     browseTo(*w, path("destino"));
@@ -149,9 +150,7 @@ TEST_F(frmSoportesTest, FitsTheScreenWithEveryTextWhole) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
         }
     }
-    if (const QString picture = qEnvironmentVariable("SORTEVAL_PICTURE"); !picture.isEmpty()) {
-        EXPECT_TRUE(w->grab().save(picture)) << picture.toStdString();
-    }
+    test::GuardoFoto(*w, "media-window.png");
 }
 
 struct DriveCase {

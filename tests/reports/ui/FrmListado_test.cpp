@@ -13,6 +13,7 @@
 
 #include "../MotorDePrueba.h"
 #include "support/ConVisor.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 
@@ -223,7 +224,7 @@ TEST_F(FrmListadoTest, ListingsOfAnEmptyPeriodShowTheirMessageAndNoViewer) {
     EXPECT_EQ(ui.texts(), QStringList{"Aún no ha cargado Sujetos Informados para el período."});
 }
 
-// Also the README's picture: with SORTEVAL_PICTURE naming a file, the viewer is saved there.
+// Also the README's picture of the viewer.
 TEST_F(FrmListadoTest, SubjectsListingShowsWholeInTheViewer) {
     EligoPeriodo(QStringLiteral("2024"));
     const char* const nombres[] = {"AGENCIA LA FORTUNA",      "QUINIELERIA EL TREBOL",
@@ -253,10 +254,7 @@ TEST_F(FrmListadoTest, SubjectsListingShowsWholeInTheViewer) {
                          if (!button->isVisible() || !strip->rect().contains(button->geometry()))
                              outside << QLatin1String(name);
                      }
-                     if (const QString picture = qEnvironmentVariable("SORTEVAL_PICTURE");
-                         !picture.isEmpty()) {
-                         EXPECT_TRUE(viewer.grab().save(picture)) << picture.toStdString();
-                     }
+                     test::GuardoFoto(viewer, "report-viewer.png");
                  }));
     EXPECT_EQ(page, QStringLiteral("Página 1 de 2"));
     EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
