@@ -238,6 +238,24 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
     return ValidoCampo(codigo, valor, mensaje, registro, propio, provincia);
 }
 
+int CodigoDeLaFalla(const QString& descripcion) {
+    static const int codigos[] = {
+        CodigoCampo::CuitAgente,  CodigoCampo::Denominacion, CodigoCampo::Calle,
+        CodigoCampo::NroPuerta,   CodigoCampo::CodigoPostal, CodigoCampo::Localidad,
+        CodigoCampo::Partido,     CodigoCampo::Provincia,    CodigoCampo::MesPago,
+        CodigoCampo::CodigoJuego, CodigoCampo::Importe};
+    const QLocale regional = regionalLocale();
+    if (descripcion == regional.toUpper(CodigoPostalErroneo))
+        return CodigoCampo::CodigoPostal;
+    // Every label follows "El campo " and none begins another, so one at most matches.
+    for (const int codigo : codigos) {
+        if (descripcion.startsWith(
+                regional.toUpper(QStringLiteral("El campo ") + etiqueta(codigo))))
+            return codigo;
+    }
+    return 0;
+}
+
 bool ExisteProvincia(const QString& codigo) {
     return existeCodigo(QStringLiteral("TblProvincias"), codigo,
                         &ReferenciasEnMemoria::hayProvincia);

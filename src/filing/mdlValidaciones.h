@@ -42,6 +42,10 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
 bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double registro = 0,
                  const QString& modo = QString(), const QString& provincia = QString());
 
+// The field code whose rule failure a row of tblErrores written by the import describes (the
+// message as ValidoCampo writes it there); 0 for any other text.
+int CodigoDeLaFalla(const QString& descripcion);
+
 // Whether the reference tables of TablesDatabase() hold the code. A code that is not a number
 // is in neither. Throw DbError when the table cannot be read.
 bool ExisteProvincia(const QString& codigo);

@@ -27,6 +27,34 @@ const QString MascaraCuit = QStringLiteral("##-########-#");
 // About thirty repaints a second: the bar moves smoothly and costs nothing next to the lines.
 constexpr qint64 MilisegundosEntreAvisos = 33;
 
+// Where the checked fields sit in a line, in layout order (from 0).
+namespace CampoSujeto {
+constexpr int Cuit = 0, Denominacion = 1, Calle = 2, NroPuerta = 3, Piso = 4, Dpto = 5, Sector = 6,
+              Torre = 7, Manzana = 8, CodigoPostal = 9, Localidad = 10, Partido = 11,
+              Provincia = 12, Cantidad = 13;
+} // namespace CampoSujeto
+namespace CampoComision {
+constexpr int Cuit = 0, Mes = 1, Juego = 2, Importe = 3, Cantidad = 4;
+} // namespace CampoComision
+
+struct CampoRevisado {
+    int codigo;
+    int indice;
+};
+
+constexpr CampoRevisado CamposSujetos[] = {{CodigoCampo::CuitAgente, CampoSujeto::Cuit},
+                                           {CodigoCampo::Denominacion, CampoSujeto::Denominacion},
+                                           {CodigoCampo::Calle, CampoSujeto::Calle},
+                                           {CodigoCampo::NroPuerta, CampoSujeto::NroPuerta},
+                                           {CodigoCampo::CodigoPostal, CampoSujeto::CodigoPostal},
+                                           {CodigoCampo::Localidad, CampoSujeto::Localidad},
+                                           {CodigoCampo::Partido, CampoSujeto::Partido},
+                                           {CodigoCampo::Provincia, CampoSujeto::Provincia}};
+constexpr CampoRevisado CamposComisiones[] = {{CodigoCampo::CuitAgente, CampoComision::Cuit},
+                                              {CodigoCampo::MesPago, CampoComision::Mes},
+                                              {CodigoCampo::CodigoJuego, CampoComision::Juego},
+                                              {CodigoCampo::Importe, CampoComision::Importe}};
+
 QString digitos(const QVariant& numero) {
     return QString::number(numero.toLongLong());
 }
@@ -113,23 +141,25 @@ public:
               "Provincia) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {}
 
     bool cargo(const QList<QString>& c, double registro) override {
+        using namespace CampoSujeto;
         bool valida = true;
-        controlo(valida, CodigoCampo::CuitAgente, c[0], registro);
-        controlo(valida, CodigoCampo::Denominacion, c[1], registro);
-        controlo(valida, CodigoCampo::Calle, c[2], registro);
-        controlo(valida, CodigoCampo::NroPuerta, c[3], registro);
+        controlo(valida, CodigoCampo::CuitAgente, c[Cuit], registro);
+        controlo(valida, CodigoCampo::Denominacion, c[Denominacion], registro);
+        controlo(valida, CodigoCampo::Calle, c[Calle], registro);
+        controlo(valida, CodigoCampo::NroPuerta, c[NroPuerta], registro);
         bool provincia = true;
-        controlo(provincia, CodigoCampo::Provincia, c[12], registro);
+        controlo(provincia, CodigoCampo::Provincia, c[Provincia], registro);
         if (provincia)
-            controlo(valida, CodigoCampo::CodigoPostal, c[9], registro, c[12]);
-        controlo(valida, CodigoCampo::Localidad, c[10], registro, c[12]);
-        controlo(valida, CodigoCampo::Partido, c[11], registro, c[12]);
+            controlo(valida, CodigoCampo::CodigoPostal, c[CodigoPostal], registro, c[Provincia]);
+        controlo(valida, CodigoCampo::Localidad, c[Localidad], registro, c[Provincia]);
+        controlo(valida, CodigoCampo::Partido, c[Partido], registro, c[Provincia]);
         if (!valida || !provincia)
             return false;
         const SessionContext& s = session();
-        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[1].toUpper(), digitsValue(c[0]),
-                           c[2].toUpper(), c[3], c[4], c[5].toUpper(), c[6], c[7], c[8], c[9],
-                           c[10].toUpper(), c[11], c[12].trimmed().toDouble()});
+        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[Denominacion].toUpper(),
+                           digitsValue(c[Cuit]), c[Calle].toUpper(), c[NroPuerta], c[Piso],
+                           c[Dpto].toUpper(), c[Sector], c[Torre], c[Manzana], c[CodigoPostal],
+                           c[Localidad].toUpper(), c[Partido], c[Provincia].trimmed().toDouble()});
         return true;
     }
 
@@ -165,16 +195,17 @@ public:
                              "CodigoJuego, Importe) VALUES (?, ?, ?, ?, ?, ?)"))) {}
 
     bool cargo(const QList<QString>& c, double registro) override {
+        using namespace CampoComision;
         bool valida = true;
-        controlo(valida, CodigoCampo::CuitAgente, c[0], registro);
-        controlo(valida, CodigoCampo::MesPago, c[1], registro);
-        controlo(valida, CodigoCampo::CodigoJuego, c[2], registro);
-        controlo(valida, CodigoCampo::Importe, c[3], registro);
+        controlo(valida, CodigoCampo::CuitAgente, c[Cuit], registro);
+        controlo(valida, CodigoCampo::MesPago, c[Mes], registro);
+        controlo(valida, CodigoCampo::CodigoJuego, c[Juego], registro);
+        controlo(valida, CodigoCampo::Importe, c[Importe], registro);
         if (!valida)
             return false;
         const SessionContext& s = session();
-        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[1], digitsValue(c[0]),
-                           digitsValue(c[2]), digitsValue(c[3]) / 100});
+        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[Mes], digitsValue(c[Cuit]),
+                           digitsValue(c[Juego]), digitsValue(c[Importe]) / 100});
         return true;
     }
 
@@ -239,7 +270,8 @@ void corto(const QString& linea, const PasadaArchivo& pasada, QList<QString>& ca
 // The lines of the file; true when one of them failed.
 bool pasoLineas(LectorLineas& lector, double& nroRegistro, int nLargo, const PasadaArchivo& pasada,
                 Carga& carga, Avisador& avisador, ErrorRows& errores) {
-    const qsizetype cantidad = pasada.pTreg == TipoRegistro::Sujetos ? 13 : 4;
+    const qsizetype cantidad =
+        pasada.pTreg == TipoRegistro::Sujetos ? CampoSujeto::Cantidad : CampoComision::Cantidad;
     QList<QString> campos(cantidad);
     bool nError = false;
     QString leida;
@@ -333,6 +365,17 @@ bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
         MensajeError(falla.mensaje());
     }
     return false;
+}
+
+int CampoDelCodigo(const QString& pTreg, int codigo) {
+    const auto busco = [codigo](const auto& campos) {
+        for (const CampoRevisado& campo : campos) {
+            if (campo.codigo == codigo)
+                return campo.indice;
+        }
+        return -1;
+    };
+    return pTreg == TipoRegistro::Sujetos ? busco(CamposSujetos) : busco(CamposComisiones);
 }
 
 QString FormatoMes(const QString& mes) {

@@ -40,6 +40,10 @@ QString TablaDelTipo(const QString& pTreg);
 bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
                    const PasadaArchivo& pasada);
 
+// The layout field (from 0) whose value the rule of a field code (CodigoCampo) checks in a line
+// of the kind; -1 when the kind checks no such field.
+int CampoDelCodigo(const QString& pTreg, int codigo);
+
 // A month of payment as the messages show it: its last two characters, "/", its first four.
 QString FormatoMes(const QString& mes);
 

@@ -1,0 +1,99 @@
+#include "import/LineaImportada.h"
+
+#include "filing/mdlValidaciones.h"
+#include "import/ValidoArchivo.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace sorteval {
+
+QString NombreCodificacion(Codificacion codificacion) {
+    return codificacion == Codificacion::Utf8 ? QStringLiteral("UTF-8")
+                                              : QStringLiteral("Windows-1252 (ANSI)");
+}
+
+QStringList CortoLinea(const QString& linea, const QList<FilaDisenio>& disenio) {
+    // The check counts code points, so a character outside the first plane is one position.
+    const QList<uint> caracteres = linea.toUcs4();
+    QStringList campos;
+    for (const FilaDisenio& fila : disenio) {
+        const qsizetype desde = qMax(0, wholeNumber(fila.desde) - 1);
+        const qsizetype largo = qMax(0, wholeNumber(fila.longitud));
+        const QList<uint> parte = caracteres.mid(desde, largo);
+        campos << QString::fromUcs4(reinterpret_cast<const char32_t*>(parte.constData()),
+                                    parte.size());
+    }
+    return campos;
+}
+
+MuestraArchivo MuestroArchivo(const QString& ruta, int cuantas) {
+    MuestraArchivo muestra;
+    muestra.examen = ExaminoArchivo(ruta);
+    if (!muestra.examen.legible)
+        return muestra;
+    try {
+        LectorLineas lector(ruta, muestra.examen);
+        QString linea;
+        while (muestra.lineas.size() < cuantas && lector.siguiente(linea))
+            muestra.lineas << linea;
+    } catch (const FallaLectura& falla) {
+        muestra.examen.legible = false;
+        muestra.examen.mensaje = falla.mensaje();
+        muestra.lineas.clear();
+    }
+    return muestra;
+}
+
+HuellaArchivo HuellaDe(const QString& ruta) {
+    const QFileInfo archivo(ruta);
+    if (!archivo.exists() || !archivo.isFile())
+        return {};
+    return {true, archivo.size(), archivo.lastModified().toMSecsSinceEpoch()};
+}
+
+LineaDelArchivo LeoLineaDelArchivo(const QString& ruta, qint64 numero,
+                                   const HuellaArchivo& huella) {
+    LineaDelArchivo leida;
+    const QString nombre = QDir::toNativeSeparators(ruta);
+    const HuellaArchivo ahora = HuellaDe(ruta);
+    if (!ahora.existe) {
+        leida.falla = QStringLiteral("El archivo %1 ya no existe: se borró o se movió después "
+                                     "de la importación.")
+                          .arg(nombre);
+        return leida;
+    }
+    if (!(ahora == huella)) {
+        leida.falla = QStringLiteral("El archivo %1 cambió después de la importación: la línea "
+                                     "que hoy tiene ese número puede no ser la revisada. "
+                                     "Impórtelo de nuevo.")
+                          .arg(nombre);
+        return leida;
+    }
+    const ExamenArchivo examen = ExaminoArchivo(ruta);
+    if (!examen.legible) {
+        leida.falla = examen.mensaje;
+        return leida;
+    }
+    leida.codificacion = examen.codificacion;
+    try {
+        LectorLineas lector(ruta, examen);
+        for (qint64 actual = 1; lector.siguiente(leida.texto); ++actual) {
+            if (actual == numero)
+                return leida;
+        }
+    } catch (const FallaLectura& falla) {
+        leida.falla = falla.mensaje();
+        leida.texto.clear();
+        return leida;
+    }
+    leida.texto.clear();
+    leida.falla = QStringLiteral("El archivo %1 no tiene la línea %2.").arg(nombre).arg(numero);
+    return leida;
+}
+
+int CampoDelError(const QString& pTreg, const QString& descripcion) {
+    return CampoDelCodigo(pTreg, CodigoDeLaFalla(descripcion));
+}
+
+} // namespace sorteval

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "import/Disenio.h"
+#include "import/LectorLineas.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace sorteval {
+
+// The name the windows give the decoding of a file's lines.
+QString NombreCodificacion(Codificacion codificacion);
+
+// The fields of a line by the layout rows, as the file check cuts it: positions from 1,
+// counted in characters. A field the line does not reach is what it reaches of it, or empty.
+QStringList CortoLinea(const QString& linea, const QList<FilaDisenio>& disenio);
+
+// A file as the check will read it, before anything is checked or stored.
+struct MuestraArchivo {
+    // examen.legible false: examen.mensaje says why, and there are no lines.
+    ExamenArchivo examen;
+    QStringList lineas;
+};
+
+// Examines the file as the check does (the same decoding) and reads its first lines. Never
+// throws.
+MuestraArchivo MuestroArchivo(const QString& ruta, int cuantas);
+
+// What a file was when it was checked, to tell later that it changed or vanished.
+struct HuellaArchivo {
+    bool existe = false;
+    qint64 tamanio = 0;
+    qint64 modificado = 0; // milliseconds since the epoch
+
+    friend bool operator==(const HuellaArchivo&, const HuellaArchivo&) = default;
+};
+
+HuellaArchivo HuellaDe(const QString& ruta);
+
+struct LineaDelArchivo {
+    // Empty when the line was read; otherwise why it was not, in words for the user.
+    QString falla;
+    QString texto;
+    Codificacion codificacion = Codificacion::Windows1252;
+};
+
+// Line `numero` (from 1) of the file, read now from its path. Refused when the file is gone,
+// is no longer what `huella` says it was, cannot be read or has fewer lines. Never throws.
+LineaDelArchivo LeoLineaDelArchivo(const QString& ruta, qint64 numero, const HuellaArchivo& huella);
+
+// The layout field (from 0) a row of an import's error listing names, for a kind of record;
+// -1 when it names none (a short line, a finding of the whole file, a database failure).
+int CampoDelError(const QString& pTreg, const QString& descripcion);
+
+} // namespace sorteval
