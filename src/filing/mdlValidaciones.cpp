@@ -202,10 +202,11 @@ bool existeCodigo(const QString& tabla, const QString& codigo, BuscoEnCopia enCo
         .hasRows();
 }
 
+const QString SinComisiones =
+    QStringLiteral("No existen detalle de comisiones abonadas para la CUIT Agente de Lotería ");
+
 QString sinComisiones(const QVariant& numeroDocumento) {
-    return QStringLiteral(
-               "No existen detalle de comisiones abonadas para la CUIT Agente de Lotería ") +
-           Format(numeroDocumento, QStringLiteral("##-########-#"));
+    return SinComisiones + Format(numeroDocumento, QStringLiteral("##-########-#"));
 }
 
 } // namespace
@@ -236,6 +237,14 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
                  const QString& modo, const QString& provincia) {
     QString propio = modo;
     return ValidoCampo(codigo, valor, mensaje, registro, propio, provincia);
+}
+
+QString CuitSinComisiones(const QString& descripcion) {
+    if (!descripcion.startsWith(SinComisiones))
+        return {};
+    QString digitos = descripcion.mid(SinComisiones.size());
+    digitos.remove(u'-');
+    return digitos.size() == 11 && SoloNumeros(digitos) ? digitos : QString();
 }
 
 int CodigoDeLaFalla(const QString& descripcion) {

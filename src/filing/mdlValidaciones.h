@@ -57,4 +57,7 @@ bool ExisteJuego(const QString& codigo);
 // throws DbError: it is the caller's to report, alone, since it says nothing about the data.
 bool ValidoPresentacion();
 
+// The agent (11 digits) a row of ValidoPresentacion names; empty for any other text.
+QString CuitSinComisiones(const QString& descripcion);
+
 } // namespace sorteval

@@ -27,6 +27,27 @@ QStringList CortoLinea(const QString& linea, const QList<FilaDisenio>& disenio) 
     return campos;
 }
 
+QStringList ReglaDeLinea(const QString& linea, int largo, int desde, int longitud) {
+    QList<uint> caracteres = linea.toUcs4();
+    for (uint& c : caracteres) {
+        if (c < 0x20 || c == 0x7F)
+            c = 0xB7;
+    }
+    const qsizetype posiciones = qMax<qsizetype>(largo, caracteres.size());
+    QString decenas;
+    QString unidades;
+    for (qsizetype posicion = 1; posicion <= posiciones; ++posicion) {
+        decenas += posicion % 10 == 0 ? QChar(char16_t(u'0' + (posicion / 10) % 10)) : QChar(u' ');
+        unidades += QChar(char16_t(u'0' + posicion % 10));
+    }
+    const QString marca =
+        longitud > 0 ? QString(qMax(0, desde - 1), u' ') + QString(longitud, u'^') : QString();
+    return {decenas, unidades,
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(caracteres.constData()),
+                              caracteres.size()),
+            marca};
+}
+
 MuestraArchivo MuestroArchivo(const QString& ruta, int cuantas) {
     MuestraArchivo muestra;
     muestra.examen = ExaminoArchivo(ruta);

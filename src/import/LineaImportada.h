@@ -16,6 +16,12 @@ QString NombreCodificacion(Codificacion codificacion);
 // counted in characters. A field the line does not reach is what it reaches of it, or empty.
 QStringList CortoLinea(const QString& linea, const QList<FilaDisenio>& disenio);
 
+// The line under a ruler of positions, as four lines of one character a position: the tens,
+// the units, the line (control characters as "·") and, under the field at `desde` (from 1)
+// `longitud` characters long, a row of "^"; no field marked when longitud is 0. The ruler
+// reaches past the line to `largo` when the layout is longer.
+QStringList ReglaDeLinea(const QString& linea, int largo, int desde, int longitud);
+
 // A file as the check will read it, before anything is checked or stored.
 struct MuestraArchivo {
     // examen.legible false: examen.mensaje says why, and there are no lines.

@@ -151,6 +151,20 @@ QVariantList rowValues(const Query& rows) {
 
 } // namespace
 
+QRectF InformeArmado::rowBox(int line) const {
+    double width = 0;
+    for (const ColumnaReporte& column : m_definition.columns)
+        width += column.width;
+    return QRectF(m_definition.printable().left(),
+                  m_definition.firstRowTop() + m_definition.rowHeight * line, width,
+                  m_definition.rowHeight);
+}
+
+QVariantList InformeArmado::row(qint64 index) const {
+    Query rows = m_data->query(selectText() + QStringLiteral(" LIMIT 1 OFFSET ?"), {index});
+    return rows.next() ? rowValues(rows) : QVariantList();
+}
+
 DrawnPage InformeArmado::page(int index) const {
     DrawnPage result = furniture(index);
     if (!m_definition.hasRows())

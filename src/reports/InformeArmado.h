@@ -27,6 +27,14 @@ public:
     qint64 rowCount() const { return m_rows; }
     QSizeF pageSize() const { return m_definition.pageSize; }
 
+    bool hasRows() const { return m_definition.hasRows(); }
+    int rowsPerPage() const { return m_definition.rowsPerPage(); }
+    // Where row `line` of a page (from 0) is drawn, in millimetres from the page's top left.
+    QRectF rowBox(int line) const;
+    // The values of row `index` (from 0) of the whole report, in its columns' order. Throws
+    // DbError.
+    QVariantList row(qint64 index) const;
+
     // Page index (from 0) with its rows. Throws DbError.
     DrawnPage page(int index) const;
     // Every page in order, in one pass over the rows; stops early when sink returns false.

@@ -103,3 +103,18 @@ TEST_F(ValidoPresentacionTest, ADatabaseFailureReachesTheCallerWithoutABox) {
     EXPECT_EQ(test::errorNumberOf([] { ValidoPresentacion(); }), DbErrorNumber::TableNotFound);
     EXPECT_TRUE(interaction.boxes().isEmpty());
 }
+
+TEST(CuitSinComisiones, NamesTheAgentOnlyOfTheRowsTheCheckWrites) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"No existen detalle de comisiones abonadas para la CUIT Agente de Lotería 20-11111111-2",
+         "20111111112"},
+        // A subject stored without a document.
+        {"No existen detalle de comisiones abonadas para la CUIT Agente de Lotería ", ""},
+        {"EL CAMPO CUIT AGENTE DE LOTERIA ES INVÁLIDO", ""},
+        {"No existen detalle de comisiones abonadas para la CUIT Agente de Lotería 20-1111111-2",
+         ""},
+    };
+    for (const auto& [texto, cuit] : casos)
+        EXPECT_EQ(sorteval::CuitSinComisiones(QString::fromUtf8(texto)), QString::fromUtf8(cuit))
+            << texto;
+}

@@ -57,6 +57,16 @@ TEST(CortoLinea, CutsByCharactersAsTheCheckCountsThem) {
         EXPECT_EQ(CortoLinea(c.linea, tres), c.campos) << c.caso;
 }
 
+TEST(ReglaDeLinea, PutsEachPositionUnderItsNumberAndMarksTheField) {
+    EXPECT_EQ(ReglaDeLinea(QStringLiteral("ABCDEFGHIJKL"), 12, 11, 2),
+              (QStringList{"         1  ", "123456789012", "ABCDEFGHIJKL", "          ^^"}));
+    // A short line under the layout's whole ruler, a tab kept to one position, no field.
+    EXPECT_EQ(ReglaDeLinea(QStringLiteral("Ñ\tB"), 5, 1, 0),
+              (QStringList{"     ", "12345", QStringLiteral("Ñ·B"), ""}));
+    // A line longer than the layout extends the ruler.
+    EXPECT_EQ(ReglaDeLinea(QStringLiteral("ABC"), 2, 2, 1).at(1), QStringLiteral("123"));
+}
+
 TEST_F(LineaImportadaTest, TheSampleDecodesAsTheCheckWillAndStopsAtItsCount) {
     const QString linea = sujeto({{2, "Peña"}});
     const struct {

@@ -361,7 +361,7 @@ void frm_Principal::mLstResumen_Click() {
 }
 
 void frm_Principal::m14_Click() {
-    OcultoPeriodosDurante([this] { MuestroGeneracion(this); });
+    OcultoPeriodosDurante([this] { MuestroGeneracion(this, AbroImportacion); });
 }
 
 void frm_Principal::mTbl_Click() {

@@ -13,6 +13,9 @@ namespace sorteval {
 
 class SubjectCommissions;
 
+// The caption of the window wherever it is opened for an agent.
+inline const QString TituloDetalleComisiones = QStringLiteral("Detalle de las Comisiones Abonadas");
+
 // The commissions paid to one agent in the current period: one row per month of payment and
 // game code. Opened from the agents' window, which sets pTitulo and pNDOC and calls Inicializo.
 class frmComisiones : public VentanaCarga {

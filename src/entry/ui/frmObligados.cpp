@@ -216,7 +216,7 @@ void frmObligados::btnDetallar_Click() {
     OcultoVentana(true, this, alto, ancho, arriba, izquierda);
     {
         frmComisiones detalle(this);
-        detalle.pTitulo = QStringLiteral("Detalle de las Comisiones Abonadas");
+        detalle.pTitulo = TituloDetalleComisiones;
         detalle.pNDOC = CuitElegida;
         detalle.PongoImportacion(Importacion());
         detalle.Inicializo();

@@ -2,13 +2,38 @@
 
 #include "app/session/Mensajes.h"
 #include "data/DbError.h"
+#include "entry/ui/frmComisiones.h"
+#include "filing/mdlValidaciones.h"
 #include "filing/PreparoGeneracion.h"
 #include "filing/ui/FrmGeneracion.h"
 #include "reports/ui/MuestroErrores.h"
 
+#include <QApplication>
+
 namespace sorteval {
 
-void MuestroGeneracion(QWidget* parent) {
+namespace {
+
+ErrorQueSeAbre ComisionesDelAgente(const VentanaCarga::AperturaImportacion& importacion) {
+    const auto abro = [importacion](const QVariantList& valores) {
+        const QString cuit = CuitSinComisiones(valores.value(1).toString());
+        if (cuit.isEmpty()) {
+            MensajeAdvertencia(QStringLiteral("Este error no nombra a un agente de lotería."));
+            return;
+        }
+        frmComisiones detalle(QApplication::activeModalWidget());
+        detalle.pTitulo = TituloDetalleComisiones;
+        detalle.pNDOC = cuit;
+        detalle.PongoImportacion(importacion);
+        detalle.Inicializo();
+    };
+    return {abro, QStringLiteral("Enter o doble clic sobre un error: cargar las comisiones del "
+                                 "agente")};
+}
+
+} // namespace
+
+void MuestroGeneracion(QWidget* parent, const VentanaCarga::AperturaImportacion& importacion) {
     PreparacionGeneracion prepared;
     try {
         prepared = PreparoGeneracion();
@@ -19,7 +44,7 @@ void MuestroGeneracion(QWidget* parent) {
     if (!prepared.refusal.isEmpty()) {
         MensajeError(prepared.refusal);
         if (prepared.errorsListed)
-            MuestroErrores(QString(), parent);
+            MuestroErrores(QString(), parent, ComisionesDelAgente(importacion));
         return;
     }
     FrmGeneracion dialog(parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entry/ui/VentanaCarga.h"
+
 class QWidget;
 
 namespace sorteval {
@@ -8,6 +10,10 @@ namespace sorteval {
 // the refusal and the error listing when the period check finds errors, otherwise the totals
 // dialog with the counted figures, until it is closed. A database failure while counting or
 // checking is shown alone, with its number, and the command ends.
-void MuestroGeneracion(QWidget* parent = nullptr);
+//
+// A row of the error listing that names an agent without commissions opens that agent's
+// commissions window, with the import handed in as the entry windows get it.
+void MuestroGeneracion(QWidget* parent = nullptr,
+                       const VentanaCarga::AperturaImportacion& importacion = {});
 
 } // namespace sorteval

@@ -8,6 +8,8 @@
 #include "filing/ui/DibujoPorcentaje.h"
 #include "import/Disenio.h"
 #include "import/Importacion.h"
+#include "import/LineaImportada.h"
+#include "import/ui/FrmLineaImportada.h"
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
@@ -232,8 +234,10 @@ void FrmImportacion::Importo(const QString& archivo, bool reemplaza) {
     const PedidoImportacion pedido{
         pTreg, reemplaza,
         [this](const QString& estado, double porcentaje) { MuestroAvance(estado, porcentaje); }};
+    // Taken before the check, so a line opened from the listing is known to be the one checked.
+    const HuellaArchivo huella = HuellaDe(archivo);
     if (ImportoArchivo(archivo, pedido) == FinImportacion::ConErrores)
-        MuestroErrores(archivo, this);
+        MuestroErrores(archivo, this, LineaDelErrorDeImportacion(pTreg, archivo, huella));
     MuestroEstado(2);
     BtnBuscar->setEnabled(true);
     BtnSale->setVisible(true);

@@ -9,7 +9,7 @@
 
 namespace sorteval {
 
-void MuestroErrores(const QString& cArchivo, QWidget* parent) {
+void MuestroErrores(const QString& cArchivo, QWidget* parent, const ErrorQueSeAbre& destino) {
     interaction().setBusyPointer(false);
     const TitulosListado titulos = TitulosDeErrores(cArchivo);
     FrmListado viewer(Listado(), parent ? parent : QApplication::activeWindow());
@@ -17,6 +17,8 @@ void MuestroErrores(const QString& cArchivo, QWidget* parent) {
     viewer.pTituloReporte = titulos.pTituloReporte;
     viewer.pReporte = ReporteErrores;
     viewer.setExportoErrores(true);
+    if (destino.abro)
+        viewer.preview()->setAbroFila(destino.abro, destino.indicacion);
     viewer.Inicializo();
 }
 

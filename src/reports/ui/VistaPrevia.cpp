@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -46,6 +47,7 @@ void VistaPrevia::showReport(std::shared_ptr<const InformeArmado> report, const 
     if (area.isValid())
         setGeometry(area);
     m_report = std::move(report);
+    m_fila = m_report ? qBound<qint64>(0, m_fila, qMax<qint64>(0, m_report->rowCount() - 1)) : 0;
     m_cache.clear();
     m_readFailed = false;
     if (m_fitWidth)
@@ -94,7 +96,131 @@ QString VistaPrevia::pageText() const {
 }
 
 void VistaPrevia::updatePageLabel() {
-    m_pagina->setText(pageText());
+    const QString indicacion = eligeFilas() ? QStringLiteral("   —   ") + m_indicacion : QString();
+    m_pagina->setText(pageText() + indicacion);
+}
+
+void VistaPrevia::setAbroFila(AbroFila abro, const QString& indicacion) {
+    m_abro = std::move(abro);
+    m_indicacion = indicacion;
+    updatePageLabel();
+    viewport()->update();
+}
+
+bool VistaPrevia::eligeFilas() const {
+    return m_abro && m_report && m_report->hasRows() && m_report->rowCount() > 0;
+}
+
+QRect VistaPrevia::sheetRect(int index) const {
+    const QSize page = pagePixels();
+    const int left =
+        qMax(Gap, (viewport()->width() - page.width()) / 2) - horizontalScrollBar()->value();
+    return QRect(left, Gap + index * pageStride() - verticalScrollBar()->value(), page.width(),
+                 page.height());
+}
+
+QRect VistaPrevia::rowRect(qint64 row) const {
+    const int perPage = m_report->rowsPerPage();
+    const QRectF mm = m_report->rowBox(int(row % perPage));
+    const double dotsPerMm = logicalDpiX() / 25.4 * m_zoom;
+    const QPoint corner = sheetRect(int(row / perPage)).topLeft();
+    return QRectF(corner.x() + mm.x() * dotsPerMm, corner.y() + mm.y() * dotsPerMm,
+                  mm.width() * dotsPerMm, mm.height() * dotsPerMm)
+        .toAlignedRect();
+}
+
+QRect VistaPrevia::currentRowRect() const {
+    return eligeFilas() ? rowRect(m_fila) : QRect();
+}
+
+// The row drawn under the point, -1 off every row.
+qint64 VistaPrevia::rowAt(const QPoint& point) const {
+    const int perPage = m_report->rowsPerPage();
+    const int page = qBound(0, (point.y() + verticalScrollBar()->value()) / pageStride(),
+                            m_report->pageCount() - 1);
+    for (int line = 0; line < perPage; ++line) {
+        const qint64 row = qint64(page) * perPage + line;
+        if (row >= m_report->rowCount())
+            break;
+        if (rowRect(row).contains(point))
+            return row;
+    }
+    return -1;
+}
+
+// Moves the mark and scrolls no more than it takes to show the row whole.
+void VistaPrevia::setCurrentRow(qint64 row) {
+    m_fila = qBound<qint64>(0, row, m_report->rowCount() - 1);
+    const QRect place = rowRect(m_fila);
+    QScrollBar* bar = verticalScrollBar();
+    if (place.top() < 0)
+        bar->setValue(bar->value() + place.top() - Gap);
+    else if (place.bottom() > viewport()->height())
+        bar->setValue(bar->value() + place.bottom() - viewport()->height() + Gap);
+    updatePageLabel();
+    viewport()->update();
+}
+
+bool VistaPrevia::keyMovesRow(int key) {
+    const qint64 perPage = m_report->rowsPerPage();
+    switch (key) {
+    case Qt::Key_Up:
+        setCurrentRow(m_fila - 1);
+        return true;
+    case Qt::Key_Down:
+        setCurrentRow(m_fila + 1);
+        return true;
+    case Qt::Key_PageUp:
+        setCurrentRow(m_fila - perPage);
+        return true;
+    case Qt::Key_PageDown:
+        setCurrentRow(m_fila + perPage);
+        return true;
+    case Qt::Key_Home:
+        setCurrentRow(0);
+        return true;
+    case Qt::Key_End:
+        setCurrentRow(m_report->rowCount() - 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        openCurrentRow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void VistaPrevia::openCurrentRow() {
+    QVariantList valores;
+    try {
+        valores = m_report->row(m_fila);
+    } catch (const DbError& failure) {
+        MensajeError(errorText(failure));
+        return;
+    }
+    if (!valores.isEmpty())
+        m_abro(valores);
+}
+
+void VistaPrevia::mousePressEvent(QMouseEvent* event) {
+    if (!eligeFilas())
+        return QAbstractScrollArea::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    if (const qint64 row = rowAt(event->position().toPoint()); row >= 0)
+        setCurrentRow(row);
+    event->accept();
+}
+
+void VistaPrevia::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!eligeFilas())
+        return QAbstractScrollArea::mouseDoubleClickEvent(event);
+    const qint64 row = rowAt(event->position().toPoint());
+    if (row >= 0) {
+        setCurrentRow(row);
+        openCurrentRow();
+    }
+    event->accept();
 }
 
 void VistaPrevia::updateScrollBars() {
@@ -156,14 +282,11 @@ void VistaPrevia::paintEvent(QPaintEvent*) {
     if (!m_report)
         return;
     QPainter painter(viewport());
-    const QSize page = pagePixels();
-    const int left =
-        qMax(Gap, (viewport()->width() - page.width()) / 2) - horizontalScrollBar()->value();
     const int top = verticalScrollBar()->value();
     const int first = top / pageStride();
     const int last = qMin(m_report->pageCount() - 1, (top + viewport()->height()) / pageStride());
     for (int index = first; index <= last; ++index) {
-        const QRect sheet(left, Gap + index * pageStride() - top, page.width(), page.height());
+        const QRect sheet = sheetRect(index);
         painter.fillRect(sheet, Qt::white);
         painter.setPen(Qt::black);
         painter.drawRect(sheet.adjusted(0, 0, -1, -1));
@@ -173,6 +296,14 @@ void VistaPrevia::paintEvent(QPaintEvent*) {
             PintoPagina(painter, *drawn, m_zoom);
             painter.restore();
         }
+    }
+    if (eligeFilas()) {
+        QColor mark = palette().color(QPalette::Highlight);
+        const QRect place = rowRect(m_fila);
+        painter.setPen(QPen(mark, hasFocus() ? 2 : 1));
+        mark.setAlpha(50);
+        painter.fillRect(place, mark);
+        painter.drawRect(place.adjusted(0, 0, -1, -1));
     }
 }
 
@@ -192,6 +323,9 @@ void VistaPrevia::scrollContentsBy(int, int) {
 void VistaPrevia::keyPressEvent(QKeyEvent* event) {
     if (!m_report)
         return QAbstractScrollArea::keyPressEvent(event);
+    if (eligeFilas() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        keyMovesRow(event->key()))
+        return;
     switch (event->key()) {
     case Qt::Key_PageDown:
         return goToPage(currentPage() + 1);

@@ -5,6 +5,8 @@
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "entry/ui/frmComisiones.h"
+#include "reports/ui/VistaPrevia.h"
 
 #include "support/ConductorDeVentanas.h"
 #include "support/PeriodoDePrueba.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -180,6 +183,37 @@ TEST_F(GenerationCommandTest, ADatabaseFailureWhileCountingIsShownAloneAndTheCom
     EXPECT_EQ(ui.texts(), QStringList{expected});
     EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
     EXPECT_TRUE(conductor.vistas().isEmpty());
+}
+
+TEST_F(GenerationCommandTest, AnAgentWithoutCommissionsOpensItsCommissionsWindowFromTheListing) {
+    InsertoAgenteConComision(session().InformantCuit, QStringLiteral("2024"));
+    insertoAgenteSinComisiones(QStringLiteral("2024"));
+    abroConPeriodo(QStringLiteral("N"));
+    QString agente;
+    QString titulo;
+    bool importa = false;
+    int filas = -1;
+    conductor.paso(QStringLiteral("FrmListado"), [&](QWidget& viewer) {
+        QTest::keyClick(viewer.findChild<VistaPrevia*>(QStringLiteral("VistaPrevia")),
+                        Qt::Key_Return);
+        viewer.findChild<QToolButton*>(QStringLiteral("BtnSalir"))->click();
+    });
+    conductor.paso(QStringLiteral("frmComisiones"), [&](QWidget& ventana) {
+        auto& detalle = static_cast<frmComisiones&>(ventana);
+        agente = detalle.pNDOC;
+        titulo = detalle.windowTitle();
+        importa = detalle.findChild<QToolButton*>(QStringLiteral("btnImportar"))->isEnabled();
+        filas = detalle.findChild<QTableView*>(QStringLiteral("Planilla"))->model()->rowCount();
+        detalle.findChild<QToolButton*>(QStringLiteral("BtnSale"))->click();
+    });
+    EXPECT_TRUE(genero());
+    EXPECT_FALSE(conductor.agotado());
+    EXPECT_EQ(conductor.vistas(),
+              (QStringList{QStringLiteral("FrmListado"), QStringLiteral("frmComisiones")}));
+    EXPECT_EQ(agente, QStringLiteral("20111111112"));
+    EXPECT_EQ(titulo, TituloDetalleComisiones);
+    EXPECT_TRUE(importa);
+    EXPECT_EQ(filas, 0);
 }
 
 } // namespace

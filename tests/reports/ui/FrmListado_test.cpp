@@ -263,3 +263,63 @@ TEST_F(FrmListadoTest, SubjectsListingShowsWholeInTheViewer) {
           "Apellido y nombre o denominación", "20-10000000-0", "Sujetos informados: 60"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
 }
+
+TEST_F(FrmListadoTest, ErrorRowsAreChosenByKeyOrMouseAndOpenWithTheirValues) {
+    for (int registro = 1; registro <= 130; ++registro)
+        GraboError(registro, QStringLiteral("ERROR %1").arg(registro));
+    QList<QVariantList> abiertas;
+    const ErrorQueSeAbre destino{[&](const QVariantList& valores) { abiertas << valores; },
+                                 QStringLiteral("Enter: ver su línea")};
+    qint64 alFinal = -1;
+    bool finALaVista = false;
+    qint64 trasSubir = -1;
+    int porPagina = 0;
+    QString pagina;
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QStringLiteral("/datos/a.txt"), nullptr, destino); },
+                         [&](FrmListado& viewer) {
+                             VistaPrevia* vista = viewer.preview();
+                             porPagina = vista->report()->rowsPerPage();
+                             ASSERT_LT(porPagina, 65);
+                             pagina = paginaMostrada(viewer);
+                             EXPECT_EQ(vista->currentRow(), 0);
+                             QTest::keyClick(vista, Qt::Key_Down);
+                             QTest::keyClick(vista, Qt::Key_Return);
+                             QTest::keyClick(vista, Qt::Key_End);
+                             alFinal = vista->currentRow();
+                             finALaVista =
+                                 vista->viewport()->rect().contains(vista->currentRowRect());
+                             QTest::keyClick(vista, Qt::Key_PageUp);
+                             QTest::keyClick(vista, Qt::Key_Up);
+                             trasSubir = vista->currentRow();
+                             QTest::keyClick(vista, Qt::Key_Enter, Qt::KeypadModifier);
+                             // A double click on the row drawn three lines under the mark.
+                             const QRect marca = vista->currentRowRect();
+                             const QPoint abajo = marca.center() + QPoint(0, 3 * marca.height());
+                             ASSERT_TRUE(vista->viewport()->rect().contains(abajo));
+                             QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, abajo);
+                         }));
+    EXPECT_EQ(pagina, QStringLiteral("Página 1 de 3   —   Enter: ver su línea"));
+    EXPECT_EQ(alFinal, 129);
+    EXPECT_TRUE(finALaVista);
+    EXPECT_EQ(trasSubir, 129 - porPagina - 1);
+    ASSERT_EQ(abiertas.size(), 3);
+    EXPECT_EQ(abiertas[0], (QVariantList{2.0, QStringLiteral("ERROR 2")}));
+    EXPECT_EQ(abiertas[1][0].toLongLong(), trasSubir + 1);
+    EXPECT_EQ(abiertas[2][0].toLongLong(), trasSubir + 1 + 3);
+    EXPECT_EQ(abiertas[2][1].toString(), QStringLiteral("ERROR %1").arg(trasSubir + 4));
+}
+
+TEST_F(FrmListadoTest, WithoutADestinationRowsAreNotChosen) {
+    GraboError(3, QStringLiteral("ERROR"));
+    QRect marca{1, 1, 1, 1};
+    QString pagina;
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) {
+                             QTest::keyClick(viewer.preview(), Qt::Key_Down);
+                             QTest::keyClick(viewer.preview(), Qt::Key_Return);
+                             marca = viewer.preview()->currentRowRect();
+                             pagina = paginaMostrada(viewer);
+                         }));
+    EXPECT_TRUE(marca.isNull());
+    EXPECT_EQ(pagina, QStringLiteral("Página 1 de 1"));
+}

@@ -1,0 +1,179 @@
+#include "import/ui/FrmLineaImportada.h"
+
+#include "app/session/Mensajes.h"
+#include "data/DbError.h"
+#include "platform/ui/AsignoIconos.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/Pintura1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sorteval {
+
+namespace {
+
+const QStringList Titulos = {QStringLiteral(""),      QStringLiteral("N°"),
+                             QStringLiteral("Campo"), QStringLiteral("Desde"),
+                             QStringLiteral("Hasta"), QStringLiteral("Valor")};
+
+QTableWidgetItem* celda(const QString& texto) {
+    auto* item = new QTableWidgetItem(texto);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+int finDelDisenio(const QList<FilaDisenio>& disenio) {
+    int fin = 0;
+    for (const FilaDisenio& fila : disenio)
+        fin = qMax(fin, wholeNumber(fila.desde) + wholeNumber(fila.longitud) - 1);
+    return fin;
+}
+
+} // namespace
+
+FrmLineaImportada::FrmLineaImportada(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , lblArchivo(new QLabel(this))
+    , lblError(new QLabel(this))
+    , txtLinea(new QPlainTextEdit(this))
+    , PlanillaCampos(new QTableWidget(0, int(Titulos.size()), this)) {
+    setObjectName(QStringLiteral("FrmLineaImportada"));
+    setHelpTopic(this, ListingsHelpTopic);
+    lblArchivo->setObjectName(QStringLiteral("lblArchivo"));
+    lblArchivo->setWordWrap(true);
+    lblArchivo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblError->setObjectName(QStringLiteral("lblError"));
+    lblError->setWordWrap(true);
+    QFont negrita = lblError->font();
+    negrita.setBold(true);
+    lblError->setFont(negrita);
+    QPalette rojo = lblError->palette();
+    rojo.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    lblError->setPalette(rojo);
+
+    const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    txtLinea->setObjectName(QStringLiteral("txtLinea"));
+    txtLinea->setAccessibleName(QStringLiteral("Línea bajo la regla de posiciones"));
+    txtLinea->setReadOnly(true);
+    txtLinea->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtLinea->setFont(fija);
+    txtLinea->setFixedHeight(QFontMetrics(fija).lineSpacing() * 4 + 2 * txtLinea->frameWidth() +
+                             24);
+
+    PlanillaCampos->setObjectName(QStringLiteral("PlanillaCampos"));
+    PlanillaCampos->setAccessibleName(QStringLiteral("Campos de la línea"));
+    PlanillaCampos->setHorizontalHeaderLabels(Titulos);
+    PlanillaCampos->verticalHeader()->setVisible(false);
+    PlanillaCampos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    PlanillaCampos->setSelectionMode(QAbstractItemView::SingleSelection);
+    PlanillaCampos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PlanillaCampos->horizontalHeader()->setStretchLastSection(true);
+    PlanillaCampos->setMinimumSize(700, 300);
+
+    auto* barra = new Pintura1(this);
+    BtnSale = barra->agregoBotonEstandar(QStringLiteral("BtnSale"));
+    connect(BtnSale, &QToolButton::clicked, this, &QDialog::accept);
+
+    auto* datos = new QVBoxLayout;
+    datos->addWidget(lblArchivo);
+    datos->addWidget(lblError);
+    datos->addWidget(txtLinea);
+    datos->addWidget(PlanillaCampos, 1);
+    auto* ventana = new QHBoxLayout(this);
+    ventana->addLayout(datos, 1);
+    ventana->addWidget(barra);
+    resize(880, 560);
+
+    setTabOrder(txtLinea, PlanillaCampos);
+    setTabOrder(PlanillaCampos, BtnSale);
+}
+
+void FrmLineaImportada::Muestro(const QString& archivo, qint64 numero, const LineaDelArchivo& linea,
+                                const QList<FilaDisenio>& disenio, const QString& error,
+                                int campo) {
+    setWindowTitle(QStringLiteral("Línea %1 del archivo a importar").arg(numero));
+    lblArchivo->setText(
+        QStringLiteral("Archivo: %1 — Codificación: %2")
+            .arg(QDir::toNativeSeparators(archivo), NombreCodificacion(linea.codificacion)));
+    lblError->setText(QStringLiteral("Error: ") + error);
+    lleno(linea.texto, disenio, campo);
+    AsignoIconos(this);
+}
+
+void FrmLineaImportada::lleno(const QString& linea, const QList<FilaDisenio>& disenio, int campo) {
+    const FilaDisenio* marcado = campo >= 0 && campo < disenio.size() ? &disenio[campo] : nullptr;
+    txtLinea->setPlainText(ReglaDeLinea(linea, finDelDisenio(disenio),
+                                        marcado ? wholeNumber(marcado->desde) : 0,
+                                        marcado ? wholeNumber(marcado->longitud) : 0)
+                               .join(u'\n'));
+    const QStringList valores = CortoLinea(linea, disenio);
+    PlanillaCampos->setRowCount(int(disenio.size()));
+    const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (int fila = 0; fila < disenio.size(); ++fila) {
+        const FilaDisenio& d = disenio[fila];
+        const QStringList textos = {fila == campo ? QStringLiteral("►") : QString(),
+                                    QString::number(fila + 1),
+                                    d.descripcion,
+                                    d.desde,
+                                    d.hasta,
+                                    QStringLiteral("«") + valores.value(fila) +
+                                        QStringLiteral("»")};
+        for (int columna = 0; columna < textos.size(); ++columna) {
+            QTableWidgetItem* item = celda(textos[columna]);
+            if (columna == Titulos.size() - 1)
+                item->setFont(fija);
+            if (fila == campo) {
+                QFont font = item->font();
+                font.setBold(true);
+                item->setFont(font);
+                item->setForeground(QColor(170, 0, 0));
+            }
+            PlanillaCampos->setItem(fila, columna, item);
+        }
+    }
+    PlanillaCampos->resizeColumnsToContents();
+    if (campo >= 0 && campo < disenio.size()) {
+        PlanillaCampos->selectRow(campo);
+        PlanillaCampos->scrollToItem(PlanillaCampos->item(campo, 0));
+    }
+    PlanillaCampos->setFocus();
+}
+
+ErrorQueSeAbre LineaDelErrorDeImportacion(const QString& pTreg, const QString& archivo,
+                                          const HuellaArchivo& huella) {
+    QList<FilaDisenio> disenio;
+    try {
+        disenio = LeoDisenio();
+    } catch (const DbError&) {
+        return {};
+    }
+    const auto abro = [pTreg, archivo, huella, disenio](const QVariantList& valores) {
+        const qint64 numero = valores.value(0).toLongLong();
+        if (numero < 1) {
+            MensajeAdvertencia(QStringLiteral(
+                "Este error es del archivo entero: no corresponde a una de sus líneas."));
+            return;
+        }
+        const LineaDelArchivo linea = LeoLineaDelArchivo(archivo, numero, huella);
+        if (!linea.falla.isEmpty()) {
+            MensajeError(linea.falla);
+            return;
+        }
+        const QString error = valores.value(1).toString();
+        FrmLineaImportada ventana(QApplication::activeModalWidget());
+        ventana.Muestro(archivo, numero, linea, disenio, error, CampoDelError(pTreg, error));
+        ventana.exec();
+    };
+    return {abro, QStringLiteral("Enter o doble clic sobre un error: ver su línea del archivo")};
+}
+
+} // namespace sorteval
