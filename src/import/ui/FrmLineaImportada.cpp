@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,6 +46,7 @@ FrmLineaImportada::FrmLineaImportada(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , lblArchivo(new QLabel(this))
     , lblError(new QLabel(this))
+    , lblLargo(new QLabel(this))
     , txtLinea(new QPlainTextEdit(this))
     , PlanillaCampos(new QTableWidget(0, int(Titulos.size()), this)) {
     setObjectName(QStringLiteral("FrmLineaImportada"));
@@ -53,6 +56,7 @@ FrmLineaImportada::FrmLineaImportada(QWidget* parent)
     lblArchivo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblError->setObjectName(QStringLiteral("lblError"));
     lblError->setWordWrap(true);
+    lblLargo->setObjectName(QStringLiteral("lblLargo"));
     QFont negrita = lblError->font();
     negrita.setBold(true);
     lblError->setFont(negrita);
@@ -86,6 +90,7 @@ FrmLineaImportada::FrmLineaImportada(QWidget* parent)
     auto* datos = new QVBoxLayout;
     datos->addWidget(lblArchivo);
     datos->addWidget(lblError);
+    datos->addWidget(lblLargo);
     datos->addWidget(txtLinea);
     datos->addWidget(PlanillaCampos, 1);
     auto* ventana = new QHBoxLayout(this);
@@ -105,6 +110,9 @@ void FrmLineaImportada::Muestro(const QString& archivo, qint64 numero, const Lin
         QStringLiteral("Archivo: %1 — Codificación: %2")
             .arg(QDir::toNativeSeparators(archivo), NombreCodificacion(linea.codificacion)));
     lblError->setText(QStringLiteral("Error: ") + error);
+    lblLargo->setText(QStringLiteral("La línea tiene %1 caracteres; el diseño ocupa %2.")
+                          .arg(linea.texto.toUcs4().size())
+                          .arg(finDelDisenio(disenio)));
     lleno(linea.texto, disenio, campo);
     AsignoIconos(this);
 }
@@ -115,6 +123,11 @@ void FrmLineaImportada::lleno(const QString& linea, const QList<FilaDisenio>& di
                                         marcado ? wholeNumber(marcado->desde) : 0,
                                         marcado ? wholeNumber(marcado->longitud) : 0)
                                .join(u'\n'));
+    // The mark may lie past the width of the box: the end of the mark is brought into view.
+    QTextCursor marca(txtLinea->document()->lastBlock());
+    marca.movePosition(QTextCursor::EndOfBlock);
+    txtLinea->setTextCursor(marca);
+    txtLinea->ensureCursorVisible();
     const QStringList valores = CortoLinea(linea, disenio);
     PlanillaCampos->setRowCount(int(disenio.size()));
     const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);

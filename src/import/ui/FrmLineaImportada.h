@@ -31,6 +31,7 @@ private:
 
     QLabel* lblArchivo;
     QLabel* lblError;
+    QLabel* lblLargo;
     QPlainTextEdit* txtLinea;
     QTableWidget* PlanillaCampos;
     QToolButton* BtnSale;

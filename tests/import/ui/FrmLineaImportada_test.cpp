@@ -6,6 +6,7 @@
 #include "reports/ui/MuestroErrores.h"
 #include "reports/ui/VistaPrevia.h"
 #include "support/ConductorDeVentanas.h"
+#include "support/Fotos.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -51,6 +52,7 @@ protected:
         });
         conductor.paso(QStringLiteral("FrmLineaImportada"), [&](QWidget& ventana) {
             vista.titulo = ventana.windowTitle();
+            test::GuardoFoto(ventana, "error-line.png");
             vista.regla =
                 ventana.findChild<QPlainTextEdit*>(QStringLiteral("txtLinea"))->toPlainText();
             const auto* campos = ventana.findChild<QTableWidget*>(QStringLiteral("PlanillaCampos"));
