@@ -2,12 +2,13 @@
 # Retakes the README's pictures under the offscreen platform, into docs/, each as the test that
 # drives its window leaves it: the main window with the period window (demo informant, two
 # periods), the subjects and commissions windows, and, on a 1024 x 768 screen, the media window,
-# the report viewer on the informed-subjects listing and a line opened from the import's error
-# listing.
+# the report viewer on the informed-subjects listing, the import window previewing a file and
+# a line opened from the import's error listing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/picture -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build/picture --parallel "$(nproc)" --target test_app test_entry test_filing test_import test_reports
+cmake --build build/picture --parallel "$(nproc)" --target test_app test_entry test_filing test_reports \
+    test_import
 export SORTEVAL_PICTURES="$PWD/docs"
 QT_QPA_PLATFORM=offscreen build/picture/tests/test_app \
     --gtest_filter='MainWindowTest.PeriodWindowShowsWholeInsideTheMainWindow'
@@ -24,4 +25,4 @@ export QT_QPA_PLATFORM="offscreen:configfile=$screen"
 build/picture/tests/test_filing --gtest_filter='frmSoportesTest.FitsTheScreenWithEveryTextWhole'
 build/picture/tests/test_reports --gtest_filter='FrmListadoTest.SubjectsListingShowsWholeInTheViewer'
 build/picture/tests/test_import \
-    --gtest_filter='FrmLineaImportadaTest.AnErrorOpensItsLineUnderTheRulerWithTheFieldMarked'
+    --gtest_filter='FrmImportacionTest.PreviewCutsTheFirstLinesByTheLayoutAndNamesTheDecoding:FrmLineaImportadaTest.AnErrorOpensItsLineUnderTheRulerWithTheFieldMarked'

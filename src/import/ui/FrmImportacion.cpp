@@ -15,14 +15,22 @@
 #include "platform/ui/Pintura1.h"
 #include "reports/ui/MuestroErrores.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,6 +72,93 @@ bool EsArchivoDeTexto(const QString& ruta) {
     return fin == QLatin1String("TXT") || fin == QLatin1String("PRN");
 }
 
+// The lines of the chosen file the preview shows.
+constexpr int LineasDeMuestra = 10;
+// A column of the preview is never narrower than this, in characters, so its heading can be read.
+constexpr int CaracteresMinimos = 8;
+
+const QString SinArchivo = QStringLiteral("Elija el archivo de origen: sus primeras líneas se "
+                                          "muestran aquí, cortadas por el diseño, antes de "
+                                          "importarlo.");
+
+QFont LetraFija() {
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+// The preview's values in a font of one width, so the fields line up as in the file, with a
+// faint dot on each blank: a field moved by one position, or all blanks, shows at once, and a
+// field the line does not reach stays empty.
+class BlancosVisibles : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem celda = option;
+        initStyleOption(&celda, index);
+        const QString texto = celda.text;
+        celda.text.clear();
+        const QStyle* estilo = celda.widget ? celda.widget->style() : QApplication::style();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &celda, painter, celda.widget);
+        const int margen =
+            estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, celda.widget) + 1;
+        const QRect area = estilo->subElementRect(QStyle::SE_ItemViewItemText, &celda, celda.widget)
+                               .adjusted(margen, 0, -margen, 0);
+        const bool elegida = celda.state & QStyle::State_Selected;
+        QString puntos(texto.size(), u' ');
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            if (texto[i] == u' ')
+                puntos[i] = QChar(0x00B7);
+        }
+        painter->save();
+        painter->setFont(celda.font);
+        painter->setPen(celda.palette.color(elegida ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, texto);
+        painter->setPen(celda.palette.color(QPalette::PlaceholderText));
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, puntos);
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font = LetraFija();
+    }
+};
+
+// What the preview is of: the file's name, the decoding the check will use, how many lines.
+QString AvisoDeMuestra(const QString& ruta, const MuestraArchivo& muestra) {
+    const qsizetype lineas = muestra.lineas.size();
+    const QString cuantas =
+        lineas > LineasDeMuestra
+            ? QStringLiteral("se muestran las primeras %1 líneas").arg(LineasDeMuestra)
+        : lineas == 1 ? QStringLiteral("tiene una sola línea")
+                      : QStringLiteral("se muestran sus %1 líneas").arg(lineas);
+    return QStringLiteral("Archivo: %1 — Codificación: %2 — %3")
+        .arg(QFileInfo(ruta).fileName(), NombreCodificacion(muestra.examen.codificacion), cuantas);
+}
+
+QStandardItem* Celda(const QString& texto) {
+    auto* celda = new QStandardItem(texto);
+    celda->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return celda;
+}
+
+// The field's description as its column's heading, cut with an ellipsis to the width (the
+// style cuts it without one), and whole in the tooltip with the field's positions.
+QStandardItem* Titulo(const FilaDisenio& fila, const QHeaderView* encabezado, int ancho) {
+    const int margen =
+        2 * encabezado->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado);
+    auto* titulo = Celda(
+        encabezado->fontMetrics().elidedText(fila.descripcion, Qt::ElideRight, ancho - margen));
+    titulo->setToolTip(QStringLiteral("%1\nCampo %2: posiciones %3 a %4")
+                           .arg(fila.descripcion)
+                           .arg(wholeNumber(fila.orden))
+                           .arg(wholeNumber(fila.desde))
+                           .arg(wholeNumber(fila.hasta)));
+    return titulo;
+}
+
 } // namespace
 
 FrmImportacion::FrmImportacion(QWidget* parent)
@@ -76,7 +171,8 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     Planilla = new QTableView(this);
     Planilla->setObjectName(QStringLiteral("Planilla"));
     Planilla->setAccessibleName(QStringLiteral("Diseño de registro"));
-    Planilla->setMinimumSize(760, 330);
+    Planilla->setMinimumSize(760, 280);
+    construyoMuestra();
     chkReemplaza = new QCheckBox(Reemplaza, this);
     chkReemplaza->setObjectName(QStringLiteral("chkReemplaza"));
     chkReemplaza->setLayoutDirection(Qt::RightToLeft);
@@ -93,6 +189,12 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     txtArchivo->setObjectName(QStringLiteral("txtArchivo"));
     txtArchivo->setAccessibleName(QStringLiteral("Archivo de origen"));
     txtArchivo->setVisible(false);
+    BtnImportar = new QPushButton(QStringLiteral("&Importar"), this);
+    BtnImportar->setObjectName(QStringLiteral("BtnImportar"));
+    connect(BtnImportar, &QPushButton::clicked, this, &FrmImportacion::BtnImportar_Click);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    connect(BtnCancelar, &QPushButton::clicked, this, &FrmImportacion::BtnCancelar_Click);
 
     auto* barra = new Pintura1(this);
     btnImprimir = barra->agregoBoton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
@@ -101,10 +203,16 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     connect(btnImprimir, &QToolButton::clicked, this, &FrmImportacion::btnImprimir_Click);
     connect(BtnSale, &QToolButton::clicked, this, &QDialog::reject);
 
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(BtnBuscar, 1);
+    botones->addWidget(BtnImportar);
+    botones->addWidget(BtnCancelar);
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(Planilla, 1);
+    izquierda->addWidget(lblCodificacion);
+    izquierda->addWidget(PlanillaMuestra);
     izquierda->addWidget(chkReemplaza, 0, Qt::AlignLeft);
-    izquierda->addWidget(BtnBuscar);
+    izquierda->addLayout(botones);
     auto* arriba = new QHBoxLayout;
     arriba->addLayout(izquierda, 1);
     arriba->addWidget(barra);
@@ -113,10 +221,14 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     construyoEstado();
     ventana->setSizeConstraint(QLayout::SetFixedSize);
 
-    setTabOrder(Planilla, chkReemplaza);
+    setTabOrder(Planilla, PlanillaMuestra);
+    setTabOrder(PlanillaMuestra, chkReemplaza);
     setTabOrder(chkReemplaza, BtnBuscar);
-    setTabOrder(BtnBuscar, btnImprimir);
+    setTabOrder(BtnBuscar, BtnImportar);
+    setTabOrder(BtnImportar, BtnCancelar);
+    setTabOrder(BtnCancelar, btnImprimir);
     setTabOrder(btnImprimir, BtnSale);
+    LimpioMuestra();
 }
 
 FrmImportacion::~FrmImportacion() = default;
@@ -143,6 +255,37 @@ void FrmImportacion::construyoEstado() {
     paneles->addWidget(Estado, 1);
     paneles->addWidget(Picture1, 1);
     static_cast<QVBoxLayout*>(layout())->addWidget(barra);
+}
+
+// The chosen file's first lines under the layout, one column a field, in a font of one width
+// so that the fields line up as in the file.
+void FrmImportacion::construyoMuestra() {
+    lblCodificacion = new QLabel(this);
+    lblCodificacion->setObjectName(QStringLiteral("lblCodificacion"));
+    PlanillaMuestra = new QTableView(this);
+    PlanillaMuestra->setObjectName(QStringLiteral("PlanillaMuestra"));
+    PlanillaMuestra->setAccessibleName(QStringLiteral("Primeras líneas del archivo"));
+    m_muestra = new QStandardItemModel(this);
+    PlanillaMuestra->setModel(m_muestra);
+    PlanillaMuestra->setItemDelegate(new BlancosVisibles(PlanillaMuestra));
+    PlanillaMuestra->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PlanillaMuestra->setSelectionBehavior(QAbstractItemView::SelectRows);
+    PlanillaMuestra->setSelectionMode(QAbstractItemView::SingleSelection);
+    PlanillaMuestra->setTabKeyNavigation(false);
+    PlanillaMuestra->setWordWrap(false);
+    QHeaderView* campos = PlanillaMuestra->horizontalHeader();
+    campos->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QHeaderView* lineas = PlanillaMuestra->verticalHeader();
+    lineas->setSectionResizeMode(QHeaderView::Fixed);
+    lineas->setDefaultSectionSize(
+        qMax(QFontMetrics(LetraFija()).height(), PlanillaMuestra->fontMetrics().height()) + 4);
+    // The heading's height before there is a column to measure it by.
+    const int titulos = campos->fontMetrics().height() +
+                        2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, campos) + 2;
+    const int alto = 2 * PlanillaMuestra->frameWidth() + titulos +
+                     LineasDeMuestra * lineas->defaultSectionSize() +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PlanillaMuestra);
+    PlanillaMuestra->setMinimumSize(760, alto);
 }
 
 void FrmImportacion::Inicializo() {
@@ -206,27 +349,96 @@ void FrmImportacion::chkReemplaza_Click() {
 }
 
 void FrmImportacion::BtnBuscar_Click() {
-    // Read before the dialog: its closing activates the window again.
-    const bool reemplaza = chkReemplaza->isChecked();
     m_importando = true;
     // The user's home: the root of the program's drive holds no one's files here.
-    txtArchivo->setText(
-        interaction().openFileName(QStringLiteral("Abrir Archivo"), QDir::homePath(), Filtros));
-    const QString archivo = txtArchivo->text();
-    if (archivo.isEmpty()) {
-        m_importando = false;
-        BtnBuscar->setFocus();
-        return;
-    }
-    if (!EsArchivoDeTexto(archivo)) {
+    const QString archivo =
+        interaction().openFileName(QStringLiteral("Abrir Archivo"), QDir::homePath(), Filtros);
+    bool mostrado = false;
+    if (!archivo.isEmpty() && !EsArchivoDeTexto(archivo))
         MensajeError(QStringLiteral("Debe seleccionar un archivo TXT o PRN."));
-        m_importando = false;
-        BtnBuscar->setFocus();
-        return;
+    else if (!archivo.isEmpty())
+        mostrado = MuestroElegido(archivo);
+    m_importando = !txtArchivo->text().isEmpty();
+    (mostrado ? BtnImportar : BtnBuscar)->setFocus();
+}
+
+// The file read as the check will read it, nothing checked or stored: a file that cannot be
+// read says why, as the check would, and no import is offered.
+bool FrmImportacion::MuestroElegido(const QString& archivo) {
+    LimpioMuestra();
+    QList<FilaDisenio> disenio;
+    try {
+        disenio = LeoDisenio();
+    } catch (const DbError& error) {
+        MensajeError(errorText(error));
+        return false;
     }
-    Importo(archivo, reemplaza);
+    // One line more than is shown, to tell a file of more lines from one of just as many.
+    const MuestraArchivo muestra = MuestroArchivo(archivo, LineasDeMuestra + 1);
+    if (!muestra.examen.legible) {
+        MensajeError(muestra.examen.mensaje);
+        return false;
+    }
+    LlenoMuestra(disenio, muestra.lineas.mid(0, LineasDeMuestra));
+    lblCodificacion->setText(AvisoDeMuestra(archivo, muestra));
+    lblCodificacion->setToolTip(QDir::toNativeSeparators(archivo));
+    PlanillaMuestra->setAccessibleDescription(lblCodificacion->text());
+    txtArchivo->setText(archivo);
+    HabilitoControl(BtnImportar, true);
+    HabilitoControl(BtnCancelar, true);
+    BtnImportar->setDefault(true);
+    return true;
+}
+
+void FrmImportacion::LlenoMuestra(const QList<FilaDisenio>& disenio, const QStringList& lineas) {
+    m_muestra->setColumnCount(int(disenio.size()));
+    const int caracter = QFontMetrics(LetraFija()).horizontalAdvance(u'0');
+    for (qsizetype campo = 0; campo < disenio.size(); ++campo) {
+        const FilaDisenio& fila = disenio[campo];
+        const int ancho = caracter * qMax(wholeNumber(fila.longitud), CaracteresMinimos) + 12;
+        m_muestra->setHorizontalHeaderItem(
+            int(campo), Titulo(fila, PlanillaMuestra->horizontalHeader(), ancho));
+        PlanillaMuestra->setColumnWidth(int(campo), ancho);
+    }
+    for (const QString& linea : lineas) {
+        QList<QStandardItem*> fila;
+        for (const QString& valor : CortoLinea(linea, disenio))
+            fila << Celda(valor);
+        m_muestra->appendRow(fila);
+    }
+}
+
+void FrmImportacion::BtnImportar_Click() {
+    Importo(txtArchivo->text(), chkReemplaza->isChecked());
+    LimpioMuestra();
     m_importando = false;
     Form_Activate();
+}
+
+void FrmImportacion::BtnCancelar_Click() {
+    LimpioMuestra();
+    m_importando = false;
+    BtnBuscar->setFocus();
+}
+
+void FrmImportacion::LimpioMuestra() {
+    m_muestra->clear();
+    lblCodificacion->setText(SinArchivo);
+    lblCodificacion->setToolTip({});
+    PlanillaMuestra->setAccessibleDescription({});
+    txtArchivo->clear();
+    HabilitoControl(BtnImportar, false);
+    HabilitoControl(BtnCancelar, false);
+    BtnBuscar->setDefault(true);
+}
+
+// Escape with a preview pending drops the preview, not the window.
+void FrmImportacion::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel) && !txtArchivo->text().isEmpty()) {
+        BtnCancelar_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FrmImportacion::Importo(const QString& archivo, bool reemplaza) {

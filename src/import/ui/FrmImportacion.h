@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStandardItemModel;
 class QTableView;
 class QToolButton;
 
@@ -14,9 +17,11 @@ namespace sorteval {
 
 class CuadroPorcentaje;
 class QueryModel;
+struct FilaDisenio;
 
 // The import window: shows the layout of the kind, lets the user replace or add to the
-// period's rows, asks for the file, checks it and stores it, or lists what is wrong with it.
+// period's rows, asks for the file and shows its first lines cut by the layout; on Importar
+// checks it and stores it, or lists what is wrong with it.
 class FrmImportacion : public QDialog {
     Q_OBJECT
 public:
@@ -34,13 +39,22 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void construyoEstado();
+    void construyoMuestra();
     void Form_Load();
     void Form_Activate();
     void chkReemplaza_Click();
     void BtnBuscar_Click();
+    // False when the file is not shown (its fault told): no import is offered.
+    bool MuestroElegido(const QString& archivo);
+    void LlenoMuestra(const QList<FilaDisenio>& disenio, const QStringList& lineas);
+    void BtnImportar_Click();
+    void BtnCancelar_Click();
+    // No file chosen: the preview empty and no import offered.
+    void LimpioMuestra();
     void Importo(const QString& archivo, bool reemplaza);
     void btnImprimir_Click();
     // Status text and bar of a pass, drawn at once: the pass keeps the event loop waiting.
@@ -48,15 +62,22 @@ private:
 
     QTableView* Planilla = nullptr;
     QueryModel* DataImp = nullptr;
+    QLabel* lblCodificacion = nullptr;
+    QTableView* PlanillaMuestra = nullptr;
+    QStandardItemModel* m_muestra = nullptr;
     QCheckBox* chkReemplaza = nullptr;
     QPushButton* BtnBuscar = nullptr;
+    QPushButton* BtnImportar = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+    // The file previewed and waiting for Importar; empty when there is none.
     QLineEdit* txtArchivo = nullptr;
     QToolButton* btnImprimir = nullptr;
     QToolButton* BtnSale = nullptr;
     QLabel* Estado = nullptr;
     CuadroPorcentaje* Picture1 = nullptr;
-    // While an import runs the window's activations (after the file dialog and the boxes)
-    // leave the replace box as the user set it.
+    // From the file dialog to the end of the import, its preview pending included, the
+    // window's activations (after the dialog, the boxes, the help) leave the replace box as
+    // the user set it.
     bool m_importando = false;
 };
 

@@ -4,19 +4,26 @@
 
 #include "data/Connections.h"
 #include "entry/ui/frmObligados.h"
+#include "filing/tblErrores.h"
 #include "import/Disenio.h"
+#include "import/LectorLineas.h"
 #include "reports/ui/FrmListado.h"
 #include "support/ConVisor.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <tuple>
 
 using namespace sorteval;
 using test::archivo;
@@ -41,10 +48,23 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    // Picks the file in the dialog and starts the import.
-    void importo(const QString& ruta) {
+    // Picks the file in the dialog: the window previews it.
+    void elijo(const QString& ruta) {
         m_boxes.scriptFiles({ruta});
         control<QPushButton>("BtnBuscar")->click();
+    }
+    // Picks the file and, when the window offers it, imports it.
+    void importo(const QString& ruta) {
+        elijo(ruta);
+        if (auto* boton = control<QPushButton>("BtnImportar"); boton->isVisible())
+            boton->click();
+    }
+    // Nothing previewed and no import offered.
+    void esperoSinMuestra() const {
+        EXPECT_EQ(control<QTableView>("PlanillaMuestra")->model()->rowCount(), 0);
+        EXPECT_FALSE(control<QPushButton>("BtnImportar")->isVisible());
+        EXPECT_FALSE(control<QPushButton>("BtnCancelar")->isVisible());
+        EXPECT_FALSE(control<QLabel>("lblCodificacion")->text().contains(u'—'));
     }
     static QStringList comisiones() {
         return test::FilasDe(QStringLiteral(
@@ -87,7 +107,7 @@ TEST_F(FrmImportacionTest, ReplaceBoxFollowsThePeriodsRowsAndItsCaptionTheTick) 
 TEST_F(FrmImportacionTest, CancellingTheDialogChangesNothing) {
     abro(TipoRegistro::Comisiones);
     const QStringList antes = comisiones();
-    importo(QString());
+    elijo(QString());
     EXPECT_EQ(m_boxes.fileDialogs(),
               QStringList{QStringLiteral("Abrir Archivo\n") + QDir::homePath() +
                           QStringLiteral("\nArchivos de texto (*.txt *.prn);;Archivos de texto "
@@ -96,6 +116,7 @@ TEST_F(FrmImportacionTest, CancellingTheDialogChangesNothing) {
     EXPECT_TRUE(m_boxes.texts().isEmpty());
     EXPECT_EQ(comisiones(), antes);
     EXPECT_TRUE(control<QPushButton>("BtnBuscar")->isEnabled());
+    esperoSinMuestra();
 }
 
 TEST_F(FrmImportacionTest, OnlyTextFilesAreTakenWhateverTheCaseOfTheirEnd) {
@@ -127,6 +148,139 @@ TEST_F(FrmImportacionTest, AFileWithErrorsIsListedAndNothingStored) {
     EXPECT_EQ(comisiones(), antes);
     EXPECT_FALSE(m_boxes.texts().contains(Exito));
     EXPECT_TRUE(control<QPushButton>("BtnBuscar")->isEnabled());
+    esperoSinMuestra();
+}
+
+TEST_F(FrmImportacionTest, PreviewCutsTheFirstLinesByTheLayoutAndNamesTheDecoding) {
+    QStringList muchas;
+    for (int n = 1; n <= 12; ++n)
+        muchas << sujeto({{2, QStringLiteral("Peña %1").arg(n)}, {3, QStringLiteral(" Calle")}});
+    const struct {
+        const char* nombre;
+        QStringList lineas;
+        bool latin1;
+        const char* aviso;
+        int filas;
+        // Row, field (from 0) and the value the preview shows there.
+        QList<std::tuple<int, int, QString>> celdas;
+    } casos[] = {
+        {"ansi.txt",
+         {sujeto({{2, QStringLiteral("MUÑOZ")}}), sujeto().left(50)},
+         true,
+         "Archivo: ansi.txt — Codificación: Windows-1252 (ANSI) — se muestran sus 2 líneas",
+         2,
+         {{0, 0, QStringLiteral("20500000059")},
+          {0, 1, QStringLiteral("MUÑOZ") + QString(25, u' ')},
+          {0, 12, QStringLiteral("12")},
+          // A short line: what it reaches of a field, and nothing of those after it.
+          {1, 2, QStringLiteral("San Marti")},
+          {1, 3, QString()},
+          {1, 12, QString()}}},
+        {"utf8.PRN",
+         muchas,
+         false,
+         "Archivo: utf8.PRN — Codificación: UTF-8 — se muestran las primeras 10 líneas",
+         10,
+         {{9, 1, QStringLiteral("Peña 10") + QString(23, u' ')},
+          {9, 2, QStringLiteral(" Calle") + QString(24, u' ')}}},
+    };
+    abro(TipoRegistro::Sujetos);
+    const QStringList agentes = test::FilasDe(QStringLiteral("SELECT CUIT FROM Obligados"));
+    // A check would empty the list of the import before.
+    GraboError(7, QStringLiteral("de antes"));
+    const QStringList listados = errores();
+    auto* muestra = control<QTableView>("PlanillaMuestra");
+    // Either file, checked, would list errors: a short line, an agent twelve times.
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        elijo(escribo(archivo(caso.lineas, "\r\n", caso.latin1), QLatin1String(caso.nombre)));
+        EXPECT_EQ(control<QLabel>("lblCodificacion")->text(), QString::fromUtf8(caso.aviso));
+        const QAbstractItemModel* modelo = muestra->model();
+        ASSERT_EQ(modelo->rowCount(), caso.filas);
+        ASSERT_EQ(modelo->columnCount(), 13);
+        EXPECT_EQ(modelo->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                  QStringLiteral("Apellido y nombre o razón social\nCampo 2: posiciones 12 a 41"));
+        for (const auto& [fila, campo, valor] : caso.celdas)
+            EXPECT_EQ(modelo->index(fila, campo).data().toString(), valor) << fila << " " << campo;
+        EXPECT_TRUE(control<QPushButton>("BtnImportar")->isVisible());
+        EXPECT_TRUE(control<QPushButton>("BtnImportar")->isDefault());
+        EXPECT_TRUE(m_boxes.texts().isEmpty());
+        EXPECT_EQ(errores(), listados);
+        EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT CUIT FROM Obligados")), agentes);
+    }
+    test::GuardoFoto(*m_ventana, "import-preview.png");
+}
+
+TEST_F(FrmImportacionTest, CancellingThePreviewStoresNothingAndEscapeThenClosesTheWindow) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape);
+        abro(TipoRegistro::Comisiones);
+        const QStringList antes = comisiones();
+        GraboError(7, QStringLiteral("de antes"));
+        const QStringList listados = errores();
+        elijo(escribo(archivo({comision({{2, "09"}})})));
+        ASSERT_EQ(control<QTableView>("PlanillaMuestra")->model()->rowCount(), 1);
+        if (escape)
+            QTest::keyClick(control<QPushButton>("BtnImportar"), Qt::Key_Escape);
+        else
+            control<QPushButton>("BtnCancelar")->click();
+        esperoSinMuestra();
+        EXPECT_TRUE(m_ventana->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("BtnBuscar"));
+        EXPECT_TRUE(control<QPushButton>("BtnBuscar")->isDefault());
+        EXPECT_EQ(comisiones(), antes);
+        EXPECT_EQ(errores(), listados);
+        EXPECT_TRUE(m_boxes.texts().isEmpty());
+        QTest::keyClick(control<QPushButton>("BtnBuscar"), Qt::Key_Escape);
+        EXPECT_FALSE(m_ventana->isVisible());
+    }
+}
+
+TEST_F(FrmImportacionTest, AFileThatCannotBeReadIsToldAsTheCheckTellsItAndNotOffered) {
+    abro(TipoRegistro::Comisiones);
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("20123456786\0", 12)}) {
+        SCOPED_TRACE(bytes.size());
+        // A file previewed before is replaced by the new choice.
+        elijo(escribo(archivo({comision()}), QStringLiteral("antes.txt")));
+        ASSERT_TRUE(control<QPushButton>("BtnImportar")->isVisible());
+        m_boxes.clear();
+        const QString ruta = escribo(bytes);
+        elijo(ruta);
+        EXPECT_EQ(m_boxes.texts(), QStringList{ExaminoArchivo(ruta).mensaje});
+        esperoSinMuestra();
+    }
+    // Gone between its preview and Importar: the check stops on it and the preview goes.
+    const QStringList antes = comisiones();
+    const QString ruta = escribo(archivo({comision({{2, "09"}})}));
+    elijo(ruta);
+    ASSERT_TRUE(QFile::remove(ruta));
+    m_boxes.clear();
+    control<QPushButton>("BtnImportar")->click();
+    EXPECT_EQ(m_boxes.texts(), QStringList{ExaminoArchivo(ruta).mensaje});
+    EXPECT_EQ(comisiones(), antes);
+    esperoSinMuestra();
+}
+
+TEST_F(FrmImportacionTest, TheReplaceTickSurvivesAReactivationWhileThePreviewWaits) {
+    abro(TipoRegistro::Comisiones);
+    m_ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    auto* caja = control<QCheckBox>("chkReemplaza");
+    ASSERT_TRUE(caja->isChecked());
+    elijo(escribo(archivo({comision({{2, "09"}})})));
+    caja->setChecked(false);
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    m_ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    EXPECT_FALSE(caja->isChecked());
+    // Read when Importar is pressed: the period's commission stays, the file's is added.
+    control<QPushButton>("BtnImportar")->click();
+    EXPECT_EQ(m_boxes.texts(), QStringList{Exito});
+    EXPECT_EQ(comisiones().size(), 2);
+    esperoSinMuestra();
 }
 
 TEST_F(FrmImportacionTest, PrintingTheLayoutPutsARowALineUnderTheHeading) {
@@ -186,6 +340,7 @@ TEST_F(FrmImportacionTest, TheSubjectsWindowsButtonImportsAndItsGridShowsTheNewA
         // Added to the period's agents, not in their place.
         ventana->findChild<QCheckBox*>(QStringLiteral("chkReemplaza"))->setChecked(false);
         ventana->findChild<QPushButton*>(QStringLiteral("BtnBuscar"))->click();
+        ventana->findChild<QPushButton*>(QStringLiteral("BtnImportar"))->click();
         ventana->findChild<QToolButton*>(QStringLiteral("BtnSale"))->click();
     });
     boton->click();
