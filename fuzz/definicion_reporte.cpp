@@ -25,7 +25,8 @@ void checkReport(const sorteval::DefinicionReporte& report) {
     check(std::isfinite(report.pointSize));
     for (const QList<sorteval::ElementoReporte>* band : {&report.items, &report.footer})
         for (const sorteval::ElementoReporte& item : *band)
-            check(finite(item.box) && std::isfinite(item.pointSize));
+            check(finite(item.box) && std::isfinite(item.pointSize) &&
+                  std::isfinite(item.minPointSize));
     if (report.hasRows())
         check(!report.columns.isEmpty() && report.rowHeight > 0 && report.rowsPerPage() >= 1);
 }

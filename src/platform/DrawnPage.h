@@ -9,11 +9,13 @@
 namespace sorteval {
 
 // One piece of text on a page. The box is in millimetres from the page's top left corner; text
-// wider than the box is cut at its edge, never drawn over what lies beside it.
+// wider than the box is cut at its edge, never drawn over what lies beside it. A text with a
+// least size is first made smaller, down to that size, to fit whole.
 struct PageText {
     QRectF box;
     QString text;
     double pointSize = 9;
+    double minPointSize = 0; // 0: never smaller than pointSize
     bool bold = false;
     // The character-cell font, whose characters all have the same width.
     bool fixedPitch = false;

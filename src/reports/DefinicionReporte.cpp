@@ -74,6 +74,7 @@ ElementoReporte element(const QJsonObject& object) {
                       number(object, "width", 0, true), number(object, "height", 5));
     item.alignment = alignment(object);
     item.pointSize = number(object, "size", 0);
+    item.minPointSize = number(object, "minSize", 0);
     item.bold = object.value(QLatin1String("bold")).toBool();
     item.frame = object.value(QLatin1String("frame")).toBool();
     return item;

@@ -18,7 +18,8 @@ struct ElementoReporte {
     QString label; // a small caption at the top of a framed box
     QRectF box;
     Qt::Alignment alignment = Qt::AlignLeft;
-    double pointSize = 0; // 0: the report's size
+    double pointSize = 0;    // 0: the report's size
+    double minPointSize = 0; // shrinks down to it to fit its box whole; 0: never shrinks
     bool bold = false;
     bool frame = false;
 };

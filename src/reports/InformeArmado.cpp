@@ -69,6 +69,7 @@ PageText InformeArmado::placed(const ElementoReporte& item, const QPointF& origi
     text.box = item.box.translated(origin);
     text.text = filled(item.text, index);
     text.pointSize = item.pointSize > 0 ? item.pointSize : m_definition.pointSize;
+    text.minPointSize = item.minPointSize;
     text.bold = item.bold;
     text.alignment = item.alignment | Qt::AlignVCenter;
     return text;

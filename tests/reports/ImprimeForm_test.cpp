@@ -2,6 +2,7 @@
 
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
+#include "platform/ui/PintoPagina.h"
 #include "reports/ReportEngine.h"
 
 #include "MotorDePrueba.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 using namespace sorteval;
 using namespace sorteval::test;
@@ -155,4 +157,28 @@ TEST_F(ImprimeFormTest, TheReceiptIsWrittenWhetherThePrinterTookTheFormOrNot) {
         for (int slot = 0; slot < ReportEngine::FormulaSlots; ++slot)
             EXPECT_TRUE(engine.Formula(slot).isEmpty()) << slot;
     }
+}
+
+TEST_F(ImprimeFormTest, TheTitleAndALongNameAndAddressPrintWhole) {
+    grabo(0);
+    session().InformantName = QStringLiteral("Lotería y Casinos de la Provincia, Sociedad del "
+                                             "Estado, Administración Central");
+    session().InformantAddress = QStringLiteral("Avenida del Libertador General San Martín 12345, "
+                                                "Piso 14, Oficina B, Ciudad Autónoma");
+    ImprimeForm(QStringLiteral("0012345678F0839.B64"), {2, 5, 1500});
+    ASSERT_EQ(ui.printedDocuments().size(), 1);
+    const DrawnPage& page = ui.printedDocuments().first().pages.value(0);
+    QImage device(10, 10, QImage::Format_RGB32);
+    QStringList whole;
+    for (const PageText& text : page.texts) {
+        if (text.minPointSize > 0 && fittedText(text, &device, 1).text == text.text)
+            whole << text.text;
+    }
+    EXPECT_EQ(whole,
+              (QStringList{"Régimen de información de comisiones abonadas a agentes oficiales de "
+                           "lotería",
+                           " Apellido y Nombre o Denominación: LOTERÍA Y CASINOS DE LA PROVINCIA, "
+                           "SOCIEDAD DEL ESTADO, ADMINISTRACIÓN CENTRAL",
+                           " Domicilio Fiscal: AVENIDA DEL LIBERTADOR GENERAL SAN MARTÍN 12345, "
+                           "PISO 14, OFICINA B, CIUDAD AUTÓNOMA"}));
 }

@@ -5,6 +5,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace sorteval {
@@ -66,6 +68,7 @@ struct Style {
 
 const Style& styleOf(QList<Style>& styles, const PageText& text, double zoom,
                      QPaintDevice* device) {
+    // Most texts keep their size: their style is found before any shrinking is measured.
     for (const Style& style : styles) {
         if (style.pointSize == text.pointSize && style.bold == text.bold &&
             style.fixedPitch == text.fixedPitch)
@@ -88,7 +91,37 @@ QPointF origin(const QRectF& box, Qt::Alignment alignment, double width,
     return {x, y};
 }
 
+// The text at the size where it fits the width whole, when it may shrink; a font's widths grow
+// with its size almost in proportion, so one measure gives the size and a second confirms it.
+PageText shrunk(QList<Style>& styles, const PageText& text, double zoom, QPaintDevice* device,
+                double width) {
+    // Below this a printed text cannot be read, whatever a report file asks.
+    const double least = std::max(text.minPointSize, 4.0);
+    if (text.minPointSize <= 0 || least >= text.pointSize)
+        return text;
+    const double whole = styleOf(styles, text, zoom, device).metrics.horizontalAdvance(text.text);
+    if (whole <= width)
+        return text;
+    PageText smaller = text;
+    smaller.pointSize = std::max(least, text.pointSize * width / whole);
+    for (int step = 0; step < 8 && smaller.pointSize > least; ++step) {
+        const QFontMetricsF& metrics = styleOf(styles, smaller, zoom, device).metrics;
+        if (metrics.horizontalAdvance(text.text) <= width)
+            break;
+        smaller.pointSize = std::max(least, smaller.pointSize * 0.97);
+    }
+    return smaller;
+}
+
 } // namespace
+
+PageText fittedText(const PageText& text, QPaintDevice* device, double zoom) {
+    const double width = text.box.width() * device->logicalDpiX() / 25.4 * zoom;
+    QList<Style> styles;
+    PageText result = shrunk(styles, text, zoom, device, width);
+    result.text = fitted(text.text, styleOf(styles, result, zoom, device).metrics, width).first;
+    return result;
+}
 
 void PintoPagina(QPainter& painter, const DrawnPage& page, double zoom) {
     QPaintDevice* device = painter.device();
@@ -108,16 +141,19 @@ void PintoPagina(QPainter& painter, const DrawnPage& page, double zoom) {
     for (const QLineF& line : page.lines)
         painter.drawLine(QLineF(line.p1() * dotsPerMm, line.p2() * dotsPerMm));
     QList<Style> styles;
-    const QFont* current = nullptr;
+    // By value: a new style may move the list's elements, so an address would not say which
+    // font the painter holds.
+    std::optional<QFont> current;
     for (const PageText& text : page.texts) {
         if (text.text.isEmpty())
             continue;
-        const Style& style = styleOf(styles, text, zoom, device);
-        if (current != &style.font) {
-            painter.setFont(style.font);
-            current = &style.font;
-        }
         const QRectF box = toDevice(text.box);
+        const Style& style =
+            styleOf(styles, shrunk(styles, text, zoom, device, box.width()), zoom, device);
+        if (current != style.font) {
+            painter.setFont(style.font);
+            current = style.font;
+        }
         const auto [shown, width] = fitted(text.text, style.metrics, box.width());
         painter.drawText(origin(box, text.alignment, width, style.metrics), shown);
     }

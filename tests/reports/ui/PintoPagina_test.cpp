@@ -60,3 +60,42 @@ TEST(PintoPagina, TextEndsWithTheLastWholeLetterThatFits) {
     EXPECT_GT(rightmost, int(narrow.box.left() * dotsPerMm));
     EXPECT_LE(rightmost, inkEnd);
 }
+
+TEST(fittedText, ATextWithALeastSizeShrinksToFitWholeAndIsCutOnlyBelowIt) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    PageText titulo;
+    titulo.box = QRectF(0, 0, 100, 6);
+    titulo.pointSize = 10;
+    titulo.bold = true;
+    const QString largo =
+        QStringLiteral("Reporte de ERRORES detectados en el archivo a importar /datos/comisiones");
+    const struct {
+        const char* caso;
+        QString texto;
+        double minimo;
+        bool entero;
+        bool achicado;
+    } casos[] = {
+        {"fits as it is", QStringLiteral("Reporte"), 6, true, false},
+        {"shrinks to fit", largo, 6, true, true},
+        {"never shrinks without a least size", largo, 0, false, false},
+        {"cut at its least size", largo + largo, 6, false, true},
+        {"a least size above the size changes nothing", largo, 12, false, false},
+    };
+    for (const auto& c : casos) {
+        titulo.text = c.texto;
+        titulo.minPointSize = c.minimo;
+        for (const double zoom : {1.0, 2.5}) {
+            const PageText dibujado = fittedText(titulo, &image, zoom);
+            const double ancho = titulo.box.width() * image.logicalDpiX() / 25.4 * zoom;
+            EXPECT_LE(
+                QFontMetricsF(fontOf(dibujado, zoom), &image).horizontalAdvance(dibujado.text),
+                ancho)
+                << c.caso;
+            EXPECT_EQ(dibujado.text == c.texto, c.entero) << c.caso << " " << zoom;
+            EXPECT_EQ(dibujado.pointSize < titulo.pointSize, c.achicado) << c.caso;
+            EXPECT_GE(dibujado.pointSize, std::max(4.0, std::min(c.minimo, titulo.pointSize)))
+                << c.caso;
+        }
+    }
+}
