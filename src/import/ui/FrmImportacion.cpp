@@ -9,28 +9,25 @@
 #include "import/Disenio.h"
 #include "import/Importacion.h"
 #include "import/LineaImportada.h"
+#include "import/ui/BlancosVisibles.h"
 #include "import/ui/FrmLineaImportada.h"
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "reports/ui/MuestroErrores.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,51 +77,6 @@ constexpr int CaracteresMinimos = 8;
 const QString SinArchivo = QStringLiteral("Elija el archivo de origen: sus primeras líneas se "
                                           "muestran aquí, cortadas por el diseño, antes de "
                                           "importarlo.");
-
-QFont LetraFija() {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
-}
-
-// The preview's values in a font of one width, so the fields line up as in the file, with a
-// faint dot on each blank: a field moved by one position, or all blanks, shows at once, and a
-// field the line does not reach stays empty.
-class BlancosVisibles : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem celda = option;
-        initStyleOption(&celda, index);
-        const QString texto = celda.text;
-        celda.text.clear();
-        const QStyle* estilo = celda.widget ? celda.widget->style() : QApplication::style();
-        estilo->drawControl(QStyle::CE_ItemViewItem, &celda, painter, celda.widget);
-        const int margen =
-            estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, celda.widget) + 1;
-        const QRect area = estilo->subElementRect(QStyle::SE_ItemViewItemText, &celda, celda.widget)
-                               .adjusted(margen, 0, -margen, 0);
-        const bool elegida = celda.state & QStyle::State_Selected;
-        QString puntos(texto.size(), u' ');
-        for (qsizetype i = 0; i < texto.size(); ++i) {
-            if (texto[i] == u' ')
-                puntos[i] = QChar(0x00B7);
-        }
-        painter->save();
-        painter->setFont(celda.font);
-        painter->setPen(celda.palette.color(elegida ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, texto);
-        painter->setPen(celda.palette.color(QPalette::PlaceholderText));
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, puntos);
-        painter->restore();
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->font = LetraFija();
-    }
-};
 
 // What the preview is of: the file's name, the decoding the check will use, how many lines.
 QString AvisoDeMuestra(const QString& ruta, const MuestraArchivo& muestra) {

@@ -2,13 +2,13 @@
 
 #include "app/session/Mensajes.h"
 #include "data/DbError.h"
+#include "import/ui/BlancosVisibles.h"
 #include "platform/ui/AsignoIconos.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -64,7 +64,7 @@ FrmLineaImportada::FrmLineaImportada(QWidget* parent)
     rojo.setColor(QPalette::WindowText, QColor(170, 0, 0));
     lblError->setPalette(rojo);
 
-    const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fija = LetraFija();
     txtLinea->setObjectName(QStringLiteral("txtLinea"));
     txtLinea->setAccessibleName(QStringLiteral("Línea bajo la regla de posiciones"));
     txtLinea->setReadOnly(true);
@@ -82,6 +82,8 @@ FrmLineaImportada::FrmLineaImportada(QWidget* parent)
     PlanillaCampos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PlanillaCampos->horizontalHeader()->setStretchLastSection(true);
     PlanillaCampos->setMinimumSize(700, 300);
+    PlanillaCampos->setItemDelegateForColumn(int(Titulos.size()) - 1,
+                                             new BlancosVisibles(PlanillaCampos));
 
     auto* barra = new Pintura1(this);
     BtnSale = barra->agregoBotonEstandar(QStringLiteral("BtnSale"));
@@ -130,7 +132,6 @@ void FrmLineaImportada::lleno(const QString& linea, const QList<FilaDisenio>& di
     txtLinea->ensureCursorVisible();
     const QStringList valores = CortoLinea(linea, disenio);
     PlanillaCampos->setRowCount(int(disenio.size()));
-    const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (int fila = 0; fila < disenio.size(); ++fila) {
         const FilaDisenio& d = disenio[fila];
         const QStringList textos = {fila == campo ? QStringLiteral("►") : QString(),
@@ -138,12 +139,9 @@ void FrmLineaImportada::lleno(const QString& linea, const QList<FilaDisenio>& di
                                     d.descripcion,
                                     d.desde,
                                     d.hasta,
-                                    QStringLiteral("«") + valores.value(fila) +
-                                        QStringLiteral("»")};
+                                    valores.value(fila)};
         for (int columna = 0; columna < textos.size(); ++columna) {
             QTableWidgetItem* item = celda(textos[columna]);
-            if (columna == Titulos.size() - 1)
-                item->setFont(fija);
             if (fila == campo) {
                 QFont font = item->font();
                 font.setBold(true);

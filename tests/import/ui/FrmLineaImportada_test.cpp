@@ -79,7 +79,7 @@ TEST_F(FrmLineaImportadaTest, AnErrorOpensItsLineUnderTheRulerWithTheFieldMarked
     const LineaVista segunda = abroDesdeElListado(ruta, 0);
     EXPECT_EQ(segunda.titulo, QStringLiteral("Línea 2 del archivo a importar"));
     EXPECT_EQ(segunda.marcado, QStringLiteral("2"));
-    EXPECT_EQ(segunda.valorMarcado, QStringLiteral("«13»"));
+    EXPECT_EQ(segunda.valorMarcado, QStringLiteral("13"));
     const QStringList regla = segunda.regla.split(u'\n');
     ASSERT_EQ(regla.size(), 4);
     EXPECT_EQ(regla[1], QStringLiteral("123456789012345678901234567"));
@@ -89,7 +89,7 @@ TEST_F(FrmLineaImportadaTest, AnErrorOpensItsLineUnderTheRulerWithTheFieldMarked
     const LineaVista tercera = abroDesdeElListado(ruta, 1);
     EXPECT_EQ(tercera.titulo, QStringLiteral("Línea 3 del archivo a importar"));
     EXPECT_EQ(tercera.marcado, QStringLiteral("3"));
-    EXPECT_EQ(tercera.valorMarcado, QStringLiteral("«999»"));
+    EXPECT_EQ(tercera.valorMarcado, QStringLiteral("999"));
     EXPECT_TRUE(m_boxes.texts().filter(QStringLiteral("ERROR")).isEmpty());
 }
 
