@@ -361,6 +361,9 @@ void FrmImportacion::LlenoMuestra(const QList<FilaDisenio>& disenio, const QStri
 }
 
 void FrmImportacion::BtnImportar_Click() {
+    // The file is chosen: neither button may act again while it is checked and stored.
+    BtnImportar->setEnabled(false);
+    BtnCancelar->setEnabled(false);
     Importo(txtArchivo->text(), chkReemplaza->isChecked());
     LimpioMuestra();
     m_importando = false;

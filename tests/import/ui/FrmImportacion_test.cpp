@@ -142,9 +142,19 @@ TEST_F(FrmImportacionTest, AFileWithErrorsIsListedAndNothingStored) {
     const QStringList antes = comisiones();
     const QString ruta = escribo(archivo({comision({{2, "09"}}), comision({{2, "13"}})}));
     QString titulo;
-    ASSERT_TRUE(test::conVisor([&] { importo(ruta); },
-                               [&](FrmListado& visor) { titulo = visor.windowTitle(); }));
+    // While the file is checked nothing in the window can start it again.
+    QStringList activos;
+    ASSERT_TRUE(
+        test::conVisor([&] { importo(ruta); },
+                       [&](FrmListado& visor) {
+                           titulo = visor.windowTitle();
+                           for (const char* boton : {"BtnBuscar", "BtnImportar", "BtnCancelar"}) {
+                               if (control<QPushButton>(boton)->isEnabled())
+                                   activos << QLatin1String(boton);
+                           }
+                       }));
     EXPECT_EQ(titulo, QStringLiteral("Listado de errores de importación"));
+    EXPECT_TRUE(activos.isEmpty()) << activos.join(u' ').toStdString();
     EXPECT_EQ(comisiones(), antes);
     EXPECT_FALSE(m_boxes.texts().contains(Exito));
     EXPECT_TRUE(control<QPushButton>("BtnBuscar")->isEnabled());
