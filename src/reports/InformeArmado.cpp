@@ -98,6 +98,11 @@ DrawnPage InformeArmado::furniture(int index) const {
                 QRectF(item.box.left() + CellPadding, item.box.top() + item.box.height() * 0.4,
                        item.box.width() - 2 * CellPadding, item.box.height() * 0.6);
             page.texts.append(placed(value, area.topLeft(), index));
+        } else if (item.frame) {
+            // Inside its frame the text keeps off the lines, as a labelled box's does.
+            ElementoReporte inside = item;
+            inside.box = item.box.adjusted(CellPadding, 0, -CellPadding, 0);
+            page.texts.append(placed(inside, area.topLeft(), index));
         } else {
             page.texts.append(placed(item, area.topLeft(), index));
         }

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+
 using namespace sorteval;
 using namespace sorteval::test;
 
@@ -170,10 +172,20 @@ TEST_F(ImprimeFormTest, TheTitleAndALongNameAndAddressPrintWhole) {
     const DrawnPage& page = ui.printedDocuments().first().pages.value(0);
     QImage device(10, 10, QImage::Format_RGB32);
     QStringList whole;
+    QStringList onTheLines;
     for (const PageText& text : page.texts) {
         if (text.minPointSize > 0 && fittedText(text, &device, 1).text == text.text)
             whole << text.text;
+        // Each of them inside its frame, kept off its lines.
+        const bool inside =
+            std::any_of(page.frames.cbegin(), page.frames.cend(), [&](const QRectF& f) {
+                return f.contains(text.box) && text.box.left() > f.left() &&
+                       text.box.right() < f.right();
+            });
+        if (text.minPointSize > 0 && !inside)
+            onTheLines << text.text;
     }
+    EXPECT_TRUE(onTheLines.isEmpty()) << onTheLines.join(u'|').toStdString();
     EXPECT_EQ(whole,
               (QStringList{"Régimen de información de comisiones abonadas a agentes oficiales de "
                            "lotería",
