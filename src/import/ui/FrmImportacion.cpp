@@ -326,7 +326,10 @@ bool FrmImportacion::MuestroElegido(const QString& archivo) {
         return false;
     }
     // One line more than is shown, to tell a file of more lines from one of just as many.
+    // The whole file is read to learn its decoding: a large one takes a moment.
+    interaction().setBusyPointer(true);
     const MuestraArchivo muestra = MuestroArchivo(archivo, LineasDeMuestra + 1);
+    interaction().setBusyPointer(false);
     if (!muestra.examen.legible) {
         MensajeError(muestra.examen.mensaje);
         return false;

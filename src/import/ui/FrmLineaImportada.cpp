@@ -3,6 +3,7 @@
 #include "app/session/Mensajes.h"
 #include "data/DbError.h"
 #include "import/ui/BlancosVisibles.h"
+#include "platform/Interaction.h"
 #include "platform/ui/AsignoIconos.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
@@ -174,7 +175,11 @@ ErrorQueSeAbre LineaDelErrorDeImportacion(const QString& pTreg, const QString& a
                 "Este error es del archivo entero: no corresponde a una de sus líneas."));
             return;
         }
+        // The file is read from its start to the line: a late line of a large file takes a
+        // moment.
+        interaction().setBusyPointer(true);
         const LineaDelArchivo linea = LeoLineaDelArchivo(archivo, numero, huella);
+        interaction().setBusyPointer(false);
         if (!linea.falla.isEmpty()) {
             MensajeError(linea.falla);
             return;
