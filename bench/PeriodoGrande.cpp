@@ -1,23 +1,36 @@
 #include "PeriodoGrande.h"
 
+#include "app/session/FileNames.h"
+#include "app/session/SessionContext.h"
 #include "data/Connections.h"
+#include "data/Schema.h"
+#include "periods/Periodos.h"
+
+#include <QDir>
 
 namespace sorteval {
+namespace {
 
-void LlenoPeriodoGrande(qint64 subjects, qint64 commissions) {
-    Database& db = LocalDatabase();
-    Transaction work(db);
+void insertHeader(Database& db) {
     db.execute(QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, FechaGeneracion, "
                               "SinMovimientos) VALUES (30712345671, '2024', 0, '00000000', 'N')"));
+}
+
+// Agent i has the document 20000000000 + ((i * step) % subjects) * 7: a step of 1 keeps them in
+// order, a step prime to `subjects` spreads them over the same documents.
+void insertSubjects(Database& db, qint64 subjects, qint64 step) {
     db.execute(
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
             "INSERT INTO Obligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
             "NroPuerta, Piso, Dpto, Sector, Torre, Manzana, CodigoPostal, Localidad, "
             "Partido, Provincia) SELECT 30712345671, '2024', 'AGENCIA Nº ' || i, "
-            "20000000000 + i * 7, 'AV. SAN MARTÍN ' || i, '' || (i % 9999), '', 'B', '', "
-            "'', '', 'B1900AAA', 'LA PLATA', 'LA PLATA', 2 FROM n"),
-        {subjects});
+            "20000000000 + ((i * ?) % ?) * 7, 'AV. SAN MARTÍN ' || i, '' || (i % 9999), '', "
+            "'B', '', '', '', 'B1900AAA', 'LA PLATA', 'LA PLATA', 2 FROM n"),
+        {subjects, step, subjects});
+}
+
+void insertCommissions(Database& db, qint64 commissions, qint64 subjects) {
     db.execute(
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
@@ -25,6 +38,39 @@ void LlenoPeriodoGrande(qint64 subjects, qint64 commissions) {
             "Importe) SELECT 30712345671, '2024', substr('0' || (1 + (i / ?) % 12), -2), "
             "20000000000 + (i % ?) * 7, 1 + i % 50, 1 + (i % 100000) / 100.0 FROM n"),
         {commissions, subjects, subjects});
+}
+
+} // namespace
+
+std::optional<QString> EligoPeriodoGrande(const QString& app) {
+    SessionContext& s = session();
+    s.InformantCuit = 30712345671.0;
+    s.AppFolder = app;
+    return publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N"));
+}
+
+QString BaseNueva(const QString& folder) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    session().AppFolder = folder.endsWith(u'/') ? folder : folder + u'/';
+    CreoBaseDeDatos();
+    return session().AppFolder + LocalDatabaseFile;
+}
+
+void LlenoPeriodoGrande(qint64 subjects, qint64 commissions) {
+    Database& db = LocalDatabase();
+    Transaction work(db);
+    insertHeader(db);
+    insertSubjects(db, subjects, 1);
+    insertCommissions(db, commissions, subjects);
+    work.commit();
+}
+
+void LlenoSujetosDesordenados(qint64 subjects) {
+    Database& db = LocalDatabase();
+    Transaction work(db);
+    insertHeader(db);
+    insertSubjects(db, subjects, 7919);
     work.commit();
 }
 

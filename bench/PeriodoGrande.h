@@ -1,12 +1,28 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace sorteval {
+
+// Makes the period 2024 of the informant 30-71234567-1 the session's, as the period window does
+// with a chosen one, with `app` as the program folder; what refused it otherwise. The
+// configuration is the caller's (a bench's own password or the demo installation's).
+std::optional<QString> EligoPeriodoGrande(const QString& app);
+
+// Empties `folder` and makes in it a new DALMOR.MDB by the program's own creation, with `folder`
+// as the program folder from then on: each round starts from the same empty file. Its path.
+QString BaseNueva(const QString& folder);
 
 // Stores in LocalDatabase() one period of the informant 30-71234567-1, year 2024, with
 // movements: `subjects` agents and `commissions` rows spread over them, every month and 50
 // games, amounts of two decimals. One transaction.
 void LlenoPeriodoGrande(qint64 subjects, qint64 commissions);
+
+// The same period with its agents alone, inserted out of CUIT order, as typed or imported agents
+// are, so that a grid ordered by CUIT cannot just read the table in turn. One transaction.
+void LlenoSujetosDesordenados(qint64 subjects);
 
 } // namespace sorteval

@@ -5,6 +5,8 @@
 // round makes DALMOR.MDB when the folder has none and is reported apart; the others give the
 // median. The process's own start (loading Qt) is timed from the kernel's record of it.
 
+#include "Medicion.h"
+
 #include "app/InstanceLock.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
@@ -26,10 +28,7 @@
 namespace sorteval {
 namespace {
 
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
+using bench::out;
 
 // Milliseconds since the kernel started this process (its start is kept in clock ticks).
 double sinceProcessStart() {
@@ -78,7 +77,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = QDir(args[1]).absolutePath() + QDir::separator();
-    const int rounds = std::max(1, args.size() > 2 ? args[2].toInt() : 9);
+    const int rounds = int(std::max<qint64>(1, bench::numberArgument(2, 9)));
     const QString commandLine = args.size() > 3 ? args[3] : QStringLiteral("30-71234567-1");
     QtInteraction ui;
     installInteraction(&ui);

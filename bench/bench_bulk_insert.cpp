@@ -9,10 +9,11 @@
 #include "app/session/SessionContext.h"
 #include "data/Schema.h"
 
+#include "Medicion.h"
+#include "PeriodoGrande.h"
 #include "SqlcipherShell.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,10 +32,8 @@ const QString Password = QStringLiteral("BenchPassword");
 constexpr double Informant = 30712345671.0;
 constexpr qint64 Subjects = 100'000;
 
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
+using bench::median;
+using bench::out;
 
 struct CommissionRow {
     int month;
@@ -85,15 +84,6 @@ void writeCsv(const QString& path, const std::vector<CommissionRow>& rows) {
     }
 }
 
-// A new, empty DALMOR.MDB in its own folder.
-QString freshDatabase(const QString& folder) {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    session().AppFolder = folder + u'/';
-    CreoBaseDeDatos();
-    return session().AppFolder + QStringLiteral("DALMOR.MDB");
-}
-
 // Opening (with its key derivation) and the commit are timed too, as the shell's run has them.
 double adapterSeconds(const QString& path, const std::vector<CommissionRow>& rows) {
     QString months[13];
@@ -127,12 +117,6 @@ QString contentsOf(const QString& path) {
         .toString();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 QString rate(qint64 rows, double seconds) {
     return QStringLiteral("%1 s (%2 rows/s)")
         .arg(seconds, 0, 'f', 3)
@@ -160,13 +144,13 @@ int run(qint64 count, int rounds) {
     const QString theirs = dir.filePath(QStringLiteral("shell"));
     for (int round = 0; round < rounds; ++round) {
         const auto runAdapter = [&] {
-            adapter.push_back(adapterSeconds(freshDatabase(ours), rows));
+            adapter.push_back(adapterSeconds(BaseNueva(ours), rows));
             out() << "round " << round + 1 << " adapter: " << rate(count, adapter.back())
                   << Qt::endl;
         };
         const auto runShell = [&] {
-            imported.push_back(bench::shellImportSeconds(shell, freshDatabase(theirs), Password,
-                                                         csv, QStringLiteral("Comisiones")));
+            imported.push_back(bench::shellImportSeconds(shell, BaseNueva(theirs), Password, csv,
+                                                         QStringLiteral("Comisiones")));
             out() << "round " << round + 1 << " shell:   " << rate(count, imported.back())
                   << Qt::endl;
         };
@@ -201,9 +185,8 @@ int run(qint64 count, int rounds) {
 } // namespace sorteval
 
 int main(int argc, char** argv) {
+    using sorteval::bench::numberArgument;
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const qint64 rows = args.size() > 1 ? args[1].toLongLong() : 1'000'000;
-    const int rounds = args.size() > 2 ? args[2].toInt() : 5;
-    return sorteval::run(rows, std::max(rounds, 1));
+    return sorteval::run(numberArgument(1, 1'000'000),
+                         int(std::max<qint64>(numberArgument(2, 5), 1)));
 }

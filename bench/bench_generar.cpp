@@ -10,7 +10,9 @@
 // process started this way inherits the bench's own peak as a floor, so the bench keeps
 // itself small (it fills the database in a child and reads files in blocks) and prints it.
 
+#include "Medicion.h"
 #include "PeriodoGrande.h"
+#include "SqlcipherShell.h"
 
 #include "app/session/Config.h"
 #include "app/session/SessionContext.h"
@@ -25,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -46,10 +47,9 @@ namespace {
 constexpr qint64 Subjects = 100'000;
 constexpr qint64 Commissions = 899'997;
 
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
+using bench::loadAverage;
+using bench::median;
+using bench::out;
 
 struct Measure {
     double seconds = 0;
@@ -148,7 +148,7 @@ void loadConfig(const QString& app) {
 int fillDatabase(const QString& app) {
     loadConfig(app);
     CreoBaseDeDatos();
-    LocalDatabase() = AbroBase(app + QStringLiteral("DALMOR.MDB"));
+    AbroBaseLocal();
     LlenoPeriodoGrande(Subjects, Commissions);
     LocalDatabase().close();
     return 0;
@@ -175,18 +175,6 @@ QByteArray shellScript(const QString& filter, const QString& dump, bool checks) 
         QStringLiteral("Select %1 From Comisiones Where %2 Order By NumeroDocumento, MesPago;\n")
             .arg(columnList(ComisionesColumns), filter);
     return script.toUtf8();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-QString loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2)
-                                          : QStringLiteral("?");
 }
 
 struct Side {
@@ -233,7 +221,7 @@ int run(int rounds, QStringList tools) {
     loadConfig(app);
     const QString filter =
         FiltroPeriodo(session().informantCuitDigits(), QStringLiteral("2024")).value();
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    const QString shell = bench::sqlcipherShell();
     const QString dump = root + QStringLiteral("/dump.txt");
     writeFile(root + QStringLiteral("/dump.sql"), shellScript(filter, dump, false));
     writeFile(root + QStringLiteral("/checks.sql"), shellScript(filter, dump, true));
@@ -286,10 +274,8 @@ int run(int rounds, QStringList tools) {
         }
     }
     out() << "load average after the rounds: " << loadAverage() << Qt::endl;
-    rusage self{};
-    getrusage(RUSAGE_SELF, &self);
-    out() << "the bench's own peak, a floor of the peaks below: " << self.ru_maxrss / 1024 << " MiB"
-          << Qt::endl;
+    out() << "the bench's own peak, a floor of the peaks below: " << bench::peakKilobytes() / 1024
+          << " MiB" << Qt::endl;
     for (const Side& side : sides)
         out() << side.name << ": median " << QString::number(median(side.seconds), 'f', 3)
               << " s, peak " << side.peakKilobytes / 1024 << " MiB" << Qt::endl;
@@ -323,10 +309,9 @@ int run(int rounds, QStringList tools) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    if (args.size() == 2 && args[0] == QLatin1String("--llenar"))
-        return sorteval::fillDatabase(args[1]);
-    const int rounds = args.isEmpty() ? 5 : std::max(args.takeFirst().toInt(), 1);
-    return sorteval::run(rounds, args);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--llenar"))
+        return sorteval::fillDatabase(args[2]);
+    const int rounds = int(std::max<qint64>(sorteval::bench::numberArgument(1, 5), 1));
+    return sorteval::run(rounds, args.mid(2));
 }

@@ -4,24 +4,21 @@
 // bench_importacion [commission lines] [subjects] [rounds]. The reference tables and the password
 // are the demo installation's. Without the shell (Debian package sqlcipher) only the import runs.
 
+#include "Medicion.h"
+#include "PeriodoGrande.h"
 #include "SqlcipherShell.h"
 
 #include "app/session/Config.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "import/Disenio.h"
 #include "import/Importacion.h"
-#include "periods/Periodos.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <vector>
@@ -30,20 +27,11 @@ namespace sorteval {
 namespace {
 
 const QString Demo = QStringLiteral(SORTEVAL_BINARY_DIR "/demo/Quibel/Sorteval/");
-const QString Year = QStringLiteral("2024");
 constexpr qint64 Informant = 30712345671;
 const int Games[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15, 101};
 
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-long peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
+using bench::median;
+using bench::out;
 
 int checkDigit(qint64 body) {
     static const int weights[10] = {2, 3, 4, 5, 6, 7, 2, 3, 4, 5};
@@ -114,21 +102,23 @@ void writeCommissions(const QString& path, const QString& csvPath, qint64 lines,
     }
 }
 
-void installDemo(const QString& app) {
+// The demo installation's configuration, staging in the bench's own folder.
+void installDemoConfig(const QString& app) {
     QString error;
     const std::optional<Config> config = Config::load(Demo + QStringLiteral("Dalmor.ini"), &error);
     if (!config)
         qFatal("%s", qPrintable(error));
     installConfig(config->withWindowsFolder(app));
+}
+
+// A fresh installation: the demo's reference tables beside a new DALMOR.MDB, both open.
+void installDemo(const QString& app) {
+    BaseNueva(app);
     QFile::copy(Demo + QStringLiteral("QB010000.MDB"), app + QStringLiteral("QB010000.MDB"));
-    SessionContext& s = session();
-    s.InformantCuit = double(Informant);
-    s.AppFolder = app;
-    if (const std::optional<QString> refusal = publishPeriod(Year, 0, QStringLiteral("N")))
+    if (const std::optional<QString> refusal = EligoPeriodoGrande(app))
         qFatal("%s", qPrintable(*refusal));
-    CreoBaseDeDatos();
     TablesDatabase() = AbroBase(app + QStringLiteral("QB010000.MDB"));
-    LocalDatabase() = AbroBase(app + QStringLiteral("DALMOR.MDB"));
+    AbroBaseLocal();
 }
 
 // The whole import of one file, timed; stops the bench unless it stored the file.
@@ -155,12 +145,6 @@ QString report(const QString& what, qint64 lines, double seconds, int repaints) 
         .arg(repaints);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 struct Timings {
     std::vector<double> subjects;
     std::vector<double> commissions;
@@ -170,8 +154,6 @@ struct Timings {
 // Both imports on a fresh installation, each stopping the bench unless it stored its file.
 void importBoth(const QString& app, const QString& subjectsFile, qint64 subjects,
                 const QString& commissionsFile, qint64 lines, Timings& timings) {
-    QDir(app).removeRecursively();
-    QDir().mkpath(app);
     installDemo(app);
     int repaints = 0;
     timings.subjects.push_back(importSeconds(QStringLiteral("2"), subjectsFile, repaints));
@@ -192,13 +174,8 @@ void importBoth(const QString& app, const QString& subjectsFile, qint64 subjects
 
 void loadBare(const QString& shell, const QString& folder, const QString& csv, qint64 lines,
               Timings& timings) {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    session().AppFolder = folder;
-    CreoBaseDeDatos();
-    timings.shell.push_back(bench::shellImportSeconds(shell, folder + QStringLiteral("DALMOR.MDB"),
-                                                      config().databasePassword(), csv,
-                                                      QStringLiteral("Comisiones")));
+    timings.shell.push_back(bench::shellImportSeconds(
+        shell, BaseNueva(folder), config().databasePassword(), csv, QStringLiteral("Comisiones")));
     out() << report(QStringLiteral("shell .import     "), lines, timings.shell.back(), 0)
           << Qt::endl;
 }
@@ -220,6 +197,7 @@ int run(qint64 lines, qint64 subjects, int rounds) {
     Timings timings;
     const QString app = dir.filePath(QStringLiteral("Sorteval/"));
     const QString bare = dir.filePath(QStringLiteral("bare/"));
+    installDemoConfig(app);
     for (int round = 0; round < rounds; ++round) {
         out() << "round " << round + 1 << Qt::endl;
         // Alternating which side goes first evens out the machine's other work.
@@ -231,7 +209,8 @@ int run(qint64 lines, qint64 subjects, int rounds) {
     }
     out() << "median subjects import:    " << median(timings.subjects) << " s" << Qt::endl;
     out() << "median commissions import: " << median(timings.commissions) << " s" << Qt::endl;
-    out() << "peak memory: " << peakMegabytes() << " MB (goal: under 150 MB)" << Qt::endl;
+    out() << "peak memory: " << bench::peakKilobytes() / 1024 << " MB (goal: under 150 MB)"
+          << Qt::endl;
     if (shell.isEmpty())
         return 0;
     out() << "median shell .import:      " << median(timings.shell) << " s" << Qt::endl;
@@ -245,10 +224,9 @@ int run(qint64 lines, qint64 subjects, int rounds) {
 } // namespace sorteval
 
 int main(int argc, char** argv) {
+    using sorteval::bench::numberArgument;
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const qint64 lines = args.size() > 1 ? args[1].toLongLong() : 1'000'000;
-    const qint64 subjects = args.size() > 2 ? args[2].toLongLong() : 100'000;
-    const int rounds = args.size() > 3 ? args[3].toInt() : 3;
-    return sorteval::run(lines, std::max<qint64>(subjects, 1), std::max(rounds, 1));
+    return sorteval::run(numberArgument(1, 1'000'000),
+                         std::max<qint64>(numberArgument(2, 100'000), 1),
+                         int(std::max<qint64>(numberArgument(3, 3), 1)));
 }

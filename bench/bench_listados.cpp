@@ -3,12 +3,14 @@
 // preview; for the commissions listing also the whole PDF, with the process's peak memory
 // while it is written.
 
+#include "Medicion.h"
+#include "PeriodoGrande.h"
+
 #include "app/session/Config.h"
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "filing/ResumenComisiones.h"
-#include "periods/Periodos.h"
 #include "platform/Interaction.h"
 #include "platform/ui/QtPagePrinter.h"
 #include "reports/InformeArmado.h"
@@ -27,28 +29,7 @@
 namespace sorteval {
 namespace {
 
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-// The resident peak since the last reset (Linux: VmHWM, reset through clear_refs).
-long peakKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-void resetPeak() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
+using bench::out;
 
 // No boxes are expected; the PDF is the real one.
 class BenchInteraction : public ConsoleInteraction {
@@ -121,8 +102,8 @@ bool wholePdf(ReportEngine& engine, const QString& folder) {
     const QString path = folder + QStringLiteral("/comisiones.pdf");
     engine.setDestination(ReportEngine::Archivo);
     engine.setPrintFileName(path);
-    const long before = peakKilobytes();
-    resetPeak();
+    const long before = bench::statusKilobytes("VmHWM");
+    bench::resetPeak();
     QElapsedTimer timer;
     timer.start();
     const int result = engine.RunReport();
@@ -132,8 +113,8 @@ bool wholePdf(ReportEngine& engine, const QString& folder) {
         return false;
     }
     out() << "commissions PDF: " << seconds << " s, " << QFileInfo(path).size() / (1024 * 1024)
-          << " MiB; peak resident " << peakKilobytes() / 1024 << " MiB while writing ("
-          << before / 1024 << " MiB peak before it)" << Qt::endl;
+          << " MiB; peak resident " << bench::statusKilobytes("VmHWM") / 1024
+          << " MiB while writing (" << before / 1024 << " MiB peak before it)" << Qt::endl;
     return true;
 }
 
@@ -147,16 +128,12 @@ int run(qint64 subjects, qint64 commissions) {
     installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), dir.path()));
     BenchInteraction interaction;
     installInteraction(&interaction);
-    SessionContext& s = session();
-    s.InformantCuit = 30712345671.0;
-    s.AppFolder = app;
-    if (const std::optional<QString> refusal =
-            publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N"))) {
+    if (const std::optional<QString> refusal = EligoPeriodoGrande(app)) {
         out() << *refusal << Qt::endl;
         return 1;
     }
     CreoBaseDeDatos();
-    LocalDatabase() = AbroBase(app + QStringLiteral("DALMOR.MDB"));
+    AbroBaseLocal();
 
     QElapsedTimer timer;
     timer.start();
@@ -177,9 +154,7 @@ int run(qint64 subjects, qint64 commissions) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    using sorteval::bench::numberArgument;
     QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const qint64 subjects = args.size() > 1 ? args[1].toLongLong() : 100'000;
-    const qint64 commissions = args.size() > 2 ? args[2].toLongLong() : 900'000;
-    return sorteval::run(subjects, commissions);
+    return sorteval::run(numberArgument(1, 100'000), numberArgument(2, 900'000));
 }

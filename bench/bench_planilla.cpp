@@ -6,13 +6,14 @@
 // the first one left). Times are medians over the rounds; the load average is printed with
 // them, as the machine may be shared.
 
+#include "Medicion.h"
+#include "PeriodoGrande.h"
+
 #include "app/session/Config.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/QueryModel.h"
 #include "data/Schema.h"
 #include "entry/Obligados.h"
-#include "periods/Periodos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,54 +31,10 @@ namespace {
 // Rows a grid of the window shows at once, with room to spare.
 constexpr int ScreenRows = 30;
 
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-// One field of /proc/self/status, in KiB.
-long statusKilobytes(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-// The resident peak starts again from what is resident now.
-void resetPeak() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-QString loadAverage() {
-    QFile load(QStringLiteral("/proc/loadavg"));
-    return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll()).section(u' ', 0, 2)
-                                          : QString();
-}
-
-void fillPeriod(qint64 agents) {
-    Database& db = LocalDatabase();
-    Transaction work(db);
-    db.execute(QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, FechaGeneracion, "
-                              "SinMovimientos) VALUES (30712345671, '2024', 0, '00000000', 'N')"));
-    // Inserted out of CUIT order, as typed or imported agents are.
-    db.execute(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-            "INSERT INTO Obligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
-            "NroPuerta, Piso, Dpto, Sector, Torre, Manzana, CodigoPostal, Localidad, "
-            "Partido, Provincia) SELECT 30712345671, '2024', 'AGENCIA Nº ' || i, "
-            "20000000000 + ((i * 7919) % ?) * 7, 'AV. SAN MARTÍN ' || i, '' || (i % 9999), '', "
-            "'B', '', '', '', 'B1900AAA', 'LA PLATA', 'LA PLATA', 2 FROM n"),
-        {agents, agents});
-    work.commit();
-}
+using bench::loadAverage;
+using bench::out;
+using bench::resetPeak;
+using bench::statusKilobytes;
 
 // Every cell of the rows, as the grid paints them.
 qint64 paint(const QueryModel& model, int first, int last) {
@@ -120,8 +77,8 @@ template <class T> T median(std::vector<T> values) {
 void run(const QString& app, qint64 agents, int rounds) {
     QFile::remove(app + QStringLiteral("DALMOR.MDB"));
     CreoBaseDeDatos();
-    LocalDatabase() = AbroBase(app + QStringLiteral("DALMOR.MDB"));
-    fillPeriod(agents);
+    AbroBaseLocal();
+    LlenoSujetosDesordenados(agents);
     std::vector<double> first;
     std::vector<double> last;
     std::vector<long> peak;
@@ -158,11 +115,7 @@ int main(int argc, char** argv) {
     const QString app = dir.path() + QStringLiteral("/Sorteval/");
     QDir().mkpath(app);
     installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), dir.path()));
-    SessionContext& s = session();
-    s.InformantCuit = 30712345671.0;
-    s.AppFolder = app;
-    if (const std::optional<QString> refusal =
-            publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N"))) {
+    if (const std::optional<QString> refusal = EligoPeriodoGrande(app)) {
         out() << *refusal << Qt::endl;
         return 1;
     }

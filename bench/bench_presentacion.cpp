@@ -2,6 +2,7 @@
 // The defaults are the largest filing the format holds with 100,000 subjects (the header
 // counts six digits of records).
 
+#include "Medicion.h"
 #include "PeriodoGrande.h"
 
 #include "app/session/Config.h"
@@ -10,7 +11,6 @@
 #include "data/Schema.h"
 #include "filing/GeneroPresentacion.h"
 #include "filing/VerificoPresentacion.h"
-#include "periods/Periodos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,21 +20,12 @@
 #include <QTextStream>
 
 #include <sqlcipher/sqlite3.h>
-#include <sys/resource.h>
 
 namespace sorteval {
 namespace {
 
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using bench::out;
+using bench::peakKilobytes;
 
 int run(qint64 subjects, qint64 commissions) {
     QTemporaryDir dir;
@@ -43,19 +34,16 @@ int run(qint64 subjects, qint64 commissions) {
     QDir().mkpath(app);
     QDir().mkpath(staging);
     installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), staging));
-    SessionContext& s = session();
-    s.InformantCuit = 30712345671.0;
-    s.InformantName = QStringLiteral("LOTERÍA DE PRUEBA S.A.");
-    s.InformantAddress = QStringLiteral("Avenida Córdoba 1234 Ciudad Autónoma de Buenos Aires");
-    s.AppFolder = app;
-    s.WindowsFolder = staging;
-    if (const std::optional<QString> refusal =
-            publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N"))) {
+    if (const std::optional<QString> refusal = EligoPeriodoGrande(app)) {
         out() << *refusal << Qt::endl;
         return 1;
     }
+    SessionContext& s = session();
+    s.InformantName = QStringLiteral("LOTERÍA DE PRUEBA S.A.");
+    s.InformantAddress = QStringLiteral("Avenida Córdoba 1234 Ciudad Autónoma de Buenos Aires");
+    s.WindowsFolder = staging;
     CreoBaseDeDatos();
-    LocalDatabase() = AbroBase(app + QStringLiteral("DALMOR.MDB"));
+    AbroBaseLocal();
 
     QElapsedTimer timer;
     timer.start();
@@ -110,9 +98,7 @@ int run(qint64 subjects, qint64 commissions) {
 } // namespace sorteval
 
 int main(int argc, char** argv) {
+    using sorteval::bench::numberArgument;
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const qint64 subjects = args.size() > 1 ? args[1].toLongLong() : 100'000;
-    const qint64 commissions = args.size() > 2 ? args[2].toLongLong() : 899'997;
-    return sorteval::run(subjects, commissions);
+    return sorteval::run(numberArgument(1, 100'000), numberArgument(2, 899'997));
 }
