@@ -28,6 +28,7 @@
 namespace sorteval {
 namespace {
 
+using bench::median;
 using bench::out;
 
 // Milliseconds since the kernel started this process (its start is kept in clock ticks).
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     times.erase(times.begin());
     std::sort(times.begin(), times.end());
     out() << "process start to QApplication: " << processStart << " ms; first start " << first
-          << " ms; later starts, median of " << rounds << ": " << times[times.size() / 2]
-          << " ms (min " << times.front() << ", max " << times.back() << ")" << Qt::endl;
+          << " ms; later starts, median of " << rounds << ": " << median(times) << " ms (min "
+          << times.front() << ", max " << times.back() << ")" << Qt::endl;
     return 0;
 }

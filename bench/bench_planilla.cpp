@@ -32,6 +32,7 @@ namespace {
 constexpr int ScreenRows = 30;
 
 using bench::loadAverage;
+using bench::median;
 using bench::out;
 using bench::resetPeak;
 using bench::statusKilobytes;
@@ -67,11 +68,6 @@ Round measure() {
     const double last = timer.nsecsElapsed() / 1e6;
     const long peak = statusKilobytes("VmHWM") - before;
     return {first, last, peak};
-}
-
-template <class T> T median(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void run(const QString& app, qint64 agents, int rounds) {
