@@ -191,16 +191,17 @@ bool VistaPrevia::keyMovesRow(int key) {
     }
 }
 
+// Runs from a key or mouse event: whatever the row's window throws ends here, told.
 void VistaPrevia::openCurrentRow() {
-    QVariantList valores;
     try {
-        valores = m_report->row(m_fila);
+        const QVariantList valores = m_report->row(m_fila);
+        if (!valores.isEmpty())
+            m_abro(valores);
     } catch (const DbError& failure) {
         MensajeError(errorText(failure));
-        return;
+    } catch (const std::exception&) {
+        errores(CodigoReporte::ErrorInterno);
     }
-    if (!valores.isEmpty())
-        m_abro(valores);
 }
 
 void VistaPrevia::mousePressEvent(QMouseEvent* event) {

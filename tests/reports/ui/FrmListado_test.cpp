@@ -6,6 +6,7 @@
 #include "app/session/Mensajes.h"
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
+#include "data/DbError.h"
 #include "filing/tblErrores.h"
 #include "reports/CodigosReporte.h"
 #include "reports/InformeArmado.h"
@@ -322,4 +323,19 @@ TEST_F(FrmListadoTest, WithoutADestinationRowsAreNotChosen) {
                          }));
     EXPECT_TRUE(marca.isNull());
     EXPECT_EQ(pagina, QStringLiteral("Página 1 de 1"));
+}
+
+TEST_F(FrmListadoTest, AFailureOfWhatARowOpensIsToldAndTheViewerStays) {
+    GraboError(3, QStringLiteral("ERROR"));
+    const ErrorQueSeAbre destino{[](const QVariantList&) { throw DbError(3044, "Ruta no válida"); },
+                                 QStringLiteral("Enter")};
+    bool sigue = false;
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString(), nullptr, destino); },
+                         [&](FrmListado& viewer) {
+                             ui.clear();
+                             QTest::keyClick(viewer.preview(), Qt::Key_Return);
+                             sigue = viewer.isVisible();
+                         }));
+    EXPECT_TRUE(sigue);
+    EXPECT_EQ(ui.texts(), QStringList{errorText(DbError(3044, "Ruta no válida"))});
 }
