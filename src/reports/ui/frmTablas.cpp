@@ -109,7 +109,6 @@ void frmTablas::Form_Load() {
 void frmTablas::definoGrilla(const QString& primero, const QString& segundo) {
     m_columnas = {{QString::fromUtf16(Columnas[0].titulo), primero},
                   {QString::fromUtf16(Columnas[1].titulo), segundo}};
-    EnlazoGrilla();
 }
 
 void frmTablas::EnlazoGrilla() {
