@@ -1,6 +1,7 @@
 #include "reports/TablasDelSistema.h"
 
 #include "data/Database.h"
+#include "platform/Clock.h"
 
 #include <QRegularExpression>
 
@@ -32,6 +33,10 @@ QString NombreDeTabla(const QString& listada) {
         throw DbError(DbErrorNumber::InvalidArgument,
                       QStringLiteral("El nombre de tabla '%1' no es válido.").arg(listada));
     return QStringLiteral("Tbl") + listada;
+}
+
+QString EnMayusculas(const QString& text) {
+    return regionalLocale().toUpper(text).trimmed();
 }
 
 QString ConsultaDeTabla(const QString& listada) {

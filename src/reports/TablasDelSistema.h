@@ -21,6 +21,10 @@ QString NombreDeTabla(const QString& listada);
 // The rows of a listed table as the browser reads them: every column, by Codigo.
 QString ConsultaDeTabla(const QString& listada);
 
+// A heading or value as the printout and the export write it: in the regional upper case
+// (accented letters too: "Código" is "CÓDIGO"), without blanks at either end.
+QString EnMayusculas(const QString& text);
+
 // A column of the grid a table is shown in: its heading and the field it shows.
 struct ColumnaDeGrilla {
     QString titulo;

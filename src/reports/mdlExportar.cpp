@@ -3,7 +3,6 @@
 #include "app/session/Mensajes.h"
 #include "data/Connections.h"
 #include "data/Database.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "reports/TablasDelSistema.h"
@@ -23,10 +22,6 @@ struct Falla {
 
     QString text() const { return number ? errorText(description, number) : description; }
 };
-
-QString textoDe(const QVariant& valor) {
-    return regionalLocale().toUpper(valor.toString()).trimmed();
-}
 
 class ArchivoExportado {
 public:
@@ -96,7 +91,7 @@ std::optional<Falla> escriboTabla(const QString& path, const QString& tabla,
 QString LineaExportada(const QVariantList& valores, const Limpiador& limpio) {
     QString linea;
     for (qsizetype c = 0; c < valores.size(); ++c) {
-        const QString texto = textoDe(valores[c]);
+        const QString texto = EnMayusculas(valores[c].toString());
         if (c == 0) {
             linea = texto;
             continue;

@@ -23,10 +23,6 @@ constexpr int UltimaFila = 65;
 constexpr double Puntos = 9;
 const QString Sangria(10, u' ');
 
-QString mayusculas(const QString& text) {
-    return regionalLocale().toUpper(text).trimmed();
-}
-
 // The columns that number the rows on screen say nothing on paper.
 bool esColumnaDeRenglon(const QString& titulo) {
     const QString inicio = regionalLocale().toUpper(titulo).left(5);
@@ -64,8 +60,8 @@ void ArmoListado(const GrillaDeTabla& grilla) {
         for (const ColumnaDeGrilla& columna : grilla.columnas) {
             if (esColumnaDeRenglon(columna.titulo))
                 continue;
-            const QString pieza = mayusculas(columna.titulo) + QStringLiteral(": ") +
-                                  mayusculas(filas.value(columna.campo).toString()) +
+            const QString pieza = EnMayusculas(columna.titulo) + QStringLiteral(": ") +
+                                  EnMayusculas(filas.value(columna.campo).toString()) +
                                   QString(5, u' ');
             if (s.size() + pieza.size() > LargoDeLinea && !s.isEmpty()) {
                 GraboRenglon(alta, s, n);
@@ -89,7 +85,7 @@ void EncabezadoPagina(TextPrinter& printer, int& r, int& p, const QString& tabla
         conAlDerecha(printer, Sangria + NombreSistema(),
                      QStringLiteral("Página: ") + Format(p + 1, QStringLiteral("#,###"))));
     printer.printLine(conAlDerecha(
-        printer, Sangria + QStringLiteral("Tablas del Sistema (") + mayusculas(tabla) + u')',
+        printer, Sangria + QStringLiteral("Tablas del Sistema (") + EnMayusculas(tabla) + u')',
         regionalLocale().toString(clock().today(), QLocale::ShortFormat)));
     printer.setBold(false);
     printer.printRule();
