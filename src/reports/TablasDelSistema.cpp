@@ -2,8 +2,7 @@
 
 #include "data/Database.h"
 #include "platform/Clock.h"
-
-#include <QRegularExpression>
+#include "reports/FormulasReporte.h"
 
 namespace sorteval {
 
@@ -11,9 +10,9 @@ namespace {
 
 const QLatin1String Prefijo("TBL");
 
-bool esIdentificadorSimple(const QString& text) {
-    static const QRegularExpression simple(QStringLiteral("^[A-Za-z0-9_]+$"));
-    return simple.match(text).hasMatch();
+// Only a name that makes a plain identifier behind the prefix reaches SQL.
+bool esListable(const QString& listada) {
+    return !listada.isEmpty() && EsIdentificador(Prefijo + listada);
 }
 
 } // namespace
@@ -21,15 +20,14 @@ bool esIdentificadorSimple(const QString& text) {
 QStringList TablasDelSistema(Database& tables) {
     QStringList listadas;
     for (const QString& name : tables.tableNames()) {
-        if (name.startsWith(Prefijo, Qt::CaseInsensitive) &&
-            esIdentificadorSimple(name.mid(Prefijo.size())))
+        if (name.startsWith(Prefijo, Qt::CaseInsensitive) && esListable(name.mid(Prefijo.size())))
             listadas << name.mid(Prefijo.size());
     }
     return listadas;
 }
 
 QString NombreDeTabla(const QString& listada) {
-    if (!esIdentificadorSimple(listada))
+    if (!esListable(listada))
         throw DbError(DbErrorNumber::InvalidArgument,
                       QStringLiteral("El nombre de tabla '%1' no es válido.").arg(listada));
     return QStringLiteral("Tbl") + listada;
