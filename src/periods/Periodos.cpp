@@ -188,8 +188,8 @@ GridQuery ConsultaPeriodos(const QString& cuitDigits) {
              {QStringLiteral("Secuencia"), QStringLiteral("Tpre"), QStringLiteral("00")},
              {QStringLiteral("SinMovimientos")},
              {QStringLiteral("FechaGeneracion"), QStringLiteral("Generada"), {}, fechaGenerada}},
-            QStringLiteral("CUIT = ") + cuitDigits,
-            {},
+            QStringLiteral("CUIT = ?"),
+            {cuitDigits},
             {QStringLiteral("Periodo")}};
 }
 
