@@ -2,6 +2,7 @@
 
 #include "app/session/Config.h"
 #include "data/Schema.h"
+#include "platform/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ const char* const WorkTables[] = {"tmpObligados", "tmpComisiones", "tblErrores"}
 const char* const KeptTables[] = {"Cabecera", "Obligados", "Comisiones"};
 
 [[noreturn]] void diskFailure(const QString& what, const QString& path) {
-    const QString reason = qt_error_string(errno);
+    const QString reason = systemErrorText(errno);
     throw DbError(DbErrorNumber::DiskError,
                   QStringLiteral("No se puede %1 '%2': %3.").arg(what, path, reason));
 }

@@ -397,7 +397,7 @@ void makeEmptyFile(const QString& path) {
         throw existingDatabase(path);
     throw DbError(
         DbErrorNumber::CannotOpen,
-        QStringLiteral("No se puede crear el archivo '%1': %2.").arg(path, qt_error_string(error)));
+        QStringLiteral("No se puede crear el archivo '%1': %2.").arg(path, systemErrorText(error)));
 }
 
 } // namespace

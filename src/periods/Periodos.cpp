@@ -40,6 +40,14 @@ bool isGenerated(const QVariant& date) {
     return !date.isNull() && !date.toString().isEmpty() && date.toString() != NotGenerated;
 }
 
+// Whether and when the filing of the year's sequence was generated: "No" or dd/mm/yyyy.
+QString fechaGenerada(const QVariant& stored) {
+    if (!isGenerated(stored))
+        return QStringLiteral("No");
+    const QString fecha = stored.toString();
+    return fecha.mid(6, 2) + u'/' + fecha.mid(4, 2) + u'/' + fecha.left(4);
+}
+
 } // namespace
 
 QStringList itemsSecuencia() {
@@ -174,26 +182,14 @@ std::optional<QString> EliminoPeriodo(Database& db, const QString& cuitDigits,
     return std::nullopt;
 }
 
-namespace {
-
-// Whether and when the filing of the year's sequence was generated: "No" or dd/mm/yyyy.
-QString fechaGenerada(const QVariant& stored) {
-    const QString fecha = stored.toString();
-    if (fecha.isEmpty() || fecha == QLatin1String("00000000"))
-        return QStringLiteral("No");
-    return fecha.mid(6, 2) + u'/' + fecha.mid(4, 2) + u'/' + fecha.left(4);
-}
-
-} // namespace
-
 GridQuery ConsultaPeriodos(const QString& cuitDigits) {
     return {QStringLiteral("Cabecera"),
             {{QStringLiteral("Periodo"), QStringLiteral("Pdo"), QStringLiteral("0000")},
              {QStringLiteral("Secuencia"), QStringLiteral("Tpre"), QStringLiteral("00")},
              {QStringLiteral("SinMovimientos")},
              {QStringLiteral("FechaGeneracion"), QStringLiteral("Generada"), {}, fechaGenerada}},
-            QStringLiteral("CUIT = ") + cuitDigits,
-            {},
+            QStringLiteral("CUIT = ?"),
+            {cuitDigits},
             {QStringLiteral("Periodo")}};
 }
 
