@@ -3,6 +3,8 @@
 
 #include "filing/VerificoPresentacion.h"
 
+#include "Fuzzing.h"
+
 #include <QBuffer>
 
 #include <cstddef>
@@ -17,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sorteval::VerificoPresentacion(file, QStringLiteral("268647539937F0839.TXT"));
     for (const sorteval::FaltaPresentacion& fault : faults) {
         // A fault names a line of the input or the file as a whole.
-        if (fault.line < 0 || qsizetype(fault.line) > bytes.count('\n') + 1 ||
-            sorteval::textoFalta(fault).isEmpty())
-            __builtin_trap();
+        sorteval::fuzzing::check(fault.line >= 0 &&
+                                 qsizetype(fault.line) <= bytes.count('\n') + 1 &&
+                                 !sorteval::textoFalta(fault).isEmpty());
     }
     return 0;
 }

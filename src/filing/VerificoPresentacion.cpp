@@ -335,9 +335,9 @@ QList<FaltaPresentacion> Verificador::check(QIODevice& file, const QString& file
     // One line at a time, none longer than a record: a filing of a million records, or one
     // endless line, is checked in little memory.
     int number = 0;
+    const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
     while (!file.atEnd()) {
         const QByteArray raw = file.readLine(LongestLine + 1);
-        const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
         if (raw.isEmpty() || (onDisk && onDisk->error() != QFileDevice::NoError)) {
             fault(number + 1, QStringLiteral("no se puede leer: %1").arg(file.errorString()));
             return m_faults;

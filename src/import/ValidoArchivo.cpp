@@ -72,9 +72,10 @@ public:
         m_reloj.start();
         m_aviso(estado(registro), std::min(100.0, double(largo) * registro * 100 / m_tamanio));
     }
+    // The pass has gone through the whole file: the bar ends full.
     void fin(double ultimo) {
         if (m_aviso)
-            m_aviso(estado(ultimo), m_tamanio * 100 / m_tamanio);
+            m_aviso(estado(ultimo), 100);
     }
 
 private:
