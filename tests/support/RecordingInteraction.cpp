@@ -151,7 +151,6 @@ std::unique_ptr<PagePrinter> RecordingInteraction::pdfFile(const QString& path) 
 
 void RecordingInteraction::setBusyPointer(bool busy) {
     m_busy = busy;
-    m_pointer.append(busy);
 }
 
 void RecordingInteraction::showStatus(const QString& text) {

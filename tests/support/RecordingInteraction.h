@@ -65,8 +65,6 @@ public:
     void clear() { m_boxes.clear(); }
     QStringList statusTexts() const { return m_status; }
     bool busy() const { return m_busy; }
-    // Each time the pointer was asked to be the arrow or the hourglass, in order.
-    const QList<bool>& pointerChanges() const { return m_pointer; }
     // What the default printer got, in order: each line, "\f" for a new page, "<b>" and "</b>"
     // for bold on and off, "<rule>", "<9pt>" for the size of the characters.
     QStringList printedLines() const { return m_printed; }
@@ -106,7 +104,6 @@ private:
     std::function<void(const RecordedBox&)> m_hook;
     std::function<void(const QString&)> m_statusHook;
     QStringList m_status;
-    QList<bool> m_pointer;
     QStringList m_printed;
     QStringList m_dialogs;
     QStringList m_fileDialogs;
