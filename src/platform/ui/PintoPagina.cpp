@@ -113,14 +113,32 @@ PageText shrunk(QList<Style>& styles, const PageText& text, double zoom, QPaintD
     return smaller;
 }
 
+// What a text draws in a box width pixels wide: its style, shrunk when it may, and the part of
+// it that fits with that part's width. The paint and fittedText both come here, so what a test
+// measures is what is drawn. The style lives in styles until the next one is added.
+struct Drawn {
+    const Style& style;
+    QString shown;
+    double width;
+};
+
+Drawn drawn(QList<Style>& styles, const PageText& text, double zoom, QPaintDevice* device,
+            double width) {
+    const Style& style = styleOf(styles, shrunk(styles, text, zoom, device, width), zoom, device);
+    auto [shown, shownWidth] = fitted(text.text, style.metrics, width);
+    return {style, std::move(shown), shownWidth};
+}
+
 } // namespace
 
 PageText fittedText(const PageText& text, QPaintDevice* device, double zoom) {
     const double width = text.box.width() * device->logicalDpiX() / 25.4 * zoom;
     QList<Style> styles;
-    PageText result = shrunk(styles, text, zoom, device, width);
-    result.text = fitted(text.text, styleOf(styles, result, zoom, device).metrics, width).first;
-    return result;
+    const Drawn result = drawn(styles, text, zoom, device, width);
+    PageText shown = text;
+    shown.pointSize = result.style.pointSize;
+    shown.text = result.shown;
+    return shown;
 }
 
 void PintoPagina(QPainter& painter, const DrawnPage& page, double zoom) {
@@ -148,14 +166,13 @@ void PintoPagina(QPainter& painter, const DrawnPage& page, double zoom) {
         if (text.text.isEmpty())
             continue;
         const QRectF box = toDevice(text.box);
-        const Style& style =
-            styleOf(styles, shrunk(styles, text, zoom, device, box.width()), zoom, device);
-        if (current != style.font) {
-            painter.setFont(style.font);
-            current = style.font;
+        const Drawn shown = drawn(styles, text, zoom, device, box.width());
+        if (current != shown.style.font) {
+            painter.setFont(shown.style.font);
+            current = shown.style.font;
         }
-        const auto [shown, width] = fitted(text.text, style.metrics, box.width());
-        painter.drawText(origin(box, text.alignment, width, style.metrics), shown);
+        painter.drawText(origin(box, text.alignment, shown.width, shown.style.metrics),
+                         shown.shown);
     }
     painter.restore();
 }
