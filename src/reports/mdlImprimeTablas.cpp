@@ -55,14 +55,22 @@ void ArmoListado(const GrillaDeTabla& grilla) {
                      QStringLiteral("CREATE TABLE tmpListado (Linea INTEGER, Detalle TEXT(255))"));
     Statement alta =
         local.prepare(QStringLiteral("INSERT INTO tmpListado (Linea, Detalle) VALUES (?, ?)"));
+    // The columns printed and their headings are the same for every row: worked out once.
+    struct Impresa {
+        QString rotulo; // "HEADING: "
+        QString campo;
+    };
+    QList<Impresa> impresas;
+    for (const ColumnaDeGrilla& columna : grilla.columnas) {
+        if (!esColumnaDeRenglon(columna.titulo))
+            impresas.append({EnMayusculas(columna.titulo) + QStringLiteral(": "), columna.campo});
+    }
+    const QString separacion(5, u' ');
     for (int n = 1; filas.next(); ++n) {
         QString s;
-        for (const ColumnaDeGrilla& columna : grilla.columnas) {
-            if (esColumnaDeRenglon(columna.titulo))
-                continue;
-            const QString pieza = EnMayusculas(columna.titulo) + QStringLiteral(": ") +
-                                  EnMayusculas(filas.value(columna.campo).toString()) +
-                                  QString(5, u' ');
+        for (const Impresa& columna : impresas) {
+            const QString pieza =
+                columna.rotulo + EnMayusculas(filas.value(columna.campo).toString()) + separacion;
             if (s.size() + pieza.size() > LargoDeLinea && !s.isEmpty()) {
                 GraboRenglon(alta, s, n);
                 s.clear();
