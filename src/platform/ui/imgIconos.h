@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QIcon>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -17,7 +16,6 @@ public:
     bool contains(const QString& key) const { return m_icons.contains(key); }
     // Empty when the store has no such key; callers decide what a missing picture means.
     std::optional<QIcon> find(const QString& key) const;
-    QStringList keys() const { return m_icons.keys(); }
 
 private:
     QHash<QString, QIcon> m_icons;

@@ -35,7 +35,6 @@ public:
     // engine's result.
     int Imprimir(int nDestino);
 
-    bool bListo() const { return m_listo; }
     VistaPrevia* preview() const { return m_preview; }
 
 protected:

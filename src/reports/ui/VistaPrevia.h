@@ -44,7 +44,6 @@ public:
     std::shared_ptr<const InformeArmado> report() const { return m_report; }
     // The page at the top of the view, from 0.
     int currentPage() const;
-    double zoom() const { return m_zoom; }
     QString pageText() const;
 
 protected:
