@@ -159,7 +159,7 @@ void FrmListado::BtnExportar_Click() {
             MensajeInformacion(QStringLiteral("Los errores se exportaron a ") + path,
                                QStringLiteral("I"));
         else
-            MensajeError(QStringLiteral("No se pudo exportar los errores: ") + failure);
+            MensajeError(QStringLiteral("No se pudieron exportar los errores. ") + failure);
     } catch (const DbError& failure) {
         MensajeError(errorText(failure));
     }

@@ -192,6 +192,19 @@ TEST_F(FrmListadoTest, ExportWritesTheErrorsWhereTheUserChose) {
               QStringLiteral("Registro;Descripción\r\n4;AÑO INVÁLIDO\r\n"));
 }
 
+TEST_F(FrmListadoTest, ExportThatCannotWriteTellsWhyAndLeavesNoFile) {
+    GraboError(4, QStringLiteral("AÑO INVÁLIDO"));
+    const QString csv = inst.root() + QStringLiteral("no-existe/errores.csv");
+    ui.scriptSaveFiles({csv});
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) { boton(viewer, "BtnExportar")->click(); }));
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("No se pudieron exportar los errores. No se "
+                                                   "puede crear el archivo ") +
+                                    csv + QStringLiteral(": no existe la carpeta o el archivo.")))
+        << ui.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(csv));
+}
+
 TEST_F(FrmListadoTest, ListingsOfAnEmptyPeriodShowTheirMessageAndNoViewer) {
     EligoPeriodo(QStringLiteral("2024"));
     LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, "
