@@ -14,6 +14,7 @@
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
+#include "support/Respaldos.h"
 #include "support/TestInstallation.h"
 
 #include <QAction>
@@ -35,9 +36,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using namespace sorteval;
+using sorteval::test::inodeOf;
 using sorteval::test::RecordedBox;
 using sorteval::test::RecordingInteraction;
 using sorteval::test::TestInstallation;
@@ -515,11 +515,6 @@ protected:
                                           QLatin1String(table))
                                 .join(u' ');
         return rows;
-    }
-
-    static ino_t inodeOf(const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
     }
 
     bool anotherCopyCouldStart() const {
