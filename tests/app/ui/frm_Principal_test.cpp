@@ -11,6 +11,7 @@
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/ui/HelpViewer.h"
+#include "support/ConVentanaModal.h"
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
@@ -409,19 +410,13 @@ TEST_F(MainWindowTest, InformedSubjectsOpenModallyWithThePeriodWindowHidden) {
     QMdiSubWindow* periodFrame = window.workArea()->subWindowList().first();
     QString opened;
     bool periodShown = true;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll.stop();
-        opened = modal->objectName();
-        periodShown = periodFrame->isVisible();
-        QTest::mouseClick(modal->findChild<QWidget*>(QStringLiteral("BtnSale")), Qt::LeftButton);
-    });
-    poll.start(20);
-
-    item(window, "m11")->trigger();
+    EXPECT_TRUE(test::conVentanaModal<QDialog>(
+        [&] { item(window, "m11")->trigger(); },
+        [&](QDialog& modal) {
+            opened = modal.objectName();
+            periodShown = periodFrame->isVisible();
+            QTest::mouseClick(modal.findChild<QWidget*>(QStringLiteral("BtnSale")), Qt::LeftButton);
+        }));
     EXPECT_EQ(opened, QStringLiteral("frmObligados"));
     EXPECT_FALSE(periodShown);
     EXPECT_TRUE(periodFrame->isVisible());
