@@ -209,7 +209,7 @@ int run(qint64 lines, qint64 subjects, int rounds) {
     }
     out() << "median subjects import:    " << median(timings.subjects) << " s" << Qt::endl;
     out() << "median commissions import: " << median(timings.commissions) << " s" << Qt::endl;
-    out() << "peak memory: " << bench::peakKilobytes() / 1024 << " MB (goal: under 150 MB)"
+    out() << "peak memory: " << bench::peakKilobytes() / 1024 << " MiB (goal: under 150 MB)"
           << Qt::endl;
     if (shell.isEmpty())
         return 0;

@@ -39,27 +39,6 @@ public:
     }
 };
 
-void fillPeriod(qint64 subjects, qint64 commissions) {
-    Database& db = LocalDatabase();
-    Transaction work(db);
-    db.execute(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-            "INSERT INTO Obligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
-            "NroPuerta, CodigoPostal, Localidad, Provincia) SELECT 30712345671, '2024', "
-            "'AGENCIA Nº ' || i, 20000000000 + i * 7, 'AV. SAN MARTÍN ' || i, '' || (i % 9999), "
-            "'B1900AAA', 'LA PLATA', 2 FROM n"),
-        {subjects});
-    db.execute(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-            "INSERT INTO Comisiones (CUIT, Periodo, MesPago, NumeroDocumento, CodigoJuego, "
-            "Importe) SELECT 30712345671, '2024', '2024' || substr('0' || (1 + (i / ?) % 12), -2), "
-            "20000000000 + (i % ?) * 7, 1 + i % 50, 1 + (i % 100000) / 100.0 FROM n"),
-        {commissions, subjects, subjects});
-    work.commit();
-}
-
 void prepareEngine(ReportEngine& engine, const DatosListado& listado) {
     engine.setReportFile(session().AppFolder + listado.pReporte);
     engine.setDataFile(0, session().AppFolder + QStringLiteral("DALMOR.MDB"));
@@ -137,7 +116,7 @@ int run(qint64 subjects, qint64 commissions) {
 
     QElapsedTimer timer;
     timer.start();
-    fillPeriod(subjects, commissions);
+    LlenoPeriodoGrande(subjects, commissions);
     out() << "filled " << subjects << " subjects and " << commissions << " commissions in "
           << timer.elapsed() / 1000.0 << " s" << Qt::endl;
     ReportEngine engine;

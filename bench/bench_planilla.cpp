@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     using namespace sorteval;
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const int rounds = std::max(1, args.size() > 1 ? args[1].toInt() : 7);
+    const int rounds = int(std::max<qint64>(1, bench::numberArgument(1, 7)));
     QList<qint64> sizes;
     for (qsizetype i = 2; i < args.size(); ++i)
         sizes << args[i].toLongLong();

@@ -12,7 +12,7 @@ packages=(
     coreutils gzip mawk
     # The fuzz targets: clang only recommends the package of its fuzzer and sanitizer runtimes,
     # which the line at the end does not install.
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
     # The printing test: a CUPS scheduler of its own with a PDF queue, read back as text.
     cups-daemon cups-client printer-driver-cups-pdf poppler-utils
 )

@@ -1,11 +1,14 @@
 #include "app/InstanceLock.h"
 
+#include "support/Faults.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -117,11 +120,21 @@ TEST_F(InstanceLockTest, FileThatCannotBeWrittenIsDeniedWithItsReason) {
     EXPECT_EQ(lock.acquire(path()), InstanceLock::Result::Denied);
     EXPECT_EQ(lock.deniedError(), ENOENT);
     makeFile();
-    QFile::setPermissions(path(), QFile::ReadOwner);
-    if (::access(QFile::encodeName(path()).constData(), W_OK) == 0)
-        GTEST_SKIP() << "running as a user who may write any file";
+    // Root writes through permission bits: for it only a read-only mount refuses the file.
+    std::optional<test::ScopedMount> mount;
+    int reason = EACCES;
+    if (::geteuid() == 0) {
+        mount.emplace(test::ScopedMount::Kind::ReadOnly, dir.path());
+        if (!mount->mounted())
+            GTEST_SKIP() << mount->reason().toStdString();
+        reason = EROFS;
+    } else {
+        QFile::setPermissions(path(), QFile::ReadOwner);
+        if (::access(QFile::encodeName(path()).constData(), W_OK) == 0)
+            GTEST_SKIP() << "running as a user who may write any file";
+    }
     EXPECT_EQ(lock.acquire(path()), InstanceLock::Result::Denied);
-    EXPECT_EQ(lock.deniedError(), EACCES);
+    EXPECT_EQ(lock.deniedError(), reason);
     EXPECT_FALSE(lock.isHeld());
 }
 

@@ -5,6 +5,7 @@
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
+#include "support/Archivos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/Respaldos.h"
 #include "support/TestInstallation.h"
@@ -16,14 +17,11 @@
 #include <gtest/gtest.h>
 
 using namespace sorteval;
+using sorteval::test::bytesOf;
 using sorteval::test::DatosGuardados;
 using sorteval::test::TestInstallation;
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    return readWholeFile(path).bytes;
-}
 
 const QDateTime Made(QDate(2026, 12, 30), QTime(14, 5, 59));
 

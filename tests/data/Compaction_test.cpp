@@ -5,6 +5,7 @@
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "support/Archivos.h"
 #include "support/DbErrors.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/TestInstallation.h"
@@ -15,17 +16,13 @@
 #include <gtest/gtest.h>
 
 using namespace sorteval;
+using sorteval::test::bytesOf;
 using sorteval::test::DatosGuardados;
 using sorteval::test::errorNumberOf;
 using sorteval::test::FilasDe;
 using sorteval::test::TestInstallation;
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A period of many subjects with twelve commission rows each, and a work table filled and
 // emptied again, so the file holds free pages a compaction gives back.

@@ -9,6 +9,7 @@
 #include "filing/PreparoGeneracion.h"
 #include "filing/VerificoPresentacion.h"
 #include "periods/Periodos.h"
+#include "support/Archivos.h"
 #include "support/ConductorDeVentanas.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
@@ -29,15 +30,11 @@
 #include <gtest/gtest.h>
 
 using namespace sorteval;
+using sorteval::test::bytesOf;
 
 namespace {
 
 const QString Agente = QStringLiteral("20123456786");
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList recordsOf(const QString& path) {
     return QString::fromLatin1(bytesOf(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

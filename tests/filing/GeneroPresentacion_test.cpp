@@ -5,6 +5,7 @@
 #include "filing/VerificoPresentacion.h"
 #include "periods/Periodos.h"
 #include "platform/Clock.h"
+#include "support/Archivos.h"
 #include "support/TestInstallation.h"
 
 #include <QDir>
@@ -19,19 +20,11 @@
 namespace sorteval {
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test::bytesOf;
+using test::writeFile;
 
 QByteArray fixture(const char* name) {
-    return readAll(QStringLiteral(SORTEVAL_SOURCE_DIR "/tests/filing/fixtures/") +
+    return bytesOf(QStringLiteral(SORTEVAL_SOURCE_DIR "/tests/filing/fixtures/") +
                    QLatin1String(name));
 }
 
@@ -148,7 +141,7 @@ TEST_F(GeneroPresentacionTest, WritesTheGoldenFileWithEitherDecimalSeparator) {
         EXPECT_EQ(session().VerificationNumber, QStringLiteral("268647539937"));
         EXPECT_EQ(session().OutputFileName, GoldenName);
         EXPECT_EQ(result.path, m_install.windowsFolder() + GoldenName);
-        EXPECT_EQ(readAll(result.path), fixture("con_movimientos.txt"));
+        EXPECT_EQ(bytesOf(result.path), fixture("con_movimientos.txt"));
         EXPECT_EQ(faultTexts(result.path), "");
         EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList{GoldenName});
         EXPECT_FALSE(QFile::exists(m_install.appFolder() + GoldenName));
@@ -164,7 +157,7 @@ TEST_F(GeneroPresentacionTest, FilingWithoutMovementsHasThreeLinesAndReadsNoRows
     session().PeriodNoMovements = QStringLiteral("S");
     const ResultadoPresentacion result = generate({0, 0, 0});
     ASSERT_TRUE(result.ok) << result.reason.toStdString();
-    EXPECT_EQ(readAll(result.path), fixture("sin_movimientos.txt"));
+    EXPECT_EQ(bytesOf(result.path), fixture("sin_movimientos.txt"));
     EXPECT_EQ(result.path, m_install.windowsFolder() + QStringLiteral("264075516356F0839.TXT"));
     EXPECT_EQ(faultTexts(result.path), "");
 }
@@ -177,7 +170,7 @@ TEST_F(GeneroPresentacionTest, BetaBuildWritesItsVersionCode) {
     QByteArray expected = fixture("con_movimientos.txt");
     const qsizetype record01 = expected.indexOf("\r\n01") + 2;
     expected.replace(record01 + 248, 5, "B0100");
-    EXPECT_EQ(readAll(result.path), expected);
+    EXPECT_EQ(bytesOf(result.path), expected);
     EXPECT_EQ(faultTexts(result.path), "");
 }
 
@@ -186,7 +179,7 @@ TEST_F(GeneroPresentacionTest, ReplacesFilesOfTheSameNameInBothFolders) {
     writeFile(m_install.windowsFolder() + GoldenName, "earlier run");
     const ResultadoPresentacion result = generate();
     ASSERT_TRUE(result.ok) << result.reason.toStdString();
-    EXPECT_EQ(readAll(m_install.windowsFolder() + GoldenName), fixture("con_movimientos.txt"));
+    EXPECT_EQ(bytesOf(m_install.windowsFolder() + GoldenName), fixture("con_movimientos.txt"));
     EXPECT_EQ(faultTexts(m_install.windowsFolder() + GoldenName), "");
     EXPECT_FALSE(QFile::exists(m_install.appFolder() + GoldenName));
 }
@@ -199,7 +192,7 @@ TEST_F(GeneroPresentacionTest, StagesAcrossFileSystemsWithoutLeavingAPart) {
     const ResultadoPresentacion result = generate();
     ASSERT_TRUE(result.ok) << result.reason.toStdString();
     EXPECT_EQ(filesIn(other.path()), QStringList{GoldenName});
-    EXPECT_EQ(readAll(result.path), fixture("con_movimientos.txt"));
+    EXPECT_EQ(bytesOf(result.path), fixture("con_movimientos.txt"));
     EXPECT_EQ(faultTexts(result.path), "");
     EXPECT_FALSE(QFile::exists(m_install.appFolder() + GoldenName));
 }
@@ -241,14 +234,14 @@ TEST_F(GeneroPresentacionTest, SweepsCrashLeftoversAndReplacesEarlierFilesOfTheS
     EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("222222222222F0839.TXT"), GoldenName,
                                             QStringLiteral("333333333333F0839.TXT"),
                                             QStringLiteral("notas.TXT.part")}));
-    EXPECT_EQ(readAll(folder + GoldenName), earlier);
+    EXPECT_EQ(bytesOf(folder + GoldenName), earlier);
 }
 
 TEST_F(GeneroPresentacionTest, StagingFolderIsMadeWhenFirstNeeded) {
     session().WindowsFolder = m_install.root() + QStringLiteral("nueva/carpeta/");
     const ResultadoPresentacion made = generate();
     ASSERT_TRUE(made.ok) << made.reason.toStdString();
-    EXPECT_EQ(readAll(made.path), fixture("con_movimientos.txt"));
+    EXPECT_EQ(bytesOf(made.path), fixture("con_movimientos.txt"));
 
     writeFile(m_install.root() + QStringLiteral("archivo"), "a file, not a folder");
     session().WindowsFolder = m_install.root() + QStringLiteral("archivo/carpeta/");

@@ -1,6 +1,7 @@
 #include "platform/PackagingLibrary.h"
 
 #include "platform/Files.h"
+#include "support/Archivos.h"
 #include "support/Receptor.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,9 @@
 
 namespace sorteval {
 namespace {
+
+using test::bytesOf;
+using test::writeFile;
 
 const QString TextName = QStringLiteral("268647539937F0839.TXT");
 const QString PackageName = QStringLiteral("268647539937F0839.B64");
@@ -32,17 +36,6 @@ QByteArray sampleText() {
     return text;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(Packaging, StandardToolsUnpackAndCheckThePackage) {
     QTemporaryDir staging;
     QTemporaryDir receiver;
@@ -54,7 +47,7 @@ TEST(Packaging, StandardToolsUnpackAndCheckThePackage) {
     ASSERT_TRUE(QFile::copy(staging.filePath(PackageName), receiver.filePath(PackageName)));
 
     ASSERT_EQ(test::shell(receiver.path(), test::unpackCommand(TextName)), 0);
-    EXPECT_EQ(readAll(receiver.filePath(TextName)), text);
+    EXPECT_EQ(bytesOf(receiver.filePath(TextName)), text);
     EXPECT_EQ(test::shell(receiver.path(), test::checkCommand(TextName)), 0);
     writeFile(receiver.filePath(TextName), text.chopped(1) + "x");
     EXPECT_NE(test::shell(receiver.path(), test::checkCommand(TextName)), 0);
@@ -190,7 +183,7 @@ TEST(AtomicFile, ReplacesTheTargetWhole) {
     const QString target = folder.filePath(QStringLiteral("a.B64"));
     writeFile(target, "viejo");
     EXPECT_FALSE(writeFileAtomically(target, "nuevo contenido"));
-    EXPECT_EQ(readAll(target), "nuevo contenido");
+    EXPECT_EQ(bytesOf(target), "nuevo contenido");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("a.B64")});
 

@@ -3,11 +3,14 @@
 #include "app/session/Mensajes.h"
 #include "filing/mdlTexto.h"
 #include "platform/Files.h"
+#include "support/Faults.h"
 
 #include "TablasDePrueba.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -117,16 +120,25 @@ TEST_F(ExportarTest, UnwritableFolderIsReportedAndLeavesNoFile) {
     EXPECT_EQ(ui.statusTexts().last(), statusText(0));
 }
 
+// Root writes through permission bits: there only a read-only mount refuses the export, with
+// the read-only drive's reason.
 TEST_F(ExportarTest, ReadOnlyFolderIsReported) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root, which writes in a read-only folder all the same";
     creoTabla(QStringLiteral("TblUna"), filas(1));
-    ASSERT_TRUE(QFile::setPermissions(destino(), QFile::ReadOwner | QFile::ExeOwner));
+    std::optional<test::ScopedMount> mount;
+    QString reason = QStringLiteral("no tiene permiso. (13)");
+    if (::geteuid() == 0) {
+        mount.emplace(test::ScopedMount::Kind::ReadOnly, destino());
+        if (!mount->mounted())
+            GTEST_SKIP() << mount->reason().toStdString();
+        reason = QStringLiteral("la unidad es de solo lectura. (30)");
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(destino(), QFile::ReadOwner | QFile::ExeOwner));
+    }
     exporto(QStringLiteral("Una"), destino());
-    QFile::setPermissions(destino(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!mount)
+        QFile::setPermissions(destino(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(ui.boxes().size(), 1);
     EXPECT_EQ(ui.last().text,
-              QStringLiteral("No se puede crear el archivo %1Una.txt: no tiene permiso. (13)")
-                  .arg(destino()));
+              QStringLiteral("No se puede crear el archivo %1Una.txt: ").arg(destino()) + reason);
     EXPECT_TRUE(archivos(destino()).isEmpty());
 }

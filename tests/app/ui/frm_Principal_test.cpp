@@ -11,9 +11,11 @@
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
 #include "platform/ui/HelpViewer.h"
+#include "support/ConVentanaModal.h"
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
+#include "support/Respaldos.h"
 #include "support/TestInstallation.h"
 
 #include <QAction>
@@ -35,9 +37,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using namespace sorteval;
+using sorteval::test::inodeOf;
 using sorteval::test::RecordedBox;
 using sorteval::test::RecordingInteraction;
 using sorteval::test::TestInstallation;
@@ -409,19 +410,13 @@ TEST_F(MainWindowTest, InformedSubjectsOpenModallyWithThePeriodWindowHidden) {
     QMdiSubWindow* periodFrame = window.workArea()->subWindowList().first();
     QString opened;
     bool periodShown = true;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll.stop();
-        opened = modal->objectName();
-        periodShown = periodFrame->isVisible();
-        QTest::mouseClick(modal->findChild<QWidget*>(QStringLiteral("BtnSale")), Qt::LeftButton);
-    });
-    poll.start(20);
-
-    item(window, "m11")->trigger();
+    EXPECT_TRUE(test::conVentanaModal<QDialog>(
+        [&] { item(window, "m11")->trigger(); },
+        [&](QDialog& modal) {
+            opened = modal.objectName();
+            periodShown = periodFrame->isVisible();
+            QTest::mouseClick(modal.findChild<QWidget*>(QStringLiteral("BtnSale")), Qt::LeftButton);
+        }));
     EXPECT_EQ(opened, QStringLiteral("frmObligados"));
     EXPECT_FALSE(periodShown);
     EXPECT_TRUE(periodFrame->isVisible());
@@ -515,11 +510,6 @@ protected:
                                           QLatin1String(table))
                                 .join(u' ');
         return rows;
-    }
-
-    static ino_t inodeOf(const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
     }
 
     bool anotherCopyCouldStart() const {

@@ -7,8 +7,10 @@
 #include "data/QueryModel.h"
 #include "entry/Obligados.h"
 #include "entry/ui/ControlCuit.h"
+#include "entry/ui/frmComisiones.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "platform/Format.h"
+#include "support/ConVentanaModal.h"
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
@@ -25,7 +27,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -592,21 +593,16 @@ TEST_F(VentanaObligadosTest, DetailOpensTheSelectedAgentsCommissionsAndComesBack
     QString caption, frame;
     int rows = -1;
     QSize hidden;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* detalle = ventana->findChild<QDialog*>(QStringLiteral("frmComisiones"));
-        if (!detalle || !detalle->isVisible())
-            return;
-        poll.stop();
-        caption = detalle->windowTitle();
-        frame = detalle->findChild<QGroupBox*>(QStringLiteral("Frame1"))->title();
-        rows = detalle->findChild<QTableView*>(QStringLiteral("Planilla"))->model()->rowCount();
-        hidden = ventana->size();
-        QTest::mouseClick(detalle->findChild<QToolButton*>(QStringLiteral("BtnSale")),
-                          Qt::LeftButton);
-    });
-    poll.start(20);
-    pulso(QStringLiteral("btnDetallar"));
+    EXPECT_TRUE(test::conVentanaModal<frmComisiones>(
+        [&] { pulso(QStringLiteral("btnDetallar")); },
+        [&](frmComisiones& detalle) {
+            caption = detalle.windowTitle();
+            frame = detalle.findChild<QGroupBox*>(QStringLiteral("Frame1"))->title();
+            rows = detalle.findChild<QTableView*>(QStringLiteral("Planilla"))->model()->rowCount();
+            hidden = ventana->size();
+            QTest::mouseClick(detalle.findChild<QToolButton*>(QStringLiteral("BtnSale")),
+                              Qt::LeftButton);
+        }));
 
     EXPECT_EQ(caption, QStringLiteral("Detalle de las Comisiones Abonadas"));
     EXPECT_EQ(frame, QStringLiteral("CUIT del Informado: 27-23456789-1"));

@@ -3,6 +3,7 @@
 #include "app/session/SessionContext.h"
 #include "data/DbError.h"
 #include "platform/PackagingLibrary.h"
+#include "support/Archivos.h"
 #include "support/Fotos.h"
 #include "support/RecordingInteraction.h"
 
@@ -31,18 +32,14 @@
 namespace sorteval {
 namespace {
 
+using test::writeFile;
+
 const QString TextName = QStringLiteral("268647539937F0839.TXT");
 const QString PackageName = QStringLiteral("268647539937F0839.B64");
 const QByteArray Filing = "HEAD10 01 01 000010\r\n01 registro\r\n";
 const QString SameAsStaging = QStringLiteral(
     "No se puede generar la presentación en la carpeta indicada.\r\nDebe ser diferente a la de "
     "Windows.");
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct Impresion {
     QString paquete;
