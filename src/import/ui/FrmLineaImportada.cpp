@@ -115,7 +115,7 @@ void FrmLineaImportada::Muestro(const QString& archivo, qint64 numero, const Lin
     lblError->setText(QStringLiteral("Error: ") + error);
     const int fin = finDelDisenio(disenio);
     lblLargo->setText(QStringLiteral("La línea tiene %1 caracteres; el diseño ocupa %2.")
-                          .arg(linea.texto.toUcs4().size())
+                          .arg(linea.caracteres)
                           .arg(fin));
     lleno(linea.texto, disenio, fin, campo);
     AsignoIconos(this);
