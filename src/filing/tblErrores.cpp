@@ -2,11 +2,16 @@
 
 #include "data/Connections.h"
 
+#include <utility>
+
 namespace sorteval {
 
 namespace {
 
 constexpr int LargoDescripcion = 255;
+
+// The writer GraboError uses, the last one made of those alive.
+ErrorRows* current = nullptr;
 
 bool faltaLaTabla(const DbError& error) {
     return error.number() == DbErrorNumber::TableNotFound ||
@@ -33,15 +38,23 @@ Statement SobreErrores(const QString& sql) {
 } // namespace
 
 void GraboError(double registro, const QString& descripcion) {
-    ErrorRows().add(registro, descripcion);
+    if (current && current->m_insert.isValid())
+        current->add(registro, descripcion);
+    else
+        ErrorRows().add(registro, descripcion);
 }
 
-ErrorRows::ErrorRows() {
+ErrorRows::ErrorRows()
+    : m_previous(std::exchange(current, this)) {
     try {
         m_insert = SobreErrores(
             QStringLiteral("INSERT INTO tblErrores (NREG_ERR, DESC_ERR) VALUES (?, ?)"));
     } catch (const DbError&) {
     }
+}
+
+ErrorRows::~ErrorRows() {
+    current = m_previous;
 }
 
 void ErrorRows::add(double registro, const QString& descripcion) {

@@ -16,14 +16,23 @@ namespace sorteval {
 void GraboError(double registro, const QString& descripcion);
 
 // Adds rows as GraboError does, through one statement, for a check that may find a failure on
-// every row it reads.
+// every row it reads. While one lives, GraboError writes through it too: the field rules an
+// import runs on every line store their failures without compiling an insert for each. Made
+// and dropped in nested order, on the thread that runs the check.
 class ErrorRows {
 public:
     ErrorRows();
+    ~ErrorRows();
+    ErrorRows(const ErrorRows&) = delete;
+    ErrorRows& operator=(const ErrorRows&) = delete;
+
     void add(double registro, const QString& descripcion);
 
 private:
+    friend void GraboError(double registro, const QString& descripcion);
+
     Statement m_insert;
+    ErrorRows* m_previous;
 };
 
 // Empties the table (creating it when missing) before a run fills it. Throws DbError on any

@@ -100,8 +100,10 @@ LineaDelArchivo LeoLineaDelArchivo(const QString& ruta, qint64 numero,
     try {
         LectorLineas lector(ruta, examen);
         for (qint64 actual = 1; lector.siguiente(leida.texto); ++actual) {
-            if (actual == numero)
+            if (actual == numero) {
+                leida.caracteres = lector.caracteres();
                 return leida;
+            }
         }
     } catch (const FallaLectura& falla) {
         leida.falla = falla.mensaje();

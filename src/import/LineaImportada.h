@@ -48,6 +48,9 @@ struct LineaDelArchivo {
     // Empty when the line was read; otherwise why it was not, in words for the user.
     QString falla;
     QString texto;
+    // The line's characters as the check counts them: a line longer than any layout reaches is
+    // read back with its first characters only, and counted whole.
+    qsizetype caracteres = 0;
     Codificacion codificacion = Codificacion::Windows1252;
 };
 

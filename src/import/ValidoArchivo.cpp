@@ -3,6 +3,7 @@
 #include "app/session/Mensajes.h"
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
+#include "data/DbError.h"
 #include "data/mdlBase.h"
 #include "data/Referencias.h"
 #include "entry/mdlRutinas.h"
@@ -317,11 +318,6 @@ private:
     qlonglong m_anterior;
 };
 
-QString falloDeBase(const DbError& error) {
-    return error.description() + QStringLiteral(" (") +
-           Format(error.number(), QStringLiteral("#####")) + u')';
-}
-
 } // namespace
 
 QString TablaDelTipo(const QString& pTreg) {
@@ -361,7 +357,7 @@ bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
         avisador.fin(nroRegistro - 1);
         return true;
     } catch (const DbError& error) {
-        MensajeError(falloDeBase(error));
+        MensajeError(errorText(error));
     } catch (const FallaLectura& falla) {
         MensajeError(falla.mensaje());
     }

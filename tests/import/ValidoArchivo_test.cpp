@@ -1,6 +1,7 @@
 #include "ImportacionTest.h"
 
 #include "data/Connections.h"
+#include "data/DbError.h"
 #include "import/Disenio.h"
 #include "import/ValidoArchivo.h"
 #include "support/PeriodoDePrueba.h"
@@ -293,6 +294,22 @@ TEST_F(ValidoArchivoTest, AFileThatCannotBeReadChangesNothing) {
                   trabajoAntes)
             << c.caso;
     }
+}
+
+TEST_F(ValidoArchivoTest, ADatabaseFailureIsShownAsAnyOtherAndChangesNothing) {
+    controlo(TipoRegistro::Comisiones, archivo({comision({{2, "13"}}), comision()}));
+    const QStringList erroresAntes = errores();
+    ASSERT_EQ(erroresAntes.size(), 1);
+    LocalDatabase().execute(QStringLiteral("DROP TABLE Comisiones"));
+    m_boxes.clear();
+    EXPECT_EQ(controlo(TipoRegistro::Comisiones, archivo({comision()})), FinImportacion::Detenido);
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_EQ(m_boxes.last().title, QStringLiteral("ERROR"));
+    // Without its period table the working copy is not made afresh, and the old one keeps its
+    // index: the failure is told with its number as every database failure is.
+    EXPECT_TRUE(m_boxes.last().text.endsWith(errorText(DbError(DbErrorNumber::TableExists, {}))))
+        << m_boxes.last().text.toStdString();
+    EXPECT_EQ(errores(), erroresAntes);
 }
 
 TEST_F(ValidoArchivoTest, ABinaryFileWithoutNulIsCheckedAsLinesAndStoresNothing) {

@@ -113,17 +113,18 @@ void FrmLineaImportada::Muestro(const QString& archivo, qint64 numero, const Lin
         QStringLiteral("Archivo: %1 — Codificación: %2")
             .arg(QDir::toNativeSeparators(archivo), NombreCodificacion(linea.codificacion)));
     lblError->setText(QStringLiteral("Error: ") + error);
+    const int fin = finDelDisenio(disenio);
     lblLargo->setText(QStringLiteral("La línea tiene %1 caracteres; el diseño ocupa %2.")
-                          .arg(linea.texto.toUcs4().size())
-                          .arg(finDelDisenio(disenio)));
-    lleno(linea.texto, disenio, campo);
+                          .arg(linea.caracteres)
+                          .arg(fin));
+    lleno(linea.texto, disenio, fin, campo);
     AsignoIconos(this);
 }
 
-void FrmLineaImportada::lleno(const QString& linea, const QList<FilaDisenio>& disenio, int campo) {
+void FrmLineaImportada::lleno(const QString& linea, const QList<FilaDisenio>& disenio, int largo,
+                              int campo) {
     const FilaDisenio* marcado = campo >= 0 && campo < disenio.size() ? &disenio[campo] : nullptr;
-    txtLinea->setPlainText(ReglaDeLinea(linea, finDelDisenio(disenio),
-                                        marcado ? wholeNumber(marcado->desde) : 0,
+    txtLinea->setPlainText(ReglaDeLinea(linea, largo, marcado ? wholeNumber(marcado->desde) : 0,
                                         marcado ? wholeNumber(marcado->longitud) : 0)
                                .join(u'\n'));
     // The mark may lie past the width of the box: the end of the mark is brought into view.

@@ -27,7 +27,8 @@ public:
                  const QList<FilaDisenio>& disenio, const QString& error, int campo);
 
 private:
-    void lleno(const QString& linea, const QList<FilaDisenio>& disenio, int campo);
+    // `largo`: the last position the layout reaches, where the ruler ends at the earliest.
+    void lleno(const QString& linea, const QList<FilaDisenio>& disenio, int largo, int campo);
 
     QLabel* lblArchivo;
     QLabel* lblError;

@@ -9,6 +9,7 @@
 #include "support/Fotos.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -26,6 +27,7 @@ namespace {
 // that window showed.
 struct LineaVista {
     QString titulo;
+    QString largo;
     QString regla;
     QString marcado; // the N° of the field row marked "►"
     QString valorMarcado;
@@ -52,6 +54,7 @@ protected:
         });
         conductor.paso(QStringLiteral("FrmLineaImportada"), [&](QWidget& ventana) {
             vista.titulo = ventana.windowTitle();
+            vista.largo = ventana.findChild<QLabel*>(QStringLiteral("lblLargo"))->text();
             test::GuardoFoto(ventana, "error-line.png");
             vista.regla =
                 ventana.findChild<QPlainTextEdit*>(QStringLiteral("txtLinea"))->toPlainText();
@@ -73,11 +76,21 @@ protected:
     }
 };
 
+// The reader keeps the first 40,000 bytes of a line; the window counts it as the check does.
+TEST_F(FrmLineaImportadaTest, ALineLongerThanTheReaderKeepsIsCountedWhole) {
+    const QString larga = comision({{2, "13"}}) + QString(50000, u'x');
+    const LineaVista vista = abroDesdeElListado(escribo(archivo({larga})), 0);
+    EXPECT_EQ(vista.titulo, QStringLiteral("Línea 1 del archivo a importar"));
+    EXPECT_EQ(vista.largo, QStringLiteral("La línea tiene 50027 caracteres; el diseño ocupa 27."));
+    EXPECT_EQ(vista.valorMarcado, QStringLiteral("13"));
+}
+
 TEST_F(FrmLineaImportadaTest, AnErrorOpensItsLineUnderTheRulerWithTheFieldMarked) {
     const QString ruta =
         escribo(archivo({comision({{2, "04"}}), comision({{2, "13"}}), comision({{3, "999"}})}));
     const LineaVista segunda = abroDesdeElListado(ruta, 0);
     EXPECT_EQ(segunda.titulo, QStringLiteral("Línea 2 del archivo a importar"));
+    EXPECT_EQ(segunda.largo, QStringLiteral("La línea tiene 27 caracteres; el diseño ocupa 27."));
     EXPECT_EQ(segunda.marcado, QStringLiteral("2"));
     EXPECT_EQ(segunda.valorMarcado, QStringLiteral("13"));
     const QStringList regla = segunda.regla.split(u'\n');
