@@ -16,6 +16,14 @@ namespace {
 
 const QString BackupKind = QStringLiteral("La copia de seguridad");
 
+// refuseBackup ends the sentence: a reason taken from one of the engine's sentences loses its
+// full stop.
+QString asReason(QString sentence) {
+    if (sentence.endsWith(u'.'))
+        sentence.chop(1);
+    return sentence;
+}
+
 [[noreturn]] void refuseBackup(int number, const QString& path, const QString& why) {
     throw DbError(number, QStringLiteral("La copia '%1' no se puede restaurar: %2.")
                               .arg(QDir::toNativeSeparators(path), why));
@@ -107,7 +115,7 @@ Database openBackupToRestore(const QString& path, double informantCuit) {
         refusal = refusalOf(backup, informantCuit);
     } catch (const DbError& failure) {
         // A copy damaged where the check reads it fails in the engine.
-        refusal = Refusal{failure.number(), failure.description()};
+        refusal = Refusal{failure.number(), asReason(failure.description())};
     }
     if (refusal)
         refuseBackup(refusal->number, path, refusal->why);
