@@ -37,11 +37,16 @@ Database openWithTheKey(const QString& path) {
     try {
         return AbroBase(path);
     } catch (const DbError& failure) {
-        const bool key = failure.number() == DbErrorNumber::WrongPassword;
-        refuseBackup(failure.number(), path,
-                     (key ? QStringLiteral("no se abre con la clave configurada (%1)")
-                          : QStringLiteral("no se puede abrir (%1)"))
-                         .arg(failure.description()));
+        // The refusal names the copy already: the engine's words would name it again.
+        QString why;
+        if (failure.number() == DbErrorNumber::FileNotFound)
+            why = QStringLiteral("no se encuentra el archivo");
+        else if (failure.number() == DbErrorNumber::WrongPassword)
+            why = QStringLiteral("no se abre con la clave configurada (fue hecha con otra "
+                                 "clave, está dañada o no es una base de datos)");
+        else
+            why = QStringLiteral("no se puede abrir (%1)").arg(failure.description());
+        refuseBackup(failure.number(), path, why);
     }
 }
 
