@@ -16,6 +16,14 @@ namespace {
 
 const QString BackupKind = QStringLiteral("La copia de seguridad");
 
+// refuseBackup ends the sentence: a reason taken from one of the engine's sentences loses its
+// full stop.
+QString asReason(QString sentence) {
+    if (sentence.endsWith(u'.'))
+        sentence.chop(1);
+    return sentence;
+}
+
 [[noreturn]] void refuseBackup(int number, const QString& path, const QString& why) {
     throw DbError(number, QStringLiteral("La copia '%1' no se puede restaurar: %2.")
                               .arg(QDir::toNativeSeparators(path), why));
@@ -29,11 +37,16 @@ Database openWithTheKey(const QString& path) {
     try {
         return AbroBase(path);
     } catch (const DbError& failure) {
-        const bool key = failure.number() == DbErrorNumber::WrongPassword;
-        refuseBackup(failure.number(), path,
-                     (key ? QStringLiteral("no se abre con la clave configurada (%1)")
-                          : QStringLiteral("no se puede abrir (%1)"))
-                         .arg(failure.description()));
+        // The refusal names the copy already: the engine's words would name it again.
+        QString why;
+        if (failure.number() == DbErrorNumber::FileNotFound)
+            why = QStringLiteral("no se encuentra el archivo");
+        else if (failure.number() == DbErrorNumber::WrongPassword)
+            why = QStringLiteral("no se abre con la clave configurada (fue hecha con otra "
+                                 "clave, está dañada o no es una base de datos)");
+        else
+            why = QStringLiteral("no se puede abrir (%1)").arg(failure.description());
+        refuseBackup(failure.number(), path, why);
     }
 }
 
@@ -107,7 +120,7 @@ Database openBackupToRestore(const QString& path, double informantCuit) {
         refusal = refusalOf(backup, informantCuit);
     } catch (const DbError& failure) {
         // A copy damaged where the check reads it fails in the engine.
-        refusal = Refusal{failure.number(), failure.description()};
+        refusal = Refusal{failure.number(), asReason(failure.description())};
     }
     if (refusal)
         refuseBackup(refusal->number, path, refusal->why);

@@ -5,6 +5,7 @@
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/TableColumns.h"
+#include "platform/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,8 +83,11 @@ void createDatabaseFile(const QString& path, const std::function<void(Database&)
         QFile::remove(partial);
         throw;
     }
-    if (renameIntoPlace(partial, path))
+    if (renameIntoPlace(partial, path)) {
+        // The engine flushed the file at its commit; the rename lives in the folder.
+        syncFolder(QFileInfo(path).absolutePath());
         return;
+    }
     QFile::remove(partial);
     // Another copy of the program may have made it meanwhile; that one is complete too.
     if (QFileInfo(path).size() == 0)

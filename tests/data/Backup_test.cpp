@@ -114,6 +114,11 @@ TEST_F(BackupTest, EachSpoiledCopyIsRefusedWithItsReason) {
                 QStringLiteral("La copia '%1' no se puede restaurar: ").arg(path)));
             EXPECT_TRUE(refusal.description().contains(copia.reason))
                 << refusal.description().toStdString();
+            EXPECT_EQ(refusal.description().count(path), 1) << refusal.description().toStdString();
+            // One sentence, whatever the reason's source.
+            EXPECT_TRUE(refusal.description().endsWith(u'.') &&
+                        !refusal.description().endsWith(QLatin1String("..")))
+                << refusal.description().toStdString();
         }
     }
 }

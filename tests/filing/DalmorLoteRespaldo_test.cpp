@@ -131,6 +131,11 @@ TEST_F(DalmorLoteRespaldoTest, EveryRefusalEndsWithItsStatusAndChangesNothing) {
          {},
          1,
          QStringLiteral("No se puede crear el archivo")},
+        {QStringLiteral("backup mistyped"),
+         restore(folder() + QStringLiteral("no-hay.MDB")),
+         {},
+         1,
+         QStringLiteral("no-hay.MDB' no se puede restaurar: no se encuentra el archivo. (")},
         {QStringLiteral("program running"), restore(path), [&] { program.acquire(base()); }, 1,
          QStringLiteral("El sistema no puede abrir la base de datos.")},
     };

@@ -68,6 +68,15 @@ void sinUnaColumna(const QString& path) {
     copy.execute(QStringLiteral("ALTER TABLE Otra RENAME TO Obligados"));
 }
 
+// Passes the integrity check, which reads no view, but Cabecera is one over a table gone: the
+// engine fails where the check reads its columns.
+void cabeceraIlegible(const QString& path) {
+    Database copy = AbroBase(path);
+    copy.execute(QStringLiteral("ALTER TABLE Cabecera RENAME TO Borrada"));
+    copy.execute(QStringLiteral("CREATE VIEW Cabecera AS SELECT * FROM Borrada"));
+    copy.execute(QStringLiteral("DROP TABLE Borrada"));
+}
+
 } // namespace
 
 ino_t inodeOf(const QString& path) {
@@ -105,6 +114,8 @@ const QList<CopiaEstropeada>& CopiasEstropeadas() {
          QStringLiteral("le falta la tabla Comisiones")},
         {"sin una columna", sinUnaColumna, DbErrorNumber::TableNotFound,
          QStringLiteral("le falta la columna Obligados.Calle")},
+        {"con una tabla que el motor no puede leer", cabeceraIlegible, DbErrorNumber::TableNotFound,
+         QStringLiteral("'main.Borrada'")},
     };
     return copias;
 }

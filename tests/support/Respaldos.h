@@ -24,7 +24,7 @@ struct CopiaEstropeada {
     QString reason;
 };
 // Another informant's, damaged, keyed with another password, without a table or a column of
-// the schema.
+// the schema, with a table the engine cannot read.
 const QList<CopiaEstropeada>& CopiasEstropeadas();
 
 } // namespace sorteval::test

@@ -6,12 +6,12 @@
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/mdlRutinasUi.h"
-#include "platform/ui/Pintura1.h"
 #include "periods/Periodos.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
+#include "platform/ui/Pintura1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
