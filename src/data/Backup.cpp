@@ -70,14 +70,10 @@ std::optional<Refusal> refusalOf(Database& backup, double informantCuit) {
 // The file as it is on the disk, with whatever damage it has: the user may be restoring
 // precisely because of it.
 void keepAsItIs(const QString& database, const QString& kept) {
-    const FileBytes current = readWholeFile(database);
-    std::optional<FileFailure> failure = current.failure;
-    if (!failure)
-        failure = writeFileAtomically(kept, current.bytes);
-    if (failure)
+    if (const std::optional<CopyFailure> failure = copyFileAtomically(database, kept))
         throw DbError(DbErrorNumber::DiskError,
                       QStringLiteral("No se puede guardar la base de datos actual como '%1': %2.")
-                          .arg(QDir::toNativeSeparators(kept), failure->description));
+                          .arg(QDir::toNativeSeparators(kept), failure->failure.description));
 }
 
 } // namespace

@@ -63,14 +63,14 @@ QString copyFailureText(const FileFailure& failure) {
 }
 
 std::optional<QString> copyPackage(const QString& source, const QString& target) {
-    const FileBytes package = readWholeFile(source);
-    if (package.failure)
+    const std::optional<CopyFailure> failure = copyFileAtomically(source, target);
+    if (!failure)
+        return std::nullopt;
+    if (failure->reading)
         return QStringLiteral("No se puede leer el paquete %1: ")
                    .arg(QDir::toNativeSeparators(source)) +
-               failureWithNumber(*package.failure, QStringLiteral(" "));
-    if (const std::optional<FileFailure> failure = writeFileAtomically(target, package.bytes))
-        return copyFailureText(*failure);
-    return std::nullopt;
+               failureWithNumber(failure->failure, QStringLiteral(" "));
+    return copyFailureText(failure->failure);
 }
 
 } // namespace sorteval

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,11 +163,35 @@ void AtomicFile::discard() {
     QFile::remove(m_temporary);
 }
 
+namespace {
+
+// Hands the open file to `take` a block at a time until its end, or until `take` says to stop;
+// the failure of a read, if one fails.
+std::optional<FileFailure> readBlocks(int fd,
+                                      const std::function<bool(const char*, qsizetype)>& take) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return lastFailure();
+        if (got == 0 || !take(buffer, got))
+            return std::nullopt;
+    }
+}
+
+FileFailure failureOf(const AtomicFile& file) {
+    return {file.systemError(), systemErrorText(file.systemError())};
+}
+
+} // namespace
+
 std::optional<FileFailure> writeFileAtomically(const QString& path, const QByteArray& bytes) {
     AtomicFile file(path);
     if (file.open() && file.write(bytes) && file.commit())
         return std::nullopt;
-    return FileFailure{file.systemError(), systemErrorText(file.systemError())};
+    return failureOf(file);
 }
 
 FileBytes readWholeFile(const QString& path) {
@@ -174,21 +199,35 @@ FileBytes readWholeFile(const QString& path) {
     if (fd < 0)
         return {{}, lastFailure()};
     FileBytes result;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            result = {{}, lastFailure()};
-            break;
-        }
-        if (got == 0)
-            break;
-        result.bytes.append(buffer, got);
-    }
+    result.failure = readBlocks(fd, [&](const char* data, qsizetype size) {
+        result.bytes.append(data, size);
+        return true;
+    });
+    if (result.failure)
+        result.bytes.clear();
     ::close(fd);
     return result;
+}
+
+std::optional<CopyFailure> copyFileAtomically(const QString& source, const QString& path) {
+    const int fd = ::open(nativeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return CopyFailure{true, lastFailure()};
+    AtomicFile file(path);
+    std::optional<CopyFailure> failure;
+    bool written = file.open();
+    if (written) {
+        if (const std::optional<FileFailure> reading =
+                readBlocks(fd, [&](const char* data, qsizetype size) {
+                    written = file.write(QByteArray::fromRawData(data, size));
+                    return written;
+                }))
+            failure = CopyFailure{true, *reading};
+    }
+    ::close(fd);
+    if (!failure && !(written && file.commit()))
+        failure = CopyFailure{false, failureOf(file)};
+    return failure;
 }
 
 std::optional<FileFailure> createFolder(const QString& path) {

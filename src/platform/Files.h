@@ -80,6 +80,16 @@ struct FileBytes {
 };
 FileBytes readWholeFile(const QString& path);
 
+// Why a copy failed: reading the source or writing the target.
+struct CopyFailure {
+    bool reading = false;
+    FileFailure failure;
+};
+
+// Copies `source` to `path` through an AtomicFile a block at a time, so a database or a package
+// of any size is copied in the same little memory; the target is either untouched or complete.
+std::optional<CopyFailure> copyFileAtomically(const QString& source, const QString& path);
+
 // Creates one folder; the system's reason when it cannot.
 std::optional<FileFailure> createFolder(const QString& path);
 

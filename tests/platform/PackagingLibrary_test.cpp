@@ -194,5 +194,41 @@ TEST(AtomicFile, ReplacesTheTargetWhole) {
     EXPECT_FALSE(failure->description.isEmpty());
 }
 
+// Several blocks long, so the copy's seams between blocks are checked too.
+TEST(AtomicFile, CopiesAFileWholeAndTellsWhichSideFailed) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("DALMOR.MDB"));
+    const QString target = folder.filePath(QStringLiteral("copia.MDB"));
+    const QByteArray bytes = sampleText().repeated(50);
+    ASSERT_GT(bytes.size(), 3 * 65536);
+    writeFile(source, bytes);
+    writeFile(target, "viejo");
+    EXPECT_FALSE(copyFileAtomically(source, target));
+    EXPECT_EQ(bytesOf(target), bytes);
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("DALMOR.MDB"), QStringLiteral("copia.MDB")}))
+        << "no temporary file left behind";
+
+    const struct {
+        const char* source;
+        const char* target;
+        bool reading;
+    } failures[] = {
+        {"falta.MDB", "copia.MDB", true},
+        {"DALMOR.MDB", "falta/copia.MDB", false},
+    };
+    for (const auto& expected : failures) {
+        SCOPED_TRACE(expected.target);
+        const std::optional<CopyFailure> failure =
+            copyFileAtomically(folder.filePath(QLatin1String(expected.source)),
+                               folder.filePath(QLatin1String(expected.target)));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->reading, expected.reading);
+        EXPECT_EQ(failure->failure.systemError, ENOENT);
+        EXPECT_EQ(bytesOf(target), bytes) << "the earlier copy stays";
+    }
+}
+
 } // namespace
 } // namespace sorteval
