@@ -2,6 +2,7 @@
 
 #include "entry/mdlRutinas.h"
 #include "filing/RegistrosPresentacion.h"
+#include "platform/Files.h"
 #include "platform/VerificationComponent.h"
 
 #include <QDate>
@@ -368,9 +369,9 @@ QList<FaltaPresentacion> Verificador::check(QIODevice& file, const QString& file
 } // namespace
 
 QList<FaltaPresentacion> VerificoPresentacion(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{0, QStringLiteral("no se puede leer el archivo: %1").arg(file.errorString())}};
+    QFile file;
+    if (const std::optional<FileFailure> failure = openForReading(file, path))
+        return {{0, QStringLiteral("no se puede leer el archivo: %1").arg(failure->description)}};
     return VerificoPresentacion(file, path);
 }
 

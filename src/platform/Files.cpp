@@ -230,6 +230,16 @@ std::optional<CopyFailure> copyFileAtomically(const QString& source, const QStri
     return failure;
 }
 
+std::optional<FileFailure> openForReading(QFile& file, const QString& path) {
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return lastFailure();
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return std::nullopt;
+    ::close(fd);
+    return FileFailure{EIO, systemErrorText(EIO)};
+}
+
 std::optional<FileFailure> createFolder(const QString& path) {
     if (::mkdir(nativeName(path).constData(), 0777) == 0)
         return std::nullopt;

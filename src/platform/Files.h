@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QFile;
+
 namespace sorteval {
 
 // What an operating-system failure (an errno value) means, in words for the user: "el disco
@@ -89,6 +91,9 @@ struct CopyFailure {
 // Copies `source` to `path` through an AtomicFile a block at a time, so a database or a package
 // of any size is copied in the same little memory; the target is either untouched or complete.
 std::optional<CopyFailure> copyFileAtomically(const QString& source, const QString& path);
+
+// Opens `file` for reading from `path`; the system's reason, in Spanish, when it cannot.
+std::optional<FileFailure> openForReading(QFile& file, const QString& path);
 
 // Creates one folder; the system's reason when it cannot.
 std::optional<FileFailure> createFolder(const QString& path);

@@ -181,5 +181,16 @@ TEST(VerificoPresentacion, RefusesAFileNamedForAnotherNumber) {
               "268647539937");
 }
 
+// The batch command prints this to a Spanish user: the system's reason in Spanish too.
+TEST(VerificoPresentacion, TellsWhyAFileCannotBeRead) {
+    QTemporaryDir dir;
+    const QList<FaltaPresentacion> faults =
+        VerificoPresentacion(dir.filePath(QStringLiteral("268647539937F0839.TXT")));
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_EQ(textoFalta(faults[0]),
+              QStringLiteral("archivo: no se puede leer el archivo: no existe la carpeta o el "
+                             "archivo"));
+}
+
 } // namespace
 } // namespace sorteval
