@@ -5,10 +5,13 @@
 #include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
 
 #include <QStringList>
+
+#include <cerrno>
 
 namespace sorteval {
 
@@ -50,9 +53,13 @@ void CompactoBaseDeDatos(InstanceLock& lock) {
 }
 
 void BloqueoCopia(InstanceLock& lock, const QString& copy) {
-    if (lock.extendTo(copy) != InstanceLock::Result::Held)
-        throw DbError(DbErrorNumber::CannotOpen,
-                      QStringLiteral("No se puede bloquear la copia '%1'.").arg(copy));
+    const InstanceLock::Result result = lock.extendTo(copy);
+    if (result == InstanceLock::Result::Held)
+        return;
+    const int reason = result == InstanceLock::Result::Busy ? EBUSY : lock.deniedError();
+    throw DbError(DbErrorNumber::CannotOpen,
+                  QStringLiteral("No se puede bloquear la copia '%1': %2.")
+                      .arg(copy, systemErrorText(reason)));
 }
 
 void ReabroBaseLocal() {
