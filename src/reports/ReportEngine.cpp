@@ -10,10 +10,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <new>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace sorteval {
 
@@ -21,6 +24,15 @@ namespace {
 
 // A printout lets the window events run this often, so the program repaints and answers.
 constexpr int EventsEveryMs = 40;
+
+// Which file the name gives now. A restore puts another file under the data file's name, and
+// a connection kept from before would go on reading the file it replaced.
+QString identityOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QString::number(info.st_dev) + u':' + QString::number(info.st_ino);
+}
 
 ReportEngine*& installed() {
     static ReportEngine* engine = nullptr;
@@ -102,7 +114,7 @@ int ReportEngine::readFormulas(const DefinicionReporte& definition,
 int ReportEngine::openData(std::shared_ptr<Database>& data) {
     const QString connect =
         m_connectText.isEmpty() ? QStringLiteral(";PWD=") + m_reportPassword : m_connectText;
-    const QString key = m_dataFile + u'\n' + connect;
+    const QString key = m_dataFile + u'\n' + connect + u'\n' + identityOf(m_dataFile);
     if (!m_data || key != m_dataKey) {
         m_data.reset();
         if (!QFileInfo(m_dataFile).isFile())

@@ -101,7 +101,8 @@ private:
     QString m_lastErrorText;
     bool m_running = false;
     int m_runningDestination = Ventana;
-    // The data file stays open between runs while its name and connect text stay the same.
+    // The data file stays open between runs while its name, its connect text and the file the
+    // name gives stay the same.
     std::shared_ptr<Database> m_data;
     QString m_dataKey;
 };

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
 
 using namespace sorteval;
@@ -249,6 +250,27 @@ TEST_F(ReportEngineTest, PreviewReadsEachPageAsPrintedAndAnEmptyListingHasOnePag
     ASSERT_EQ(preview.shown->pageCount(), printed.size());
     for (int index : {2, 0, 1})
         EXPECT_EQ(textosDe(preview.shown->page(index)), textosDe(printed[index])) << index;
+}
+
+// A restore puts another file under the data file's name while the program runs: the next
+// listing reads that file, not the one the engine kept open from an earlier run.
+TEST_F(ReportEngineTest, ARunAfterTheDataFileWasReplacedReadsTheNewFile) {
+    PreviewDePrueba preview;
+    engine.setPreviewParent(&preview);
+    const QString data = inst.appFolder() + LocalDatabaseFile;
+    const QString withoutErrors = data + QStringLiteral(".sin-errores");
+    ASSERT_TRUE(QFile::copy(data, withoutErrors));
+    ASSERT_EQ(engine.RunReport(), 0);
+    const int perPage = llenoErrores();
+    ASSERT_EQ(engine.RunReport(), 0);
+    ASSERT_TRUE(textosDe(preview.shown->page(0))
+                    .contains(QStringLiteral("Total de errores: %1").arg(2 * perPage + 3)));
+
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(withoutErrors).constData(), QFile::encodeName(data).constData()),
+        0);
+    ASSERT_EQ(engine.RunReport(), 0);
+    EXPECT_TRUE(textosDe(preview.shown->page(0)).contains(QStringLiteral("Total de errores: 0")));
 }
 
 TEST_F(ReportEngineTest, PdfHoldsTheListingsTextWithItsFontsEmbedded) {
