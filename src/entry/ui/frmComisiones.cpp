@@ -7,6 +7,7 @@
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/ModeMachine.h"
 #include "filing/mdlValidaciones.h"
+#include "import/Disenio.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
 
@@ -142,9 +143,8 @@ QString frmComisiones::TextoDeTotales() const {
            Format(m_commissions->total(), QStringLiteral("#,##0.00"));
 }
 
-// The register type of commissions, as the import layouts and the filing number it.
 QString frmComisiones::TipoImportacion() const {
-    return QStringLiteral("3");
+    return TipoRegistro::Comisiones;
 }
 
 void frmComisiones::EliminoTodos() {

@@ -10,6 +10,7 @@
 #include "entry/ui/ModeMachine.h"
 #include "filing/mdlValidaciones.h"
 #include "filing/PreparoGeneracion.h"
+#include "import/Disenio.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 
@@ -199,9 +200,8 @@ QString frmObligados::TextoDeTotales() const {
              Format(cifras.pTtalCom, QStringLiteral("#,##0.00")));
 }
 
-// The register type of informed subjects, as the import layouts and the filing number it.
 QString frmObligados::TipoImportacion() const {
-    return QStringLiteral("2");
+    return TipoRegistro::Sujetos;
 }
 
 void frmObligados::EliminoTodos() {
