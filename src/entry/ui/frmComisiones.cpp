@@ -198,4 +198,13 @@ QString frmComisiones::codigoDelCombo() const {
     return cmbJuegos->currentText().left(3);
 }
 
+void MuestroComisionesDelAgente(QWidget* parent, const QString& cuit,
+                                const VentanaCarga::AperturaImportacion& importacion) {
+    frmComisiones detalle(parent);
+    detalle.pTitulo = TituloDetalleComisiones;
+    detalle.pNDOC = cuit;
+    detalle.PongoImportacion(importacion);
+    detalle.Inicializo();
+}
+
 } // namespace sorteval

@@ -63,4 +63,9 @@ private:
     QLineEdit* txtImporte = nullptr;
 };
 
+// The window for the agent with CUIT `cuit` (11 digits), under `parent`, with the caption it
+// has wherever it is opened; returns when it is closed.
+void MuestroComisionesDelAgente(QWidget* parent, const QString& cuit,
+                                const VentanaCarga::AperturaImportacion& importacion);
+
 } // namespace sorteval

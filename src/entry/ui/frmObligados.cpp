@@ -214,13 +214,7 @@ void frmObligados::btnDetallar_Click() {
     int arriba = 0;
     int izquierda = 0;
     OcultoVentana(true, this, alto, ancho, arriba, izquierda);
-    {
-        frmComisiones detalle(this);
-        detalle.pTitulo = TituloDetalleComisiones;
-        detalle.pNDOC = CuitElegida;
-        detalle.PongoImportacion(Importacion());
-        detalle.Inicializo();
-    }
+    MuestroComisionesDelAgente(this, CuitElegida, Importacion());
     OcultoVentana(false, this, alto, ancho, arriba, izquierda);
     Form_Activate();
 }

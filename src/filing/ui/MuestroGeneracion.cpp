@@ -21,11 +21,7 @@ ErrorQueSeAbre ComisionesDelAgente(const VentanaCarga::AperturaImportacion& impo
             MensajeAdvertencia(QStringLiteral("Este error no nombra a un agente de lotería."));
             return;
         }
-        frmComisiones detalle(QApplication::activeModalWidget());
-        detalle.pTitulo = TituloDetalleComisiones;
-        detalle.pNDOC = cuit;
-        detalle.PongoImportacion(importacion);
-        detalle.Inicializo();
+        MuestroComisionesDelAgente(QApplication::activeModalWidget(), cuit, importacion);
     };
     return {abro, QStringLiteral("Enter o doble clic sobre un error: cargar las comisiones del "
                                  "agente")};
