@@ -334,7 +334,7 @@ TEST_F(ReportEngineTest, CommissionsListingShowsEachColumnInItsFormat) {
     EXPECT_EQ(texts.mid(first), (QStringList{"20-11111111-2", "202401", "005", "1,234,567.50",
                                              "20-11111111-2", "202401", "012", "0.50"}));
     for (const char* expected :
-         {"DETALLE DE LAS COMISIONES ABONADAS DEL PERIODO 2024", "CUIT del agente", "Mes de pago",
-          "Código de juego", "Comisiones: 2", "Página 1 de 1"})
+         {"DETALLE DE LAS COMISIONES ABONADAS DEL PERIODO 2024", "CUIT del agente", "Mes de Pago",
+          "Código de Juego", "Comisiones: 2", "Página 1 de 1"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
 }

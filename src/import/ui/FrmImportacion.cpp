@@ -42,10 +42,13 @@ constexpr int HelpTopic = 30;
 const QString Reemplaza = QStringLiteral("Reemplaza todas las operaciones del período");
 const QString NoReemplaza = QStringLiteral("NO Reemplaza todas las operaciones del período");
 
+// Only the first caption keeps Qt's blank between its patterns: "; " there would make "*.txt;"
+// a pattern of its own and hide every .txt file. A name without a dot cannot be a TXT or PRN,
+// so "*.*" hides nothing the import would take.
 const QString Filtros = QStringLiteral("Archivos de texto (*.txt *.prn);;"
                                        "Archivos de texto (*.txt);;"
                                        "Archivos de texto (*.prn);;"
-                                       "Todos los archivos (*)");
+                                       "Todos los archivos (*.*)");
 
 QString FormatoPlanilla() {
     return QStringLiteral(" |<Descripción ") + QString(60, u' ') +

@@ -112,7 +112,7 @@ TEST_F(FrmImportacionTest, CancellingTheDialogChangesNothing) {
               QStringList{QStringLiteral("Abrir Archivo\n") + QDir::homePath() +
                           QStringLiteral("\nArchivos de texto (*.txt *.prn);;Archivos de texto "
                                          "(*.txt);;Archivos de texto (*.prn);;Todos los "
-                                         "archivos (*)")});
+                                         "archivos (*.*)")});
     EXPECT_TRUE(m_boxes.texts().isEmpty());
     EXPECT_EQ(comisiones(), antes);
     EXPECT_TRUE(control<QPushButton>("BtnBuscar")->isEnabled());
