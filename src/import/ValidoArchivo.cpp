@@ -318,6 +318,12 @@ private:
     qlonglong m_anterior;
 };
 
+// The check's own wording of a database failure: the number ungrouped, unlike errorText.
+QString falloDeBase(const DbError& error) {
+    return error.description() + QStringLiteral(" (") +
+           Format(error.number(), QStringLiteral("#####")) + u')';
+}
+
 } // namespace
 
 QString TablaDelTipo(const QString& pTreg) {
@@ -357,7 +363,7 @@ bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
         avisador.fin(nroRegistro - 1);
         return true;
     } catch (const DbError& error) {
-        MensajeError(errorText(error));
+        MensajeError(falloDeBase(error));
     } catch (const FallaLectura& falla) {
         MensajeError(falla.mensaje());
     }

@@ -306,8 +306,9 @@ TEST_F(ValidoArchivoTest, ADatabaseFailureIsShownAsAnyOtherAndChangesNothing) {
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     EXPECT_EQ(m_boxes.last().title, QStringLiteral("ERROR"));
     // Without its period table the working copy is not made afresh, and the old one keeps its
-    // index: the failure is told with its number as every database failure is.
-    EXPECT_TRUE(m_boxes.last().text.endsWith(errorText(DbError(DbErrorNumber::TableExists, {}))))
+    // index: the check tells the failure with its number ungrouped.
+    EXPECT_TRUE(
+        m_boxes.last().text.endsWith(QStringLiteral(" (%1)").arg(DbErrorNumber::TableExists)))
         << m_boxes.last().text.toStdString();
     EXPECT_EQ(errores(), erroresAntes);
 }
