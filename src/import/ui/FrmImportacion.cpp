@@ -265,7 +265,7 @@ void FrmImportacion::Form_Load() {
             DataImp->requery();
         }
     } catch (const DbError& error) {
-        MensajeError(QStringLiteral("Ocurrió el error ") + errorText(error));
+        MuestroFallaDeCarga(error);
     }
 }
 

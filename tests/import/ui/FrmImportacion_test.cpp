@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +103,18 @@ TEST_F(FrmImportacionTest, ReplaceBoxFollowsThePeriodsRowsAndItsCaptionTheTick) 
     EXPECT_EQ(caja->text(), QStringLiteral("Reemplaza todas las operaciones del período"));
     caja->setChecked(false);
     EXPECT_EQ(caja->text(), QStringLiteral("NO Reemplaza todas las operaciones del período"));
+}
+
+// The layout cannot be loaded (a view stands where the working table is made): told as every
+// window tells a failing load step, and the window opens without it.
+TEST_F(FrmImportacionTest, ALayoutThatCannotBeLoadedIsToldAsALoadFailure) {
+    LocalDatabase().execute(QStringLiteral("CREATE VIEW tmpImportacion AS SELECT 1 AS Orden"));
+    abro(TipoRegistro::Comisiones);
+    EXPECT_TRUE(m_ventana->isVisible());
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.last().text.contains(
+        QRegularExpression(QStringLiteral("^Ocurrió el siguiente error \\d+ - \\S"))))
+        << m_boxes.last().text.toStdString();
 }
 
 TEST_F(FrmImportacionTest, CancellingTheDialogChangesNothing) {
