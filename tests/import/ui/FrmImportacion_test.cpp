@@ -117,6 +117,39 @@ TEST_F(FrmImportacionTest, ALayoutThatCannotBeLoadedIsToldAsALoadFailure) {
         << m_boxes.last().text.toStdString();
 }
 
+// The period's rows cannot be read: told once. Closing the box activates the window again, and
+// telling the same failure on each activation would never let the user out of the boxes.
+TEST_F(FrmImportacionTest, AFailingCheckOfThePeriodsRowsIsToldOnceOverReactivations) {
+    LocalDatabase().execute(QStringLiteral("ALTER TABLE Comisiones RENAME TO Aparte"));
+    abro(TipoRegistro::Comisiones);
+    m_ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_EQ(m_boxes.last().title, QStringLiteral("ERROR"));
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    m_ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    EXPECT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_FALSE(control<QCheckBox>("chkReemplaza")->isVisible());
+    EXPECT_TRUE(control<QPushButton>("BtnBuscar")->isEnabled());
+    // Mended, the window reads the rows again; failing anew, it tells it anew.
+    LocalDatabase().execute(QStringLiteral("ALTER TABLE Aparte RENAME TO Comisiones"));
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    m_ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    EXPECT_TRUE(control<QCheckBox>("chkReemplaza")->isChecked());
+    LocalDatabase().execute(QStringLiteral("ALTER TABLE Comisiones RENAME TO Aparte"));
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    m_ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    EXPECT_EQ(m_boxes.boxes().size(), 2);
+}
+
 TEST_F(FrmImportacionTest, CancellingTheDialogChangesNothing) {
     abro(TipoRegistro::Comisiones);
     const QStringList antes = comisiones();
