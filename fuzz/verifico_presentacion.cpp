@@ -17,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.open(QIODevice::ReadOnly);
     const QList<sorteval::FaltaPresentacion> faults =
         sorteval::VerificoPresentacion(file, QStringLiteral("268647539937F0839.TXT"));
+    // Counted once: an input of many bad lines has a fault on each.
+    const qsizetype lines = bytes.count('\n') + 1;
     for (const sorteval::FaltaPresentacion& fault : faults) {
         // A fault names a line of the input or the file as a whole.
-        sorteval::fuzzing::check(fault.line >= 0 &&
-                                 qsizetype(fault.line) <= bytes.count('\n') + 1 &&
+        sorteval::fuzzing::check(fault.line >= 0 && qsizetype(fault.line) <= lines &&
                                  !sorteval::textoFalta(fault).isEmpty());
     }
     return 0;

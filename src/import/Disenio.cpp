@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "platform/Interaction.h"
 #include "reports/CodigosReporte.h"
+#include "reports/mdlReportes.h"
 
 #include <memory>
 
@@ -160,7 +161,7 @@ void Encabezado(TextPrinter& impresora, int pagina) {
         impresora.newPage();
     impresora.setBold(true);
     impresora.printLine({});
-    QString titulo = QStringLiteral(" Sorteval");
+    QString titulo = u' ' + NombreSistema();
     Celda(titulo, derecha, QStringLiteral("Página: ") + Format(pagina, QStringLiteral("#,###")));
     impresora.printLine(titulo);
     QString subtitulo = QStringLiteral(" Diseño de registro de importación");

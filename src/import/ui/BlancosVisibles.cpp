@@ -40,7 +40,7 @@ void BlancosVisibles::initStyleOption(QStyleOptionViewItem* option,
                                       const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     const bool negrita = option->font.bold();
-    option->font = LetraFija();
+    option->font = m_letra;
     option->font.setBold(negrita);
 }
 

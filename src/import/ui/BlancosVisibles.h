@@ -21,6 +21,10 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    // Asked of the system once, not for every cell painted or measured.
+    const QFont m_letra = LetraFija();
 };
 
 } // namespace sorteval

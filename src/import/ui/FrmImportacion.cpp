@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace sorteval {
 
 namespace {
@@ -268,7 +270,7 @@ void FrmImportacion::Form_Load() {
             DataImp->requery();
         }
     } catch (const DbError& error) {
-        MensajeError(QStringLiteral("Ocurrió el error ") + errorText(error));
+        MuestroFallaDeCarga(error);
     }
 }
 
@@ -289,8 +291,11 @@ void FrmImportacion::Form_Activate() {
     bool tieneFilas = false;
     try {
         tieneFilas = TieneFilasDelPeriodo(pTreg);
+        m_fallaContada.clear();
     } catch (const DbError& error) {
-        MensajeError(errorText(error));
+        // Closing the box activates the window again: the same failure is told once.
+        if (const QString falla = errorText(error); falla != std::exchange(m_fallaContada, falla))
+            MensajeError(falla);
     }
     chkReemplaza->setChecked(tieneFilas);
     HabilitoControl(chkReemplaza, tieneFilas);

@@ -79,6 +79,8 @@ private:
     // window's activations (after the dialog, the boxes, the help) leave the replace box as
     // the user set it.
     bool m_importando = false;
+    // The failure to read the period's rows last told; empty once they are read.
+    QString m_fallaContada;
 };
 
 // The import window of the kind, modal over the window that opens it: what the entry windows'

@@ -27,14 +27,23 @@ namespace {
 
 struct FormaDeColumna {
     const char16_t* titulo;
+    const char16_t* campo;
     int anchoTwips;
     Qt::Alignment alineacion;
 };
 
+// Every reference table is shown by the same two fields.
 const FormaDeColumna Columnas[] = {
-    {u"Código", 1100, Qt::AlignHCenter | Qt::AlignVCenter},
-    {u"Descripción", 5500, Qt::AlignLeft | Qt::AlignVCenter},
+    {u"Código", u"Codigo", 1100, Qt::AlignHCenter | Qt::AlignVCenter},
+    {u"Descripción", u"Descripcion", 5500, Qt::AlignLeft | Qt::AlignVCenter},
 };
+
+QList<ColumnaDeGrilla> ColumnasDeGrilla() {
+    QList<ColumnaDeGrilla> columnas;
+    for (const FormaDeColumna& columna : Columnas)
+        columnas.append({QString::fromUtf16(columna.titulo), QString::fromUtf16(columna.campo)});
+    return columnas;
+}
 
 constexpr int AltoDeGrilla = 360;
 
@@ -94,7 +103,6 @@ void frmTablas::Form_Load() {
         MuestroFallaDeCarga(e);
     }
     cmbTablas->setCurrentIndex(0);
-    definoGrilla(QStringLiteral("Codigo"), QStringLiteral("Descripcion"));
     try {
         if (!cmbTablas->currentText().isEmpty())
             LeoTabla();
@@ -106,17 +114,12 @@ void frmTablas::Form_Load() {
     connect(cmbTablas, &QComboBox::currentIndexChanged, this, &frmTablas::cmbTablas_Click);
 }
 
-void frmTablas::definoGrilla(const QString& primero, const QString& segundo) {
-    m_columnas = {{QString::fromUtf16(Columnas[0].titulo), primero},
-                  {QString::fromUtf16(Columnas[1].titulo), segundo}};
-}
-
 void frmTablas::EnlazoGrilla() {
     if (!Data1)
         return;
     QStringList titulos;
-    for (const ColumnaDeGrilla& columna : m_columnas)
-        titulos << columna.titulo;
+    for (const FormaDeColumna& columna : Columnas)
+        titulos << QString::fromUtf16(columna.titulo);
     Data1->setHeaders(titulos);
     for (int c = 0; c < int(std::size(Columnas)); ++c) {
         Data1->setAlignment(c, Columnas[c].alineacion);
@@ -138,8 +141,8 @@ int frmTablas::AnchoDeGrilla() const {
 void frmTablas::LeoTabla() {
     GridQuery consulta{
         NombreDeTabla(cmbTablas->currentText()), {}, {}, {}, {QStringLiteral("Codigo")}};
-    for (const ColumnaDeGrilla& columna : m_columnas)
-        consulta.columns.append(GridColumn{columna.campo});
+    for (const FormaDeColumna& columna : Columnas)
+        consulta.columns.append(GridColumn{QString::fromUtf16(columna.campo)});
     if (Data1) {
         Data1->setQuery(std::move(consulta));
     } else {
@@ -162,13 +165,12 @@ void frmTablas::ReleoTabla() {
 }
 
 GrillaDeTabla frmTablas::grillaMostrada() const {
-    return {cmbTablas->currentText(), m_columnas};
+    return {cmbTablas->currentText(), ColumnasDeGrilla()};
 }
 
 void frmTablas::cmbTablas_Click() {
     if (cmbTablas->currentText().isEmpty())
         return;
-    definoGrilla(QStringLiteral("Codigo"), QStringLiteral("Descripcion"));
     try {
         LeoTabla();
     } catch (const DbError& e) {

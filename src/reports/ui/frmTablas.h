@@ -25,8 +25,6 @@ public:
     QString Titulo;
 
     void Inicializo();
-    // The fields of the grid's two columns; the grid shows them at its next reading.
-    void definoGrilla(const QString& primero, const QString& segundo);
 
 protected:
     // Escape leaves the window as its exit button does.
@@ -38,8 +36,8 @@ private:
     void LeoTabla();
     // Reads the table again after a printout or an export: the grid back at its first row.
     void ReleoTabla();
-    // Binds the grid to Data1 again: the headings, alignments and widths of definoGrilla, the
-    // first row current.
+    // Binds the grid to Data1 again: the columns' headings, alignments and widths, the first
+    // row current.
     void EnlazoGrilla();
     // Wide enough for both columns beside the row numbers and the scroll bar.
     int AnchoDeGrilla() const;
@@ -56,7 +54,6 @@ private:
     QToolButton* BtnExp;
     QToolButton* BtnSi;
     QToolButton* BtnSale;
-    QList<ColumnaDeGrilla> m_columnas;
 };
 
 } // namespace sorteval

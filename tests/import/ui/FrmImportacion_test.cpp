@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +103,51 @@ TEST_F(FrmImportacionTest, ReplaceBoxFollowsThePeriodsRowsAndItsCaptionTheTick) 
     EXPECT_EQ(caja->text(), QStringLiteral("Reemplaza todas las operaciones del período"));
     caja->setChecked(false);
     EXPECT_EQ(caja->text(), QStringLiteral("NO Reemplaza todas las operaciones del período"));
+}
+
+// The layout cannot be loaded (a view stands where the working table is made): told as every
+// window tells a failing load step, and the window opens without it.
+TEST_F(FrmImportacionTest, ALayoutThatCannotBeLoadedIsToldAsALoadFailure) {
+    LocalDatabase().execute(QStringLiteral("CREATE VIEW tmpImportacion AS SELECT 1 AS Orden"));
+    abro(TipoRegistro::Comisiones);
+    EXPECT_TRUE(m_ventana->isVisible());
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.last().text.contains(
+        QRegularExpression(QStringLiteral("^Ocurrió el siguiente error \\d+ - \\S"))))
+        << m_boxes.last().text.toStdString();
+}
+
+// The period's rows cannot be read: told once. Closing the box activates the window again, and
+// telling the same failure on each activation would never let the user out of the boxes.
+TEST_F(FrmImportacionTest, AFailingCheckOfThePeriodsRowsIsToldOnceOverReactivations) {
+    LocalDatabase().execute(QStringLiteral("ALTER TABLE Comisiones RENAME TO Aparte"));
+    abro(TipoRegistro::Comisiones);
+    m_ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_EQ(m_boxes.last().title, QStringLiteral("ERROR"));
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    m_ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    EXPECT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_FALSE(control<QCheckBox>("chkReemplaza")->isVisible());
+    EXPECT_TRUE(control<QPushButton>("BtnBuscar")->isEnabled());
+    // Mended, the window reads the rows again; failing anew, it tells it anew.
+    LocalDatabase().execute(QStringLiteral("ALTER TABLE Aparte RENAME TO Comisiones"));
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    m_ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    EXPECT_TRUE(control<QCheckBox>("chkReemplaza")->isChecked());
+    LocalDatabase().execute(QStringLiteral("ALTER TABLE Comisiones RENAME TO Aparte"));
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    m_ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
+    EXPECT_EQ(m_boxes.boxes().size(), 2);
 }
 
 TEST_F(FrmImportacionTest, CancellingTheDialogChangesNothing) {
