@@ -270,7 +270,8 @@ void FrmImportacion::Form_Load() {
             DataImp->requery();
         }
     } catch (const DbError& error) {
-        MuestroFallaDeCarga(error);
+        // This window words a failed load in its own way, not as the entry windows do.
+        MensajeError(QStringLiteral("Ocurrió el error ") + errorText(error));
     }
 }
 

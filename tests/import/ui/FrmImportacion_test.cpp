@@ -105,15 +105,15 @@ TEST_F(FrmImportacionTest, ReplaceBoxFollowsThePeriodsRowsAndItsCaptionTheTick) 
     EXPECT_EQ(caja->text(), QStringLiteral("NO Reemplaza todas las operaciones del período"));
 }
 
-// The layout cannot be loaded (a view stands where the working table is made): told as every
-// window tells a failing load step, and the window opens without it.
+// The layout cannot be loaded (a view stands where the working table is made): told with the
+// engine's description and number, and the window opens without it.
 TEST_F(FrmImportacionTest, ALayoutThatCannotBeLoadedIsToldAsALoadFailure) {
     LocalDatabase().execute(QStringLiteral("CREATE VIEW tmpImportacion AS SELECT 1 AS Orden"));
     abro(TipoRegistro::Comisiones);
     EXPECT_TRUE(m_ventana->isVisible());
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     EXPECT_TRUE(m_boxes.last().text.contains(
-        QRegularExpression(QStringLiteral("^Ocurrió el siguiente error \\d+ - \\S"))))
+        QRegularExpression(QStringLiteral("^Ocurrió el error \\S.* \\(\\d{1,3}([.,]\\d{3})*\\)$"))))
         << m_boxes.last().text.toStdString();
 }
 
