@@ -1,10 +1,10 @@
 #include "PeriodoGrande.h"
 
-#include "app/session/FileNames.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "periods/Periodos.h"
+#include "session/FileNames.h"
+#include "session/SessionContext.h"
 
 #include <QDir>
 

@@ -5,9 +5,9 @@
 // package sqlcipher and is looked up on PATH when the bench runs; without it only the adapter is
 // timed.
 
-#include "app/session/Config.h"
-#include "app/session/SessionContext.h"
 #include "data/Schema.h"
+#include "session/Config.h"
+#include "session/SessionContext.h"
 
 #include "Medicion.h"
 #include "PeriodoGrande.h"

@@ -14,12 +14,12 @@
 #include "PeriodoGrande.h"
 #include "SqlcipherShell.h"
 
-#include "app/session/Config.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "data/TableColumns.h"
 #include "periods/Periodos.h"
+#include "session/Config.h"
+#include "session/SessionContext.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

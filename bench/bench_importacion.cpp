@@ -8,11 +8,11 @@
 #include "PeriodoGrande.h"
 #include "SqlcipherShell.h"
 
-#include "app/session/Config.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "import/Disenio.h"
 #include "import/Importacion.h"
+#include "session/Config.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,8 +6,6 @@
 #include "Medicion.h"
 #include "PeriodoGrande.h"
 
-#include "app/session/Config.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "filing/ResumenComisiones.h"
@@ -17,6 +15,8 @@
 #include "reports/Listados.h"
 #include "reports/ReportEngine.h"
 #include "reports/ui/VistaPrevia.h"
+#include "session/Config.h"
+#include "session/SessionContext.h"
 
 #include <QApplication>
 #include <QDir>

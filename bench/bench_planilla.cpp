@@ -9,11 +9,11 @@
 #include "Medicion.h"
 #include "PeriodoGrande.h"
 
-#include "app/session/Config.h"
 #include "data/Connections.h"
 #include "data/QueryModel.h"
 #include "data/Schema.h"
 #include "entry/Obligados.h"
+#include "session/Config.h"
 
 #include <QCoreApplication>
 #include <QDir>

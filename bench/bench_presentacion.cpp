@@ -5,12 +5,12 @@
 #include "Medicion.h"
 #include "PeriodoGrande.h"
 
-#include "app/session/Config.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "filing/GeneroPresentacion.h"
 #include "filing/VerificoPresentacion.h"
+#include "session/Config.h"
+#include "session/SessionContext.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,26 +1,30 @@
 # Keeps the layer order of the source folders. Run as
 #   cmake -DROOT=<folder holding the layer folders> -DLAYERS=<a,b,c lowest first> -P CheckLayers.cmake
-# A file outside ui/ may include headers outside ui/ of its own layer or a lower one; a file in
-# ui/ may include any header outside ui/ and ui/ headers of its own layer or a lower one. Only
-# quoted includes that name a folder count: those are ours.
+# A file includes headers of its own layer or a lower one, and only a file in ui/ includes a
+# header in ui/. Only quoted includes that name a folder count: those are ours. On success it
+# prints how many includes run from each layer to each other one, so a reader sees that all of
+# them run downward.
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "," ";" layers "${LAYERS}")
 set(exempt "app/main.cpp")
 
-# Longest folder first, so app/session/... is not taken for app/...
+# Longest folder first, so a nested layer folder is not taken for the one holding it.
 set(by_length "${layers}")
 list(SORT by_length COMPARE STRING ORDER DESCENDING)
 
-# Sets <out>_rank (-1 when no layer holds the path) and <out>_ui for a path relative to ROOT.
+# Sets <out>_rank (-1 when no layer holds the path), <out>_layer and <out>_ui for a path
+# relative to ROOT.
 function(classify path out)
     set(rank -1)
+    set(name "")
     set(ui FALSE)
     foreach(layer IN LISTS by_length)
         string(LENGTH "${layer}/" prefix_length)
         string(SUBSTRING "${path}" 0 ${prefix_length} prefix)
         if(prefix STREQUAL "${layer}/")
             list(FIND layers "${layer}" rank)
+            set(name "${layer}")
             string(SUBSTRING "${path}" ${prefix_length} -1 rest)
             if(rest MATCHES "^ui/")
                 set(ui TRUE)
@@ -29,11 +33,13 @@ function(classify path out)
         endif()
     endforeach()
     set(${out}_rank ${rank} PARENT_SCOPE)
+    set(${out}_layer "${name}" PARENT_SCOPE)
     set(${out}_ui ${ui} PARENT_SCOPE)
 endfunction()
 
 file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp")
 set(faults 0)
+set(pairs "")
 foreach(file IN LISTS files)
     if(file IN_LIST exempt)
         continue()
@@ -54,9 +60,11 @@ foreach(file IN LISTS files)
         elseif(target_ui AND NOT source_ui)
             message("${file}: includes the window header ${header} outside ui/")
             math(EXPR faults "${faults} + 1")
-        elseif((target_ui OR NOT source_ui) AND target_rank GREATER source_rank)
+        elseif(target_rank GREATER source_rank)
             message("${file}: includes ${header} from a higher layer")
             math(EXPR faults "${faults} + 1")
+        elseif(NOT target_rank EQUAL source_rank)
+            list(APPEND pairs "${source_layer} -> ${target_layer}")
         endif()
     endforeach()
 endforeach()
@@ -64,5 +72,26 @@ endforeach()
 if(faults GREATER 0)
     message(FATAL_ERROR "${faults} include(s) break the layer order: ${LAYERS}")
 endif()
+
+# The table: one row a layer, from the highest, with the lower layers it includes and how often.
+list(REVERSE layers)
+foreach(from IN LISTS layers)
+    set(row "")
+    foreach(to IN LISTS layers)
+        set(count 0)
+        foreach(pair IN LISTS pairs)
+            if(pair STREQUAL "${from} -> ${to}")
+                math(EXPR count "${count} + 1")
+            endif()
+        endforeach()
+        if(count GREATER 0)
+            string(APPEND row " ${to}:${count}")
+        endif()
+    endforeach()
+    if(row STREQUAL "")
+        set(row " (none)")
+    endif()
+    message("${from} includes${row}")
+endforeach()
 list(LENGTH files checked)
 message("${checked} files keep the layer order: ${LAYERS}")

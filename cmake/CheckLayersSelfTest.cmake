@@ -11,6 +11,7 @@ endif()
 
 set(expected
     "data/High.h: includes the window header data/ui/Window.h outside ui/"
+    "data/ui/Window.h: includes entry/Rule.h from a higher layer"
     "data/ui/Window.h: includes entry/ui/Upper.h from a higher layer"
     "entry/Rule.h: includes unknown/Thing.h, whose folder is not in the layer list"
     "platform/Low.h: includes data/High.h from a higher layer"

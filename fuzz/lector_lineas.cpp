@@ -4,8 +4,8 @@
 // the reader must agree with a plain split of the same bytes held in memory, and the cleaning
 // of each line must leave ASCII of the same length.
 
-#include "filing/mdlTexto.h"
 #include "import/LectorLineas.h"
+#include "rules/mdlTexto.h"
 
 #include "Fuzzing.h"
 

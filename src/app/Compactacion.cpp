@@ -1,13 +1,13 @@
 #include "app/Compactacion.h"
 
 #include "app/InstanceLock.h"
-#include "app/session/FileNames.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
+#include "session/FileNames.h"
+#include "session/SessionContext.h"
 
 #include <QStringList>
 

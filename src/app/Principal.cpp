@@ -1,15 +1,15 @@
 #include "app/Principal.h"
 
 #include "app/InstanceLock.h"
-#include "app/session/Config.h"
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
-#include "app/session/Version.h"
 #include "app/Startup.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
+#include "session/Config.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
+#include "session/Version.h"
 
 #include <QDir>
 #include <QStringList>

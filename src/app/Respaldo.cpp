@@ -1,12 +1,12 @@
 #include "app/Respaldo.h"
 
 #include "app/Compactacion.h"
-#include "app/session/FileNames.h"
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
+#include "session/FileNames.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include <QDir>
 #include <QStringList>

@@ -1,17 +1,17 @@
 #include "app/Startup.h"
 
 #include "app/InstanceLock.h"
-#include "app/session/Config.h"
-#include "app/session/Mensajes.h"
-#include "app/session/ProgramEnd.h"
-#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
-#include "entry/mdlRutinas.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
+#include "rules/mdlRutinas.h"
+#include "session/Config.h"
+#include "session/Mensajes.h"
+#include "session/ProgramEnd.h"
+#include "session/SessionContext.h"
 
 #include <QDir>
 #include <QFileInfo>

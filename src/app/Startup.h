@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/session/FileNames.h"
 #include "data/Database.h"
+#include "session/FileNames.h"
 
 #include <QString>
 

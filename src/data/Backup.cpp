@@ -1,10 +1,10 @@
 #include "data/Backup.h"
 
-#include "app/session/FileNames.h"
 #include "data/Compaction.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "session/FileNames.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "data/Compaction.h"
 
-#include "app/session/Config.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
+#include "session/Config.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "data/DbError.h"
 
-#include "app/session/Mensajes.h"
+#include "session/Mensajes.h"
 
 namespace sorteval {
 

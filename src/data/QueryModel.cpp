@@ -1,8 +1,8 @@
 #include "data/QueryModel.h"
 
-#include "app/session/Mensajes.h"
 #include "data/DbError.h"
 #include "platform/Format.h"
+#include "session/Mensajes.h"
 
 #include <QScopedValueRollback>
 

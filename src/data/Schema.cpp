@@ -1,11 +1,11 @@
 #include "data/Schema.h"
 
-#include "app/session/Config.h"
-#include "app/session/FileNames.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/TableColumns.h"
 #include "platform/Files.h"
+#include "session/Config.h"
+#include "session/FileNames.h"
+#include "session/SessionContext.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
 #include "data/clsDatos.h"
 
-#include "app/session/Config.h"
-#include "app/session/FileNames.h"
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
-#include "app/session/Version.h"
 #include "data/Connections.h"
 #include "data/mdlBase.h"
 #include "data/Referencias.h"
 #include "data/Schema.h"
 #include "platform/Clock.h"
+#include "session/Config.h"
+#include "session/FileNames.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
+#include "session/Version.h"
 
 namespace sorteval {
 

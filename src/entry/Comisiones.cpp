@@ -1,10 +1,10 @@
 #include "entry/Comisiones.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/TableColumns.h"
-#include "entry/Importe.h"
 #include "platform/Format.h"
+#include "rules/Importe.h"
+#include "session/SessionContext.h"
 
 namespace sorteval {
 
@@ -50,14 +50,6 @@ QString SubjectCommissions::message(Result result) {
         return QStringLiteral("El campo IMPORTE TOTAL DE COMISIONES es inválido");
     }
     return {};
-}
-
-bool LeoImporte(const QString& texto, double* importe) {
-    const std::optional<double> numero = amountValue(texto);
-    if (!numero)
-        return false;
-    *importe = decimalText(*numero, 2).toDouble();
-    return true;
 }
 
 SubjectCommissions::SubjectCommissions(const QString& ndoc)

@@ -14,10 +14,6 @@ struct CommissionEntry {
     QString Importe;
 };
 
-// The amount box's text read under the regional settings and rounded to cents; false when it
-// is no number.
-bool LeoImporte(const QString& texto, double* importe);
-
 // The commissions of one agent in the current period of session(), on LocalDatabase(). Month
 // and game keys are compared as stored: the month as 2-digit text, the game as a number. The
 // writes throw DbError when the engine fails; nothing of a failed write is kept.

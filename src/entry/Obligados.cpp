@@ -1,9 +1,9 @@
 #include "entry/Obligados.h"
 
-#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/TableColumns.h"
+#include "session/SessionContext.h"
 
 #include <QVariantList>
 

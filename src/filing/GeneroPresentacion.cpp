@@ -1,15 +1,15 @@
 #include "filing/GeneroPresentacion.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
-#include "app/session/Version.h"
 #include "data/Connections.h"
 #include "data/TableColumns.h"
-#include "filing/mdlTexto.h"
 #include "filing/RegistrosPresentacion.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "rules/mdlTexto.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
+#include "session/Version.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PeriodFigures.h"
 #include "platform/VerificationComponent.h"
 
 #include <QString>
@@ -7,13 +8,6 @@
 #include <functional>
 
 namespace sorteval {
-
-// The three figures of the filing as the generation command counted them.
-struct DatosPresentacion {
-    double pCantSuj = 0;
-    double pCantCom = 0;
-    double pTtalCom = 0;
-};
 
 struct OpcionesPresentacion {
     // The bar: lines written × 100 / total, called each time the whole percentage changes and

@@ -14,10 +14,6 @@ struct PreparacionGeneracion {
     bool errorsListed = false;
 };
 
-// The three figures of the current period of session() as the filing carries them: its
-// subjects, its commission rows and their total. Throws DbError when a count cannot be made.
-DatosPresentacion CuentoPeriodo();
-
 // What the generation command does before the totals dialog, on the current period of
 // session(): a filing without movements goes on with 0, 0 and 0; otherwise the subjects, the
 // commission rows and their total are counted and, when there are both, ValidoPresentacion

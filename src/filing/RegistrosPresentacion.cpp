@@ -1,8 +1,8 @@
 #include "filing/RegistrosPresentacion.h"
 
-#include "app/session/Version.h"
-#include "filing/mdlTexto.h"
 #include "platform/Format.h"
+#include "rules/mdlTexto.h"
+#include "session/Version.h"
 
 #include <algorithm>
 #include <charconv>

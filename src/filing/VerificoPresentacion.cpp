@@ -1,9 +1,9 @@
 #include "filing/VerificoPresentacion.h"
 
-#include "entry/mdlRutinas.h"
 #include "filing/RegistrosPresentacion.h"
 #include "platform/Files.h"
 #include "platform/VerificationComponent.h"
+#include "rules/mdlRutinas.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,5 @@
 #include "import/Disenio.h"
 
-#include "app/session/Mensajes.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "platform/Clock.h"
@@ -8,6 +7,7 @@
 #include "platform/Interaction.h"
 #include "reports/CodigosReporte.h"
 #include "reports/mdlReportes.h"
+#include "session/Mensajes.h"
 
 #include <memory>
 

@@ -17,12 +17,6 @@ struct FilaDisenio {
     QString formato;
 };
 
-// The kind of an import record: "2" informed subjects, "3" commissions.
-namespace TipoRegistro {
-inline const QString Sujetos = QStringLiteral("2");
-inline const QString Comisiones = QStringLiteral("3");
-} // namespace TipoRegistro
-
 // A layout value as a whole number; 0 when it is empty or not a number.
 int wholeNumber(const QString& texto);
 

@@ -1,10 +1,10 @@
 #include "import/Importacion.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "import/Disenio.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 namespace sorteval {
 

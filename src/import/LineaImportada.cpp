@@ -1,7 +1,7 @@
 #include "import/LineaImportada.h"
 
-#include "filing/mdlValidaciones.h"
 #include "import/ValidoArchivo.h"
+#include "rules/mdlValidaciones.h"
 
 #include <QDir>
 #include <QFileInfo>

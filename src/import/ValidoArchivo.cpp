@@ -1,18 +1,19 @@
 #include "import/ValidoArchivo.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "data/mdlBase.h"
 #include "data/Referencias.h"
-#include "entry/mdlRutinas.h"
-#include "filing/mdlTexto.h"
-#include "filing/mdlValidaciones.h"
-#include "filing/tblErrores.h"
 #include "import/Disenio.h"
 #include "import/LectorLineas.h"
 #include "platform/Format.h"
+#include "rules/mdlRutinas.h"
+#include "rules/mdlTexto.h"
+#include "rules/mdlValidaciones.h"
+#include "rules/tblErrores.h"
+#include "rules/TipoRegistro.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include <QElapsedTimer>
 

@@ -1,8 +1,8 @@
 #include "periods/Periodos.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Database.h"
-#include "entry/mdlRutinas.h"
+#include "rules/mdlRutinas.h"
+#include "session/SessionContext.h"
 
 namespace sorteval {
 

@@ -1,9 +1,5 @@
 #include "reports/ImprimeForm.h"
 
-#include "app/session/Config.h"
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
-#include "app/session/Version.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "platform/Clock.h"
@@ -12,6 +8,10 @@
 #include "reports/FormulasReporte.h"
 #include "reports/mdlReportes.h"
 #include "reports/ReportEngine.h"
+#include "session/Config.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
+#include "session/Version.h"
 
 #include <QDir>
 

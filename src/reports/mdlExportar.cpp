@@ -1,11 +1,11 @@
 #include "reports/mdlExportar.h"
 
-#include "app/session/Mensajes.h"
 #include "data/Connections.h"
 #include "data/Database.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "reports/TablasDelSistema.h"
+#include "session/Mensajes.h"
 
 #include <QStringEncoder>
 

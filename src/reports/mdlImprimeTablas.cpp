@@ -1,6 +1,5 @@
 #include "reports/mdlImprimeTablas.h"
 
-#include "app/session/Mensajes.h"
 #include "data/Connections.h"
 #include "data/Database.h"
 #include "data/mdlBase.h"
@@ -9,6 +8,7 @@
 #include "platform/Interaction.h"
 #include "reports/CodigosReporte.h"
 #include "reports/mdlReportes.h"
+#include "session/Mensajes.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "reports/mdlReportes.h"
 
-#include "app/session/Mensajes.h"
 #include "data/Connections.h"
 #include "platform/Files.h"
 #include "reports/CodigosReporte.h"
 #include "reports/ReportEngine.h"
+#include "session/Mensajes.h"
 
 namespace sorteval {
 

@@ -4,14 +4,14 @@
 // name is complete. CI runs a few kills per operation from a fixed seed; a long run by hand:
 //   SORTEVAL_CRASH_KILLS=300 SORTEVAL_CRASH_SEED=7 build/tests/tests/test_crash
 
-#include "app/session/FileNames.h"
 #include "crash/CrashOperations.h"
 #include "data/Backup.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
-#include "entry/mdlRutinas.h"
 #include "filing/VerificoPresentacion.h"
+#include "rules/mdlRutinas.h"
+#include "session/FileNames.h"
 #include "support/TestInstallation.h"
 
 #include <QCryptographicHash>

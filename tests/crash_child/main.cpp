@@ -7,9 +7,6 @@
 // Writes one byte on its standard output as the operation begins; ends with 0 when the
 // operation was done whole.
 
-#include "app/session/Config.h"
-#include "app/session/FileNames.h"
-#include "app/session/SessionContext.h"
 #include "crash/CrashOperations.h"
 #include "data/Compaction.h"
 #include "data/Connections.h"
@@ -17,6 +14,9 @@
 #include "data/Schema.h"
 #include "entry/Obligados.h"
 #include "periods/Periodos.h"
+#include "session/Config.h"
+#include "session/FileNames.h"
+#include "session/SessionContext.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

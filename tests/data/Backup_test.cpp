@@ -1,10 +1,10 @@
 #include "data/Backup.h"
 
-#include "app/session/FileNames.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
+#include "session/FileNames.h"
+#include "session/SessionContext.h"
 #include "support/Archivos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/Respaldos.h"

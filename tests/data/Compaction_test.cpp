@@ -1,10 +1,10 @@
 #include "data/Compaction.h"
 
-#include "app/session/Config.h"
-#include "app/session/FileNames.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "session/Config.h"
+#include "session/FileNames.h"
+#include "session/SessionContext.h"
 #include "support/Archivos.h"
 #include "support/DbErrors.h"
 #include "support/PeriodoDePrueba.h"

@@ -1,6 +1,6 @@
 #include "data/Connections.h"
 #include "data/Schema.h"
-#include "entry/mdlRutinas.h"
+#include "rules/mdlRutinas.h"
 #include "support/TestInstallation.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "app/session/Config.h"
-#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "session/Config.h"
+#include "session/SessionContext.h"
 #include "support/DbErrors.h"
 #include "support/TestInstallation.h"
 

@@ -1,6 +1,6 @@
-#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
+#include "session/SessionContext.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 

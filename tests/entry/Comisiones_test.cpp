@@ -1,8 +1,8 @@
 #include "entry/Comisiones.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "platform/Clock.h"
+#include "session/SessionContext.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/TestInstallation.h"
@@ -129,33 +129,4 @@ TEST_F(ComisionesTest, DeletesStayWithinTheAgentAndThePeriod) {
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 27234567891 01(text) 1 1"),
                                     QStringLiteral("2024 27234567891 02(text) 1 1"),
                                     QStringLiteral("2023 20123456786 01(text) 1 1")}));
-}
-
-TEST(LeoImporte, ReadsUnderTheRegionalSeparatorAndRoundsToCents) {
-    struct Case {
-        QLocale locale;
-        QString text;
-        bool ok;
-        double value;
-    };
-    const QLocale coma(QLocale::Spanish, QLocale::Argentina);
-    const QLocale punto(QLocale::English, QLocale::UnitedStates);
-    const Case cases[] = {
-        {coma, QStringLiteral("1234,50"), true, 1234.5},
-        {coma, QStringLiteral("0,005"), true, 0.01},
-        {coma, QStringLiteral("0,00"), true, 0},
-        {punto, QStringLiteral("1234.56"), true, 1234.56},
-        {punto, QStringLiteral("abc"), false, 0},
-        {coma, QStringLiteral("nan"), false, 0},
-        {punto, QStringLiteral("-inf"), false, 0},
-        {punto, QString(), false, 0},
-    };
-    for (const Case& c : cases) {
-        ScopedLocale regional(c.locale);
-        double value = -1;
-        EXPECT_EQ(LeoImporte(c.text, &value), c.ok) << c.text.toStdString();
-        if (c.ok) {
-            EXPECT_DOUBLE_EQ(value, c.value) << c.text.toStdString();
-        }
-    }
 }

@@ -1,9 +1,9 @@
 #include "entry/Obligados.h"
 
-#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "session/SessionContext.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/TestInstallation.h"
 

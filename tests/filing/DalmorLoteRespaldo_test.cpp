@@ -1,10 +1,10 @@
 // dalmor-lote respaldar and restaurar, run as the organiser's scripts run them.
 
 #include "app/InstanceLock.h"
-#include "app/session/FileNames.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
+#include "session/FileNames.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/Respaldos.h"
 #include "support/TestInstallation.h"

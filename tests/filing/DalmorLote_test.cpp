@@ -1,7 +1,7 @@
 #include "app/InstanceLock.h"
-#include "app/session/Config.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "session/Config.h"
 #include "support/Faults.h"
 #include "support/TestInstallation.h"
 

@@ -1,10 +1,10 @@
 #include "filing/GeneroPresentacion.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "filing/VerificoPresentacion.h"
 #include "periods/Periodos.h"
 #include "platform/Clock.h"
+#include "session/SessionContext.h"
 #include "support/Archivos.h"
 #include "support/TestInstallation.h"
 

@@ -1,8 +1,8 @@
 #include "filing/PreparoGeneracion.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "periods/Periodos.h"
+#include "session/SessionContext.h"
 #include "support/DbErrors.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"

@@ -1,7 +1,7 @@
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/Referencias.h"
-#include "filing/mdlValidaciones.h"
+#include "rules/mdlValidaciones.h"
 #include "support/QtPrinters.h"
 #include "support/TestInstallation.h"
 

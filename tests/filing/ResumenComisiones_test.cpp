@@ -1,10 +1,10 @@
 #include "filing/ResumenComisiones.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "filing/GeneroPresentacion.h"
 #include "reports/ui/FrmListado.h"
 #include "reports/ui/MuestroListado.h"
+#include "session/SessionContext.h"
 
 #include "../reports/MotorDePrueba.h"
 #include "support/ConVisor.h"

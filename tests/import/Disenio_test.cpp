@@ -1,6 +1,7 @@
 #include "import/Disenio.h"
 
 #include "data/Connections.h"
+#include "rules/TipoRegistro.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"

@@ -1,8 +1,8 @@
 #include "ImportacionTest.h"
 
 #include "data/Connections.h"
-#include "filing/mdlTexto.h"
 #include "import/Disenio.h"
+#include "rules/mdlTexto.h"
 #include "support/PeriodoDePrueba.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "data/Connections.h"
 #include "import/Disenio.h"
+#include "rules/TipoRegistro.h"
 #include "support/PeriodoDePrueba.h"
 
 using namespace sorteval;

@@ -3,6 +3,7 @@
 #include "ImportacionTest.h"
 
 #include "data/Connections.h"
+#include "rules/TipoRegistro.h"
 
 #include <QFile>
 

@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "import/Disenio.h"
 #include "import/ValidoArchivo.h"
+#include "rules/TipoRegistro.h"
 #include "support/PeriodoDePrueba.h"
 
 #include <QDir>

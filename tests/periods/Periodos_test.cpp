@@ -1,8 +1,8 @@
 #include "periods/Periodos.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "session/SessionContext.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/TestInstallation.h"

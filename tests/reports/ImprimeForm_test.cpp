@@ -1,9 +1,9 @@
 #include "reports/ImprimeForm.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "platform/ui/PintoPagina.h"
 #include "reports/ReportEngine.h"
+#include "session/SessionContext.h"
 
 #include "MotorDePrueba.h"
 #include "support/PeriodoDePrueba.h"

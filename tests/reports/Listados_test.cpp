@@ -1,7 +1,7 @@
 #include "reports/Listados.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
+#include "session/SessionContext.h"
 
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/session/Config.h"
-#include "app/session/FileNames.h"
 #include "platform/Clock.h"
 #include "platform/DrawnPage.h"
 #include "reports/ReportEngine.h"
+#include "session/Config.h"
+#include "session/FileNames.h"
 
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"

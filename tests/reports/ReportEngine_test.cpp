@@ -5,9 +5,9 @@
 #include "reports/Listados.h"
 #include "reports/ReportEngine.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
-#include "filing/tblErrores.h"
+#include "rules/tblErrores.h"
+#include "session/SessionContext.h"
 
 #include "MotorDePrueba.h"
 #include "support/PeriodoDePrueba.h"

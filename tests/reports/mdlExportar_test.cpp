@@ -1,8 +1,8 @@
 #include "reports/mdlExportar.h"
 
-#include "app/session/Mensajes.h"
-#include "filing/mdlTexto.h"
 #include "platform/Files.h"
+#include "rules/mdlTexto.h"
+#include "session/Mensajes.h"
 #include "support/Faults.h"
 
 #include "TablasDePrueba.h"

@@ -1,7 +1,7 @@
 #include "reports/mdlImprimeTablas.h"
 
-#include "app/session/Mensajes.h"
 #include "platform/CellPrinter.h"
+#include "session/Mensajes.h"
 
 #include "TablasDePrueba.h"
 

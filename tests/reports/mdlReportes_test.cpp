@@ -2,7 +2,7 @@
 #include "reports/mdlReportes.h"
 #include "reports/ReportEngine.h"
 
-#include "filing/tblErrores.h"
+#include "rules/tblErrores.h"
 
 #include "MotorDePrueba.h"
 #include "support/QtPrinters.h"

@@ -1,8 +1,8 @@
 #include "support/PeriodoDePrueba.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "periods/Periodos.h"
+#include "session/SessionContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "support/Respaldos.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "session/SessionContext.h"
 #include "support/PeriodoDePrueba.h"
 
 #include <QFile>

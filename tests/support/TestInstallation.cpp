@@ -1,11 +1,11 @@
 #include "support/TestInstallation.h"
 
-#include "app/session/Config.h"
-#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "platform/Clock.h"
+#include "session/Config.h"
+#include "session/SessionContext.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,6 @@
 #include "app/InstanceLock.h"
 #include "app/Principal.h"
 #include "app/Respaldo.h"
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "app/Startup.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
@@ -19,6 +17,9 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/PackagingLibrary.h"
+#include "rules/TipoRegistro.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 // inner quotes doubled), and an empty cell is stored as null. The password comes from the
 // program's configuration file, so the files open with the same key as the program uses.
 
-#include "app/session/Config.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "session/Config.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,13 +2,13 @@
 
 #include "app/InstanceLock.h"
 #include "app/Principal.h"
-#include "app/session/SessionContext.h"
 #include "app/Startup.h"
 #include "app/ui/frm_Principal.h"
 #include "app/ui/frmPresentacion.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/QtInteraction.h"
 #include "platform/ui/Translations.h"
+#include "session/SessionContext.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "app/ui/FrmSalida.h"
 
-#include "app/session/ProgramEnd.h"
 #include "app/ui/CentroYMuestro.h"
 #include "app/ui/Timer1.h"
 #include "platform/ui/Twips.h"
+#include "session/ProgramEnd.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "app/ui/frmPresentacion.h"
 
-#include "app/session/Version.h"
 #include "app/ui/CentroYMuestro.h"
 #include "app/ui/Timer1.h"
 #include "platform/ui/Twips.h"
+#include "session/Version.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -4,12 +4,6 @@
 #include "app/InstanceLock.h"
 #include "app/Principal.h"
 #include "app/Respaldo.h"
-#include "app/session/Config.h"
-#include "app/session/FileNames.h"
-#include "app/session/Mensajes.h"
-#include "app/session/ProgramEnd.h"
-#include "app/session/SessionContext.h"
-#include "app/session/Version.h"
 #include "app/ui/CentroYMuestro.h"
 #include "app/ui/FrmSalida.h"
 #include "data/clsDatos.h"
@@ -26,6 +20,12 @@
 #include "platform/ui/imgIconos.h"
 #include "reports/ui/frmTablas.h"
 #include "reports/ui/MuestroListado.h"
+#include "session/Config.h"
+#include "session/FileNames.h"
+#include "session/Mensajes.h"
+#include "session/ProgramEnd.h"
+#include "session/SessionContext.h"
+#include "session/Version.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "entry/ui/ControlCuit.h"
 
-#include "app/session/Mensajes.h"
-#include "entry/mdlRutinas.h"
 #include "entry/ui/KeyFilters.h"
+#include "rules/mdlRutinas.h"
+#include "session/Mensajes.h"
 
 #include <QFocusEvent>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "entry/ui/KeyFilters.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
-#include "entry/Importe.h"
-#include "entry/mdlRutinas.h"
+#include "rules/Importe.h"
+#include "rules/mdlRutinas.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,15 +1,15 @@
 #include "entry/ui/VentanaCarga.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/ModeMachine.h"
-#include "filing/mdlValidaciones.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "rules/mdlValidaciones.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>

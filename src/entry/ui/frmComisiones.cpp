@@ -1,15 +1,15 @@
 #include "entry/ui/frmComisiones.h"
 
-#include "app/session/Mensajes.h"
 #include "data/QueryModel.h"
 #include "entry/Comisiones.h"
-#include "entry/mdlRutinas.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/ModeMachine.h"
-#include "filing/mdlValidaciones.h"
-#include "import/Disenio.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
+#include "rules/mdlRutinas.h"
+#include "rules/mdlValidaciones.h"
+#include "rules/TipoRegistro.h"
+#include "session/Mensajes.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,18 +1,18 @@
 #include "entry/ui/frmObligados.h"
 
-#include "app/session/Mensajes.h"
 #include "data/clsDatos.h"
+#include "data/PeriodFigures.h"
 #include "data/QueryModel.h"
 #include "data/TableColumns.h"
 #include "entry/Obligados.h"
 #include "entry/ui/ControlCuit.h"
 #include "entry/ui/frmComisiones.h"
 #include "entry/ui/ModeMachine.h"
-#include "filing/mdlValidaciones.h"
-#include "filing/PreparoGeneracion.h"
-#include "import/Disenio.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "rules/mdlValidaciones.h"
+#include "rules/TipoRegistro.h"
+#include "session/Mensajes.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "entry/ui/mdlRutinasUi.h"
 
-#include "app/session/SessionContext.h"
 #include "data/mdlBase.h"
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "platform/Format.h"
 #include "platform/ui/Twips.h"
+#include "session/SessionContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>

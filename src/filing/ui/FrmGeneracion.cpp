@@ -1,7 +1,5 @@
 #include "filing/ui/FrmGeneracion.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "filing/ui/FrmCreacion.h"
 #include "filing/ui/frmSoportes.h"
 #include "platform/Format.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "reports/ImprimeForm.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

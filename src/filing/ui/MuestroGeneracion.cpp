@@ -1,12 +1,12 @@
 #include "filing/ui/MuestroGeneracion.h"
 
-#include "app/session/Mensajes.h"
 #include "data/DbError.h"
 #include "entry/ui/frmComisiones.h"
-#include "filing/mdlValidaciones.h"
 #include "filing/PreparoGeneracion.h"
 #include "filing/ui/FrmGeneracion.h"
 #include "reports/ui/MuestroErrores.h"
+#include "rules/mdlValidaciones.h"
+#include "session/Mensajes.h"
 
 #include <QApplication>
 

@@ -1,7 +1,5 @@
 #include "filing/ui/frmSoportes.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/DbError.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "filing/Soportes.h"
@@ -10,6 +8,8 @@
 #include "platform/PackagingLibrary.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>

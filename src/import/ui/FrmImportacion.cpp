@@ -1,6 +1,5 @@
 #include "import/ui/FrmImportacion.h"
 
-#include "app/session/Mensajes.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "data/QueryModel.h"
@@ -15,6 +14,8 @@
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "reports/ui/MuestroErrores.h"
+#include "rules/TipoRegistro.h"
+#include "session/Mensajes.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "import/ui/FrmLineaImportada.h"
 
-#include "app/session/Mensajes.h"
 #include "data/DbError.h"
 #include "import/ui/BlancosVisibles.h"
 #include "platform/Interaction.h"
 #include "platform/ui/AsignoIconos.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "session/Mensajes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,5 @@
 #include "periods/ui/frmSelPeriodo.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
@@ -12,6 +10,8 @@
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>

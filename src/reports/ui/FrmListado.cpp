@@ -1,9 +1,5 @@
 #include "reports/ui/FrmListado.h"
 
-#include "app/session/Config.h"
-#include "app/session/FileNames.h"
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/DbError.h"
 #include "platform/Interaction.h"
 #include "platform/ui/AsignoIconos.h"
@@ -14,6 +10,10 @@
 #include "reports/mdlReportes.h"
 #include "reports/ReportEngine.h"
 #include "reports/ui/VistaPrevia.h"
+#include "session/Config.h"
+#include "session/FileNames.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include "reports/ui/MuestroListado.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "reports/ReportEngine.h"
 #include "reports/ui/FrmListado.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 namespace sorteval {
 

@@ -1,11 +1,11 @@
 #include "reports/ui/VistaPrevia.h"
 
-#include "app/session/Mensajes.h"
 #include "data/DbError.h"
 #include "platform/ui/PintoPagina.h"
 #include "reports/CodigosReporte.h"
 #include "reports/InformeArmado.h"
 #include "reports/mdlReportes.h"
+#include "session/Mensajes.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,10 +1,8 @@
 #include "reports/ui/frmTablas.h"
 
-#include "app/session/Mensajes.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "data/QueryModel.h"
-#include "filing/mdlTexto.h"
 #include "platform/Interaction.h"
 #include "platform/ui/AsignoIconos.h"
 #include "platform/ui/HelpViewer.h"
@@ -12,6 +10,8 @@
 #include "platform/ui/Twips.h"
 #include "reports/mdlExportar.h"
 #include "reports/mdlImprimeTablas.h"
+#include "rules/mdlTexto.h"
+#include "session/Mensajes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "app/ui/frm_Principal.h"
 
 #include "app/InstanceLock.h"
-#include "app/session/FileNames.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "entry/ui/frmComisiones.h"
 #include "reports/ui/VistaPrevia.h"
+#include "session/FileNames.h"
+#include "session/SessionContext.h"
 
 #include "support/ConductorDeVentanas.h"
 #include "support/PeriodoDePrueba.h"

@@ -1,12 +1,12 @@
 #include "app/ui/frm_Principal.h"
 
 #include "app/InstanceLock.h"
-#include "app/session/FileNames.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "reports/ReportEngine.h"
 #include "reports/ui/FrmListado.h"
 #include "reports/ui/VistaPrevia.h"
+#include "session/FileNames.h"
+#include "session/SessionContext.h"
 
 #include "support/ConVisor.h"
 #include "support/QtPrinters.h"

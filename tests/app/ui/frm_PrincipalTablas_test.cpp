@@ -1,8 +1,8 @@
 #include "app/ui/frm_Principal.h"
 
 #include "app/InstanceLock.h"
-#include "app/session/FileNames.h"
 #include "reports/ui/frmTablas.h"
+#include "session/FileNames.h"
 
 #include "support/ConVentanaModal.h"
 #include "support/RecordingInteraction.h"

@@ -1,15 +1,15 @@
 // The commands "Copia de seguridad…" and "Restaurar copia…" of the main window.
 
 #include "app/InstanceLock.h"
-#include "app/session/FileNames.h"
-#include "app/session/ProgramEnd.h"
-#include "app/session/SessionContext.h"
 #include "app/ui/frm_Principal.h"
 #include "data/Backup.h"
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "session/FileNames.h"
+#include "session/ProgramEnd.h"
+#include "session/SessionContext.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/Respaldos.h"

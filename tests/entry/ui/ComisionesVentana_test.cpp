@@ -1,9 +1,9 @@
 #include "entry/ui/frmComisiones.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "entry/Comisiones.h"
 #include "platform/Clock.h"
+#include "session/SessionContext.h"
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"

@@ -1,7 +1,7 @@
-#include "app/session/SessionContext.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "platform/Clock.h"
+#include "session/SessionContext.h"
 #include "support/RecordingInteraction.h"
 #include "support/VentanaActiva.h"
 

@@ -1,7 +1,5 @@
 #include "entry/ui/frmObligados.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/QueryModel.h"
@@ -10,6 +8,8 @@
 #include "entry/ui/frmComisiones.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "platform/Format.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 #include "support/ConVentanaModal.h"
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"

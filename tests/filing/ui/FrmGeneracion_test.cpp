@@ -1,11 +1,11 @@
 #include "filing/ui/FrmGeneracion.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/Database.h"
 #include "filing/GeneroPresentacion.h"
 #include "filing/ui/FrmCreacion.h"
 #include "platform/Clock.h"
+#include "session/SessionContext.h"
 #include "support/ConductorDeVentanas.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"

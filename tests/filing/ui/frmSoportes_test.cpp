@@ -1,8 +1,8 @@
 #include "filing/ui/frmSoportes.h"
 
-#include "app/session/SessionContext.h"
 #include "data/DbError.h"
 #include "platform/PackagingLibrary.h"
+#include "session/SessionContext.h"
 #include "support/Archivos.h"
 #include "support/Fotos.h"
 #include "support/RecordingInteraction.h"

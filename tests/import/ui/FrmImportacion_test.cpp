@@ -4,10 +4,11 @@
 
 #include "data/Connections.h"
 #include "entry/ui/frmObligados.h"
-#include "filing/tblErrores.h"
 #include "import/Disenio.h"
 #include "import/LectorLineas.h"
 #include "reports/ui/FrmListado.h"
+#include "rules/tblErrores.h"
+#include "rules/TipoRegistro.h"
 #include "support/ConVisor.h"
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"

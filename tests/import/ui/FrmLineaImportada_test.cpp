@@ -5,6 +5,7 @@
 #include "import/Disenio.h"
 #include "reports/ui/MuestroErrores.h"
 #include "reports/ui/VistaPrevia.h"
+#include "rules/TipoRegistro.h"
 #include "support/ConductorDeVentanas.h"
 #include "support/Fotos.h"
 

@@ -1,8 +1,8 @@
 #include "periods/ui/frmSelPeriodo.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "platform/Clock.h"
+#include "session/SessionContext.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"

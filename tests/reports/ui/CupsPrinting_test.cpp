@@ -2,11 +2,11 @@
 #include "reports/mdlReportes.h"
 #include "reports/ui/FrmListado.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
-#include "filing/tblErrores.h"
 #include "platform/ui/QtPagePrinter.h"
 #include "reports/CodigosReporte.h"
+#include "rules/tblErrores.h"
+#include "session/SessionContext.h"
 
 #include "../MotorDePrueba.h"
 #include "support/PeriodoDePrueba.h"

@@ -3,14 +3,14 @@
 #include "reports/ui/MuestroListado.h"
 #include "reports/ui/VistaPrevia.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
-#include "filing/tblErrores.h"
 #include "reports/CodigosReporte.h"
 #include "reports/InformeArmado.h"
 #include "reports/mdlReportes.h"
+#include "rules/tblErrores.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include "../MotorDePrueba.h"
 #include "support/ConVisor.h"

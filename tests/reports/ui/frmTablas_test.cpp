@@ -1,8 +1,8 @@
 #include "reports/ui/frmTablas.h"
 
-#include "app/session/Mensajes.h"
 #include "data/QueryModel.h"
 #include "platform/ui/Twips.h"
+#include "session/Mensajes.h"
 
 #include "../TablasDePrueba.h"
 #include "support/ConVentanaModal.h"

@@ -1,4 +1,4 @@
-#include "app/session/Config.h"
+#include "session/Config.h"
 
 #include <QDir>
 #include <QFile>

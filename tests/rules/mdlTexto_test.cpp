@@ -1,4 +1,4 @@
-#include "filing/mdlTexto.h"
+#include "rules/mdlTexto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "filing/mdlValidaciones.h"
-#include "filing/tblErrores.h"
+#include "rules/mdlValidaciones.h"
+#include "rules/tblErrores.h"
 
 #include "data/Connections.h"
 #include "platform/Clock.h"

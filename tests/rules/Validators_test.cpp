@@ -1,8 +1,8 @@
 #include "data/Connections.h"
-#include "entry/Importe.h"
-#include "entry/mdlCodigoPostal.h"
-#include "entry/mdlRutinas.h"
 #include "platform/Clock.h"
+#include "rules/Importe.h"
+#include "rules/mdlCodigoPostal.h"
+#include "rules/mdlRutinas.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 
@@ -227,3 +227,33 @@ INSTANTIATE_TEST_SUITE_P(Separators, RegionalTest, ::testing::Values(Comma, Poin
                              return info.param.decimal == u',' ? std::string("Comma")
                                                                : std::string("Point");
                          });
+
+TEST(Validators, AmountReadUnderTheRegionalSeparatorIsRoundedToCents) {
+    struct Case {
+        QLocale locale;
+        QString text;
+        bool ok;
+        double value;
+    };
+    const QLocale coma(QLocale::Spanish, QLocale::Argentina);
+    const QLocale punto(QLocale::English, QLocale::UnitedStates);
+    const Case cases[] = {
+        {coma, QStringLiteral("1234,50"), true, 1234.5},
+        {coma, QStringLiteral("0,005"), true, 0.01},
+        {coma, QStringLiteral("0,00"), true, 0},
+        {punto, QStringLiteral("1234.56"), true, 1234.56},
+        {punto, QStringLiteral("abc"), false, 0},
+        {coma, QStringLiteral("nan"), false, 0},
+        {punto, QStringLiteral("-inf"), false, 0},
+        {punto, QString(), false, 0},
+    };
+    for (const Case& c : cases) {
+        installRegionalLocale(c.locale);
+        double value = -1;
+        EXPECT_EQ(LeoImporte(c.text, &value), c.ok) << c.text.toStdString();
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text.toStdString();
+        }
+    }
+    resetRegionalLocale();
+}

@@ -1,4 +1,4 @@
-#include "app/session/Version.h"
+#include "session/Version.h"
 
 namespace sorteval {
 

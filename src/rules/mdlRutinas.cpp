@@ -1,4 +1,4 @@
-#include "entry/mdlRutinas.h"
+#include "rules/mdlRutinas.h"
 
 #include "data/Connections.h"
 

@@ -1,4 +1,4 @@
-#include "filing/tblErrores.h"
+#include "rules/tblErrores.h"
 
 #include "data/Connections.h"
 

@@ -39,4 +39,8 @@ QString FormateoImporte(const QString& text, const QString& decimals);
 // before the decimal separator and at most `decimals` after it.
 bool FormaDeImporte(const QString& text, int maxLength, int decimals, QChar decimalSeparator);
 
+// The amount box's text read under the regional settings and rounded to cents; false when it
+// is no number.
+bool LeoImporte(const QString& texto, double* importe);
+
 } // namespace sorteval

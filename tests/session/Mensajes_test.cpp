@@ -1,7 +1,7 @@
-#include "app/session/Mensajes.h"
+#include "session/Mensajes.h"
 
-#include "app/session/SessionContext.h"
 #include "platform/Clock.h"
+#include "session/SessionContext.h"
 #include "support/RecordingInteraction.h"
 
 #include <gtest/gtest.h>

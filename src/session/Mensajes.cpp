@@ -1,8 +1,8 @@
-#include "app/session/Mensajes.h"
+#include "session/Mensajes.h"
 
-#include "app/session/SessionContext.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
+#include "session/SessionContext.h"
 
 namespace sorteval {
 

@@ -1,8 +1,8 @@
-#include "entry/mdlCodigoPostal.h"
+#include "rules/mdlCodigoPostal.h"
 
 #include "data/clsDatos.h"
-#include "entry/mdlRutinas.h"
 #include "platform/Clock.h"
+#include "rules/mdlRutinas.h"
 
 namespace sorteval {
 

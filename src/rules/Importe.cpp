@@ -1,8 +1,8 @@
-#include "entry/Importe.h"
+#include "rules/Importe.h"
 
-#include "entry/mdlRutinas.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "rules/mdlRutinas.h"
 
 #include <cmath>
 
@@ -74,6 +74,14 @@ bool FormaDeImporte(const QString& text, int maxLength, int decimals, QChar deci
     return isDigitsOrEmpty(integerPart) && isDigitsOrEmpty(decimalPart) &&
            integerPart.size() <= integerDigitLimit(maxLength, decimals) &&
            decimalPart.size() <= decimals;
+}
+
+bool LeoImporte(const QString& texto, double* importe) {
+    const std::optional<double> numero = amountValue(texto);
+    if (!numero)
+        return false;
+    *importe = decimalText(*numero, 2).toDouble();
+    return true;
 }
 
 } // namespace sorteval

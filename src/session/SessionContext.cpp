@@ -1,4 +1,4 @@
-#include "app/session/SessionContext.h"
+#include "session/SessionContext.h"
 
 namespace sorteval {
 

@@ -1,8 +1,8 @@
-#include "filing/mdlValidaciones.h"
-#include "filing/tblErrores.h"
+#include "rules/mdlValidaciones.h"
+#include "rules/tblErrores.h"
 
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
+#include "session/SessionContext.h"
 #include "support/DbErrors.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"

@@ -1,4 +1,4 @@
-#include "app/session/ProgramEnd.h"
+#include "session/ProgramEnd.h"
 
 #include <QCoreApplication>
 

@@ -1,17 +1,17 @@
-#include "filing/mdlValidaciones.h"
+#include "rules/mdlValidaciones.h"
 
-#include "app/session/Mensajes.h"
-#include "app/session/SessionContext.h"
 #include "data/Connections.h"
 #include "data/mdlBase.h"
 #include "data/Referencias.h"
-#include "entry/Comisiones.h"
-#include "entry/mdlCodigoPostal.h"
-#include "entry/mdlRutinas.h"
-#include "filing/mdlTexto.h"
-#include "filing/tblErrores.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "rules/Importe.h"
+#include "rules/mdlCodigoPostal.h"
+#include "rules/mdlRutinas.h"
+#include "rules/mdlTexto.h"
+#include "rules/tblErrores.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
 
 #include <algorithm>
 #include <optional>
