@@ -1,7 +1,7 @@
 #include "app/Compactacion.h"
 
-#include "app/InstanceLock.h"
 #include "data/Connections.h"
+#include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
 #include "platform/Format.h"

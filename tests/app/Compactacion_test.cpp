@@ -1,7 +1,7 @@
 #include "app/Compactacion.h"
 
-#include "app/InstanceLock.h"
 #include "data/DbError.h"
+#include "data/InstanceLock.h"
 
 #include <QFile>
 #include <QTemporaryDir>

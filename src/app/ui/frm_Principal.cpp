@@ -1,7 +1,6 @@
 #include "app/ui/frm_Principal.h"
 
 #include "app/Compactacion.h"
-#include "app/InstanceLock.h"
 #include "app/Principal.h"
 #include "app/Respaldo.h"
 #include "app/ui/CentroYMuestro.h"
@@ -9,6 +8,7 @@
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "data/InstanceLock.h"
 #include "entry/ui/frmObligados.h"
 #include "filing/ResumenComisiones.h"
 #include "filing/ui/MuestroGeneracion.h"
