@@ -7,10 +7,10 @@
 
 #include "Medicion.h"
 
-#include "app/InstanceLock.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
 #include "app/ui/frm_Principal.h"
+#include "data/InstanceLock.h"
 #include "platform/ui/QtInteraction.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/Principal.h"
 
-#include "app/InstanceLock.h"
 #include "app/Startup.h"
 #include "data/Connections.h"
+#include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"

@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 
-#include "app/InstanceLock.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
+#include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"

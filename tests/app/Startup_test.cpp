@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
-#include "app/InstanceLock.h"
 #include "app/Principal.h"
 #include "app/ui/frm_Principal.h"
 #include "data/Connections.h"
+#include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "platform/Clock.h"
 #include "session/Config.h"

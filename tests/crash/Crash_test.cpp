@@ -5,8 +5,8 @@
 //   SORTEVAL_CRASH_KILLS=300 SORTEVAL_CRASH_SEED=7 build/tests/tests/test_crash
 
 #include "crash/CrashOperations.h"
-#include "data/Backup.h"
 #include "data/Connections.h"
+#include "data/DatabaseFile.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "filing/VerificoPresentacion.h"

@@ -8,8 +8,8 @@
 // operation was done whole.
 
 #include "crash/CrashOperations.h"
-#include "data/Compaction.h"
 #include "data/Connections.h"
+#include "data/DatabaseFile.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "entry/Obligados.h"

@@ -1,7 +1,7 @@
 // dalmor-lote respaldar and restaurar, run as the organiser's scripts run them.
 
-#include "app/InstanceLock.h"
 #include "data/Connections.h"
+#include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
 #include "session/FileNames.h"

@@ -1,5 +1,5 @@
-#include "app/InstanceLock.h"
 #include "data/Connections.h"
+#include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "session/Config.h"
 #include "support/Faults.h"

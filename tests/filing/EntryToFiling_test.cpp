@@ -1,6 +1,6 @@
-#include "app/InstanceLock.h"
 #include "app/ui/frm_Principal.h"
 #include "data/Connections.h"
+#include "data/InstanceLock.h"
 #include "entry/ui/frmComisiones.h"
 #include "entry/ui/frmObligados.h"
 #include "filing/GeneroPresentacion.h"

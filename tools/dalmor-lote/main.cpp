@@ -2,12 +2,12 @@
 // the program from their own systems. Same configuration, host lookups and lock as the
 // program; it never asks anything.
 
-#include "app/InstanceLock.h"
+#include "app/Maintenance.h"
 #include "app/Principal.h"
-#include "app/Respaldo.h"
 #include "app/Startup.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "data/InstanceLock.h"
 #include "filing/GeneroPresentacion.h"
 #include "filing/PreparoGeneracion.h"
 #include "filing/VerificoPresentacion.h"
@@ -282,9 +282,9 @@ int respaldar(const QString& cuit, const QString& folder) {
 int restaurar(const QString& cuit, const QString& path) {
     return withProgram(cuit, Failed, [&path](InstanceLock& lock) {
         Database backup = openBackupToRestore(path, session().InformantCuit);
-        out() << textoReemplazo(backup) << '\n';
+        out() << replacementText(backup) << '\n';
         out().flush();
-        RestauroCopia(lock, backup);
+        restoreBackup(lock, backup);
         return 0;
     });
 }

@@ -1,10 +1,10 @@
 #include "app/ui/Application.h"
 
-#include "app/InstanceLock.h"
 #include "app/Principal.h"
 #include "app/Startup.h"
 #include "app/ui/frm_Principal.h"
 #include "app/ui/frmPresentacion.h"
+#include "data/InstanceLock.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/QtInteraction.h"
 #include "platform/ui/Translations.h"

@@ -1,14 +1,13 @@
 #include "app/ui/frm_Principal.h"
 
-#include "app/Compactacion.h"
-#include "app/InstanceLock.h"
+#include "app/Maintenance.h"
 #include "app/Principal.h"
-#include "app/Respaldo.h"
 #include "app/ui/CentroYMuestro.h"
 #include "app/ui/FrmSalida.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "data/InstanceLock.h"
 #include "entry/ui/frmObligados.h"
 #include "filing/ResumenComisiones.h"
 #include "filing/ui/MuestroGeneracion.h"
@@ -283,13 +282,13 @@ void frm_Principal::mCmp_Click() {
         return;
     }
     bool confirmed = false;
-    OcultoPeriodosDurante([&confirmed] { confirmed = ConfirmoCompactacion(); });
+    OcultoPeriodosDurante([&confirmed] { confirmed = confirmCompaction(); });
     if (!confirmed)
         return;
     // Its grid reads LocalDatabase, which must be closed before the file is compacted.
     DescargoVentanaDePeriodos();
     try {
-        CompactoBaseDeDatos(m_lock);
+        compactLocalDatabase(m_lock);
     } catch (const DbError& failure) {
         ReabroTrasLaFalla(&failure);
         return;
@@ -301,7 +300,7 @@ void frm_Principal::mCmp_Click() {
 
 bool frm_Principal::ReabroTrasLaFalla(const DbError* failure) {
     try {
-        ReabroBaseLocal();
+        reopenLocalDatabase();
         MuestroEstado(2);
         MuestroVentanaDePeriodos();
     } catch (const DbError& reopening) {
@@ -317,18 +316,18 @@ bool frm_Principal::ReabroTrasLaFalla(const DbError* failure) {
 }
 
 void frm_Principal::mCopia_Click() {
-    OcultoPeriodosDurante([] { HagoCopiaDeSeguridad(); });
+    OcultoPeriodosDurante([] { backUpLocalDatabase(); });
 }
 
 void frm_Principal::mRestaurar_Click() {
     std::optional<Database> backup;
-    OcultoPeriodosDurante([&backup] { backup = EligoCopiaARestaurar(); });
+    OcultoPeriodosDurante([&backup] { backup = chooseBackupToRestore(); });
     if (!backup)
         return;
     // Its grid reads LocalDatabase, which must be closed before the file is replaced.
     DescargoVentanaDePeriodos();
     try {
-        RestauroCopia(m_lock, *backup);
+        restoreBackup(m_lock, *backup);
     } catch (const DbError& failure) {
         ReabroTrasLaFalla(&failure);
         return;
@@ -336,7 +335,7 @@ void frm_Principal::mRestaurar_Click() {
     const QString path = backup->path();
     backup.reset();
     if (ReabroTrasLaFalla(nullptr))
-        MensajeInformacion(textoRestauracionFinalizada(path), QStringLiteral("I"));
+        MensajeInformacion(restoreFinishedText(path), QStringLiteral("I"));
 }
 
 void frm_Principal::m11_Click() {

@@ -1,8 +1,8 @@
 #include "app/ui/frm_Principal.h"
 
-#include "app/InstanceLock.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "data/InstanceLock.h"
 #include "entry/ui/frmComisiones.h"
 #include "reports/ui/VistaPrevia.h"
 #include "session/FileNames.h"

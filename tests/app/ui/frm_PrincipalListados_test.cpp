@@ -1,7 +1,7 @@
 #include "app/ui/frm_Principal.h"
 
-#include "app/InstanceLock.h"
 #include "data/Connections.h"
+#include "data/InstanceLock.h"
 #include "reports/ReportEngine.h"
 #include "reports/ui/FrmListado.h"
 #include "reports/ui/VistaPrevia.h"

@@ -1,6 +1,6 @@
 #include "app/ui/frm_Principal.h"
 
-#include "app/InstanceLock.h"
+#include "data/InstanceLock.h"
 #include "reports/ui/frmTablas.h"
 #include "session/FileNames.h"
 

@@ -1,9 +1,9 @@
 #include "app/ui/frm_Principal.h"
 
-#include "app/InstanceLock.h"
 #include "app/Startup.h"
 #include "app/ui/FrmSalida.h"
 #include "data/Connections.h"
+#include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"

@@ -1,17 +1,22 @@
-#include "data/Compaction.h"
+#include "data/DatabaseFile.h"
 
 #include "data/Connections.h"
+#include "data/InstanceLock.h"
 #include "data/Schema.h"
+#include "platform/Files.h"
 #include "session/Config.h"
 #include "session/FileNames.h"
 #include "session/SessionContext.h"
 #include "support/Archivos.h"
 #include "support/DbErrors.h"
 #include "support/PeriodoDePrueba.h"
+#include "support/Respaldos.h"
 #include "support/TestInstallation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +49,7 @@ void fillManyRows(int subjects) {
     }
     db.execute(QStringLiteral("CREATE TABLE tmpComisiones AS SELECT * FROM Comisiones"));
     unit.commit();
-    emptyWorkTables(db);
+    db.execute(QStringLiteral("DELETE FROM tmpComisiones"));
 }
 
 class CompactionTest : public ::testing::Test {
@@ -55,31 +60,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(CompactionTest, EmptiesTheWorkTablesThereAreAndPassesOverTheMissingOnes) {
-    const QList<QStringList> cases = {
-        {},
-        {QStringLiteral("tmpComisiones"), QStringLiteral("tblErrores")},
-        {QStringLiteral("tmpObligados"), QStringLiteral("tmpComisiones"),
-         QStringLiteral("tblErrores")},
-    };
-    LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo) VALUES (1, "
-                                           "'2024')"));
-    for (const QStringList& made : cases) {
-        for (const QString& table : made)
-            LocalDatabase().execute(
-                QStringLiteral("CREATE TABLE %1 AS SELECT * FROM Obligados").arg(table));
-        ASSERT_NO_THROW(emptyWorkTables(LocalDatabase())) << made.join(u' ').toStdString();
-        for (const QString& table : made) {
-            EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM ") + table),
-                      QStringList{QStringLiteral("0")})
-                << table.toStdString();
-            LocalDatabase().execute(QStringLiteral("DROP TABLE ") + table);
-        }
-        EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM Obligados")),
-                  QStringList{QStringLiteral("1")});
-    }
-}
 
 TEST_F(CompactionTest, CompactedFileKeepsEveryRowOfAPeriodOfManyRowsUnderTheSameKey) {
     fillManyRows(2500);
@@ -202,6 +182,154 @@ TEST_F(CompactionTest, CheckRefusesACopyWithOtherRowsOrDamaged) {
                     .arg(copy())));
             EXPECT_TRUE(failure.description().contains(spoiler.reason))
                 << failure.description().toStdString();
+        }
+    }
+}
+
+namespace {
+
+const QDateTime Made(QDate(2026, 12, 30), QTime(14, 5, 59));
+
+class BackupTest : public ::testing::Test {
+protected:
+    TestInstallation installation;
+    QString folder() const { return QDir(installation.root()).filePath(QStringLiteral("copias/")); }
+    QString base() const { return installation.appFolder() + LocalDatabaseFile; }
+    QString kept() const { return installation.appFolder() + KeptBeforeRestoreFile; }
+    QString restoring() const { return installation.appFolder() + RestoredCopyFile; }
+
+    BackupTest() {
+        test::LlenoVariosPeriodos();
+        QDir().mkpath(folder());
+    }
+
+    QString backUp() {
+        return backUpDatabase(LocalDatabase(), folder(), session().informantCuitDigits(), Made);
+    }
+};
+
+} // namespace
+
+TEST_F(BackupTest, ABackupRestoredGivesBackEveryPeriod) {
+    const QStringList saved = DatosGuardados();
+    const QString path = backUp();
+    EXPECT_EQ(path, folder() + QStringLiteral("DALMOR-30712345671-20261230-1405.MDB"));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+
+    LocalDatabase().execute(QStringLiteral("DELETE FROM Cabecera WHERE Periodo = '2022'"));
+    LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones WHERE MesPago = '03'"));
+    const QStringList changed = DatosGuardados();
+    LocalDatabase().close();
+    const QByteArray current = bytesOf(base());
+
+    Database backup = openBackupToRestore(path, session().InformantCuit);
+    bool untouchedBeforeTheRename = false;
+    restoreDatabaseFile(backup, base(), [&](const QString& copy) {
+        untouchedBeforeTheRename =
+            copy == restoring() && QFileInfo::exists(copy) && bytesOf(base()) == current;
+    });
+    EXPECT_TRUE(untouchedBeforeTheRename);
+    EXPECT_FALSE(QFileInfo::exists(restoring()));
+    EXPECT_EQ(bytesOf(kept()), current);
+
+    LocalDatabase() = AbroBase(base());
+    EXPECT_EQ(DatosGuardados(), saved);
+    LocalDatabase() = AbroBase(kept());
+    EXPECT_EQ(DatosGuardados(), changed);
+}
+
+TEST_F(BackupTest, ABackupOfTheSameNameIsLeftAlone) {
+    const QString path = backUp();
+    const QByteArray first = bytesOf(path);
+    LocalDatabase().execute(QStringLiteral("DELETE FROM Cabecera"));
+    try {
+        backUp();
+        ADD_FAILURE() << "wrote over an earlier backup";
+    } catch (const DbError& failure) {
+        EXPECT_EQ(failure.number(), DbErrorNumber::DatabaseExists);
+        EXPECT_EQ(failure.description(),
+                  QStringLiteral("Ya existe la copia de seguridad '%1'.").arg(path));
+    }
+    EXPECT_EQ(bytesOf(path), first);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 1);
+}
+
+// A run killed while it exported leaves its half copy; the next one of that minute replaces it.
+TEST_F(BackupTest, AHalfCopyLeftByAKilledRunGivesWayToTheNextBackup) {
+    const QString path = folder() + backupFileName(session().informantCuitDigits(), Made);
+    ASSERT_FALSE(writeFileAtomically(path + QStringLiteral(".part"), QByteArray(5000, 'x')));
+    EXPECT_EQ(backUp(), path);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    EXPECT_NO_THROW(openBackupToRestore(path, session().InformantCuit));
+}
+
+TEST_F(BackupTest, EachSpoiledCopyIsRefusedWithItsReason) {
+    const QString path = backUp();
+    const QByteArray sound = bytesOf(path);
+    for (const test::CopiaEstropeada& copia : test::CopiasEstropeadas()) {
+        SCOPED_TRACE(copia.what);
+        ASSERT_FALSE(writeFileAtomically(path, sound));
+        copia.spoil(path);
+        try {
+            openBackupToRestore(path, session().InformantCuit);
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError& refusal) {
+            EXPECT_EQ(refusal.number(), copia.number);
+            EXPECT_TRUE(refusal.description().startsWith(
+                QStringLiteral("La copia '%1' no se puede restaurar: ").arg(path)));
+            EXPECT_TRUE(refusal.description().contains(copia.reason))
+                << refusal.description().toStdString();
+            EXPECT_EQ(refusal.description().count(path), 1) << refusal.description().toStdString();
+            // One sentence, whatever the reason's source.
+            EXPECT_TRUE(refusal.description().endsWith(u'.') &&
+                        !refusal.description().endsWith(QLatin1String("..")))
+                << refusal.description().toStdString();
+        }
+    }
+}
+
+TEST_F(BackupTest, AFailureBeforeTheRenameLeavesTheDatabaseAndNoCopy) {
+    const QString path = backUp();
+    LocalDatabase().close();
+    const QByteArray current = bytesOf(base());
+    Database backup = openBackupToRestore(path, session().InformantCuit);
+    EXPECT_THROW(restoreDatabaseFile(backup, base(),
+                                     [](const QString&) {
+                                         throw DbError(DbErrorNumber::CannotOpen,
+                                                       QStringLiteral("sin bloqueo"));
+                                     }),
+                 DbError);
+    EXPECT_EQ(bytesOf(base()), current);
+    EXPECT_FALSE(QFileInfo::exists(restoring()));
+}
+
+// The copy about to take the database's name cannot be locked: the user is told why, or a
+// compaction or a restore would stop with no more than "cannot".
+TEST(LockCopy, ACopyThatCannotBeLockedIsRefusedWithWhy) {
+    QTemporaryDir dir;
+    const QString held = dir.filePath(QStringLiteral("pp.cmp"));
+    QFile file(held);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    InstanceLock other;
+    ASSERT_EQ(other.acquire(held), InstanceLock::Result::Held);
+
+    const struct {
+        QString copy;
+        const char* reason;
+    } cases[] = {
+        {held, "otro proceso lo está usando"},
+        {dir.filePath(QStringLiteral("falta.cmp")), "no existe la carpeta o el archivo"},
+    };
+    for (const auto& c : cases) {
+        InstanceLock lock;
+        try {
+            lockCopy(lock, c.copy);
+            ADD_FAILURE() << "locked " << c.copy.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), DbErrorNumber::CannotOpen);
+            EXPECT_EQ(e.description(), QStringLiteral("No se puede bloquear la copia '%1': %2.")
+                                           .arg(c.copy, QString::fromUtf8(c.reason)));
         }
     }
 }

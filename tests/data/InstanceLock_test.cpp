@@ -1,4 +1,4 @@
-#include "app/InstanceLock.h"
+#include "data/InstanceLock.h"
 
 #include "support/Faults.h"
 

@@ -1,9 +1,9 @@
 // The commands "Copia de seguridad…" and "Restaurar copia…" of the main window.
 
-#include "app/InstanceLock.h"
 #include "app/ui/frm_Principal.h"
-#include "data/Backup.h"
 #include "data/Connections.h"
+#include "data/DatabaseFile.h"
+#include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"

@@ -1,0 +1,171 @@
+#include "app/Maintenance.h"
+
+#include "data/Connections.h"
+#include "data/Schema.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/Interaction.h"
+#include "session/FileNames.h"
+#include "session/Mensajes.h"
+#include "session/SessionContext.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace sorteval {
+
+namespace {
+
+const char* const WorkTables[] = {"tmpObligados", "tmpComisiones", "tblErrores"};
+
+QString megabytes(qint64 bytes) {
+    return Format(double(bytes) / (1024.0 * 1024.0), QStringLiteral("#,##0.00"));
+}
+
+QString counted(qlonglong count, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
+}
+
+QString contentsLine(const QString& which, const DatabaseContents& contents) {
+    QString line = QStringLiteral("%1: %2, %3 y %4 del informante")
+                       .arg(which, counted(contents.periods, "presentación", "presentaciones"),
+                            counted(contents.subjects, "sujeto informado", "sujetos informados"),
+                            counted(contents.commissions, "comisión", "comisiones"));
+    if (contents.otherInformantsPeriods > 0)
+        line +=
+            QStringLiteral(", y %1 de otros informantes")
+                .arg(counted(contents.otherInformantsPeriods, "presentación", "presentaciones"));
+    return line + u'.';
+}
+
+std::optional<DatabaseContents> contentsOfTheCurrent() {
+    try {
+        return contentsOf(LocalDatabase(), session().InformantCuit);
+    } catch (const DbError&) {
+        // A damaged file is what a restore mends: the question says it cannot be read.
+        return std::nullopt;
+    }
+}
+
+bool confirmRestore(const QString& text) {
+    return interaction().question(MessageIcon::Question, QStringLiteral("Confirmación"), text,
+                                  Reply::No) == Reply::Yes;
+}
+
+} // namespace
+
+void emptyWorkTables(Database& db) {
+    Transaction unit(db);
+    for (const char* table : WorkTables) {
+        try {
+            db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        } catch (const DbError& failure) {
+            if (failure.number() != DbErrorNumber::TableNotFound)
+                throw;
+        }
+    }
+    unit.commit();
+}
+
+bool confirmCompaction() {
+    const QString text = QStringList{QStringLiteral("Luego de compactar la base de datos el "),
+                                     QStringLiteral("sistema se cerrará."),
+                                     QStringLiteral("Este proceso puede demorar varios minutos, "),
+                                     QStringLiteral("dependiendo del tamaño de su Base de Datos "),
+                                     QStringLiteral("y las características de su equipo."),
+                                     QStringLiteral("¿Desea Ud. compactar ahora?")}
+                             .join(u'\n');
+    return interaction().message(MessageIcon::Question, QStringLiteral("Confirmación"), text,
+                                 MessageButtons::YesNo) == Reply::Yes;
+}
+
+QString compactionFinishedText(const CompactedSizes& sizes) {
+    return QStringLiteral("La compactación ha finalizado ... de %1 MB a %2 MB")
+        .arg(megabytes(sizes.before), megabytes(sizes.after));
+}
+
+void compactLocalDatabase(InstanceLock& lock) {
+    interaction().showStatus(QStringLiteral("Compactando base de datos ..."));
+    interaction().setBusyPointer(true);
+    LocalDatabase().close();
+    const QString copy = session().AppFolder + CompactedCopyFile;
+    compactDatabaseFile(session().AppFolder + LocalDatabaseFile, copy,
+                        [&lock, &copy](const CompactedSizes& sizes) {
+                            interaction().showStatus(compactionFinishedText(sizes));
+                            lockCopy(lock, copy);
+                        });
+}
+
+void reopenLocalDatabase() {
+    LocalDatabase() = AbroBase(session().AppFolder + LocalDatabaseFile);
+}
+
+void backUpLocalDatabase() {
+    const QString folder = BuscoCarpeta(QDir::homePath());
+    if (folder.isEmpty())
+        return;
+    MuestroEstado(1);
+    try {
+        const QString path =
+            backUpDatabase(LocalDatabase(), folder, session().informantCuitDigits(), clock().now());
+        MuestroEstado(2);
+        MensajeInformacion(QStringLiteral("La copia de seguridad quedó en\n") +
+                               QDir::toNativeSeparators(path),
+                           QStringLiteral("I"));
+    } catch (const DbError& failure) {
+        MuestroEstado(2);
+        MensajeError(errorText(failure));
+    }
+}
+
+QString replacementText(Database& backup) {
+    const DatabaseContents copy = contentsOf(backup, session().InformantCuit);
+    const std::optional<DatabaseContents> current = contentsOfTheCurrent();
+    const QString now = current ? contentsLine(QStringLiteral("Base de datos actual"), *current)
+                                : QStringLiteral("Base de datos actual: no se puede leer.");
+    return QStringList{QStringLiteral("Se reemplazará toda la base de datos actual por la copia"),
+                       QDir::toNativeSeparators(backup.path()),
+                       QString(),
+                       now,
+                       contentsLine(QStringLiteral("Copia"), copy),
+                       QString(),
+                       QStringLiteral("La base de datos actual se guardará como ") +
+                           KeptBeforeRestoreFile + u'.'}
+        .join(u'\n');
+}
+
+std::optional<Database> chooseBackupToRestore() {
+    const QString path = interaction().openFileName(
+        QStringLiteral("Restaurar copia de seguridad"), QDir::homePath(),
+        QStringLiteral("Copias de seguridad (DALMOR-*.MDB);;Todos los archivos (*)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    // The integrity check reads the whole copy.
+    MuestroEstado(1);
+    try {
+        Database backup = openBackupToRestore(path, session().InformantCuit);
+        const QString question =
+            replacementText(backup) + QStringLiteral("\n\n¿Desea Ud. restaurar la copia?");
+        MuestroEstado(2);
+        if (confirmRestore(question))
+            return backup;
+    } catch (const DbError& refusal) {
+        MuestroEstado(2);
+        MensajeError(errorText(refusal));
+    }
+    return std::nullopt;
+}
+
+void restoreBackup(InstanceLock& lock, Database& backup) {
+    MuestroEstado(1);
+    LocalDatabase().close();
+    restoreDatabaseFile(backup, session().AppFolder + LocalDatabaseFile,
+                        [&lock](const QString& copy) { lockCopy(lock, copy); });
+}
+
+QString restoreFinishedText(const QString& path) {
+    return QStringLiteral("Se restauró la copia\n%1\nLa base de datos anterior quedó en %2.")
+        .arg(QDir::toNativeSeparators(path), KeptBeforeRestoreFile);
+}
+
+} // namespace sorteval

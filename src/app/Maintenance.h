@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/DatabaseFile.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace sorteval {
+
+class InstanceLock;
+
+// The commands "Compactar base de datos", "Copia de seguridad…" and "Restaurar copia…"
+// without their window; the backup and the restore are shared with the batch command.
+
+// Empties tmpObligados, tmpComisiones and tblErrores, in this order, in one unit; a table that
+// was never made is passed over. Throws DbError.
+void emptyWorkTables(Database& db);
+
+// Asks whether to compact now (the program ends afterwards); true for Yes.
+bool confirmCompaction();
+
+// Status text once the copy is made: the sizes before and after, in MB.
+QString compactionFinishedText(const CompactedSizes& sizes);
+
+// Closes LocalDatabase() and compacts AppFolder + DALMOR.MDB through AppFolder + pp.cmp,
+// telling its steps in the status bar. `lock` is extended to the copy before the copy takes
+// the name, so no second copy of the program can start on the new file while this one still
+// runs. Throws DbError with LocalDatabase() closed; DALMOR.MDB is then the old file whole, or
+// (when only the folder could not be flushed) the checked new one.
+void compactLocalDatabase(InstanceLock& lock);
+
+// Opens LocalDatabase() again after a compaction or a restore closed it. Throws DbError.
+void reopenLocalDatabase();
+
+// Asks for a folder (BuscoCarpeta) and writes there the backup of LocalDatabase() named for
+// the informant and clock().now(); tells where it is, or shows why it could not be made.
+void backUpLocalDatabase();
+
+// What replacing LocalDatabase() with the checked `backup` means, in lines for the question
+// before it or the batch command's report. A current database that cannot be read is said so.
+// Throws DbError when the backup cannot be read.
+QString replacementText(Database& backup);
+
+// Asks for a backup to restore, checks it (openBackupToRestore) and asks, default No, whether
+// to replace DALMOR.MDB with it. The checked backup, open, when the user said Yes; nothing
+// when the user cancelled or answered No, or when the backup was refused (its reason shown).
+// Nothing is changed.
+std::optional<Database> chooseBackupToRestore();
+
+// Closes LocalDatabase() and puts `backup` in the place of AppFolder + DALMOR.MDB
+// (restoreDatabaseFile), `lock` extended to the new file before it takes the name. Throws
+// DbError with LocalDatabase() closed; DALMOR.MDB is then the old file whole, or (when only
+// the folder could not be flushed) the restored one.
+void restoreBackup(InstanceLock& lock, Database& backup);
+
+// Told once DALMOR.MDB holds the restored backup at `path`.
+QString restoreFinishedText(const QString& path);
+
+} // namespace sorteval
