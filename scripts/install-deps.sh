@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libsqlcipher-dev zlib1g-dev libgtest-dev
     fonts-dejavu-core
+    clang-format # the test "format"
     # The package tests unpack and check a .B64 with the receiver's standard tools.
     coreutils gzip mawk
     # The fuzz targets: clang only recommends the package of its fuzzer and sanitizer runtimes,

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Retakes the README's pictures under the offscreen platform, into docs/, each as the test that
-# drives its window leaves it: the main window with the period window (demo informant, two
-# periods), the subjects and commissions windows, and, on a 1024 x 768 screen, the media window,
-# the report viewer on the informed-subjects listing, the import window previewing a file and
-# a line opened from the import's error listing.
+# Retakes the pictures of the README and docs/ under the offscreen platform, into docs/, each as
+# the test that drives its window leaves it: the main window with the period window (demo
+# informant, two periods), the subjects and commissions windows, and, on a 1024 x 768 screen, the
+# media window, the report viewer on the informed-subjects listing, the import window previewing
+# a file and a line opened from the import's error listing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/picture -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -40,10 +40,8 @@ public:
     QString DataFile(int slot) const { return slot == 0 ? m_dataFile : QString(); }
     // ";PWD=" and the data file's password.
     void setConnectText(const QString& text) { m_connectText = text; }
-    QString ConnectText() const { return m_connectText; }
     // Opens the data file when the connect text is empty.
     void setReportPassword(const QString& password) { m_reportPassword = password; }
-    QString ReportPassword() const { return m_reportPassword; }
     void setDestination(int destination) { m_destination = destination; }
     int Destination() const { return m_destination; }
     // Slots 0 to 25; an empty text clears a slot. Another slot makes the next run fail.
@@ -54,17 +52,13 @@ public:
     void setPreviewParent(ReportPreview* preview) { m_previewParent = preview; }
     ReportPreview* PreviewParent() const { return m_previewParent; }
     void setPreviewTitle(const QString& title) { m_previewTitle = title; }
-    QString PreviewTitle() const { return m_previewTitle; }
     void setPreviewLeft(qint16 value) { m_preview.moveLeft(value); }
     void setPreviewTop(qint16 value) { m_preview.moveTop(value); }
     void setPreviewWidth(qint16 value) { m_preview.setWidth(value); }
     void setPreviewHeight(qint16 value) { m_preview.setHeight(value); }
-    QRect previewArea() const { return m_preview; }
     void setPrinterCopies(qint16 copies) { m_copies = copies; }
-    qint16 PrinterCopies() const { return m_copies; }
     // The queue a run with destination 1 prints on; empty for the system's default queue.
     void setPrinterName(const QString& queue) { m_printerName = queue; }
-    QString PrinterName() const { return m_printerName; }
     // The file a run with destination 2 writes (a PDF).
     void setPrintFileName(const QString& path) { m_printFileName = path; }
     QString PrintFileName() const { return m_printFileName; }

@@ -16,7 +16,7 @@ QString number(const QString& cuit, const QString& year, const QString& sum, con
 }
 
 // Values worked out apart from this code (SHA-256 of the documented message text), so the
-// README's description is what the program does.
+// description in docs/verification-number.md is what the program does.
 TEST(VerificationComponent, MatchesTheDocumentedDigest) {
     EXPECT_EQ(number(Cuit, Year, QStringLiteral("1243.06"), Time), QStringLiteral("981700369255"));
     EXPECT_EQ(number(Cuit, Year, QStringLiteral("0"), QStringLiteral("000000")),

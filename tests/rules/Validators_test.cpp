@@ -223,9 +223,9 @@ TEST_P(RegionalTest, AmountShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, RegionalTest, ::testing::Values(Comma, Point),
-                         [](const auto& info) {
-                             return info.param.decimal == u',' ? std::string("Comma")
-                                                               : std::string("Point");
+                         [](const auto& instance) {
+                             return instance.param.decimal == u',' ? std::string("Comma")
+                                                                   : std::string("Point");
                          });
 
 TEST(Validators, AmountReadUnderTheRegionalSeparatorIsRoundedToCents) {

@@ -4,8 +4,8 @@
 
 namespace sorteval::test {
 
-// What the receiver of a package does with it: the README's two commands (standard tools
-// only) and the batch command's check.
+// What the receiver of a package does with it: the two commands of docs/package-format.md
+// (standard tools only) and the batch command's check.
 
 // The commands for the package of the text file `textName` ("…F0839.TXT"), run in the
 // package's folder: the first unpacks the text file there, the second checks its digest.

@@ -60,14 +60,6 @@ void ModeMachine::vigiloPlanilla() {
                      [this] { muevoDatos(); });
 }
 
-ModeMachine::Estado ModeMachine::estado(Modo modo, const QString& control) {
-    for (const FilaModos& fila : Tabla) {
-        if (control == QLatin1String(fila.control))
-            return fila.porModo[static_cast<int>(modo)];
-    }
-    return Estado::SinCambio;
-}
-
 QTableView* ModeMachine::planilla() const {
     return m_window->findChild<QTableView*>(QStringLiteral("Planilla"));
 }

@@ -68,9 +68,6 @@ public:
     static void MarcoSinComando(QWidget* button, bool sinComando = true);
     static bool SinComando(const QWidget* button);
 
-    static Estado estado(Modo modo, const QString& control);
-
-    Modo modo() const { return m_modo; }
     std::int16_t operacion() const { return m_operacion; }
     bool hayFilas() const { return m_hayFilas; }
     QTableView* planilla() const;

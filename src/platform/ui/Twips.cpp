@@ -22,8 +22,4 @@ int twipsToPixels(int twips) {
     return int(std::lround(twips * logicalDpi() / TwipsPerInch));
 }
 
-int pixelsToTwips(int pixels) {
-    return int(std::lround(pixels * TwipsPerInch / logicalDpi()));
-}
-
 } // namespace sorteval

@@ -2,9 +2,8 @@
 
 namespace sorteval {
 
-// Window layouts are measured in twips (1/1440 inch); these convert at the primary screen's
+// Window layouts are measured in twips (1/1440 inch); this converts at the primary screen's
 // logical resolution (15 twips a pixel at 96 dpi).
 int twipsToPixels(int twips);
-int pixelsToTwips(int pixels);
 
 } // namespace sorteval

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  QLocale(QLocale::Spanish, QLocale::Argentina)},
                       Separators{QStringLiteral("."), QStringLiteral(","),
                                  QLocale(QLocale::English, QLocale::UnitedStates)}),
-    [](const auto& info) {
-        return info.param.decimal == QStringLiteral(",") ? std::string("Comma")
-                                                         : std::string("Point");
+    [](const auto& instance) {
+        return instance.param.decimal == QStringLiteral(",") ? std::string("Comma")
+                                                             : std::string("Point");
     });

@@ -238,7 +238,7 @@ TEST_F(FrmListadoTest, ListingsOfAnEmptyPeriodShowTheirMessageAndNoViewer) {
     EXPECT_EQ(ui.texts(), QStringList{"Aún no ha cargado Sujetos Informados para el período."});
 }
 
-// Also the README's picture of the viewer.
+// Also the picture of the viewer in docs/reports.md.
 TEST_F(FrmListadoTest, SubjectsListingShowsWholeInTheViewer) {
     EligoPeriodo(QStringLiteral("2024"));
     const char* const nombres[] = {"AGENCIA LA FORTUNA",      "QUINIELERIA EL TREBOL",
