@@ -100,8 +100,8 @@ void listErrors() {
 
 // Publishes the stored period of the year as the period window does when a row is chosen.
 bool EligoPeriodo(const QString& year) {
-    if (const std::optional<QString> refusal = publishStoredPeriod(LocalDatabase(), year)) {
-        MensajeError(*refusal);
+    if (const std::optional<Failure> refusal = publishStoredPeriod(LocalDatabase(), year)) {
+        showFailure(*refusal);
         return false;
     }
     return true;
@@ -119,7 +119,8 @@ int generateFiling(const QString& year) {
     }
     const ResultadoPresentacion result = GeneroPresentacion(prepared.figures);
     if (!result.ok) {
-        MensajeError(QStringLiteral("No se pudo generar la presentación: ") + result.reason);
+        MensajeError(QStringLiteral("No se pudo generar la presentación: ") +
+                     result.failure.text());
         return Failed;
     }
     out() << QDir::toNativeSeparators(result.path) << '\n' << session().VerificationNumber << '\n';
@@ -192,7 +193,7 @@ int verificarPaquete(const QString& path) {
     const QString text = folder.filePath(unpacked.fileName);
     if (!folder.isValid())
         return faltaDePaquete(QStringLiteral("no hay una carpeta temporal donde abrirlo."));
-    if (const std::optional<FileFailure> failure = writeFileAtomically(text, unpacked.content))
+    if (const std::optional<Failure> failure = writeFileAtomically(text, unpacked.content))
         return faltaDePaquete(QStringLiteral("no se puede abrir: ") + failure->description);
     return informoFaltas(VerificoPresentacion(text));
 }

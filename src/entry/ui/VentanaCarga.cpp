@@ -124,7 +124,7 @@ void VentanaCarga::CargoDatos(QComboBox* lista, const QString& seleccionLista, G
     try {
         LlenoCombo(lista, seleccionLista);
     } catch (const DbError& error) {
-        MuestroFallaDeCarga(error);
+        MuestroFallaDeCarga(error.failure());
     }
     try {
         m_data1 = new QueryModel(LocalDatabase(), std::move(consulta), this);
@@ -132,7 +132,7 @@ void VentanaCarga::CargoDatos(QComboBox* lista, const QString& seleccionLista, G
         Planilla->setModel(m_data1);
         m_filasDeLaCarga = true;
     } catch (const DbError& error) {
-        MuestroFallaDeCarga(error);
+        MuestroFallaDeCarga(error.failure());
     }
     m_modos = std::make_unique<ModeMachine>(
         this, ModeMachine::Hooks{[this] { return ConsultoFilas(); }, [this] { PongoTitulos(); },

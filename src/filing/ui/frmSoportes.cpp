@@ -298,7 +298,7 @@ void frmSoportes::btnCrear_Click() {
         MensajeError(QStringLiteral("Ya existe la carpeta ") + carpeta);
         return;
     }
-    if (const std::optional<FileFailure> failure = createFolder(carpeta))
+    if (const std::optional<Failure> failure = createFolder(carpeta))
         MensajeError(failureWithNumber(*failure, QString()));
 }
 
@@ -349,8 +349,8 @@ void frmSoportes::ImprimeForm(const QString& paquete) {
 
 void frmSoportes::CopioPaquete(const QString& paquete) {
     const QString staged = session().WindowsFolder + paquete;
-    if (const std::optional<QString> failure = copyPackage(staged, txtCarpeta->text() + paquete)) {
-        MensajeError(*failure);
+    if (const std::optional<Failure> failure = copyPackage(staged, txtCarpeta->text() + paquete)) {
+        showFailure(*failure);
         return;
     }
     Label1->clear();

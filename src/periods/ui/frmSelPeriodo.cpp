@@ -238,8 +238,8 @@ void frmSelPeriodo::MuevoDatos() {
     cmbSecuencia->setCurrentIndex(secuencia);
     chkSinMovimientos->setChecked(sinMovimientos != QLatin1String("S"));
 
-    if (const std::optional<QString> rechazo = publishPeriod(anio, secuencia, sinMovimientos)) {
-        RechazoFila(*rechazo);
+    if (const std::optional<Failure> rechazo = publishPeriod(anio, secuencia, sinMovimientos)) {
+        RechazoFila(rechazo->text());
         return;
     }
     m_rechazoMostrado.clear();
@@ -286,10 +286,10 @@ void frmSelPeriodo::BtnSi_Click() {
         session().informantCuitDigits(),
         QStringLiteral("%1").arg(txtAnio->text().trimmed().toInt(), 4, 10, QLatin1Char('0')),
         cmbSecuencia->currentIndex(), !chkSinMovimientos->isChecked()};
-    if (const std::optional<QString> motivo =
+    if (const std::optional<Failure> motivo =
             publishPeriod(periodo.anio, periodo.secuencia,
                           periodo.sinMovimientos ? QStringLiteral("S") : QStringLiteral("N"))) {
-        refuse({*motivo, CampoPeriodo::Anio});
+        refuse({motivo->text(), CampoPeriodo::Anio});
         return;
     }
     std::optional<RechazoPeriodo> rechazo;
@@ -330,9 +330,9 @@ void frmSelPeriodo::BtnBorrar_Click() {
                                Reply::No) == Reply::Yes;
     if (yes) {
         try {
-            if (const std::optional<QString> motivo =
+            if (const std::optional<Failure> motivo =
                     EliminoPeriodo(LocalDatabase(), session().informantCuitDigits(), anio))
-                MensajeError(*motivo);
+                showFailure(*motivo);
         } catch (const DbError& error) {
             MensajeError(errorText(error));
         }

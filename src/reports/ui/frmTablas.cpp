@@ -100,14 +100,14 @@ void frmTablas::Form_Load() {
     try {
         cmbTablas->addItems(TablasDelSistema(TablesDatabase()));
     } catch (const DbError& e) {
-        MuestroFallaDeCarga(e);
+        MuestroFallaDeCarga(e.failure());
     }
     cmbTablas->setCurrentIndex(0);
     try {
         if (!cmbTablas->currentText().isEmpty())
             LeoTabla();
     } catch (const DbError& e) {
-        MuestroFallaDeCarga(e);
+        MuestroFallaDeCarga(e.failure());
     }
     MuestroEstado(2);
     // Connected only now: choosing the first table above is the loading's own reading.
