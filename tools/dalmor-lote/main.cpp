@@ -7,7 +7,6 @@
 #include "app/Respaldo.h"
 #include "app/Startup.h"
 #include "data/Connections.h"
-#include "data/DbError.h"
 #include "filing/GeneroPresentacion.h"
 #include "filing/PreparoGeneracion.h"
 #include "filing/VerificoPresentacion.h"
@@ -18,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/PackagingLibrary.h"
 #include "rules/TipoRegistro.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 #include "session/SessionContext.h"
 
@@ -146,12 +146,10 @@ int withProgram(const QString& cuit, int refused, const std::function<int(Instan
     if (refuseNaturalPerson())
         return refused;
     int status = refused;
-    try {
+    guarded([&] {
         AbroBasesDelSistema();
         status = work(lock);
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
-    }
+    });
     CierroBasesDelSistema();
     return status;
 }

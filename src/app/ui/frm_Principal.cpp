@@ -8,7 +8,6 @@
 #include "app/ui/FrmSalida.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
-#include "data/DbError.h"
 #include "entry/ui/frmObligados.h"
 #include "filing/ResumenComisiones.h"
 #include "filing/ui/MuestroGeneracion.h"
@@ -22,6 +21,7 @@
 #include "reports/ui/MuestroListado.h"
 #include "session/Config.h"
 #include "session/FileNames.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 #include "session/ProgramEnd.h"
 #include "session/SessionContext.h"
@@ -181,16 +181,15 @@ bool frm_Principal::Form_Load() {
         AvisoBaseNoDisponible(m_lock);
         return TerminoRechazado();
     }
-    try {
+    const bool loaded = guarded([this] {
         AbroBasesDelSistema();
         GraboVersion(LocalDatabase());
         MuestroEstado(2);
         // Its grid reads Cabecera as it is built.
         MuestroVentanaDePeriodos();
-    } catch (const DbError& failure) {
-        MensajeError(errorText(failure));
+    });
+    if (!loaded)
         return TerminoRechazado();
-    }
     Listado.setDataFile(0, session().AppFolder + LocalDatabaseFile);
     Listado.setConnectText(config().connectText());
     Listado.setReportPassword(config().databasePassword());
@@ -276,22 +275,16 @@ void frm_Principal::Form_Unload() {
 }
 
 void frm_Principal::mCmp_Click() {
-    try {
-        emptyWorkTables(LocalDatabase());
-    } catch (const DbError& failure) {
-        MensajeError(errorText(failure));
+    if (!guarded([] { emptyWorkTables(LocalDatabase()); }))
         return;
-    }
     bool confirmed = false;
     OcultoPeriodosDurante([&confirmed] { confirmed = ConfirmoCompactacion(); });
     if (!confirmed)
         return;
     // Its grid reads LocalDatabase, which must be closed before the file is compacted.
     DescargoVentanaDePeriodos();
-    try {
-        CompactoBaseDeDatos(m_lock);
-    } catch (const DbError& failure) {
-        ReabroTrasLaFalla(&failure);
+    if (const std::optional<Failure> failure = caught([this] { CompactoBaseDeDatos(m_lock); })) {
+        ReabroTrasLaFalla(&*failure);
         return;
     }
     // The next start opens the compacted file; no closing window on the way out.
@@ -299,20 +292,19 @@ void frm_Principal::mCmp_Click() {
     TerminoPrograma(0);
 }
 
-bool frm_Principal::ReabroTrasLaFalla(const DbError* failure) {
-    try {
+bool frm_Principal::ReabroTrasLaFalla(const Failure* failure) {
+    const std::optional<Failure> reopening = caught([this] {
         ReabroBaseLocal();
         MuestroEstado(2);
         MuestroVentanaDePeriodos();
-    } catch (const DbError& reopening) {
-        if (failure)
-            MensajeError(errorText(*failure));
-        MensajeError(errorText(reopening));
+    });
+    if (failure)
+        showFailure(*failure);
+    if (reopening) {
+        showFailure(*reopening);
         TerminoRechazado();
         return false;
     }
-    if (failure)
-        MensajeError(errorText(*failure));
     return true;
 }
 
@@ -327,10 +319,9 @@ void frm_Principal::mRestaurar_Click() {
         return;
     // Its grid reads LocalDatabase, which must be closed before the file is replaced.
     DescargoVentanaDePeriodos();
-    try {
-        RestauroCopia(m_lock, *backup);
-    } catch (const DbError& failure) {
-        ReabroTrasLaFalla(&failure);
+    if (const std::optional<Failure> failure =
+            caught([this, &backup] { RestauroCopia(m_lock, *backup); })) {
+        ReabroTrasLaFalla(&*failure);
         return;
     }
     const QString path = backup->path();

@@ -10,6 +10,7 @@
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 #include "session/SessionContext.h"
 
@@ -189,11 +190,7 @@ void frmSelPeriodo::ControloPeriodo() {
     HabilitoControl(BtnAgregar, true);
     HabilitoControl(BtnSi, false);
     HabilitoControl(BtnNo, false);
-    try {
-        m_model->requery();
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
-    }
+    guarded([this] { m_model->requery(); });
     const bool hayPeriodos = m_model->hasRows();
     Planilla->setEnabled(true);
     PreparoPlanilla(Planilla, m_model, ColumnasDeFormato(Headings));
@@ -293,11 +290,9 @@ void frmSelPeriodo::BtnSi_Click() {
         return;
     }
     std::optional<RechazoPeriodo> rechazo;
-    try {
-        rechazo = GraboPeriodo(LocalDatabase(), periodo);
-    } catch (const DbError& error) {
-        rechazo = RechazoPeriodo{errorText(error), CampoPeriodo::Anio};
-    }
+    if (const std::optional<Failure> failure =
+            caught([&] { rechazo = GraboPeriodo(LocalDatabase(), periodo); }))
+        rechazo = RechazoPeriodo{failure->text(), CampoPeriodo::Anio};
     if (rechazo) {
         VacioPeriodo();
         refuse(*rechazo);
@@ -329,13 +324,11 @@ void frmSelPeriodo::BtnBorrar_Click() {
                                               "seleccionado?"),
                                Reply::No) == Reply::Yes;
     if (yes) {
-        try {
+        guarded([&anio] {
             if (const std::optional<Failure> motivo =
                     EliminoPeriodo(LocalDatabase(), session().informantCuitDigits(), anio))
                 showFailure(*motivo);
-        } catch (const DbError& error) {
-            MensajeError(errorText(error));
-        }
+        });
     }
     VuelvoAConsulta(anio);
 }
