@@ -15,6 +15,7 @@
 #include "periods/Periodos.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Interaction.h"
 #include "platform/PackagingLibrary.h"
 #include "rules/TipoRegistro.h"
 #include "session/Guard.h"
@@ -140,11 +141,14 @@ int withProgram(const QString& cuit, int refused, const std::function<int(Instan
     if (!start.proceed)
         return start.exitStatus == 0 ? refused : start.exitStatus;
     if (!lock.isHeld()) {
-        AvisoBaseNoDisponible(lock);
+        interaction().message(MessageIcon::Critical, UnavailableDatabaseTitle,
+                              unavailableDatabase(lock).text(), MessageButtons::Ok);
         return refused;
     }
-    if (refuseNaturalPerson())
+    if (const std::optional<Failure> refusal = naturalPersonRefusal()) {
+        showFailure(*refusal);
         return refused;
+    }
     int status = refused;
     guarded([&] {
         AbroBasesDelSistema();
@@ -247,7 +251,11 @@ int importFile(const ImportRequest& request, bool store) {
         return CouldNotRun;
     CargoDisenio(request.kind);
     const PedidoImportacion pedido{request.kind, request.replace, {}};
-    switch (store ? ImportoArchivo(request.file, pedido) : ControloArchivo(request.file, pedido)) {
+    FinImportacion fin = FinImportacion::Detenido;
+    guarded([&] {
+        fin = store ? ImportoArchivo(request.file, pedido) : ControloArchivo(request.file, pedido);
+    });
+    switch (fin) {
     case FinImportacion::Correcto:
         return 0;
     case FinImportacion::ConErrores:

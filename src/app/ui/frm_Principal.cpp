@@ -178,7 +178,8 @@ void frm_Principal::ActualizoReloj() {
 bool frm_Principal::Form_Load() {
     setWindowTitle(QStringLiteral("Sorteval ") + VersionLabel());
     if (!m_lock.isHeld()) {
-        AvisoBaseNoDisponible(m_lock);
+        interaction().message(MessageIcon::Critical, UnavailableDatabaseTitle,
+                              unavailableDatabase(m_lock).text(), MessageButtons::Ok);
         return TerminoRechazado();
     }
     const bool loaded = guarded([this] {
@@ -247,8 +248,10 @@ void frm_Principal::ControloPersonaJuridica() {
     if (m_personaControlada || m_ended)
         return;
     m_personaControlada = true;
-    if (refuseNaturalPerson())
+    if (const std::optional<Failure> refusal = naturalPersonRefusal()) {
+        showFailure(*refusal);
         TerminoRechazado();
+    }
 }
 
 void frm_Principal::closeEvent(QCloseEvent* event) {

@@ -415,7 +415,9 @@ void FrmImportacion::Importo(const QString& archivo, bool reemplaza) {
         [this](const QString& estado, double porcentaje) { MuestroAvance(estado, porcentaje); }};
     // Taken before the check, so a line opened from the listing is known to be the one checked.
     const HuellaArchivo huella = HuellaDe(archivo);
-    if (ImportoArchivo(archivo, pedido) == FinImportacion::ConErrores)
+    FinImportacion fin = FinImportacion::Detenido;
+    guarded([&] { fin = ImportoArchivo(archivo, pedido); });
+    if (fin == FinImportacion::ConErrores)
         MuestroErrores(archivo, this, LineaDelErrorDeImportacion(pTreg, archivo, huella));
     MuestroEstado(2);
     BtnBuscar->setEnabled(true);
