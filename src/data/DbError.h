@@ -48,7 +48,8 @@ public:
         : FailureException({std::move(description), number}) {}
 };
 
-// failure().text(), under the name the callers that catch DbError by name still use.
+// A caught database failure as the user reads it: failure().text(). The backup and restore
+// commands still word theirs through it.
 QString errorText(const DbError& error);
 
 } // namespace sorteval
