@@ -46,7 +46,10 @@ std::optional<QString> EligoPeriodoGrande(const QString& app) {
     SessionContext& s = session();
     s.InformantCuit = 30712345671.0;
     s.AppFolder = app;
-    return publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N"));
+    if (const std::optional<Failure> refusal =
+            publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N")))
+        return refusal->text();
+    return std::nullopt;
 }
 
 QString BaseNueva(const QString& folder) {

@@ -73,7 +73,7 @@ int run(qint64 subjects, qint64 commissions) {
     LocalDatabase().close();
 
     if (!result.ok) {
-        out() << "writer refused after " << seconds << " s: " << result.reason << Qt::endl;
+        out() << "writer refused after " << seconds << " s: " << result.failure.text() << Qt::endl;
         return 1;
     }
     out() << "writer: " << seconds << " s, " << qint64((subjects + commissions) / seconds)

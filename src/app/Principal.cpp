@@ -5,9 +5,7 @@
 #include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
-#include "platform/Interaction.h"
 #include "session/Config.h"
-#include "session/Mensajes.h"
 #include "session/SessionContext.h"
 #include "session/Version.h"
 
@@ -30,16 +28,15 @@ bool EsPersonaJuridica() {
     return session().informantCuitDigits().startsWith(u'3');
 }
 
-bool refuseNaturalPerson() {
+std::optional<Failure> naturalPersonRefusal() {
     if (EsPersonaJuridica())
-        return false;
-    MensajeError(
-        QStringLiteral("Este aplicativo debe ser utilizado únicamente por personas jurídicas."));
-    return true;
+        return std::nullopt;
+    return Failure{
+        QStringLiteral("Este aplicativo debe ser utilizado únicamente por personas jurídicas.")};
 }
 
-void AvisoBaseNoDisponible(const InstanceLock& lock) {
-    const QString text =
+Failure unavailableDatabase(const InstanceLock& lock) {
+    return {
         lock.result() == InstanceLock::Result::Denied
             ? QStringLiteral("El sistema no puede modificar la base de datos %1: %2. Verifique "
                              "los permisos del archivo y de su carpeta.")
@@ -47,9 +44,7 @@ void AvisoBaseNoDisponible(const InstanceLock& lock) {
                        systemErrorText(lock.deniedError()))
             : QStringLiteral("El sistema no puede abrir la base de datos. Verifique si el "
                              "sistema ya está abierto u otro proceso tiene bloqueada la base de "
-                             "datos.");
-    interaction().message(MessageIcon::Critical, QStringLiteral("Error crítico."), text,
-                          MessageButtons::Ok);
+                             "datos.")};
 }
 
 QString textoMesaDeAyuda() {

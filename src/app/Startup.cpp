@@ -163,7 +163,7 @@ StartupResult runStartup(const QString& commandLine, const QString& appFolder, I
         }
     } catch (const DbError& failure) {
         LocalDatabase().close();
-        return refusedWithError(errorText(failure));
+        return refusedWithError(failure.failure().text());
     }
     AsignoSeparadores();
     session().WindowsFolder = CarpetaWindows();

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/Failure.h"
 
-#include <exception>
-#include <string>
+#include <QString>
 
 namespace sorteval {
 
@@ -42,24 +41,15 @@ constexpr int DropMissing = 3376;
 constexpr int TypeMismatch = 3464;
 } // namespace DbErrorNumber
 
-class DbError : public std::exception {
+// A failure of the database: the engine's number and its description.
+class DbError : public FailureException {
 public:
-    DbError(int number, QString description);
-
-    int number() const { return m_number; }
-    const QString& description() const { return m_description; }
-    const char* what() const noexcept override { return m_what.c_str(); }
-
-private:
-    int m_number;
-    QString m_description;
-    std::string m_what;
+    DbError(int number, QString description)
+        : FailureException({std::move(description), number}) {}
 };
 
-// A caught failure as the user sees it: its description, " (", its number as "#,###", ")".
+// A caught database failure as the user reads it: failure().text(). The backup and restore
+// commands still word theirs through it.
 QString errorText(const DbError& error);
-// A step of a window's loading that failed (the window goes on loading): "Ocurrió el siguiente
-// error " + number + " - " + description in the error box.
-void MuestroFallaDeCarga(const DbError& error);
 
 } // namespace sorteval

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "platform/Format.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 
 #include <QScopedValueRollback>
@@ -321,13 +322,12 @@ void QueryModel::fetchMore(const QModelIndex& parent) {
         return;
     const QScopedValueRollback guard(m_fetching, true);
     Rows batch;
-    try {
-        batch = readBatch(m_ids, m_rows.count());
-    } catch (const DbError& error) {
+    if (const std::optional<Failure> failure =
+            caught([&] { batch = readBatch(m_ids, m_rows.count()); })) {
         // The view asks from a scroll or a timer, where nothing may be thrown: the rows read so
         // far stay, and no more are asked for (also while the box is up) until a requery.
         m_stopped = true;
-        MensajeError(errorText(error));
+        showFailure(*failure);
         return;
     }
     const int first = m_rows.count();

@@ -114,7 +114,7 @@ QString clsDatos::getInformados(const QString& cuit) {
                        .toString();
         });
     } catch (const DbError& e) {
-        MensajeError(errorText(e));
+        showFailure(e.failure());
     }
     return name;
 }
@@ -136,7 +136,7 @@ void clsDatos::setInformados(const QString& cuit, const QString& name) {
             unit.commit();
         });
     } catch (const DbError& e) {
-        MensajeError(errorText(e));
+        showFailure(e.failure());
     }
 }
 
@@ -153,7 +153,7 @@ QString clsDatos::getLetraProvincia(const QString& code) {
                     {numberOf(code)})
             .toString();
     } catch (const DbError& e) {
-        MensajeError(errorText(e));
+        showFailure(e.failure());
     }
     return {};
 }

@@ -18,23 +18,15 @@
 #include <QStringEncoder>
 
 #include <cmath>
-#include <stdexcept>
+#include <new>
 
 namespace sorteval {
 
 namespace {
 
-// Why the run stopped, in words for the user; a std::exception as every type the program
-// throws, so that a guard catching that family sees it too.
-struct Failure : std::runtime_error {
-    explicit Failure(const QString& why)
-        : std::runtime_error(why.toStdString())
-        , reason(why) {}
-    QString reason;
-};
-
+// Why the run stopped, in words for the user.
 [[noreturn]] void fail(const QString& reason) {
-    throw Failure(reason);
+    throw FailureException({reason});
 }
 
 // The text the general number conversion gives: no grouping, the regional decimal separator,
@@ -324,6 +316,39 @@ void writeAndStage(const DatosPresentacion& data, const OpcionesPresentacion& op
     folder.removeEarlierFilings(s.OutputFileName);
 }
 
+ResultadoPresentacion generate(const DatosPresentacion& data, const OpcionesPresentacion& options) {
+    SessionContext& s = session();
+    const QDateTime now = clock().now();
+    const QString time = now.toString(QStringLiteral("HHmmss"));
+    ResultadoPresentacion result;
+    QString number;
+    try {
+        number = verificationNumber(
+            options, generalNumberText(data.pCantSuj + data.pCantCom + data.pTtalCom), time);
+    } catch (const FailureException& e) {
+        result.failure = e.failure();
+        return result;
+    }
+    static const QRegularExpression usable(QStringLiteral("^[0-9A-Za-z]+$"));
+    if (!usable.match(number).hasMatch()) {
+        result.failure = {QStringLiteral("El componente de verificación no devolvió un número.")};
+        return result;
+    }
+    s.VerificationNumber = number;
+    s.OutputFileName = number + Presentacion::FileSuffix;
+    try {
+        writeAndStage(data, options, now, time);
+        result.ok = true;
+        result.path = s.WindowsFolder + s.OutputFileName;
+        return result;
+    } catch (const FailureException& e) {
+        result.failure = e.failure();
+    }
+    QFile::remove(s.AppFolder + s.OutputFileName);
+    QFile::remove(s.WindowsFolder + s.OutputFileName);
+    return result;
+}
+
 } // namespace
 
 QString ProgramaPrincipal() {
@@ -336,39 +361,15 @@ QString ProgramaPrincipal() {
 
 ResultadoPresentacion GeneroPresentacion(const DatosPresentacion& data,
                                          const OpcionesPresentacion& options) {
-    SessionContext& s = session();
-    const QDateTime now = clock().now();
-    const QString time = now.toString(QStringLiteral("HHmmss"));
     ResultadoPresentacion result;
-    QString number;
     try {
-        number = verificationNumber(
-            options, generalNumberText(data.pCantSuj + data.pCantCom + data.pTtalCom), time);
-    } catch (const Failure& e) {
-        result.reason = e.reason;
-        return result;
+        return generate(data, options);
+    } catch (const std::bad_alloc&) {
+        result.failure = {QStringLiteral(
+            "No hay memoria suficiente para generar el archivo de la presentación.")};
+    } catch (const std::exception& failure) {
+        result.failure = {QString::fromUtf8(failure.what())};
     }
-    static const QRegularExpression usable(QStringLiteral("^[0-9A-Za-z]+$"));
-    if (!usable.match(number).hasMatch()) {
-        result.reason = QStringLiteral("El componente de verificación no devolvió un número.");
-        return result;
-    }
-    s.VerificationNumber = number;
-    s.OutputFileName = number + Presentacion::FileSuffix;
-    try {
-        writeAndStage(data, options, now, time);
-        result.ok = true;
-        result.path = s.WindowsFolder + s.OutputFileName;
-        return result;
-    } catch (const Failure& e) {
-        result.reason = e.reason;
-    } catch (const FilingFieldError& e) {
-        result.reason = e.reason();
-    } catch (const DbError& e) {
-        result.reason = errorText(e);
-    }
-    QFile::remove(s.AppFolder + s.OutputFileName);
-    QFile::remove(s.WindowsFolder + s.OutputFileName);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/PeriodFigures.h"
+#include "platform/Failure.h"
 #include "platform/VerificationComponent.h"
 
 #include <QString>
@@ -23,8 +24,8 @@ struct OpcionesPresentacion {
 
 struct ResultadoPresentacion {
     bool ok = false;
-    // Why the run failed, in words for the user.
-    QString reason;
+    // Why the run failed, in words for the user (failure.text()).
+    Failure failure;
     // The staged file, when ok.
     QString path;
 };
@@ -35,7 +36,8 @@ struct ResultadoPresentacion {
 // together with it; it replaces the staged files of earlier runs of the same filing, and
 // temporaries a crash left there are swept first. The staging folder is made when missing.
 // After a failure no file of this run's name is left in AppFolder or in the staging folder.
-// No message is shown.
+// Nothing is thrown and no message is shown: every failure, memory running out included, is
+// the result's.
 ResultadoPresentacion GeneroPresentacion(const DatosPresentacion& data,
                                          const OpcionesPresentacion& options = {});
 

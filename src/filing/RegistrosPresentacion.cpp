@@ -1,5 +1,6 @@
 #include "filing/RegistrosPresentacion.h"
 
+#include "platform/Failure.h"
 #include "platform/Format.h"
 #include "rules/mdlTexto.h"
 #include "session/Version.h"
@@ -21,7 +22,7 @@ QString cuitText(const QVariant& value) {
 
 // Reasons are built without their closing period: the caller adds the row they belong to.
 [[noreturn]] void fail(const QString& reason) {
-    throw FilingFieldError(reason);
+    throw FailureException({reason});
 }
 
 // `value` as exactly `width` digits at `out`, zeros on the left.
@@ -126,9 +127,10 @@ private:
 template <typename Build, typename Row> auto inRow(const Build& build, const Row& row) {
     try {
         return build();
-    } catch (const FilingFieldError& e) {
+    } catch (const FailureException& e) {
         const QString where = row();
-        throw FilingFieldError(e.reason() + (where.isEmpty() ? QString() : u' ' + where) + u'.');
+        throw FailureException(
+            {e.description() + (where.isEmpty() ? QString() : u' ' + where) + u'.'});
     }
 }
 

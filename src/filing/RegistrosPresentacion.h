@@ -5,7 +5,6 @@
 #include <QVariant>
 
 #include <optional>
-#include <stdexcept>
 
 namespace sorteval {
 
@@ -26,18 +25,6 @@ constexpr int record01Length(int verificationLength) {
 constexpr qint64 MaxRecords = 999'999;
 } // namespace Presentacion
 
-// A value that does not fit its field (or is missing); the text says which and why.
-class FilingFieldError : public std::runtime_error {
-public:
-    explicit FilingFieldError(const QString& reason)
-        : std::runtime_error(reason.toStdString())
-        , m_reason(reason) {}
-    const QString& reason() const { return m_reason; }
-
-private:
-    QString m_reason;
-};
-
 struct Registro01Datos {
     QString cuitDigits;
     QString year;
@@ -52,8 +39,8 @@ struct Registro01Datos {
 // "00100", or "B0100" for a beta build (its label, upper-cased, ends in "BETA ").
 QString CodigoVersion(const QString& versionLabel);
 
-// Each builds one line without its line end and throws FilingFieldError when a value does not
-// fit.
+// Each builds one line without its line end. A value that does not fit its field (or is
+// missing) throws a FailureException without a number, whose description says which and why.
 QString LineaEncabezado(qint64 records);
 QString Registro01(const Registro01Datos& data);
 
@@ -79,8 +66,8 @@ void Registro03(const QByteArray& year, const CommissionRow& row, qint64* cents,
 // fit in 64 bits.
 std::optional<qint64> centsOf(double amount);
 
-// A stored amount in cents as record 03 writes it (centsOf); throws FilingFieldError when it is
-// empty, not a number or too large, with a reason that does not name its row.
+// A stored amount in cents as record 03 writes it (centsOf); throws FailureException when it is
+// empty, not a number or too large, with a description that does not name its row.
 qint64 centavosDeImporte(const QVariant& importe);
 
 // What record 04 writes of its texts as they are: printable characters that Windows-1252 holds

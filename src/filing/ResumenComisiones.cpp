@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/mdlBase.h"
 #include "filing/RegistrosPresentacion.h"
+#include "platform/Failure.h"
 #include "platform/Format.h"
 
 #include <QSet>
@@ -101,10 +102,11 @@ QString ArmoTablaDeResumen(Database& db, const QString& filter) {
         qint64 cents = 0;
         try {
             cents = centavosDeImporte(rows.value(3));
-        } catch (const FilingFieldError& e) {
-            return e.reason() + QStringLiteral(" (comisión de la CUIT %1, mes %2).")
-                                    .arg(Format(rows.value(2), QStringLiteral("##-########-#")),
-                                         Format(rows.value(0), QStringLiteral("00")));
+        } catch (const FailureException& e) {
+            return e.description() +
+                   QStringLiteral(" (comisión de la CUIT %1, mes %2).")
+                       .arg(Format(rows.value(2), QStringLiteral("##-########-#")),
+                            Format(rows.value(0), QStringLiteral("00")));
         }
         resumen.row(rows.value(0).toLongLong(), rows.value(1).toLongLong(),
                     std::llround(rows.value(2).toDouble()), cents);

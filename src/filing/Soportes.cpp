@@ -30,13 +30,12 @@ QString folderNameRefusal(const QString& name) {
                           "o \"..\": la carpeta se crea dentro de la carpeta de destino.");
 }
 
-QString failureWithNumber(const FileFailure& failure, const QString& beforeParenthesis) {
-    return failure.description + beforeParenthesis +
-           QStringLiteral("( %1)").arg(failure.systemError);
+QString failureWithNumber(const Failure& failure, const QString& beforeParenthesis) {
+    return failure.description + beforeParenthesis + QStringLiteral("( %1)").arg(failure.number);
 }
 
-QString copyFailureText(const FileFailure& failure) {
-    switch (failure.systemError) {
+QString copyFailureText(const Failure& failure) {
+    switch (failure.number) {
     case EMEDIUMTYPE:
     case EUCLEAN:
         return QStringLiteral("No se reconoce el formato del soporte o no tiene formato.");
@@ -62,15 +61,15 @@ QString copyFailureText(const FileFailure& failure) {
     }
 }
 
-std::optional<QString> copyPackage(const QString& source, const QString& target) {
+std::optional<Failure> copyPackage(const QString& source, const QString& target) {
     const std::optional<CopyFailure> failure = copyFileAtomically(source, target);
     if (!failure)
         return std::nullopt;
     if (failure->reading)
-        return QStringLiteral("No se puede leer el paquete %1: ")
-                   .arg(QDir::toNativeSeparators(source)) +
-               failureWithNumber(failure->failure, QStringLiteral(" "));
-    return copyFailureText(failure->failure);
+        return Failure{QStringLiteral("No se puede leer el paquete %1: ")
+                           .arg(QDir::toNativeSeparators(source)) +
+                       failureWithNumber(failure->failure, QStringLiteral(" "))};
+    return Failure{copyFailureText(failure->failure)};
 }
 
 } // namespace sorteval

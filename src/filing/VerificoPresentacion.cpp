@@ -370,7 +370,7 @@ QList<FaltaPresentacion> Verificador::check(QIODevice& file, const QString& file
 
 QList<FaltaPresentacion> VerificoPresentacion(const QString& path) {
     QFile file;
-    if (const std::optional<FileFailure> failure = openForReading(file, path))
+    if (const std::optional<Failure> failure = openForReading(file, path))
         return {{0, QStringLiteral("no se puede leer el archivo: %1").arg(failure->description)}};
     return VerificoPresentacion(file, path);
 }

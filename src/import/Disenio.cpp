@@ -17,8 +17,8 @@ namespace {
 
 // What reading the first row of an empty layout reports.
 QString SinFilas() {
-    return errorText(
-        DbError(DbErrorNumber::NoCurrentRecord, QStringLiteral("No hay ningún registro activo.")));
+    return Failure{QStringLiteral("No hay ningún registro activo."), DbErrorNumber::NoCurrentRecord}
+        .text();
 }
 
 const QString CreoLocal = QStringLiteral(
@@ -211,10 +211,9 @@ QString LineaDeFila(const FilaDisenio& fila) {
 QString ImprimoFilas(const QList<FilaDisenio>& filas) {
     std::unique_ptr<TextPrinter> impresora = interaction().defaultPrinter();
     if (!impresora)
-        return errorText(textoErrorReporte(CodigoReporte::SinImpresora),
-                         CodigoReporte::SinImpresora);
+        return reportFailure(CodigoReporte::SinImpresora).text();
     if (!impresora->begin(QStringLiteral("Diseño de registro de importación")))
-        return errorText(impresora->errorString(), ErrorDeImpresora);
+        return Failure{impresora->errorString(), ErrorDeImpresora}.text();
     int linea = UltimaLinea + 5;
     int pagina = 0;
     for (const FilaDisenio& fila : filas) {
@@ -227,7 +226,7 @@ QString ImprimoFilas(const QList<FilaDisenio>& filas) {
     }
     impresora->printLine(Regla(*impresora));
     if (!impresora->end())
-        return errorText(impresora->errorString(), ErrorDeImpresora);
+        return Failure{impresora->errorString(), ErrorDeImpresora}.text();
     return {};
 }
 
@@ -240,7 +239,7 @@ void ImprimoDisenio() {
         const QList<FilaDisenio> filas = LeoDisenio();
         falla = filas.isEmpty() ? SinFilas() : ImprimoFilas(filas);
     } catch (const DbError& error) {
-        falla = errorText(error);
+        falla = error.failure().text();
     }
     MuestroEstado(2);
     if (falla.isEmpty())

@@ -1,7 +1,6 @@
 #include "import/Importacion.h"
 
 #include "data/Connections.h"
-#include "data/DbError.h"
 #include "import/Disenio.h"
 #include "session/Mensajes.h"
 #include "session/SessionContext.h"
@@ -26,23 +25,18 @@ FinImportacion ControloArchivo(const QString& txtArchivo, const PedidoImportacio
     pasada.agrega = !pedido.reemplaza;
     pasada.avance = pedido.avance;
     int nLargo = 0;
-    try {
-        const QList<FilaDisenio> filas = LeoDisenio();
-        if (!ControloDisenio(filas))
-            return FinImportacion::Detenido;
-        for (const FilaDisenio& fila : filas) {
-            pasada.nDesde.append(wholeNumber(fila.desde));
-            pasada.nLongitud.append(wholeNumber(fila.longitud));
-            nLargo += pasada.nLongitud.last();
-        }
-        double nroRegistro = 1;
-        if (!ValidoArchivo(txtArchivo, nroRegistro, nLargo, pasada))
-            return FinImportacion::Detenido;
-        return hayErrores() ? FinImportacion::ConErrores : FinImportacion::Correcto;
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
+    const QList<FilaDisenio> filas = LeoDisenio();
+    if (!ControloDisenio(filas))
         return FinImportacion::Detenido;
+    for (const FilaDisenio& fila : filas) {
+        pasada.nDesde.append(wholeNumber(fila.desde));
+        pasada.nLongitud.append(wholeNumber(fila.longitud));
+        nLargo += pasada.nLongitud.last();
     }
+    double nroRegistro = 1;
+    if (!ValidoArchivo(txtArchivo, nroRegistro, nLargo, pasada))
+        return FinImportacion::Detenido;
+    return hayErrores() ? FinImportacion::ConErrores : FinImportacion::Correcto;
 }
 
 FinImportacion ImportoArchivo(const QString& txtArchivo, const PedidoImportacion& pedido) {
@@ -50,12 +44,7 @@ FinImportacion ImportoArchivo(const QString& txtArchivo, const PedidoImportacion
     if (fin != FinImportacion::Correcto)
         return fin;
     // Stored first, then told: a success message must not precede a failure to store.
-    try {
-        GrabaDetalle(pedido.pTreg, pedido.reemplaza);
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
-        return FinImportacion::Detenido;
-    }
+    GrabaDetalle(pedido.pTreg, pedido.reemplaza);
     MensajeInformacion(QStringLiteral("La importación ha finalizado con éxito."),
                        QStringLiteral("I"));
     return FinImportacion::Correcto;

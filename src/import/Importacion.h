@@ -21,16 +21,18 @@ enum class FinImportacion {
     Correcto,
     // tblErrores lists what is wrong; nothing was stored.
     ConErrores,
-    // Stopped on a fault already shown in an error box: the layout, the file, the database.
+    // Stopped on a fault of the layout or of the file, which ControloDisenio or ValidoArchivo
+    // has shown in an error box.
     Detenido,
 };
 
 // The check of a chosen file, as the import button runs it: the layout of tmpImportacion (see
-// CargoDisenio) through ControloDisenio, then ValidoArchivo with its positions.
+// CargoDisenio) through ControloDisenio, then ValidoArchivo with its positions. Throws DbError
+// when the layout or the error table cannot be read.
 FinImportacion ControloArchivo(const QString& txtArchivo, const PedidoImportacion& pedido);
 
 // ControloArchivo, then, when the file is clean, GrabaDetalle and "La importación ha finalizado
-// con éxito.". A failure while storing is shown instead and the period keeps its rows. On
+// con éxito.". Throws DbError when the rows cannot be stored, and the period keeps its rows. On
 // ConErrores the caller shows the error listing of tblErrores.
 FinImportacion ImportoArchivo(const QString& txtArchivo, const PedidoImportacion& pedido);
 

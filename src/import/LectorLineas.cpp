@@ -150,16 +150,12 @@ ExamenArchivo ExaminoArchivo(const QString& archivo) {
     return examen;
 }
 
-FallaLectura::FallaLectura(QString mensaje)
-    : m_mensaje(std::move(mensaje))
-    , m_what(m_mensaje.toStdString()) {}
-
 LectorLineas::LectorLineas(const QString& archivo, const ExamenArchivo& examen)
     : m_archivo(archivo)
     , m_ruta(archivo)
     , m_codificacion(examen.codificacion) {
     if (!abroConReintentos(m_archivo))
-        throw FallaLectura(noSePuedeLeer(archivo));
+        throw FailureException({noSePuedeLeer(archivo)});
     if (m_codificacion == Codificacion::Utf8 && examen.marcaUtf8 && lleno())
         m_posicion = 3;
 }
@@ -168,7 +164,7 @@ bool LectorLineas::lleno() {
     m_bloque.resize(Bloque);
     const qint64 leidos = m_archivo.read(m_bloque.data(), Bloque);
     if (leidos < 0)
-        throw FallaLectura(noSePuedeLeer(m_ruta));
+        throw FailureException({noSePuedeLeer(m_ruta)});
     m_bloque.resize(leidos);
     m_posicion = 0;
     return leidos > 0;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-
-#include <exception>
-#include <string>
 
 namespace sorteval {
 
@@ -30,18 +29,6 @@ struct ExamenArchivo {
 // decoding its lines take. Access denied is tried again a few times before it is given up.
 ExamenArchivo ExaminoArchivo(const QString& ruta);
 
-// A file that could be examined but not read to its end.
-class FallaLectura : public std::exception {
-public:
-    explicit FallaLectura(QString mensaje);
-    const QString& mensaje() const { return m_mensaje; }
-    const char* what() const noexcept override { return m_what.c_str(); }
-
-private:
-    QString m_mensaje;
-    std::string m_what;
-};
-
 // The lines of an examined file, one at a time, without their ends (CRLF, LF or CR); a last
 // line without an end is a line too. Reads in blocks, so memory does not grow with the file:
 // a line longer than what any layout can reach keeps its first characters only, and
@@ -49,7 +36,8 @@ private:
 class LectorLineas {
 public:
     LectorLineas(const QString& ruta, const ExamenArchivo& examen);
-    // False past the last line. Throws FallaLectura.
+    // False past the last line. A file that could be examined but not read to its end throws a
+    // FailureException without a number, whose description names the file.
     bool siguiente(QString& linea);
     // Characters of the last line read, the dropped ones included.
     qsizetype caracteres() const { return m_caracteres; }

@@ -58,9 +58,9 @@ MuestraArchivo MuestroArchivo(const QString& ruta, int cuantas) {
         QString linea;
         while (muestra.lineas.size() < cuantas && lector.siguiente(linea))
             muestra.lineas << linea;
-    } catch (const FallaLectura& falla) {
+    } catch (const FailureException& falla) {
         muestra.examen.legible = false;
-        muestra.examen.mensaje = falla.mensaje();
+        muestra.examen.mensaje = falla.description();
         muestra.lineas.clear();
     }
     return muestra;
@@ -105,8 +105,8 @@ LineaDelArchivo LeoLineaDelArchivo(const QString& ruta, qint64 numero,
                 return leida;
             }
         }
-    } catch (const FallaLectura& falla) {
-        leida.falla = falla.mensaje();
+    } catch (const FailureException& falla) {
+        leida.falla = falla.description();
         leida.texto.clear();
         return leida;
     }

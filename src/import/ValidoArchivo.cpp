@@ -319,7 +319,7 @@ private:
     qlonglong m_anterior;
 };
 
-// The check's own wording of a database failure: the number ungrouped, unlike errorText.
+// The check's own wording of a database failure: the number ungrouped, unlike Failure::text.
 QString falloDeBase(const DbError& error) {
     return error.description() + QStringLiteral(" (") +
            Format(error.number(), QStringLiteral("#####")) + u')';
@@ -365,8 +365,8 @@ bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
         return true;
     } catch (const DbError& error) {
         MensajeError(falloDeBase(error));
-    } catch (const FallaLectura& falla) {
-        MensajeError(falla.mensaje());
+    } catch (const FailureException& falla) {
+        showFailure(falla.failure());
     }
     return false;
 }

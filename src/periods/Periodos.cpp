@@ -73,16 +73,16 @@ std::optional<QString> FiltroPeriodo(const QString& cuitDigits, const QString& y
            u'\'';
 }
 
-std::optional<QString> publishPeriod(const QString& year, int sequence,
+std::optional<Failure> publishPeriod(const QString& year, int sequence,
                                      const QString& noMovements) {
     SessionContext& s = session();
     const std::optional<QString> filter = FiltroPeriodo(s.informantCuitDigits(), year);
     if (!filter)
-        return periodFilterRefusal(s.informantCuitDigits(), year);
+        return Failure{periodFilterRefusal(s.informantCuitDigits(), year)};
     if (sequence < 0 || sequence > LastRectification)
-        return QStringLiteral("La secuencia %1 del período %2 no está entre 00 y 99.")
-            .arg(sequence)
-            .arg(year);
+        return Failure{QStringLiteral("La secuencia %1 del período %2 no está entre 00 y 99.")
+                           .arg(sequence)
+                           .arg(year)};
     s.PeriodYear = year;
     s.PeriodSequence = QStringLiteral("%1").arg(sequence, 2, 10, QLatin1Char('0'));
     s.PeriodNoMovements = noMovements;
@@ -90,14 +90,14 @@ std::optional<QString> publishPeriod(const QString& year, int sequence,
     return std::nullopt;
 }
 
-std::optional<QString> publishStoredPeriod(Database& db, const QString& year) {
+std::optional<Failure> publishStoredPeriod(Database& db, const QString& year) {
     const QString cuit = session().informantCuitDigits();
     const std::optional<QString> filter = FiltroPeriodo(cuit, year);
     if (!filter)
-        return periodFilterRefusal(cuit, year);
+        return Failure{periodFilterRefusal(cuit, year)};
     const std::optional<CabeceraGuardada> stored = LeoCabecera(db, *filter);
     if (!stored)
-        return QStringLiteral("No existe el período %1 del informante.").arg(year);
+        return Failure{QStringLiteral("No existe el período %1 del informante.").arg(year)};
     return publishPeriod(year, stored->secuencia, stored->sinMovimientos);
 }
 
@@ -169,11 +169,11 @@ std::optional<RechazoPeriodo> GraboPeriodo(Database& db, const NuevoPeriodo& per
     return std::nullopt;
 }
 
-std::optional<QString> EliminoPeriodo(Database& db, const QString& cuitDigits,
+std::optional<Failure> EliminoPeriodo(Database& db, const QString& cuitDigits,
                                       const QString& year) {
     const std::optional<QString> filter = FiltroPeriodo(cuitDigits, year);
     if (!filter)
-        return periodFilterRefusal(cuitDigits, year);
+        return Failure{periodFilterRefusal(cuitDigits, year)};
     Transaction transaction(db);
     db.execute(QStringLiteral("DELETE FROM Cabecera WHERE ") + *filter);
     db.execute(QStringLiteral("DELETE FROM Obligados WHERE ") + *filter);

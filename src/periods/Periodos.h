@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/QueryModel.h"
+#include "platform/Failure.h"
 
 #include <QDate>
 #include <QString>
@@ -35,14 +36,14 @@ QStringList itemsSecuencia();
 
 // Makes the period the session's current one: PeriodYear, PeriodSequence ("00" the
 // original), PeriodNoMovements and PeriodFilter, for the session's informant. When the CUIT
-// or the year cannot make a filter, or the sequence is outside 0 to 99, returns why in
-// Spanish and leaves the session as it was.
-[[nodiscard]] std::optional<QString> publishPeriod(const QString& year, int sequence,
+// or the year cannot make a filter, or the sequence is outside 0 to 99, returns why (a failure
+// without a number) and leaves the session as it was.
+[[nodiscard]] std::optional<Failure> publishPeriod(const QString& year, int sequence,
                                                    const QString& noMovements);
 
 // publishPeriod with the sequence and movements of the year's stored header; refused as well
 // when the informant has no header for the year. Throws DbError.
-[[nodiscard]] std::optional<QString> publishStoredPeriod(Database& db, const QString& year);
+[[nodiscard]] std::optional<Failure> publishStoredPeriod(Database& db, const QString& year);
 
 // The year box and the sequence chosen (-1 none) against the rules of a new filing, in their
 // order; empty when they pass.
@@ -76,7 +77,7 @@ struct NuevoPeriodo {
 
 // The header, informed subjects and commissions of the period, all or none; nothing when the
 // CUIT or the year cannot make a filter (the reason is returned). Throws DbError.
-[[nodiscard]] std::optional<QString> EliminoPeriodo(Database& db, const QString& cuitDigits,
+[[nodiscard]] std::optional<Failure> EliminoPeriodo(Database& db, const QString& cuitDigits,
                                                     const QString& year);
 
 // The grid's rows: the informant's periods in year order, each with whether and when its

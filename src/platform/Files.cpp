@@ -23,9 +23,12 @@ QByteArray nativeName(const QString& path) {
     return QFile::encodeName(path);
 }
 
-FileFailure lastFailure() {
-    const int number = errno;
-    return {number, systemErrorText(number)};
+Failure systemFailure(int number) {
+    return {systemErrorText(number), number};
+}
+
+Failure lastFailure() {
+    return systemFailure(errno);
 }
 
 } // namespace
@@ -167,8 +170,7 @@ namespace {
 
 // Hands the open file to `take` a block at a time until its end, or until `take` says to stop;
 // the failure of a read, if one fails.
-std::optional<FileFailure> readBlocks(int fd,
-                                      const std::function<bool(const char*, qsizetype)>& take) {
+std::optional<Failure> readBlocks(int fd, const std::function<bool(const char*, qsizetype)>& take) {
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -181,13 +183,13 @@ std::optional<FileFailure> readBlocks(int fd,
     }
 }
 
-FileFailure failureOf(const AtomicFile& file) {
-    return {file.systemError(), systemErrorText(file.systemError())};
+Failure failureOf(const AtomicFile& file) {
+    return systemFailure(file.systemError());
 }
 
 } // namespace
 
-std::optional<FileFailure> writeFileAtomically(const QString& path, const QByteArray& bytes) {
+std::optional<Failure> writeFileAtomically(const QString& path, const QByteArray& bytes) {
     AtomicFile file(path);
     if (file.open() && file.write(bytes) && file.commit())
         return std::nullopt;
@@ -217,7 +219,7 @@ std::optional<CopyFailure> copyFileAtomically(const QString& source, const QStri
     std::optional<CopyFailure> failure;
     bool written = file.open();
     if (written) {
-        if (const std::optional<FileFailure> reading =
+        if (const std::optional<Failure> reading =
                 readBlocks(fd, [&](const char* data, qsizetype size) {
                     written = file.write(QByteArray::fromRawData(data, size));
                     return written;
@@ -230,17 +232,17 @@ std::optional<CopyFailure> copyFileAtomically(const QString& source, const QStri
     return failure;
 }
 
-std::optional<FileFailure> openForReading(QFile& file, const QString& path) {
+std::optional<Failure> openForReading(QFile& file, const QString& path) {
     const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return lastFailure();
     if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return std::nullopt;
     ::close(fd);
-    return FileFailure{EIO, systemErrorText(EIO)};
+    return systemFailure(EIO);
 }
 
-std::optional<FileFailure> createFolder(const QString& path) {
+std::optional<Failure> createFolder(const QString& path) {
     if (::mkdir(nativeName(path).constData(), 0777) == 0)
         return std::nullopt;
     return lastFailure();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -65,27 +67,23 @@ private:
     int m_fd = -1;
 };
 
-// Why a file could not be read or written: the system's error number and its description.
-struct FileFailure {
-    int systemError = 0;
-    QString description;
-};
+// The failures below are the system's: its error number (errno) and systemErrorText's words.
 
 // Puts `bytes` under `path` through an AtomicFile: whatever fails (a full disk, a read-only or
 // removed medium), the target is either untouched or complete, and no temporary is left.
-std::optional<FileFailure> writeFileAtomically(const QString& path, const QByteArray& bytes);
+std::optional<Failure> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The whole file, or why it could not be read.
 struct FileBytes {
     QByteArray bytes;
-    std::optional<FileFailure> failure;
+    std::optional<Failure> failure;
 };
 FileBytes readWholeFile(const QString& path);
 
 // Why a copy failed: reading the source or writing the target.
 struct CopyFailure {
     bool reading = false;
-    FileFailure failure;
+    Failure failure;
 };
 
 // Copies `source` to `path` through an AtomicFile a block at a time, so a database or a package
@@ -93,9 +91,9 @@ struct CopyFailure {
 std::optional<CopyFailure> copyFileAtomically(const QString& source, const QString& path);
 
 // Opens `file` for reading from `path`; the system's reason, in Spanish, when it cannot.
-std::optional<FileFailure> openForReading(QFile& file, const QString& path);
+std::optional<Failure> openForReading(QFile& file, const QString& path);
 
 // Creates one folder; the system's reason when it cannot.
-std::optional<FileFailure> createFolder(const QString& path);
+std::optional<Failure> createFolder(const QString& path);
 
 } // namespace sorteval

@@ -257,8 +257,8 @@ qint16 filewin(const QString& textPath, QString& message) {
         QFile::remove(target);
         return 2;
     }
-    if (const std::optional<FileFailure> failure = writeFileAtomically(target, bytes)) {
-        const bool full = failure->systemError == ENOSPC || failure->systemError == EDQUOT;
+    if (const std::optional<Failure> failure = writeFileAtomically(target, bytes)) {
+        const bool full = failure->number == ENOSPC || failure->number == EDQUOT;
         message = full ? QStringLiteral("No hay espacio suficiente en el disco para crear el "
                                         "paquete %1.")
                              .arg(shown)

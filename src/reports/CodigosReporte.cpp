@@ -74,6 +74,10 @@ QString textoErrorReporte(int code) {
     return {};
 }
 
+Failure reportFailure(int code) {
+    return {textoErrorReporte(code), code};
+}
+
 bool EsExito(int code) {
     return code == CodigoReporte::Exito || code == CodigoReporte::ExitoTambien;
 }

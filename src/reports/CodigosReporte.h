@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <QString>
 
 namespace sorteval {
@@ -31,6 +33,8 @@ constexpr int TablaInexistente = 20537;
 
 // The Spanish text of an engine code; empty for a code that has none.
 QString textoErrorReporte(int code);
+// An engine code as a failure: its text and the code as its number.
+Failure reportFailure(int code);
 
 // A run's result as the callers test it: 0 and 20000 are both success.
 bool EsExito(int code);

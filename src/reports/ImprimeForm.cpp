@@ -41,9 +41,10 @@ void preparoListado(ReportEngine& engine) {
     engine.setDestination(ReportEngine::Impresora);
 }
 
+// A report failure as the form tells it: its number, " - " and its text.
 QString ultimoError(const ReportEngine& engine) {
-    return QString::number(engine.LastErrorNumber()) + QStringLiteral(" - ") +
-           engine.LastErrorText();
+    const Failure& failure = engine.lastFailure();
+    return QString::number(failure.number) + QStringLiteral(" - ") + failure.description;
 }
 
 // The same run, formulas and all, to a PDF file; the printer's destination is restored for the

@@ -71,8 +71,7 @@ QString ReportEngine::Formula(int slot) const {
 }
 
 qint16 ReportEngine::fail(int code) {
-    m_lastErrorNumber = code;
-    m_lastErrorText = textoErrorReporte(code);
+    m_lastError = reportFailure(code);
     return qint16(code);
 }
 
@@ -191,8 +190,7 @@ qint16 ReportEngine::run() {
     }
     if (result != 0)
         return fail(result);
-    m_lastErrorNumber = 0;
-    m_lastErrorText.clear();
+    m_lastError = {};
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <QHash>
 #include <QRect>
 #include <QString>
@@ -65,8 +67,10 @@ public:
 
     // Produces the report at the destination: 0 success, otherwise an engine code.
     qint16 RunReport();
-    int LastErrorNumber() const { return m_lastErrorNumber; }
-    QString LastErrorText() const { return m_lastErrorText; }
+    int LastErrorNumber() const { return m_lastError.number; }
+    QString LastErrorText() const { return m_lastError.description; }
+    // The last error as a failure (reportFailure of its code); number 0 after a success.
+    const Failure& lastFailure() const { return m_lastError; }
     // True while a run is producing its report (a printout lets the window events run).
     bool running() const { return m_running; }
 
@@ -91,8 +95,7 @@ private:
     QString m_printFileName;
     QString m_printerName;
     int m_settingError = 0;
-    int m_lastErrorNumber = 0;
-    QString m_lastErrorText;
+    Failure m_lastError;
     bool m_running = false;
     int m_runningDestination = Ventana;
     // The data file stays open between runs while its name, its connect text and the file the

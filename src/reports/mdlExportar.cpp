@@ -15,14 +15,6 @@ namespace sorteval {
 
 namespace {
 
-// Why the export failed; number 0 when the failure has none.
-struct Falla {
-    QString description;
-    int number = 0;
-
-    QString text() const { return number ? errorText(description, number) : description; }
-};
-
 class ArchivoExportado {
 public:
     explicit ArchivoExportado(const QString& path)
@@ -33,7 +25,7 @@ public:
     bool write(const QString& line) { return m_file.write(bytesOf(line) + "\r\n"); }
     bool commit() { return m_file.commit(); }
 
-    Falla failure() const {
+    Failure failure() const {
         if (!m_encoder.isValid())
             return {QStringLiteral("El sistema no dispone de la página de códigos Windows-1252."),
                     0};
@@ -71,8 +63,8 @@ QVariantList valoresDe(const Query& filas, bool nombres) {
     return valores;
 }
 
-std::optional<Falla> escriboTabla(const QString& path, const QString& tabla,
-                                  const Limpiador& limpio) {
+std::optional<Failure> escriboTabla(const QString& path, const QString& tabla,
+                                    const Limpiador& limpio) {
     Query filas = TablesDatabase().query(ConsultaDeTabla(tabla));
     ArchivoExportado archivo(path);
     if (!archivo.open() || !archivo.write(LineaExportada(valoresDe(filas, true), limpio)))
@@ -108,15 +100,15 @@ void ExportoTabla(const QString& tabla, const Limpiador& limpio) {
     if (carpeta.isEmpty())
         return;
     MuestroEstado(1);
-    std::optional<Falla> falla;
+    std::optional<Failure> falla;
     try {
         falla = escriboTabla(carpeta + tabla + QStringLiteral(".txt"), tabla, limpio);
     } catch (const DbError& e) {
-        falla = Falla{e.description(), e.number()};
+        falla = e.failure();
     }
     MuestroEstado(0);
     if (falla)
-        MensajeError(falla->text());
+        showFailure(*falla);
     else
         MensajeAdvertencia(QStringLiteral("La exportación de la tabla ") + tabla +
                            QStringLiteral(" se ha realizado con éxito."));

@@ -34,9 +34,9 @@ QString conAlDerecha(const TextPrinter& printer, const QString& text, const QStr
     return text.leftJustified(printer.charactersPerLine() - 15) + derecha;
 }
 
-void informoFalla(const QString& description, int number) {
+void informoFalla(const Failure& failure) {
     MuestroEstado(2);
-    MensajeError(errorText(description, number));
+    showFailure(failure);
 }
 
 } // namespace
@@ -125,16 +125,15 @@ void ImprimoTabla(const GrillaDeTabla& grilla) {
         ArmoListado(grilla);
         const std::unique_ptr<TextPrinter> printer = interaction().defaultPrinter();
         if (!printer)
-            return informoFalla(textoErrorReporte(CodigoReporte::SinImpresora),
-                                CodigoReporte::SinImpresora);
+            return informoFalla(reportFailure(CodigoReporte::SinImpresora));
         if (!ImprimoListado(*printer, grilla.tabla)) {
-            const QString reason = printer->errorString();
-            return informoFalla(
-                reason.isEmpty() ? textoErrorReporte(CodigoReporte::ImpresoraNoEncontrada) : reason,
-                CodigoReporte::ImpresoraNoEncontrada);
+            Failure failure = reportFailure(CodigoReporte::ImpresoraNoEncontrada);
+            if (const QString reason = printer->errorString(); !reason.isEmpty())
+                failure.description = reason;
+            return informoFalla(failure);
         }
     } catch (const DbError& e) {
-        return informoFalla(e.description(), e.number());
+        return informoFalla(e.failure());
     }
     MuestroEstado(2);
     MensajeInformacion(QStringLiteral("La impresión finalizó correctamente."), QStringLiteral("I"));

@@ -221,7 +221,7 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
         falla = primeraFalla(codigo, valor, importacion, provincia);
     } catch (const DbError& error) {
         // A value that could not be checked has not passed.
-        falla = errorText(error);
+        falla = error.failure().text();
         if (importacion)
             MensajeError(falla);
     }

@@ -22,9 +22,13 @@ void MensajeInformacion(const QString& text, const QString& kind) {
     interaction().message(MessageIcon::Information, title, text, MessageButtons::Ok);
 }
 
-QString errorText(const QString& description, int number) {
-    return description + QStringLiteral(" (") + Format(number, QStringLiteral("#,###")) +
-           QStringLiteral(")");
+void showFailure(const Failure& failure) {
+    MensajeError(failure.text());
+}
+
+void MuestroFallaDeCarga(const Failure& failure) {
+    MensajeError(QStringLiteral("Ocurrió el siguiente error ") + QString::number(failure.number) +
+                 QStringLiteral(" - ") + failure.description);
 }
 
 QString LineaInformante() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <QString>
 
 namespace sorteval {
@@ -11,8 +13,11 @@ void MensajeError(const QString& text);
 // kind "A" titles the box "ATENCION", anything else "INFORMACION".
 void MensajeInformacion(const QString& text, const QString& kind);
 
-// A caught failure as the user sees it: its description, " (", its number as "#,###", ")".
-QString errorText(const QString& description, int number);
+// A failure in the error box, as the program tells one it caught (Failure::text).
+void showFailure(const Failure& failure);
+// A step of a window's loading that failed (the window goes on loading): "Ocurrió el siguiente
+// error " + number + " - " + description in the error box.
+void MuestroFallaDeCarga(const Failure& failure);
 
 // The active informant as the windows head their data: CUIT "##-########-#", a blank and the
 // first 25 characters of the name.

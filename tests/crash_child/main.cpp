@@ -38,8 +38,8 @@ bool startSession(const QString& folder) {
     }
     installConfig(*loaded);
     s.InformantCuit = crash::Informant.toDouble();
-    if (const std::optional<QString> refusal = publishPeriod(crash::Year, 0, QStringLiteral("N"))) {
-        QTextStream(stderr) << *refusal << '\n';
+    if (const std::optional<Failure> refusal = publishPeriod(crash::Year, 0, QStringLiteral("N"))) {
+        QTextStream(stderr) << refusal->text() << '\n';
         return false;
     }
     return true;
@@ -64,10 +64,10 @@ SubjectEntry movedAgent() {
 
 bool runOperation(const QString& operation) {
     if (operation == crash::DeletePeriod) {
-        const std::optional<QString> refusal =
+        const std::optional<Failure> refusal =
             EliminoPeriodo(LocalDatabase(), crash::Informant, crash::Year);
         if (refusal)
-            QTextStream(stderr) << *refusal << '\n';
+            QTextStream(stderr) << refusal->text() << '\n';
         return !refusal;
     }
     if (operation == crash::ChangeAgentCuit)

@@ -156,7 +156,7 @@ TEST_F(EntryToFilingTest, ATypedAgentAndItsCommissionReachTheFilingTheCheckerAcc
     EXPECT_EQ(prepared.figures.pCantCom, 1);
     EXPECT_DOUBLE_EQ(prepared.figures.pTtalCom, 1234.5);
     const ResultadoPresentacion result = GeneroPresentacion(prepared.figures);
-    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
     QStringList faults;
     for (const FaltaPresentacion& fault : VerificoPresentacion(result.path))
         faults << textoFalta(fault);

@@ -136,7 +136,7 @@ TEST_F(GeneroPresentacionTest, WritesTheGoldenFileWithEitherDecimalSeparator) {
         OpcionesPresentacion options;
         options.progress = [&](double p) { progress << p; };
         const ResultadoPresentacion result = generate({3, 5, 1595.80}, options);
-        ASSERT_TRUE(result.ok) << result.reason.toStdString();
+        ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
 
         EXPECT_EQ(session().VerificationNumber, QStringLiteral("268647539937"));
         EXPECT_EQ(session().OutputFileName, GoldenName);
@@ -156,7 +156,7 @@ TEST_F(GeneroPresentacionTest, WritesTheGoldenFileWithEitherDecimalSeparator) {
 TEST_F(GeneroPresentacionTest, FilingWithoutMovementsHasThreeLinesAndReadsNoRows) {
     session().PeriodNoMovements = QStringLiteral("S");
     const ResultadoPresentacion result = generate({0, 0, 0});
-    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
     EXPECT_EQ(bytesOf(result.path), fixture("sin_movimientos.txt"));
     EXPECT_EQ(result.path, m_install.windowsFolder() + QStringLiteral("264075516356F0839.TXT"));
     EXPECT_EQ(faultTexts(result.path), "");
@@ -166,7 +166,7 @@ TEST_F(GeneroPresentacionTest, BetaBuildWritesItsVersionCode) {
     OpcionesPresentacion options;
     options.versionLabel = QStringLiteral("versión 1.00 beta ");
     const ResultadoPresentacion result = generate({3, 5, 1595.80}, options);
-    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
     QByteArray expected = fixture("con_movimientos.txt");
     const qsizetype record01 = expected.indexOf("\r\n01") + 2;
     expected.replace(record01 + 248, 5, "B0100");
@@ -178,7 +178,7 @@ TEST_F(GeneroPresentacionTest, ReplacesFilesOfTheSameNameInBothFolders) {
     writeFile(m_install.appFolder() + GoldenName, "earlier run");
     writeFile(m_install.windowsFolder() + GoldenName, "earlier run");
     const ResultadoPresentacion result = generate();
-    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
     EXPECT_EQ(bytesOf(m_install.windowsFolder() + GoldenName), fixture("con_movimientos.txt"));
     EXPECT_EQ(faultTexts(m_install.windowsFolder() + GoldenName), "");
     EXPECT_FALSE(QFile::exists(m_install.appFolder() + GoldenName));
@@ -190,7 +190,7 @@ TEST_F(GeneroPresentacionTest, StagesAcrossFileSystemsWithoutLeavingAPart) {
         GTEST_SKIP() << "no second file system";
     session().WindowsFolder = other.path() + u'/';
     const ResultadoPresentacion result = generate();
-    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
     EXPECT_EQ(filesIn(other.path()), QStringList{GoldenName});
     EXPECT_EQ(bytesOf(result.path), fixture("con_movimientos.txt"));
     EXPECT_EQ(faultTexts(result.path), "");
@@ -240,7 +240,7 @@ TEST_F(GeneroPresentacionTest, SweepsCrashLeftoversAndReplacesEarlierFilesOfTheS
 TEST_F(GeneroPresentacionTest, StagingFolderIsMadeWhenFirstNeeded) {
     session().WindowsFolder = m_install.root() + QStringLiteral("nueva/carpeta/");
     const ResultadoPresentacion made = generate();
-    ASSERT_TRUE(made.ok) << made.reason.toStdString();
+    ASSERT_TRUE(made.ok) << made.failure.text().toStdString();
     EXPECT_EQ(bytesOf(made.path), fixture("con_movimientos.txt"));
 
     writeFile(m_install.root() + QStringLiteral("archivo"), "a file, not a folder");
@@ -248,9 +248,9 @@ TEST_F(GeneroPresentacionTest, StagingFolderIsMadeWhenFirstNeeded) {
     LocalDatabase().execute(QStringLiteral("UPDATE Cabecera SET FechaGeneracion = '00000000'"));
     const ResultadoPresentacion refused = generate();
     EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(refused.reason.startsWith(QStringLiteral("No se puede crear la carpeta ") +
-                                          session().WindowsFolder.chopped(1)))
-        << refused.reason.toStdString();
+    EXPECT_TRUE(refused.failure.text().startsWith(QStringLiteral("No se puede crear la carpeta ") +
+                                                  session().WindowsFolder.chopped(1)))
+        << refused.failure.text().toStdString();
     EXPECT_EQ(generationDate(), QStringLiteral("00000000"));
 }
 
@@ -274,8 +274,8 @@ TEST_F(GeneroPresentacionTest, NoNumberMeansNothingWrittenDeletedOrMoved) {
         options.component = factory;
         const ResultadoPresentacion result = generate({3, 5, 1595.80}, options);
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.reason.contains(QStringLiteral("componente de verificación")))
-            << result.reason.toStdString();
+        EXPECT_TRUE(result.failure.text().contains(QStringLiteral("componente de verificación")))
+            << result.failure.text().toStdString();
         EXPECT_EQ(session().VerificationNumber, QStringLiteral("previous"));
         EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList{QStringLiteral("staged.TXT")});
         EXPECT_EQ(generationDate(), QStringLiteral("00000000"));
@@ -340,8 +340,8 @@ TEST_F(GeneroPresentacionTest, RefusesWhatWouldNotFitOrIsMissingAndLeavesNoFile)
         m_clock.set(QDateTime(QDate(2024, 12, 26), QTime(14, 30, 5)));
         const ResultadoPresentacion result = generate(c.data);
         EXPECT_FALSE(result.ok) << c.name;
-        EXPECT_TRUE(result.reason.contains(QString::fromUtf8(c.reason)))
-            << c.name << ": " << result.reason.toStdString();
+        EXPECT_TRUE(result.failure.text().contains(QString::fromUtf8(c.reason)))
+            << c.name << ": " << result.failure.text().toStdString();
         EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList()) << c.name;
         EXPECT_EQ(filesIn(m_install.appFolder()).filter(QStringLiteral(".TXT")), QStringList())
             << c.name;
@@ -366,7 +366,7 @@ TEST_F(GeneroPresentacionTest, MissingProgramFileFailsTheRun) {
     options.executablePath = m_install.root() + QStringLiteral("absent");
     const ResultadoPresentacion result = generate({3, 5, 1595.80}, options);
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.reason.contains(QStringLiteral("No se encuentra el programa")));
+    EXPECT_TRUE(result.failure.text().contains(QStringLiteral("No se encuentra el programa")));
     EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList());
 }
 

@@ -80,7 +80,7 @@ protected:
         options.executablePath = program;
         options.versionLabel = QStringLiteral("versión 1.00");
         const ResultadoPresentacion result = GeneroPresentacion({2, 5, total}, options);
-        EXPECT_TRUE(result.ok) << result.reason.toStdString();
+        EXPECT_TRUE(result.ok) << result.failure.text().toStdString();
         QFile filing(result.path);
         if (!filing.open(QIODevice::ReadOnly))
             return -1;

@@ -28,7 +28,7 @@ TEST(Soportes, CopyFailuresInTheUsersWords) {
         {ENOTDIR, QStringLiteral("descripción ( 20)")},
     };
     for (const auto& [number, text] : cases)
-        EXPECT_EQ(copyFailureText({number, QStringLiteral("descripción")}), text) << number;
+        EXPECT_EQ(copyFailureText({QStringLiteral("descripción"), number}), text) << number;
 }
 
 TEST(Soportes, FoldersCompareAsTheFileSystemSeesThem) {

@@ -103,9 +103,9 @@ TEST(Periodos, AStoredYearThatIsNoYearReachesNoOtherPeriod) {
         const SessionContext published = session();
         const QStringList before = test::FilasDePeriodos();
 
-        EXPECT_EQ(EliminoPeriodo(LocalDatabase(), Cuit, year), yearRefusal(year));
-        EXPECT_EQ(publishStoredPeriod(LocalDatabase(), year), yearRefusal(year));
-        EXPECT_EQ(publishPeriod(year, 0, QStringLiteral("N")), yearRefusal(year));
+        EXPECT_EQ(EliminoPeriodo(LocalDatabase(), Cuit, year), Failure{yearRefusal(year)});
+        EXPECT_EQ(publishStoredPeriod(LocalDatabase(), year), Failure{yearRefusal(year)});
+        EXPECT_EQ(publishPeriod(year, 0, QStringLiteral("N")), Failure{yearRefusal(year)});
         const auto grabado = GraboPeriodo(LocalDatabase(), {Cuit, year, 1, false});
         ASSERT_TRUE(grabado.has_value());
         EXPECT_EQ(grabado->mensaje, yearRefusal(year));
@@ -123,7 +123,7 @@ TEST(Periodos, AnInformantCuitThatIsNoCuitMakesNoPeriod) {
     const QStringList before = test::FilasDePeriodos();
     // A command line that was not a number leaves the informant's CUIT at 0.
     session().InformantCuit = 0;
-    const QString refusal = QStringLiteral("La CUIT del informante \"0\" no tiene once dígitos.");
+    const Failure refusal{QStringLiteral("La CUIT del informante \"0\" no tiene once dígitos.")};
     EXPECT_EQ(publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N")), refusal);
     EXPECT_EQ(publishStoredPeriod(LocalDatabase(), QStringLiteral("2024")), refusal);
     EXPECT_EQ(
@@ -153,11 +153,11 @@ TEST(publishPeriod, PublishesTheFourFieldsOrNone) {
         SCOPED_TRACE(c.sequence);
         test::EligoPeriodo(QStringLiteral("2023"));
         const SessionContext before = session();
-        const std::optional<QString> refusal =
+        const std::optional<Failure> refusal =
             publishPeriod(QString::fromUtf8(c.year), c.sequence, QString::fromUtf8(c.noMovements));
         const SessionContext& s = session();
         if (*c.refusal) {
-            EXPECT_EQ(refusal, QString::fromUtf8(c.refusal));
+            EXPECT_EQ(refusal, Failure{QString::fromUtf8(c.refusal)});
             EXPECT_EQ(s.PeriodYear, before.PeriodYear);
             EXPECT_EQ(s.PeriodSequence, before.PeriodSequence);
             EXPECT_EQ(s.PeriodNoMovements, before.PeriodNoMovements);
@@ -187,7 +187,7 @@ TEST(publishStoredPeriod, TakesTheSequenceAndMovementsOfTheYearsHeader) {
     EXPECT_EQ(s.PeriodFilter, QStringLiteral("CUIT = 30712345671 And Periodo = '2024'"));
     // Another informant's year is not the informant's.
     EXPECT_EQ(publishStoredPeriod(LocalDatabase(), QStringLiteral("2025")),
-              QStringLiteral("No existe el período 2025 del informante."));
+              Failure{QStringLiteral("No existe el período 2025 del informante.")});
     EXPECT_EQ(s.PeriodYear, QStringLiteral("2024"));
 }
 

@@ -187,10 +187,10 @@ TEST(AtomicFile, ReplacesTheTargetWhole) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("a.B64")});
 
-    const std::optional<FileFailure> failure =
+    const std::optional<Failure> failure =
         writeFileAtomically(folder.filePath(QStringLiteral("falta/a.B64")), "x");
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->systemError, ENOENT);
+    EXPECT_EQ(failure->number, ENOENT);
     EXPECT_FALSE(failure->description.isEmpty());
 }
 
@@ -225,7 +225,7 @@ TEST(AtomicFile, CopiesAFileWholeAndTellsWhichSideFailed) {
                                folder.filePath(QLatin1String(expected.target)));
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->reading, expected.reading);
-        EXPECT_EQ(failure->failure.systemError, ENOENT);
+        EXPECT_EQ(failure->failure.number, ENOENT);
         EXPECT_EQ(bytesOf(target), bytes) << "the earlier copy stays";
     }
 }

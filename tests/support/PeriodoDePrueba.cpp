@@ -9,8 +9,8 @@
 namespace sorteval::test {
 
 void EligoPeriodo(const QString& anio) {
-    if (const std::optional<QString> refusal = publishPeriod(anio, 0, QStringLiteral("N")))
-        ADD_FAILURE() << refusal->toStdString();
+    if (const std::optional<Failure> refusal = publishPeriod(anio, 0, QStringLiteral("N")))
+        ADD_FAILURE() << refusal->text().toStdString();
 }
 
 QStringList FilasDe(const QString& select) {

@@ -6,7 +6,6 @@
 #include "app/Principal.h"
 #include "app/Startup.h"
 #include "data/Connections.h"
-#include "data/DbError.h"
 #include "data/InstanceLock.h"
 #include "filing/GeneroPresentacion.h"
 #include "filing/PreparoGeneracion.h"
@@ -16,8 +15,10 @@
 #include "periods/Periodos.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Interaction.h"
 #include "platform/PackagingLibrary.h"
 #include "rules/TipoRegistro.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 #include "session/SessionContext.h"
 
@@ -100,8 +101,8 @@ void listErrors() {
 
 // Publishes the stored period of the year as the period window does when a row is chosen.
 bool EligoPeriodo(const QString& year) {
-    if (const std::optional<QString> refusal = publishStoredPeriod(LocalDatabase(), year)) {
-        MensajeError(*refusal);
+    if (const std::optional<Failure> refusal = publishStoredPeriod(LocalDatabase(), year)) {
+        showFailure(*refusal);
         return false;
     }
     return true;
@@ -119,7 +120,8 @@ int generateFiling(const QString& year) {
     }
     const ResultadoPresentacion result = GeneroPresentacion(prepared.figures);
     if (!result.ok) {
-        MensajeError(QStringLiteral("No se pudo generar la presentación: ") + result.reason);
+        MensajeError(QStringLiteral("No se pudo generar la presentación: ") +
+                     result.failure.text());
         return Failed;
     }
     out() << QDir::toNativeSeparators(result.path) << '\n' << session().VerificationNumber << '\n';
@@ -139,18 +141,19 @@ int withProgram(const QString& cuit, int refused, const std::function<int(Instan
     if (!start.proceed)
         return start.exitStatus == 0 ? refused : start.exitStatus;
     if (!lock.isHeld()) {
-        AvisoBaseNoDisponible(lock);
+        interaction().message(MessageIcon::Critical, UnavailableDatabaseTitle,
+                              unavailableDatabase(lock).text(), MessageButtons::Ok);
         return refused;
     }
-    if (refuseNaturalPerson())
+    if (const std::optional<Failure> refusal = naturalPersonRefusal()) {
+        showFailure(*refusal);
         return refused;
+    }
     int status = refused;
-    try {
+    guarded([&] {
         AbroBasesDelSistema();
         status = work(lock);
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
-    }
+    });
     CierroBasesDelSistema();
     return status;
 }
@@ -192,7 +195,7 @@ int verificarPaquete(const QString& path) {
     const QString text = folder.filePath(unpacked.fileName);
     if (!folder.isValid())
         return faltaDePaquete(QStringLiteral("no hay una carpeta temporal donde abrirlo."));
-    if (const std::optional<FileFailure> failure = writeFileAtomically(text, unpacked.content))
+    if (const std::optional<Failure> failure = writeFileAtomically(text, unpacked.content))
         return faltaDePaquete(QStringLiteral("no se puede abrir: ") + failure->description);
     return informoFaltas(VerificoPresentacion(text));
 }
@@ -248,7 +251,11 @@ int importFile(const ImportRequest& request, bool store) {
         return CouldNotRun;
     CargoDisenio(request.kind);
     const PedidoImportacion pedido{request.kind, request.replace, {}};
-    switch (store ? ImportoArchivo(request.file, pedido) : ControloArchivo(request.file, pedido)) {
+    FinImportacion fin = FinImportacion::Detenido;
+    guarded([&] {
+        fin = store ? ImportoArchivo(request.file, pedido) : ControloArchivo(request.file, pedido);
+    });
+    switch (fin) {
     case FinImportacion::Correcto:
         return 0;
     case FinImportacion::ConErrores:

@@ -6,7 +6,6 @@
 #include "app/ui/FrmSalida.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
-#include "data/DbError.h"
 #include "data/InstanceLock.h"
 #include "entry/ui/frmObligados.h"
 #include "filing/ResumenComisiones.h"
@@ -21,6 +20,7 @@
 #include "reports/ui/MuestroListado.h"
 #include "session/Config.h"
 #include "session/FileNames.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 #include "session/ProgramEnd.h"
 #include "session/SessionContext.h"
@@ -177,19 +177,19 @@ void frm_Principal::ActualizoReloj() {
 bool frm_Principal::Form_Load() {
     setWindowTitle(QStringLiteral("Sorteval ") + VersionLabel());
     if (!m_lock.isHeld()) {
-        AvisoBaseNoDisponible(m_lock);
+        interaction().message(MessageIcon::Critical, UnavailableDatabaseTitle,
+                              unavailableDatabase(m_lock).text(), MessageButtons::Ok);
         return TerminoRechazado();
     }
-    try {
+    const bool loaded = guarded([this] {
         AbroBasesDelSistema();
         GraboVersion(LocalDatabase());
         MuestroEstado(2);
         // Its grid reads Cabecera as it is built.
         MuestroVentanaDePeriodos();
-    } catch (const DbError& failure) {
-        MensajeError(errorText(failure));
+    });
+    if (!loaded)
         return TerminoRechazado();
-    }
     Listado.setDataFile(0, session().AppFolder + LocalDatabaseFile);
     Listado.setConnectText(config().connectText());
     Listado.setReportPassword(config().databasePassword());
@@ -247,8 +247,10 @@ void frm_Principal::ControloPersonaJuridica() {
     if (m_personaControlada || m_ended)
         return;
     m_personaControlada = true;
-    if (refuseNaturalPerson())
+    if (const std::optional<Failure> refusal = naturalPersonRefusal()) {
+        showFailure(*refusal);
         TerminoRechazado();
+    }
 }
 
 void frm_Principal::closeEvent(QCloseEvent* event) {
@@ -275,22 +277,16 @@ void frm_Principal::Form_Unload() {
 }
 
 void frm_Principal::mCmp_Click() {
-    try {
-        emptyWorkTables(LocalDatabase());
-    } catch (const DbError& failure) {
-        MensajeError(errorText(failure));
+    if (!guarded([] { emptyWorkTables(LocalDatabase()); }))
         return;
-    }
     bool confirmed = false;
     OcultoPeriodosDurante([&confirmed] { confirmed = confirmCompaction(); });
     if (!confirmed)
         return;
     // Its grid reads LocalDatabase, which must be closed before the file is compacted.
     DescargoVentanaDePeriodos();
-    try {
-        compactLocalDatabase(m_lock);
-    } catch (const DbError& failure) {
-        ReabroTrasLaFalla(&failure);
+    if (const std::optional<Failure> failure = caught([this] { compactLocalDatabase(m_lock); })) {
+        ReabroTrasLaFalla(&*failure);
         return;
     }
     // The next start opens the compacted file; no closing window on the way out.
@@ -298,20 +294,19 @@ void frm_Principal::mCmp_Click() {
     TerminoPrograma(0);
 }
 
-bool frm_Principal::ReabroTrasLaFalla(const DbError* failure) {
-    try {
+bool frm_Principal::ReabroTrasLaFalla(const Failure* failure) {
+    const std::optional<Failure> reopening = caught([this] {
         reopenLocalDatabase();
         MuestroEstado(2);
         MuestroVentanaDePeriodos();
-    } catch (const DbError& reopening) {
-        if (failure)
-            MensajeError(errorText(*failure));
-        MensajeError(errorText(reopening));
+    });
+    if (failure)
+        showFailure(*failure);
+    if (reopening) {
+        showFailure(*reopening);
         TerminoRechazado();
         return false;
     }
-    if (failure)
-        MensajeError(errorText(*failure));
     return true;
 }
 
@@ -326,10 +321,9 @@ void frm_Principal::mRestaurar_Click() {
         return;
     // Its grid reads LocalDatabase, which must be closed before the file is replaced.
     DescargoVentanaDePeriodos();
-    try {
-        restoreBackup(m_lock, *backup);
-    } catch (const DbError& failure) {
-        ReabroTrasLaFalla(&failure);
+    if (const std::optional<Failure> failure =
+            caught([this, &backup] { restoreBackup(m_lock, *backup); })) {
+        ReabroTrasLaFalla(&*failure);
         return;
     }
     const QString path = backup->path();

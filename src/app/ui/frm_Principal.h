@@ -14,7 +14,7 @@ class QTimer;
 
 namespace sorteval {
 
-class DbError;
+struct Failure;
 class InstanceLock;
 class frmSelPeriodo;
 
@@ -69,7 +69,7 @@ private:
     // After DALMOR.MDB was replaced, or its replacement failed (`failure`, shown over them):
     // the database and the period window back. False when the database cannot be opened
     // again: the program then ends refused.
-    bool ReabroTrasLaFalla(const DbError* failure);
+    bool ReabroTrasLaFalla(const Failure* failure);
     void mCopia_Click();
     void mRestaurar_Click();
     void m4_Click();

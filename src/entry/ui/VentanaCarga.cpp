@@ -1,13 +1,13 @@
 #include "entry/ui/VentanaCarga.h"
 
 #include "data/Connections.h"
-#include "data/DbError.h"
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/ModeMachine.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "rules/mdlValidaciones.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 #include "session/SessionContext.h"
 
@@ -121,19 +121,15 @@ void VentanaCarga::construyoBotones(QWidget* ultimoCampo, std::function<void()> 
 void VentanaCarga::CargoDatos(QComboBox* lista, const QString& seleccionLista, GridQuery consulta) {
     lblInformante->setText(LineaInformante() + QStringLiteral(" - ") + QStringLiteral("Período: ") +
                            session().PeriodYear);
-    try {
-        LlenoCombo(lista, seleccionLista);
-    } catch (const DbError& error) {
-        MuestroFallaDeCarga(error);
-    }
-    try {
-        m_data1 = new QueryModel(LocalDatabase(), std::move(consulta), this);
-        m_data1->setObjectName(QStringLiteral("Data1"));
-        Planilla->setModel(m_data1);
-        m_filasDeLaCarga = true;
-    } catch (const DbError& error) {
-        MuestroFallaDeCarga(error);
-    }
+    guarded([&] { LlenoCombo(lista, seleccionLista); }, MuestroFallaDeCarga);
+    guarded(
+        [&] {
+            m_data1 = new QueryModel(LocalDatabase(), std::move(consulta), this);
+            m_data1->setObjectName(QStringLiteral("Data1"));
+            Planilla->setModel(m_data1);
+            m_filasDeLaCarga = true;
+        },
+        MuestroFallaDeCarga);
     m_modos = std::make_unique<ModeMachine>(
         this, ModeMachine::Hooks{[this] { return ConsultoFilas(); }, [this] { PongoTitulos(); },
                                  [this] { MuevoDatos(); }, [this] { return m_primerCampo; },
@@ -234,12 +230,8 @@ bool VentanaCarga::ConsultoFilas() {
     // now); else the row that took its place.
     const int fila = FilaElegida();
     const qint64 elegida = m_data1->rowIdAt(fila);
-    try {
-        m_data1->requery();
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
+    if (!guarded([this] { m_data1->requery(); }))
         return false;
-    }
     m_filaTrasConsulta = m_data1->rowOfId(elegida);
     if (m_filaTrasConsulta < 0)
         m_filaTrasConsulta = m_data1->fetchUpTo(fila);
@@ -249,11 +241,8 @@ bool VentanaCarga::ConsultoFilas() {
 
 void VentanaCarga::PongoTotales() {
     QString texto;
-    try {
-        texto = TextoDeTotales();
-    } catch (const DbError&) {
-        // The grid's own failure has been said; figures that cannot be read are not shown.
-    }
+    // The grid's own failure has been said; figures that cannot be read are not shown.
+    caught([&texto, this] { texto = TextoDeTotales(); });
     lblTotales->setText(texto);
     lblTotales->setVisible(!texto.isEmpty());
 }
@@ -288,13 +277,8 @@ void VentanaCarga::BtnTodos_Click() {
 }
 
 void VentanaCarga::TerminoEliminacion(bool confirmado, const std::function<void()>& elimino) {
-    if (confirmado) {
-        try {
-            elimino();
-        } catch (const DbError& error) {
-            MensajeError(errorText(error));
-        }
-    }
+    if (confirmado)
+        guarded(elimino);
     m_modos->VuelvoAConsulta();
 }
 
@@ -304,12 +288,11 @@ void VentanaCarga::BtnSi_Click() {
     const std::int16_t operacion = m_modos->operacion();
     if (operacion != ModeMachine::Agregar && operacion != ModeMachine::Modificar)
         return;
-    try {
-        if (!Grabo(operacion))
-            return;
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
-    }
+    // A refusal keeps the mode, with the focus on the field to correct; a failure to write goes
+    // back to browsing, showing what was stored.
+    bool grabado = true;
+    if (guarded([&] { grabado = Grabo(operacion); }) && !grabado)
+        return;
     m_modos->VuelvoAConsulta();
 }
 

@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <new>
 #include <utility>
 
 namespace sorteval {
@@ -59,16 +58,7 @@ void FrmCreacion::showEvent(QShowEvent* event) {
 void FrmCreacion::Form_Activate() {
     OpcionesPresentacion options;
     options.progress = [this](double percentage) { MuestroAvance(percentage); };
-    try {
-        m_resultado = GeneroPresentacion({pCantSuj, pCantCom, pTtalCom}, options);
-    } catch (const std::bad_alloc&) {
-        m_resultado = {};
-        m_resultado.reason =
-            QStringLiteral("No hay memoria suficiente para generar el archivo de la presentación.");
-    } catch (const std::exception& failure) {
-        m_resultado = {};
-        m_resultado.reason = QString::fromUtf8(failure.what());
-    }
+    m_resultado = GeneroPresentacion({pCantSuj, pCantCom, pTtalCom}, options);
     done(m_resultado.ok ? Accepted : Rejected);
 }
 

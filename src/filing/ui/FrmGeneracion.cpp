@@ -143,7 +143,7 @@ void FrmGeneracion::BtnSi_Click() {
     // A filing that failed is never packaged: the user reads why and stays here.
     if (const ResultadoPresentacion& hecho = creacion.resultado(); !hecho.ok) {
         MensajeError(QStringLiteral("No se pudo generar el archivo de la presentación.\r\n") +
-                     hecho.reason);
+                     hecho.failure.text());
         return;
     }
     frmSoportes soportes(ImprimoFormulario, ListoUnidades, this);

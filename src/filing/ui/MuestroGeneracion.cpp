@@ -1,11 +1,11 @@
 #include "filing/ui/MuestroGeneracion.h"
 
-#include "data/DbError.h"
 #include "entry/ui/frmComisiones.h"
 #include "filing/PreparoGeneracion.h"
 #include "filing/ui/FrmGeneracion.h"
 #include "reports/ui/MuestroErrores.h"
 #include "rules/mdlValidaciones.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 
 #include <QApplication>
@@ -31,12 +31,8 @@ ErrorQueSeAbre ComisionesDelAgente(const VentanaCarga::AperturaImportacion& impo
 
 void MuestroGeneracion(QWidget* parent, const VentanaCarga::AperturaImportacion& importacion) {
     PreparacionGeneracion prepared;
-    try {
-        prepared = PreparoGeneracion();
-    } catch (const DbError& failure) {
-        MensajeError(errorText(failure));
+    if (!guarded([&prepared] { prepared = PreparoGeneracion(); }))
         return;
-    }
     if (!prepared.refusal.isEmpty()) {
         MensajeError(prepared.refusal);
         if (prepared.errorsListed)

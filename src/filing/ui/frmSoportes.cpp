@@ -1,6 +1,5 @@
 #include "filing/ui/frmSoportes.h"
 
-#include "data/DbError.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "filing/Soportes.h"
 #include "platform/Files.h"
@@ -8,6 +7,7 @@
 #include "platform/PackagingLibrary.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 #include "session/SessionContext.h"
 
@@ -298,7 +298,7 @@ void frmSoportes::btnCrear_Click() {
         MensajeError(QStringLiteral("Ya existe la carpeta ") + carpeta);
         return;
     }
-    if (const std::optional<FileFailure> failure = createFolder(carpeta))
+    if (const std::optional<Failure> failure = createFolder(carpeta))
         MensajeError(failureWithNumber(*failure, QString()));
 }
 
@@ -336,21 +336,15 @@ void frmSoportes::ImprimeForm(const QString& paquete) {
     Label1->repaint();
     const QString recibo =
         txtCarpeta->text() + QFileInfo(paquete).completeBaseName() + QStringLiteral(".pdf");
-    try {
-        m_imprimo(*this, paquete, recibo);
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
-    } catch (const std::exception& error) {
-        MensajeError(QString::fromUtf8(error.what()));
-    }
+    guarded([&] { m_imprimo(*this, paquete, recibo); });
     Label1->clear();
     Label1->repaint();
 }
 
 void frmSoportes::CopioPaquete(const QString& paquete) {
     const QString staged = session().WindowsFolder + paquete;
-    if (const std::optional<QString> failure = copyPackage(staged, txtCarpeta->text() + paquete)) {
-        MensajeError(*failure);
+    if (const std::optional<Failure> failure = copyPackage(staged, txtCarpeta->text() + paquete)) {
+        showFailure(*failure);
         return;
     }
     Label1->clear();

@@ -1,7 +1,6 @@
 #include "import/ui/FrmImportacion.h"
 
 #include "data/Connections.h"
-#include "data/DbError.h"
 #include "data/QueryModel.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "filing/ui/DibujoPorcentaje.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Pintura1.h"
 #include "reports/ui/MuestroErrores.h"
 #include "rules/TipoRegistro.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 
 #include <QCheckBox>
@@ -261,19 +261,22 @@ void FrmImportacion::Preparo() {
 }
 
 void FrmImportacion::Form_Load() {
-    try {
-        CargoDisenio(pTreg);
-        if (!DataImp) {
-            DataImp = new QueryModel(LocalDatabase(), ConsultaDisenio(), this);
-            DataImp->setObjectName(QStringLiteral("DataImp"));
-            PreparoPlanilla(Planilla, DataImp, ColumnasDeFormato(FormatoPlanilla()));
-        } else {
-            DataImp->requery();
-        }
-    } catch (const DbError& error) {
-        // This window words a failed load in its own way, not as the entry windows do.
-        MensajeError(QStringLiteral("Ocurrió el error ") + errorText(error));
-    }
+    // This window words a failed load in its own way, not as the entry windows do.
+    const auto wordsTheLoad = [](const Failure& failure) {
+        MensajeError(QStringLiteral("Ocurrió el error ") + failure.text());
+    };
+    guarded(
+        [this] {
+            CargoDisenio(pTreg);
+            if (!DataImp) {
+                DataImp = new QueryModel(LocalDatabase(), ConsultaDisenio(), this);
+                DataImp->setObjectName(QStringLiteral("DataImp"));
+                PreparoPlanilla(Planilla, DataImp, ColumnasDeFormato(FormatoPlanilla()));
+            } else {
+                DataImp->requery();
+            }
+        },
+        wordsTheLoad);
 }
 
 void FrmImportacion::showEvent(QShowEvent* event) {
@@ -291,13 +294,13 @@ void FrmImportacion::Form_Activate() {
     if (m_importando)
         return;
     bool tieneFilas = false;
-    try {
-        tieneFilas = TieneFilasDelPeriodo(pTreg);
-        m_fallaContada.clear();
-    } catch (const DbError& error) {
+    if (const std::optional<Failure> failure =
+            caught([&] { tieneFilas = TieneFilasDelPeriodo(pTreg); })) {
         // Closing the box activates the window again: the same failure is told once.
-        if (const QString falla = errorText(error); falla != std::exchange(m_fallaContada, falla))
+        if (const QString falla = failure->text(); falla != std::exchange(m_fallaContada, falla))
             MensajeError(falla);
+    } else {
+        m_fallaContada.clear();
     }
     chkReemplaza->setChecked(tieneFilas);
     HabilitoControl(chkReemplaza, tieneFilas);
@@ -329,12 +332,8 @@ void FrmImportacion::BtnBuscar_Click() {
 bool FrmImportacion::MuestroElegido(const QString& archivo) {
     LimpioMuestra();
     QList<FilaDisenio> disenio;
-    try {
-        disenio = LeoDisenio();
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
+    if (!guarded([&disenio] { disenio = LeoDisenio(); }))
         return false;
-    }
     // One line more than is shown, to tell a file of more lines from one of just as many.
     // The whole file is read to learn its decoding: a large one takes a moment.
     interaction().setBusyPointer(true);
@@ -416,7 +415,9 @@ void FrmImportacion::Importo(const QString& archivo, bool reemplaza) {
         [this](const QString& estado, double porcentaje) { MuestroAvance(estado, porcentaje); }};
     // Taken before the check, so a line opened from the listing is known to be the one checked.
     const HuellaArchivo huella = HuellaDe(archivo);
-    if (ImportoArchivo(archivo, pedido) == FinImportacion::ConErrores)
+    FinImportacion fin = FinImportacion::Detenido;
+    guarded([&] { fin = ImportoArchivo(archivo, pedido); });
+    if (fin == FinImportacion::ConErrores)
         MuestroErrores(archivo, this, LineaDelErrorDeImportacion(pTreg, archivo, huella));
     MuestroEstado(2);
     BtnBuscar->setEnabled(true);

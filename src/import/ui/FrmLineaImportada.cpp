@@ -1,11 +1,11 @@
 #include "import/ui/FrmLineaImportada.h"
 
-#include "data/DbError.h"
 #include "import/ui/BlancosVisibles.h"
 #include "platform/Interaction.h"
 #include "platform/ui/AsignoIconos.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 
 #include <QApplication>
@@ -164,11 +164,8 @@ void FrmLineaImportada::lleno(const QString& linea, const QList<FilaDisenio>& di
 ErrorQueSeAbre LineaDelErrorDeImportacion(const QString& pTreg, const QString& archivo,
                                           const HuellaArchivo& huella) {
     QList<FilaDisenio> disenio;
-    try {
-        disenio = LeoDisenio();
-    } catch (const DbError&) {
+    if (caught([&disenio] { disenio = LeoDisenio(); }))
         return {};
-    }
     const auto abro = [pTreg, archivo, huella, disenio](const QVariantList& valores) {
         const qint64 numero = valores.value(0).toLongLong();
         if (numero < 1) {

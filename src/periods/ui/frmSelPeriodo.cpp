@@ -10,6 +10,7 @@
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 #include "session/SessionContext.h"
 
@@ -189,11 +190,7 @@ void frmSelPeriodo::ControloPeriodo() {
     HabilitoControl(BtnAgregar, true);
     HabilitoControl(BtnSi, false);
     HabilitoControl(BtnNo, false);
-    try {
-        m_model->requery();
-    } catch (const DbError& error) {
-        MensajeError(errorText(error));
-    }
+    guarded([this] { m_model->requery(); });
     const bool hayPeriodos = m_model->hasRows();
     Planilla->setEnabled(true);
     PreparoPlanilla(Planilla, m_model, ColumnasDeFormato(Headings));
@@ -238,8 +235,8 @@ void frmSelPeriodo::MuevoDatos() {
     cmbSecuencia->setCurrentIndex(secuencia);
     chkSinMovimientos->setChecked(sinMovimientos != QLatin1String("S"));
 
-    if (const std::optional<QString> rechazo = publishPeriod(anio, secuencia, sinMovimientos)) {
-        RechazoFila(*rechazo);
+    if (const std::optional<Failure> rechazo = publishPeriod(anio, secuencia, sinMovimientos)) {
+        RechazoFila(rechazo->text());
         return;
     }
     m_rechazoMostrado.clear();
@@ -286,18 +283,16 @@ void frmSelPeriodo::BtnSi_Click() {
         session().informantCuitDigits(),
         QStringLiteral("%1").arg(txtAnio->text().trimmed().toInt(), 4, 10, QLatin1Char('0')),
         cmbSecuencia->currentIndex(), !chkSinMovimientos->isChecked()};
-    if (const std::optional<QString> motivo =
+    if (const std::optional<Failure> motivo =
             publishPeriod(periodo.anio, periodo.secuencia,
                           periodo.sinMovimientos ? QStringLiteral("S") : QStringLiteral("N"))) {
-        refuse({*motivo, CampoPeriodo::Anio});
+        refuse({motivo->text(), CampoPeriodo::Anio});
         return;
     }
     std::optional<RechazoPeriodo> rechazo;
-    try {
-        rechazo = GraboPeriodo(LocalDatabase(), periodo);
-    } catch (const DbError& error) {
-        rechazo = RechazoPeriodo{errorText(error), CampoPeriodo::Anio};
-    }
+    if (const std::optional<Failure> failure =
+            caught([&] { rechazo = GraboPeriodo(LocalDatabase(), periodo); }))
+        rechazo = RechazoPeriodo{failure->text(), CampoPeriodo::Anio};
     if (rechazo) {
         VacioPeriodo();
         refuse(*rechazo);
@@ -329,13 +324,11 @@ void frmSelPeriodo::BtnBorrar_Click() {
                                               "seleccionado?"),
                                Reply::No) == Reply::Yes;
     if (yes) {
-        try {
-            if (const std::optional<QString> motivo =
+        guarded([&anio] {
+            if (const std::optional<Failure> motivo =
                     EliminoPeriodo(LocalDatabase(), session().informantCuitDigits(), anio))
-                MensajeError(*motivo);
-        } catch (const DbError& error) {
-            MensajeError(errorText(error));
-        }
+                showFailure(*motivo);
+        });
     }
     VuelvoAConsulta(anio);
 }

@@ -1,6 +1,5 @@
 #include "reports/ui/FrmListado.h"
 
-#include "data/DbError.h"
 #include "platform/Interaction.h"
 #include "platform/ui/AsignoIconos.h"
 #include "platform/ui/HelpViewer.h"
@@ -12,6 +11,7 @@
 #include "reports/ui/VistaPrevia.h"
 #include "session/Config.h"
 #include "session/FileNames.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 #include "session/SessionContext.h"
 
@@ -153,16 +153,14 @@ void FrmListado::BtnExportar_Click() {
         return;
     if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");
-    try {
+    guarded([&path] {
         const QString failure = ExportoErrores(path);
         if (failure.isEmpty())
             MensajeInformacion(QStringLiteral("Los errores se exportaron a ") + path,
                                QStringLiteral("I"));
         else
             MensajeError(QStringLiteral("No se pudieron exportar los errores. ") + failure);
-    } catch (const DbError& failure) {
-        MensajeError(errorText(failure));
-    }
+    });
 }
 
 void FrmListado::BtnSalir_Click() {

@@ -1,6 +1,6 @@
 #include "reports/ui/VistaPrevia.h"
 
-#include "data/DbError.h"
+#include "platform/Failure.h"
 #include "platform/ui/PintoPagina.h"
 #include "reports/CodigosReporte.h"
 #include "reports/InformeArmado.h"
@@ -197,8 +197,8 @@ void VistaPrevia::openCurrentRow() {
         const QVariantList valores = m_report->row(m_fila);
         if (!valores.isEmpty())
             m_abro(valores);
-    } catch (const DbError& failure) {
-        MensajeError(errorText(failure));
+    } catch (const FailureException& failure) {
+        showFailure(failure.failure());
     } catch (const std::exception&) {
         errores(CodigoReporte::ErrorInterno);
     }
@@ -264,10 +264,10 @@ const DrawnPage* VistaPrevia::cachedPage(int index) {
         return nullptr;
     try {
         m_cache.prepend({index, m_report->page(index)});
-    } catch (const DbError& failure) {
+    } catch (const FailureException& failure) {
         // Reported once, after the paint: no box may open inside it.
         m_readFailed = true;
-        QTimer::singleShot(0, this, [text = errorText(failure)] { MensajeError(text); });
+        QTimer::singleShot(0, this, [told = failure.failure()] { showFailure(told); });
         return nullptr;
     } catch (const std::exception&) {
         m_readFailed = true;

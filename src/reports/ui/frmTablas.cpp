@@ -1,7 +1,6 @@
 #include "reports/ui/frmTablas.h"
 
 #include "data/Connections.h"
-#include "data/DbError.h"
 #include "data/QueryModel.h"
 #include "platform/Interaction.h"
 #include "platform/ui/AsignoIconos.h"
@@ -11,6 +10,7 @@
 #include "reports/mdlExportar.h"
 #include "reports/mdlImprimeTablas.h"
 #include "rules/mdlTexto.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 
 #include <QComboBox>
@@ -97,18 +97,15 @@ void frmTablas::Inicializo() {
 }
 
 void frmTablas::Form_Load() {
-    try {
-        cmbTablas->addItems(TablasDelSistema(TablesDatabase()));
-    } catch (const DbError& e) {
-        MuestroFallaDeCarga(e);
-    }
+    guarded([this] { cmbTablas->addItems(TablasDelSistema(TablesDatabase())); },
+            MuestroFallaDeCarga);
     cmbTablas->setCurrentIndex(0);
-    try {
-        if (!cmbTablas->currentText().isEmpty())
-            LeoTabla();
-    } catch (const DbError& e) {
-        MuestroFallaDeCarga(e);
-    }
+    guarded(
+        [this] {
+            if (!cmbTablas->currentText().isEmpty())
+                LeoTabla();
+        },
+        MuestroFallaDeCarga);
     MuestroEstado(2);
     // Connected only now: choosing the first table above is the loading's own reading.
     connect(cmbTablas, &QComboBox::currentIndexChanged, this, &frmTablas::cmbTablas_Click);
@@ -156,12 +153,10 @@ void frmTablas::LeoTabla() {
 void frmTablas::ReleoTabla() {
     if (!Data1)
         return;
-    try {
+    guarded([this] {
         Data1->requery();
         EnlazoGrilla();
-    } catch (const DbError& e) {
-        MensajeError(errorText(e));
-    }
+    });
 }
 
 GrillaDeTabla frmTablas::grillaMostrada() const {
@@ -171,11 +166,7 @@ GrillaDeTabla frmTablas::grillaMostrada() const {
 void frmTablas::cmbTablas_Click() {
     if (cmbTablas->currentText().isEmpty())
         return;
-    try {
-        LeoTabla();
-    } catch (const DbError& e) {
-        MensajeError(errorText(e));
-    }
+    guarded([this] { LeoTabla(); });
 }
 
 void frmTablas::BtnSi_Click() {

@@ -161,7 +161,7 @@ TEST_F(FrmGeneracionTest, TheProgressWindowWritesTheFilingAndDrawsItsBarAFewDoze
     creacion.Inicializo();
     const qint64 elapsed = clock.elapsed();
 
-    ASSERT_TRUE(creacion.resultado().ok) << creacion.resultado().reason.toStdString();
+    ASSERT_TRUE(creacion.resultado().ok) << creacion.resultado().failure.text().toStdString();
     EXPECT_TRUE(QFile::exists(creacion.resultado().path));
     EXPECT_FALSE(creacion.isVisible());
     EXPECT_EQ(barra.last, QStringLiteral("100%"));
