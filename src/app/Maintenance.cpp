@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 #include "platform/Interaction.h"
 #include "session/FileNames.h"
+#include "session/Guard.h"
 #include "session/Mensajes.h"
 #include "session/SessionContext.h"
 
@@ -100,22 +101,22 @@ void reopenLocalDatabase() {
     LocalDatabase() = AbroBase(session().AppFolder + LocalDatabaseFile);
 }
 
-void backUpLocalDatabase() {
+BackupOutcome backUpLocalDatabase() {
     const QString folder = BuscoCarpeta(QDir::homePath());
     if (folder.isEmpty())
-        return;
+        return {};
     MuestroEstado(1);
-    try {
-        const QString path =
+    BackupOutcome outcome;
+    outcome.failure = caught([&] {
+        outcome.path =
             backUpDatabase(LocalDatabase(), folder, session().informantCuitDigits(), clock().now());
-        MuestroEstado(2);
-        MensajeInformacion(QStringLiteral("La copia de seguridad quedó en\n") +
-                               QDir::toNativeSeparators(path),
-                           QStringLiteral("I"));
-    } catch (const DbError& failure) {
-        MuestroEstado(2);
-        MensajeError(errorText(failure));
-    }
+    });
+    MuestroEstado(2);
+    return outcome;
+}
+
+QString backupMadeText(const QString& path) {
+    return QStringLiteral("La copia de seguridad quedó en\n") + QDir::toNativeSeparators(path);
 }
 
 QString replacementText(Database& backup) {
@@ -134,26 +135,28 @@ QString replacementText(Database& backup) {
         .join(u'\n');
 }
 
-std::optional<Database> chooseBackupToRestore() {
+RestoreChoice chooseBackupToRestore() {
     const QString path = interaction().openFileName(
         QStringLiteral("Restaurar copia de seguridad"), QDir::homePath(),
         QStringLiteral("Copias de seguridad (DALMOR-*.MDB);;Todos los archivos (*)"));
     if (path.isEmpty())
-        return std::nullopt;
+        return {};
     // The integrity check reads the whole copy.
     MuestroEstado(1);
-    try {
-        Database backup = openBackupToRestore(path, session().InformantCuit);
-        const QString question =
-            replacementText(backup) + QStringLiteral("\n\n¿Desea Ud. restaurar la copia?");
+    std::optional<Database> backup;
+    QString question;
+    if (std::optional<Failure> refusal = caught([&] {
+            backup = openBackupToRestore(path, session().InformantCuit);
+            question =
+                replacementText(*backup) + QStringLiteral("\n\n¿Desea Ud. restaurar la copia?");
+        })) {
         MuestroEstado(2);
-        if (confirmRestore(question))
-            return backup;
-    } catch (const DbError& refusal) {
-        MuestroEstado(2);
-        MensajeError(errorText(refusal));
+        return {std::nullopt, std::move(refusal)};
     }
-    return std::nullopt;
+    MuestroEstado(2);
+    if (!confirmRestore(question))
+        return {};
+    return {std::move(backup), std::nullopt};
 }
 
 void restoreBackup(InstanceLock& lock, Database& backup) {

@@ -33,20 +33,35 @@ void compactLocalDatabase(InstanceLock& lock);
 // Opens LocalDatabase() again after a compaction or a restore closed it. Throws DbError.
 void reopenLocalDatabase();
 
+// What the backup came to: where the copy is, or why it could not be made; an empty path and no
+// failure when the user cancelled the folder dialog.
+struct BackupOutcome {
+    QString path;
+    std::optional<Failure> failure;
+};
+
 // Asks for a folder (BuscoCarpeta) and writes there the backup of LocalDatabase() named for
-// the informant and clock().now(); tells where it is, or shows why it could not be made.
-void backUpLocalDatabase();
+// the informant and clock().now(). Shows nothing but the dialog and the status line.
+BackupOutcome backUpLocalDatabase();
+
+// Told once the backup is at `path`.
+QString backupMadeText(const QString& path);
 
 // What replacing LocalDatabase() with the checked `backup` means, in lines for the question
 // before it or the batch command's report. A current database that cannot be read is said so.
 // Throws DbError when the backup cannot be read.
 QString replacementText(Database& backup);
 
+// The backup chosen to restore, open and checked, when the user said Yes; otherwise nothing,
+// with the refusal when the backup was refused.
+struct RestoreChoice {
+    std::optional<Database> backup;
+    std::optional<Failure> refusal;
+};
+
 // Asks for a backup to restore, checks it (openBackupToRestore) and asks, default No, whether
-// to replace DALMOR.MDB with it. The checked backup, open, when the user said Yes; nothing
-// when the user cancelled or answered No, or when the backup was refused (its reason shown).
-// Nothing is changed.
-std::optional<Database> chooseBackupToRestore();
+// to replace DALMOR.MDB with it. Nothing is changed and no refusal is shown.
+RestoreChoice chooseBackupToRestore();
 
 // Closes LocalDatabase() and puts `backup` in the place of AppFolder + DALMOR.MDB
 // (restoreDatabaseFile), `lock` extended to the new file before it takes the name. Throws

@@ -106,20 +106,16 @@ Database openWithTheKey(const QString& path) {
     }
 }
 
-struct Refusal {
-    int number;
-    QString why;
-};
-
-std::optional<Refusal> refusalOf(Database& backup, double informantCuit) {
+// Why the copy may not be restored: its description is the reason after the copy's name.
+std::optional<Failure> refusalOf(Database& backup, double informantCuit) {
     if (const std::optional<QString> fault = integrityFault(backup))
-        return Refusal{DbErrorNumber::Damaged, *fault};
+        return Failure{*fault, DbErrorNumber::Damaged};
     if (const std::optional<QString> missing = missingSchemaPart(backup))
-        return Refusal{DbErrorNumber::TableNotFound, QStringLiteral("le falta ") + *missing};
+        return Failure{QStringLiteral("le falta ") + *missing, DbErrorNumber::TableNotFound};
     if (contentsOf(backup, informantCuit).periods == 0)
-        return Refusal{DbErrorNumber::RuleBroken,
-                       QStringLiteral("no tiene ninguna presentación del informante %1")
-                           .arg(Format(informantCuit, QStringLiteral("##-########-#")))};
+        return Failure{QStringLiteral("no tiene ninguna presentación del informante %1")
+                           .arg(Format(informantCuit, QStringLiteral("##-########-#"))),
+                       DbErrorNumber::RuleBroken};
     return std::nullopt;
 }
 
@@ -232,15 +228,15 @@ DatabaseContents contentsOf(Database& db, double informantCuit) {
 
 Database openBackupToRestore(const QString& path, double informantCuit) {
     Database backup = openWithTheKey(path);
-    std::optional<Refusal> refusal;
+    std::optional<Failure> refusal;
     try {
         refusal = refusalOf(backup, informantCuit);
     } catch (const DbError& failure) {
         // A copy damaged where the check reads it fails in the engine.
-        refusal = Refusal{failure.number(), asReason(failure.description())};
+        refusal = Failure{asReason(failure.description()), failure.number()};
     }
     if (refusal)
-        refuseBackup(refusal->number, path, refusal->why);
+        refuseBackup(refusal->number, path, refusal->description);
     return backup;
 }
 

@@ -48,8 +48,4 @@ public:
         : FailureException({std::move(description), number}) {}
 };
 
-// A caught database failure as the user reads it: failure().text(). The backup and restore
-// commands still word theirs through it.
-QString errorText(const DbError& error);
-
 } // namespace sorteval

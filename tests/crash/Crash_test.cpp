@@ -141,7 +141,7 @@ std::optional<QByteArray> contentOf(const QString& path, const std::string& wher
         }
         return QCryptographicHash::hash(content.join(u'\n').toUtf8(), QCryptographicHash::Sha256);
     } catch (const DbError& error) {
-        ADD_FAILURE() << where << ": " << errorText(error).toStdString();
+        ADD_FAILURE() << where << ": " << error.failure().text().toStdString();
         return QByteArray("unreadable");
     }
 }
@@ -478,7 +478,7 @@ TEST_F(CrashTest, Backup) {
                      try {
                          openBackupToRestore(backupFolder() + name, crash::Informant.toDouble());
                      } catch (const DbError& refused) {
-                         ADD_FAILURE() << where << ": " << errorText(refused).toStdString();
+                         ADD_FAILURE() << where << ": " << refused.failure().text().toStdString();
                      }
                  }
                  return !QDir(backupFolder())

@@ -95,7 +95,7 @@ int run(const QStringList& args) {
         LocalDatabase().close();
         return done ? 0 : 1;
     } catch (const DbError& error) {
-        QTextStream(stderr) << errorText(error) << '\n';
+        QTextStream(stderr) << error.failure().text() << '\n';
         return 1;
     }
 }

@@ -49,7 +49,6 @@ TEST_F(FailureTest, ADatabaseFailureIsCaughtAsTheOneExceptionType) {
                   (Failure{QStringLiteral("La clave está repetida"), DbErrorNumber::DuplicateKey}));
         EXPECT_STREQ(caught.what(), "La clave está repetida (3022)");
     }
-    EXPECT_EQ(errorText(DbError(3022, QStringLiteral("x"))), QStringLiteral("x (3.022)"));
     const FailureException refusal({QStringLiteral("No existe el período 2024 del informante.")});
     EXPECT_STREQ(refusal.what(), "No existe el período 2024 del informante.");
     EXPECT_EQ(refusal.number(), 0);

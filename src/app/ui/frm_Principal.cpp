@@ -311,12 +311,23 @@ bool frm_Principal::ReabroTrasLaFalla(const Failure* failure) {
 }
 
 void frm_Principal::mCopia_Click() {
-    OcultoPeriodosDurante([] { backUpLocalDatabase(); });
+    OcultoPeriodosDurante([] {
+        const BackupOutcome outcome = backUpLocalDatabase();
+        if (outcome.failure)
+            showFailure(*outcome.failure);
+        else if (!outcome.path.isEmpty())
+            MensajeInformacion(backupMadeText(outcome.path), QStringLiteral("I"));
+    });
 }
 
 void frm_Principal::mRestaurar_Click() {
     std::optional<Database> backup;
-    OcultoPeriodosDurante([&backup] { backup = chooseBackupToRestore(); });
+    OcultoPeriodosDurante([&backup] {
+        RestoreChoice choice = chooseBackupToRestore();
+        if (choice.refusal)
+            showFailure(*choice.refusal);
+        backup = std::move(choice.backup);
+    });
     if (!backup)
         return;
     // Its grid reads LocalDatabase, which must be closed before the file is replaced.

@@ -176,7 +176,7 @@ TEST_F(GenerationCommandTest, ADatabaseFailureWhileCountingIsShownAloneAndTheCom
     try {
         LocalDatabase().scalar(QStringLiteral("SELECT Count(*) FROM Comisiones"));
     } catch (const DbError& failure) {
-        expected = errorText(failure);
+        expected = failure.failure().text();
     }
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_TRUE(genero());

@@ -350,5 +350,5 @@ TEST_F(FrmListadoTest, AFailureOfWhatARowOpensIsToldAndTheViewerStays) {
                              sigue = viewer.isVisible();
                          }));
     EXPECT_TRUE(sigue);
-    EXPECT_EQ(ui.texts(), QStringList{errorText(DbError(3044, "Ruta no válida"))});
+    EXPECT_EQ(ui.texts(), QStringList{DbError(3044, "Ruta no válida").failure().text()});
 }
