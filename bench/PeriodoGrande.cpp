@@ -2,7 +2,7 @@
 
 #include "data/Connections.h"
 #include "data/Schema.h"
-#include "periods/Periodos.h"
+#include "periods/Periods.h"
 #include "session/FileNames.h"
 #include "session/SessionContext.h"
 

@@ -7,7 +7,7 @@
 
 #include "Medicion.h"
 
-#include "app/Principal.h"
+#include "app/MainWindowRules.h"
 #include "app/Startup.h"
 #include "app/ui/frm_Principal.h"
 #include "data/InstanceLock.h"
@@ -60,7 +60,7 @@ bool start(QtInteraction& ui, const QString& folder, const QString& commandLine)
     }
     ui.setStatusPanel(nullptr);
     mainWindow.reset();
-    CierroBasesDelSistema();
+    closeSystemDatabases();
     lock.release();
     return loaded;
 }

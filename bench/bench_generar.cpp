@@ -17,7 +17,7 @@
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "data/TableColumns.h"
-#include "periods/Periodos.h"
+#include "periods/Periods.h"
 #include "session/Config.h"
 #include "session/SessionContext.h"
 
@@ -148,7 +148,7 @@ void loadConfig(const QString& app) {
 int fillDatabase(const QString& app) {
     loadConfig(app);
     CreoBaseDeDatos();
-    AbroBaseLocal();
+    openLocalDatabase();
     LlenoPeriodoGrande(Subjects, Commissions);
     LocalDatabase().close();
     return 0;
@@ -220,7 +220,7 @@ int run(int rounds, QStringList tools) {
           errors);
     loadConfig(app);
     const QString filter =
-        FiltroPeriodo(session().informantCuitDigits(), QStringLiteral("2024")).value();
+        periodFilter(session().informantCuitDigits(), QStringLiteral("2024")).value();
     const QString shell = bench::sqlcipherShell();
     const QString dump = root + QStringLiteral("/dump.txt");
     writeFile(root + QStringLiteral("/dump.sql"), shellScript(filter, dump, false));

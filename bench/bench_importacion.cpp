@@ -10,8 +10,8 @@
 
 #include "data/Connections.h"
 #include "data/Schema.h"
-#include "import/Disenio.h"
-#include "import/Importacion.h"
+#include "import/FileImport.h"
+#include "import/ImportLayout.h"
 #include "session/Config.h"
 
 #include <QCoreApplication>
@@ -118,16 +118,16 @@ void installDemo(const QString& app) {
     if (const std::optional<QString> refusal = EligoPeriodoGrande(app))
         qFatal("%s", qPrintable(*refusal));
     TablesDatabase() = AbroBase(app + QStringLiteral("QB010000.MDB"));
-    AbroBaseLocal();
+    openLocalDatabase();
 }
 
 // The whole import of one file, timed; stops the bench unless it stored the file.
 double importSeconds(const QString& kind, const QString& path, int& repaints) {
     QElapsedTimer timer;
     timer.start();
-    CargoDisenio(kind);
-    PedidoImportacion request{kind, false, [&](const QString&, double) { ++repaints; }};
-    if (ImportoArchivo(path, request) != FinImportacion::Correcto)
+    loadLayout(kind);
+    ImportParameters request{kind, false, [&](const QString&, double) { ++repaints; }};
+    if (checkAndImportFile(path, request) != ImportOutcome::Correcto)
         qFatal("the import of %s did not store it", qPrintable(path));
     return timer.nsecsElapsed() / 1e9;
 }

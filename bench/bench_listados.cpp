@@ -8,13 +8,13 @@
 
 #include "data/Connections.h"
 #include "data/Schema.h"
-#include "filing/ResumenComisiones.h"
+#include "filing/CommissionSummary.h"
 #include "platform/Interaction.h"
 #include "platform/ui/QtPagePrinter.h"
-#include "reports/InformeArmado.h"
-#include "reports/Listados.h"
+#include "reports/LaidOutReport.h"
+#include "reports/Listings.h"
 #include "reports/ReportEngine.h"
-#include "reports/ui/VistaPrevia.h"
+#include "reports/ui/PreviewPane.h"
 #include "session/Config.h"
 #include "session/SessionContext.h"
 
@@ -39,7 +39,7 @@ public:
     }
 };
 
-void prepareEngine(ReportEngine& engine, const DatosListado& listado) {
+void prepareEngine(ReportEngine& engine, const ListingSettings& listado) {
     engine.setReportFile(session().AppFolder + listado.pReporte);
     engine.setDataFile(0, session().AppFolder + QStringLiteral("DALMOR.MDB"));
     engine.setConnectText(config().connectText());
@@ -47,16 +47,16 @@ void prepareEngine(ReportEngine& engine, const DatosListado& listado) {
     engine.setFormula(1, QStringLiteral("TituloReporte = 'Prueba'"));
 }
 
-bool firstPage(ReportEngine& engine, TipoListado tipo) {
-    const DatosListado listado = datosDeListado(tipo, session().PeriodYear);
+bool firstPage(ReportEngine& engine, ListingKind tipo) {
+    const ListingSettings listado = listingSettings(tipo, session().PeriodYear);
     QElapsedTimer timer;
     timer.start();
-    if (tipo == TipoListado::ResumenPorMesYJuego)
-        ArmoTablaDeResumen(LocalDatabase(), session().PeriodFilter);
+    if (tipo == ListingKind::ResumenPorMesYJuego)
+        buildSummaryTable(LocalDatabase(), session().PeriodFilter);
     else
-        ArmoTablaDeListado(LocalDatabase(), listado, session().PeriodFilter);
+        makeListingTable(LocalDatabase(), listado, session().PeriodFilter);
     const qint64 table = timer.elapsed();
-    VistaPrevia preview;
+    PreviewPane preview;
     preview.resize(846, 691);
     preview.show();
     prepareEngine(engine, listado);
@@ -76,7 +76,7 @@ bool firstPage(ReportEngine& engine, TipoListado tipo) {
 }
 
 bool wholePdf(ReportEngine& engine, const QString& folder) {
-    const DatosListado listado = datosDeListado(TipoListado::Comisiones, session().PeriodYear);
+    const ListingSettings listado = listingSettings(ListingKind::Comisiones, session().PeriodYear);
     prepareEngine(engine, listado);
     const QString path = folder + QStringLiteral("/comisiones.pdf");
     engine.setDestination(ReportEngine::Archivo);
@@ -112,7 +112,7 @@ int run(qint64 subjects, qint64 commissions) {
         return 1;
     }
     CreoBaseDeDatos();
-    AbroBaseLocal();
+    openLocalDatabase();
 
     QElapsedTimer timer;
     timer.start();
@@ -120,9 +120,9 @@ int run(qint64 subjects, qint64 commissions) {
     out() << "filled " << subjects << " subjects and " << commissions << " commissions in "
           << timer.elapsed() / 1000.0 << " s" << Qt::endl;
     ReportEngine engine;
-    const bool ok = firstPage(engine, TipoListado::SujetosInformados) &&
-                    firstPage(engine, TipoListado::Comisiones) &&
-                    firstPage(engine, TipoListado::ResumenPorMesYJuego) &&
+    const bool ok = firstPage(engine, ListingKind::SujetosInformados) &&
+                    firstPage(engine, ListingKind::Comisiones) &&
+                    firstPage(engine, ListingKind::ResumenPorMesYJuego) &&
                     wholePdf(engine, dir.path());
     installInteraction(nullptr);
     return ok ? 0 : 1;

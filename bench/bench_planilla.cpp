@@ -73,7 +73,7 @@ Round measure() {
 void run(const QString& app, qint64 agents, int rounds) {
     QFile::remove(app + QStringLiteral("DALMOR.MDB"));
     CreoBaseDeDatos();
-    AbroBaseLocal();
+    openLocalDatabase();
     LlenoSujetosDesordenados(agents);
     std::vector<double> first;
     std::vector<double> last;

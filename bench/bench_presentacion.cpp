@@ -7,8 +7,8 @@
 
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "filing/FilingCheck.h"
 #include "filing/GeneroPresentacion.h"
-#include "filing/VerificoPresentacion.h"
 #include "session/Config.h"
 #include "session/SessionContext.h"
 
@@ -43,7 +43,7 @@ int run(qint64 subjects, qint64 commissions) {
     s.InformantAddress = QStringLiteral("Avenida Córdoba 1234 Ciudad Autónoma de Buenos Aires");
     s.WindowsFolder = staging;
     CreoBaseDeDatos();
-    AbroBaseLocal();
+    openLocalDatabase();
 
     QElapsedTimer timer;
     timer.start();
@@ -61,11 +61,11 @@ int run(qint64 subjects, qint64 commissions) {
     sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &engineNow, &enginePeak, 1);
 
     int redraws = 0;
-    OpcionesPresentacion options;
+    FilingOptions options;
     options.executablePath = QCoreApplication::applicationFilePath();
     options.progress = [&](double) { ++redraws; };
     timer.restart();
-    const ResultadoPresentacion result =
+    const FilingResult result =
         GeneroPresentacion({double(subjects), double(commissions), total}, options);
     const double seconds = timer.elapsed() / 1000.0;
     const long peakAfter = peakKilobytes();
@@ -84,12 +84,12 @@ int run(qint64 subjects, qint64 commissions) {
              "engine's own peak during the writer: "
           << enginePeak / (1024 * 1024) << " MiB" << Qt::endl;
     timer.restart();
-    const QList<FaltaPresentacion> faults = VerificoPresentacion(result.path);
+    const QList<FilingFault> faults = checkFiling(result.path);
     out() << "checker: " << timer.elapsed() / 1000.0 << " s, "
           << (faults.isEmpty() ? QStringLiteral("correcto")
                                : QStringLiteral("%1 faults, first: %2")
                                      .arg(faults.size())
-                                     .arg(textoFalta(faults.first())))
+                                     .arg(faultText(faults.first())))
           << Qt::endl;
     return faults.isEmpty() ? 0 : 1;
 }

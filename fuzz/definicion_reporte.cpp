@@ -2,8 +2,8 @@
 // must end as a report that can be laid out, or as the invalid-file code, never as a crash, a
 // sanitizer report or a report whose pages hold no row.
 
-#include "reports/CodigosReporte.h"
-#include "reports/DefinicionReporte.h"
+#include "reports/ReportCodes.h"
+#include "reports/ReportDefinition.h"
 
 #include "Fuzzing.h"
 
@@ -20,11 +20,11 @@ bool finite(const QRectF& box) {
            std::isfinite(box.height());
 }
 
-void checkReport(const sorteval::DefinicionReporte& report) {
+void checkReport(const sorteval::ReportDefinition& report) {
     check(!report.printable().isEmpty() && finite(report.printable()));
     check(std::isfinite(report.pointSize));
-    for (const QList<sorteval::ElementoReporte>* band : {&report.items, &report.footer})
-        for (const sorteval::ElementoReporte& item : *band)
+    for (const QList<sorteval::ReportItem>* band : {&report.items, &report.footer})
+        for (const sorteval::ReportItem& item : *band)
             check(finite(item.box) && std::isfinite(item.pointSize) &&
                   std::isfinite(item.minPointSize));
     if (report.hasRows())
@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = sorteval::fuzzing::writeInput(QStringLiteral("reporte.rpt"), bytes);
     if (path.isEmpty())
         return 0;
-    const sorteval::LecturaDefinicion read = sorteval::LeoDefinicion(path);
+    const sorteval::DefinitionReading read = sorteval::readDefinition(path);
     check(read.definicion ? read.error == 0
-                          : read.error == sorteval::CodigoReporte::ArchivoIncorrecto);
+                          : read.error == sorteval::ReportCode::ArchivoIncorrecto);
     if (read.definicion)
         checkReport(*read.definicion);
     return 0;

@@ -4,8 +4,8 @@
 // the reader must agree with a plain split of the same bytes held in memory, and the cleaning
 // of each line must leave ASCII of the same length.
 
-#include "import/LectorLineas.h"
-#include "rules/mdlTexto.h"
+#include "import/LineReader.h"
+#include "rules/FixedWidthText.h"
 
 #include "Fuzzing.h"
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-using sorteval::Codificacion;
+using sorteval::TextEncoding;
 
 using sorteval::fuzzing::check;
 
@@ -51,17 +51,17 @@ bool multibyte(const QByteArray& bytes) {
     return false;
 }
 
-void checkExamination(const sorteval::ExamenArchivo& examen, const QByteArray& bytes) {
+void checkExamination(const sorteval::FileExamination& examen, const QByteArray& bytes) {
     const bool bomOnly = bytes == QByteArray("\xEF\xBB\xBF");
     const bool legible = !bytes.isEmpty() && !bomOnly && !bytes.contains('\0');
     check(examen.legible == legible);
-    check(examen.legible || !examen.mensaje.isEmpty());
+    check(examen.legible || !examen.userMessage.isEmpty());
     if (!legible)
         return;
     check(examen.tamanio == bytes.size());
     check(examen.marcaUtf8 == bytes.startsWith("\xEF\xBB\xBF"));
     const bool utf8 = validUtf8(bytes) && multibyte(bytes);
-    check(examen.codificacion == (utf8 ? Codificacion::Utf8 : Codificacion::Windows1252));
+    check(examen.codificacion == (utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252));
 }
 
 // Every character of the line, a byte-order mark inside the file included.
@@ -74,19 +74,19 @@ qsizetype characters(const QString& text) {
     return text.toUcs4().size();
 }
 
-void checkLines(const QString& path, const sorteval::ExamenArchivo& examen, QByteArray bytes) {
-    const bool utf8 = examen.codificacion == Codificacion::Utf8;
+void checkLines(const QString& path, const sorteval::FileExamination& examen, QByteArray bytes) {
+    const bool utf8 = examen.codificacion == TextEncoding::Utf8;
     if (utf8 && examen.marcaUtf8)
         bytes.remove(0, 3);
     const QList<QByteArray> expected = splitLines(bytes);
-    sorteval::LectorLineas lector(path, examen);
+    sorteval::LineReader lector(path, examen);
     QString line;
     qsizetype count = 0;
-    while (lector.siguiente(line)) {
+    while (lector.nextLine(line)) {
         check(count < expected.size());
         const QByteArray& raw = expected[count++];
         const QString decoded = utf8 ? utf8Text(raw) : QString::fromLatin1(raw);
-        check(lector.caracteres() == characters(decoded));
+        check(lector.characterCount() == characters(decoded));
         if (!utf8) {
             // Windows-1252 gives one character a byte, ASCII as it is.
             check(line.size() == raw.size());
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = sorteval::fuzzing::writeInput(QStringLiteral("importar.txt"), bytes);
     if (path.isEmpty())
         return 0;
-    const sorteval::ExamenArchivo examen = sorteval::ExaminoArchivo(path);
+    const sorteval::FileExamination examen = sorteval::examineFile(path);
     checkExamination(examen, bytes);
     if (examen.legible)
         checkLines(path, examen, bytes);

@@ -9,6 +9,7 @@ packages=(
     libsqlcipher-dev zlib1g-dev libgtest-dev
     fonts-dejavu-core
     clang-format # the test "format"
+    universal-ctags wamerican # the test "names": declarations and the English word list
     # The package tests unpack and check a .B64 with the receiver's standard tools.
     coreutils gzip mawk
     # The fuzz targets: clang only recommends the package of its fuzzer and sanitizer runtimes,

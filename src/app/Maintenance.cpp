@@ -7,7 +7,7 @@
 #include "platform/Interaction.h"
 #include "session/FileNames.h"
 #include "session/Guard.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QDir>

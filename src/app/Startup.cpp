@@ -9,7 +9,7 @@
 #include "platform/Interaction.h"
 #include "rules/mdlRutinas.h"
 #include "session/Config.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/ProgramEnd.h"
 #include "session/SessionContext.h"
 
@@ -64,7 +64,7 @@ void prepareLocalDatabase(InstanceLock& lock) {
     const auto state =
         lock.acquire(session().AppFolder + LocalDatabaseFile, [] { CreoBaseDeDatos(); });
     if (state == InstanceLock::Result::Held)
-        Datos().ArmoConsultas();
+        dataServices().ArmoConsultas();
 }
 
 StartupResult readInformant(const QString& commandLine) {
@@ -131,7 +131,7 @@ bool BuscoDomicilio(Database& host) {
     return true;
 }
 
-void AsignoSeparadores() {
+void assignSeparators() {
     const QLocale locale = regionalLocale();
     QString amount = QStringLiteral("1.00");
     amount.remove(locale.groupSeparator());
@@ -143,7 +143,7 @@ void AsignoSeparadores() {
     session().ThousandsSeparator = dotGroups ? QStringLiteral(".") : QStringLiteral(",");
 }
 
-QString CarpetaWindows() {
+QString configuredWindowsFolder() {
     return withSeparator(config().windowsFolder());
 }
 
@@ -165,8 +165,8 @@ StartupResult runStartup(const QString& commandLine, const QString& appFolder, I
         LocalDatabase().close();
         return refusedWithError(failure.failure().text());
     }
-    AsignoSeparadores();
-    session().WindowsFolder = CarpetaWindows();
+    assignSeparators();
+    session().WindowsFolder = configuredWindowsFolder();
     return {true, 0};
 }
 

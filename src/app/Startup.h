@@ -21,11 +21,11 @@ bool BuscoDomicilio(Database& host);
 
 // DecimalSeparator and ThousandsSeparator from regionalLocale(): "1.00" read as a currency
 // amount there gives 100 exactly when the dot groups thousands.
-void AsignoSeparadores();
+void assignSeparators();
 
 // The configured staging folder standing for the Windows folder, with its trailing separator.
 // Its case is kept: the file system compares names case-sensitively.
-QString CarpetaWindows();
+QString configuredWindowsFolder();
 
 struct StartupResult {
     // False: the message is shown and the process ends with exitStatus.

@@ -256,7 +256,7 @@ void sqlFormat(sqlite3_context* context, int, sqlite3_value** argv) {
     resultText(context, Format(variantOf(argv[0]), textArgument(argv[1])));
 }
 
-void sqlUcase(sqlite3_context* context, int, sqlite3_value** argv) {
+void sqlUpperCase(sqlite3_context* context, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
@@ -283,7 +283,7 @@ void sqlRight(sqlite3_context* context, int, sqlite3_value** argv) {
 void registerFunctions(sqlite3* db) {
     const int flags = SQLITE_UTF8;
     sqlite3_create_function(db, "Format", 2, flags, nullptr, sqlFormat, nullptr, nullptr);
-    sqlite3_create_function(db, "Ucase", 1, flags, nullptr, sqlUcase, nullptr, nullptr);
+    sqlite3_create_function(db, "Ucase", 1, flags, nullptr, sqlUpperCase, nullptr, nullptr);
     sqlite3_create_function(db, "Left", 2, flags, nullptr, sqlLeft, nullptr, nullptr);
     sqlite3_create_function(db, "Right", 2, flags, nullptr, sqlRight, nullptr, nullptr);
 }

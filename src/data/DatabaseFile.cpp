@@ -55,23 +55,6 @@ void renameOver(const QString& copy, const QString& target) {
         QStringLiteral("%1 '%2' no coincide con la base de datos: %3.").arg(kind, copy, why));
 }
 
-void checkCopyOf(Database& source, const QString& copy, const QString& kind) {
-    Database copied = AbroBase(copy);
-    if (const std::optional<QString> fault = integrityFault(copied))
-        copyDiffers(kind, copy, *fault);
-    for (const char* table : KeptTables) {
-        const QString count = QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table);
-        const qlonglong expected = source.scalar(count).toLongLong();
-        const qlonglong found = copied.scalar(count).toLongLong();
-        if (found != expected)
-            copyDiffers(kind, copy,
-                        QStringLiteral("la tabla %1 tiene %2 filas en lugar de %3")
-                            .arg(QLatin1String(table))
-                            .arg(found)
-                            .arg(expected));
-    }
-}
-
 // refuseBackup ends the sentence: a reason taken from one of the engine's sentences loses its
 // full stop.
 QString asReason(QString sentence) {
@@ -130,6 +113,23 @@ void keepAsItIs(const QString& database, const QString& kept) {
 
 } // namespace
 
+void checkCopyOf(Database& source, const QString& copy, const QString& kind) {
+    Database copied = AbroBase(copy);
+    if (const std::optional<QString> fault = integrityFault(copied))
+        copyDiffers(kind, copy, *fault);
+    for (const char* table : KeptTables) {
+        const QString count = QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table);
+        const qlonglong expected = source.scalar(count).toLongLong();
+        const qlonglong found = copied.scalar(count).toLongLong();
+        if (found != expected)
+            copyDiffers(kind, copy,
+                        QStringLiteral("la tabla %1 tiene %2 filas en lugar de %3")
+                            .arg(QLatin1String(table))
+                            .arg(found)
+                            .arg(expected));
+    }
+}
+
 std::optional<QString> integrityFault(Database& db) {
     const QString verdict = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
     if (verdict == QLatin1String("ok"))
@@ -140,10 +140,6 @@ std::optional<QString> integrityFault(Database& db) {
     if (said.size() > Shown)
         said = said.left(Shown) + QStringLiteral(" ...");
     return QStringLiteral("el motor la encuentra dañada (%1)").arg(said);
-}
-
-void checkCompactedCopy(Database& source, const QString& copy) {
-    checkCopyOf(source, copy, QStringLiteral("La copia compactada"));
 }
 
 void writeCheckedCopy(Database& db, const QString& copy, const QString& kind) {

@@ -20,11 +20,12 @@ class InstanceLock;
 // nothing when it passes. Throws DbError.
 std::optional<QString> integrityFault(Database& db);
 // Fails with Damaged when `copy` does not pass the engine's integrity check or holds
-// another number of rows of Cabecera, Obligados or Comisiones than `source`.
-void checkCompactedCopy(Database& source, const QString& copy);
+// another number of rows of Cabecera, Obligados or Comisiones than `source`; the reason begins
+// with `kind` ("La copia compactada").
+void checkCopyOf(Database& source, const QString& copy, const QString& kind);
 
 // The engine's export of `db` at `copy`, keyed with the configured password, flushed to disk
-// and checked as checkCompactedCopy does, its reason beginning with `kind` ("La copia de
+// and checked by checkCopyOf, its reason beginning with `kind` ("La copia de
 // seguridad"). A `copy` already there fails with DatabaseExists and is left
 // alone; one this call made is removed when anything fails. Throws DbError.
 void writeCheckedCopy(Database& db, const QString& copy, const QString& kind);
@@ -44,7 +45,7 @@ struct CompactedSizes {
 
 // Compacts the closed database file `source` through its copy at `copy` (beside it): the
 // engine's export, keyed with the configured password, flushed to disk and checked
-// (checkCompactedCopy). Then `beforeReplace` runs, and the copy takes the source's name in one
+// (checkCopyOf). Then `beforeReplace` runs, and the copy takes the source's name in one
 // rename, whose folder is flushed too. Until that rename `source` is never touched, so a
 // crash leaves either the old file or the whole new one under its name.
 //

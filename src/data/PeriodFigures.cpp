@@ -30,7 +30,7 @@ CommissionFigures commissionFigures(const QString& filter) {
 
 } // namespace
 
-DatosPresentacion CuentoPeriodo() {
+FilingFigures countPeriod() {
     const QString filter = session().PeriodFilter;
     const double subjects = figure(LocalDatabase().scalar(
         QStringLiteral("Select Count(*) As Cant From Obligados Where ") + filter));

@@ -3,7 +3,7 @@
 #include "data/DbError.h"
 #include "platform/Format.h"
 #include "session/Guard.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 
 #include <QScopedValueRollback>
 
@@ -135,14 +135,14 @@ QueryModel::QueryModel(Database& db, GridQuery query, QObject* parent)
 void QueryModel::setQuery(GridQuery query) {
     const GridQuery previous = std::exchange(m_query, std::move(query));
     try {
-        requery();
+        reload();
     } catch (const DbError&) {
         m_query = previous;
         throw;
     }
 }
 
-void QueryModel::requery() {
+void QueryModel::reload() {
     // Read first: a failing statement leaves the model as it was.
     std::vector<qint64> ids = readIds();
     Rows rows = readBatch(ids, 0);
@@ -207,7 +207,7 @@ QueryModel::Rows QueryModel::readBatch(const std::vector<qint64>& ids, int first
         byId.bind({ids[position]});
         const bool found = byId.next();
         batch.starts.push_back(batch.cells.size());
-        // A row gone since the query ran shows empty until the next requery.
+        // A row gone since the query ran shows empty until the next reload.
         for (int c = 0; c < columns.size(); ++c)
             pack(batch.cells, found ? byId.value(c) : QVariant());
     }
@@ -325,7 +325,7 @@ void QueryModel::fetchMore(const QModelIndex& parent) {
     if (const std::optional<Failure> failure =
             caught([&] { batch = readBatch(m_ids, m_rows.count()); })) {
         // The view asks from a scroll or a timer, where nothing may be thrown: the rows read so
-        // far stay, and no more are asked for (also while the box is up) until a requery.
+        // far stay, and no more are asked for (also while the box is up) until a reload.
         m_stopped = true;
         showFailure(*failure);
         return;

@@ -35,11 +35,11 @@ struct GridQuery {
     QStringList orderBy = {};
 };
 
-// Read-only rows of a table for the grids. Each requery runs the query once for the positions
+// Read-only rows of a table for the grids. Each reload runs the query once for the positions
 // of its rows (their row ids in order); the rows themselves are read in batches by position as
 // the view scrolls and kept packed, and a value is formatted by its column's mask only when it
 // is shown. A batch that cannot be read is shown in the error box and ends the fetching; the
-// rows already read stay. Construction and requery() throw DbError.
+// rows already read stay. Construction and reload() throw DbError.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -50,7 +50,7 @@ public:
 
     void setQuery(GridQuery query);
     // Runs the query again (the rows may have changed).
-    void requery();
+    void reload();
     bool hasRows() const;
     void setHeaders(const QStringList& headers);
     void setAlignment(int column, Qt::Alignment alignment);

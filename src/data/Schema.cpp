@@ -104,7 +104,7 @@ Database AbroBase(const QString& path) {
     return Database::open(path, config().connectText());
 }
 
-void AbroBaseLocal() {
+void openLocalDatabase() {
     if (!LocalDatabase().isOpen())
         LocalDatabase() = AbroBase(session().AppFolder + LocalDatabaseFile);
 }

@@ -26,6 +26,6 @@ Database AbroBase(const QString& path);
 // Opens LocalDatabase() on AppFolder's DALMOR.MDB unless it is open already. Start-up opens it
 // for the saved queries and the main window's load goes on with that connection: each open
 // derives the file's key again, the slowest step of a start. Throws DbError.
-void AbroBaseLocal();
+void openLocalDatabase();
 
 } // namespace sorteval

@@ -1,13 +1,13 @@
 #include "data/clsDatos.h"
 
 #include "data/Connections.h"
-#include "data/mdlBase.h"
-#include "data/Referencias.h"
+#include "data/DatabaseHelpers.h"
+#include "data/References.h"
 #include "data/Schema.h"
 #include "platform/Clock.h"
 #include "session/Config.h"
 #include "session/FileNames.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 #include "session/Version.h"
 
@@ -51,7 +51,7 @@ double numberOf(const QString& text) {
 }
 
 // The name memory is made the first time it is missing.
-template <typename Step> void onInformados(Step step) {
+template <typename Step> void withNameMemory(Step step) {
     try {
         step();
     } catch (const DbError& e) {
@@ -67,7 +67,7 @@ template <typename Step> void onInformados(Step step) {
 
 void clsDatos::ArmoConsultas() {
     try {
-        AbroBaseLocal();
+        openLocalDatabase();
         Database& db = LocalDatabase();
         for (const SavedQuery& query : SavedQueries) {
             const QString name = QString::fromLatin1(query.name);
@@ -86,7 +86,7 @@ void clsDatos::ArmoConsultas() {
     }
 }
 
-void GraboVersion(Database& local) {
+void recordVersion(Database& local) {
     Transaction work(local);
     local.execute(QStringLiteral("INSERT INTO verDB_EXE (version) values ('0')"));
     local.execute(QStringLiteral("UPDATE verDB_EXE SET version = ?"), {versionRecordText()});
@@ -107,7 +107,7 @@ QString clsDatos::getInformados(const QString& cuit) {
         return QStringLiteral("Corvana ");
     QString name;
     try {
-        onInformados([&] {
+        withNameMemory([&] {
             name = LocalDatabase()
                        .scalar(QStringLiteral("SELECT APYN_PRV FROM Informados WHERE CUIT = ?"),
                                {number})
@@ -125,7 +125,7 @@ void clsDatos::setInformados(const QString& cuit, const QString& name) {
     const double number = numberOf(cuit);
     const QString upper = regionalLocale().toUpper(name);
     try {
-        onInformados([&] {
+        withNameMemory([&] {
             Database& db = LocalDatabase();
             Transaction unit(db);
             db.execute(QStringLiteral("UPDATE Informados SET APYN_PRV = ? WHERE CUIT = ?"),
@@ -143,9 +143,9 @@ void clsDatos::setInformados(const QString& cuit, const QString& name) {
 QString clsDatos::getLetraProvincia(const QString& code) {
     if (EstaVacio(code))
         return {};
-    if (const ReferenciasEnMemoria* copia = ReferenciasEnMemoria::vigente()) {
-        if (const std::optional<QString> letra = copia->letra(numberOf(code)))
-            return *letra;
+    if (const InMemoryReferences* copia = InMemoryReferences::inForce()) {
+        if (const std::optional<QString> provinceLetter = copia->provinceLetter(numberOf(code)))
+            return *provinceLetter;
     }
     try {
         return TablesDatabase()
@@ -158,7 +158,7 @@ QString clsDatos::getLetraProvincia(const QString& code) {
     return {};
 }
 
-clsDatos& Datos() {
+clsDatos& dataServices() {
     static clsDatos services;
     return services;
 }

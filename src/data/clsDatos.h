@@ -5,11 +5,11 @@
 namespace sorteval {
 
 // Data services: saved queries, the version record, the name memory of informed subjects and
-// the province letters. One instance for the whole run (Datos()).
+// the province letters. One instance for the whole run (dataServices()).
 class Database;
 
 // One row more in verDB_EXE, and every row set to this program's version. Throws DbError.
-void GraboVersion(Database& local);
+void recordVersion(Database& local);
 
 class clsDatos {
 public:
@@ -22,6 +22,6 @@ public:
     QString getLetraProvincia(const QString& code);
 };
 
-clsDatos& Datos();
+clsDatos& dataServices();
 
 } // namespace sorteval

@@ -83,7 +83,7 @@ bool SubjectCommissions::exists(const QString& mes, int juego) {
 
 SubjectCommissions::Result SubjectCommissions::add(const CommissionEntry& commission) {
     double importe = 0;
-    if (!LeoImporte(commission.Importe, &importe))
+    if (!readAmount(commission.Importe, &importe))
         return Result::InvalidAmount;
     const QString mes = twoDigitMonth(commission.MesPago);
     const int juego = commission.CodigoJuego.toInt();
@@ -100,7 +100,7 @@ SubjectCommissions::Result SubjectCommissions::modify(const QString& mesElegido,
                                                       const QString& juegoElegido,
                                                       const CommissionEntry& commission) {
     double importe = 0;
-    if (!LeoImporte(commission.Importe, &importe))
+    if (!readAmount(commission.Importe, &importe))
         return Result::InvalidAmount;
     const QString mes = twoDigitMonth(commission.MesPago);
     const int juego = commission.CodigoJuego.toInt();

@@ -26,7 +26,7 @@ public:
     // ndoc: the agent's CUIT, 11 digits.
     explicit SubjectCommissions(const QString& ndoc);
 
-    qint64 numeroDocumento() const { return m_ndoc; }
+    qint64 documentNumber() const { return m_ndoc; }
     // The grid's rows (Ndoc, Mes, Jgo, Puni) of the agent, by month and game.
     GridQuery gridQuery() const;
 

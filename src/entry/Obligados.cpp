@@ -42,14 +42,14 @@ QList<ColumnValue> valuesOf(const SubjectEntry& s) {
 }
 
 // The first stored row of the agent in the period, or an invalid value when there is none.
-QVariant rowOf(double numeroDocumento) {
+QVariant rowOf(double documentNumber) {
     return LocalDatabase().scalar(QStringLiteral("SELECT rowid FROM Obligados") + periodWhere() +
                                       QStringLiteral(" AND NumeroDocumento = ? LIMIT 1"),
-                                  {numeroDocumento});
+                                  {documentNumber});
 }
 
-bool exists(double numeroDocumento) {
-    return rowOf(numeroDocumento).isValid();
+bool exists(double documentNumber) {
+    return rowOf(documentNumber).isValid();
 }
 
 void moveCommissions(double from, double to) {
@@ -59,7 +59,7 @@ void moveCommissions(double from, double to) {
 }
 
 void rememberName(const SubjectEntry& subject) {
-    Datos().setInformados(subject.Cuit, subject.Denominacion);
+    dataServices().setInformados(subject.Cuit, subject.Denominacion);
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include "data/Connections.h"
 #include "data/TableColumns.h"
-#include "filing/RegistrosPresentacion.h"
+#include "filing/FilingRecords.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
-#include "rules/mdlTexto.h"
-#include "session/Mensajes.h"
+#include "rules/FixedWidthText.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 #include "session/Version.h"
 
@@ -35,9 +35,9 @@ QString generalNumberText(double value) {
     return QString::number(value, 'g', 15).replace(u'.', session().DecimalSeparator);
 }
 
-class Progreso {
+class ProgressMeter {
 public:
-    Progreso(const std::function<void(double)>& callback, double total)
+    ProgressMeter(const std::function<void(double)>& callback, double total)
         : m_callback(callback)
         , m_total(total) {}
     void line() {
@@ -60,9 +60,9 @@ private:
     double m_shown = -1;
 };
 
-class Escritor {
+class FilingWriter {
 public:
-    explicit Escritor(const QString& path)
+    explicit FilingWriter(const QString& path)
         : m_file(path)
         , m_encoder("windows-1252") {
         if (!m_encoder.isValid())
@@ -112,7 +112,7 @@ private:
     QByteArray m_lines;
 };
 
-struct Figuras {
+struct WrittenFigures {
     qint64 subjects = 0;
     qint64 commissions = 0;
     qint64 cents = 0;
@@ -151,16 +151,16 @@ CommissionRow commissionOf(const Query& q) {
             .Importe = q.value(commissionColumn("Importe"))};
 }
 
-Figuras writeMovements(Escritor& out, Progreso& progress) {
+WrittenFigures writeMovements(FilingWriter& out, ProgressMeter& progress) {
     const SessionContext& s = session();
-    Figuras written;
+    WrittenFigures written;
     Query subjects =
         LocalDatabase().query(QStringLiteral("Select ") + columnList(ObligadosColumns) +
                               QStringLiteral(" from Obligados Where ") + s.PeriodFilter +
                               QStringLiteral(" Order By NumeroDocumento"));
     while (subjects.next()) {
         progress.line();
-        Registro02(subjectOf(subjects), out.lines());
+        appendRecord02(subjectOf(subjects), out.lines());
         out.endLine();
         ++written.subjects;
     }
@@ -171,7 +171,7 @@ Figuras writeMovements(Escritor& out, Progreso& progress) {
     while (rows.next()) {
         progress.line();
         qint64 cents = 0;
-        Registro03(year, commissionOf(rows), &cents, out.lines());
+        appendRecord03(year, commissionOf(rows), &cents, out.lines());
         out.endLine();
         ++written.commissions;
         written.cents += cents;
@@ -179,7 +179,7 @@ Figuras writeMovements(Escritor& out, Progreso& progress) {
     return written;
 }
 
-QString verificationNumber(const OpcionesPresentacion& options, const QString& controlSum,
+QString verificationNumber(const FilingOptions& options, const QString& controlSum,
                            const QString& time) {
     const std::unique_ptr<VerificationComponent> component =
         options.component ? options.component() : createVerificationComponent();
@@ -190,9 +190,9 @@ QString verificationNumber(const OpcionesPresentacion& options, const QString& c
         controlSum, time);
 }
 
-QString executableDate(const OpcionesPresentacion& options) {
+QString executableDate(const FilingOptions& options) {
     const QString path =
-        options.executablePath.isEmpty() ? ProgramaPrincipal() : options.executablePath;
+        options.executablePath.isEmpty() ? mainProgramPath() : options.executablePath;
     const QFileInfo info(path);
     if (!info.exists())
         fail(QStringLiteral("No se encuentra el programa %1.").arg(path));
@@ -211,13 +211,13 @@ public:
         , m_identity(record01.left(19).toLatin1()) {}
 
     void sweepTemporaries() const {
-        for (const QString& name : filings(QStringLiteral("*") + Presentacion::FileSuffix +
+        for (const QString& name : filings(QStringLiteral("*") + FilingLayout::FileSuffix +
                                            QLatin1String(AtomicFile::TemporarySuffix)))
             QFile::remove(m_folder + name);
     }
 
     void removeEarlierFilings(const QString& kept) const {
-        for (const QString& name : filings(QStringLiteral("*") + Presentacion::FileSuffix)) {
+        for (const QString& name : filings(QStringLiteral("*") + FilingLayout::FileSuffix)) {
             if (name != kept && sameFiling(m_folder + name))
                 QFile::remove(m_folder + name);
         }
@@ -249,15 +249,15 @@ void makeStagingFolder(const QString& folder) {
                  .arg(QDir::toNativeSeparators(folder)));
 }
 
-void writeAndStage(const DatosPresentacion& data, const OpcionesPresentacion& options,
-                   const QDateTime& now, const QString& time) {
+void writeAndStage(const FilingFigures& data, const FilingOptions& options, const QDateTime& now,
+                   const QString& time) {
     SessionContext& s = session();
     const qint64 subjects = std::llround(data.pCantSuj);
     const qint64 commissions = std::llround(data.pCantCom);
     const QString staged = s.WindowsFolder + s.OutputFileName;
     const QString exeDate = executableDate(options);
 
-    Registro01Datos head;
+    Record01Data head;
     head.cuitDigits = s.informantCuitDigits();
     head.year = s.PeriodYear;
     head.sequence = s.PeriodSequence;
@@ -266,7 +266,7 @@ void writeAndStage(const DatosPresentacion& data, const OpcionesPresentacion& op
     head.verificationNumber = s.VerificationNumber;
     head.versionLabel = options.versionLabel.isEmpty() ? VersionLabel() : options.versionLabel;
     head.records = subjects + commissions;
-    const QString record01 = Registro01(head);
+    const QString record01 = buildRecord01(head);
 
     makeStagingFolder(s.WindowsFolder);
     // Another installation may stage in the same folder; one run at a time sweeps and writes.
@@ -275,14 +275,15 @@ void writeAndStage(const DatosPresentacion& data, const OpcionesPresentacion& op
     folder.sweepTemporaries();
     // Earlier versions wrote the file in the program folder first.
     QFile::remove(s.AppFolder + s.OutputFileName);
-    Escritor out(staged);
-    Progreso progress(options.progress, double(subjects + commissions + 2));
+    FilingWriter out(staged);
+    ProgressMeter progress(options.progress, double(subjects + commissions + 2));
     progress.line();
-    out.write(LineaEncabezado(subjects + commissions + 2));
+    out.write(buildHeaderLine(subjects + commissions + 2));
     out.write(record01);
 
-    const Figuras figures =
-        s.PeriodNoMovements == QLatin1String("N") ? writeMovements(out, progress) : Figuras{};
+    const WrittenFigures figures = s.PeriodNoMovements == QLatin1String("N")
+                                       ? writeMovements(out, progress)
+                                       : WrittenFigures{};
     if (figures.subjects != subjects || figures.commissions != commissions)
         fail(QStringLiteral("Los datos del período cambiaron durante la generación: se contaron "
                             "%1 sujetos y %2 comisiones y se leyeron %3 y %4.")
@@ -297,8 +298,8 @@ void writeAndStage(const DatosPresentacion& data, const OpcionesPresentacion& op
                             "escritos en el archivo.")
                  .arg(generalNumberText(data.pTtalCom)));
 
-    out.write(Registro04(s.InformantAddress, subjects, commissions, exeDate,
-                         now.date().toString(QStringLiteral("yyyyMMdd"))));
+    out.write(buildRecord04(s.InformantAddress, subjects, commissions, exeDate,
+                            now.date().toString(QStringLiteral("yyyyMMdd"))));
     progress.done();
 
     Transaction work(LocalDatabase());
@@ -316,11 +317,11 @@ void writeAndStage(const DatosPresentacion& data, const OpcionesPresentacion& op
     folder.removeEarlierFilings(s.OutputFileName);
 }
 
-ResultadoPresentacion generate(const DatosPresentacion& data, const OpcionesPresentacion& options) {
+FilingResult generate(const FilingFigures& data, const FilingOptions& options) {
     SessionContext& s = session();
     const QDateTime now = clock().now();
     const QString time = now.toString(QStringLiteral("HHmmss"));
-    ResultadoPresentacion result;
+    FilingResult result;
     QString number;
     try {
         number = verificationNumber(
@@ -335,7 +336,7 @@ ResultadoPresentacion generate(const DatosPresentacion& data, const OpcionesPres
         return result;
     }
     s.VerificationNumber = number;
-    s.OutputFileName = number + Presentacion::FileSuffix;
+    s.OutputFileName = number + FilingLayout::FileSuffix;
     try {
         writeAndStage(data, options, now, time);
         result.ok = true;
@@ -351,7 +352,7 @@ ResultadoPresentacion generate(const DatosPresentacion& data, const OpcionesPres
 
 } // namespace
 
-QString ProgramaPrincipal() {
+QString mainProgramPath() {
 #ifdef Q_OS_WIN
     return session().AppFolder + QStringLiteral("dalmor.exe");
 #else
@@ -359,9 +360,8 @@ QString ProgramaPrincipal() {
 #endif
 }
 
-ResultadoPresentacion GeneroPresentacion(const DatosPresentacion& data,
-                                         const OpcionesPresentacion& options) {
-    ResultadoPresentacion result;
+FilingResult GeneroPresentacion(const FilingFigures& data, const FilingOptions& options) {
+    FilingResult result;
     try {
         return generate(data, options);
     } catch (const std::bad_alloc&) {

@@ -10,7 +10,7 @@
 
 namespace sorteval {
 
-struct OpcionesPresentacion {
+struct FilingOptions {
     // The bar: lines written × 100 / total, called each time the whole percentage changes and
     // at 100 when the last record is written.
     std::function<void(double)> progress;
@@ -22,7 +22,7 @@ struct OpcionesPresentacion {
     QString versionLabel;
 };
 
-struct ResultadoPresentacion {
+struct FilingResult {
     bool ok = false;
     // Why the run failed, in words for the user (failure.text()).
     Failure failure;
@@ -38,10 +38,9 @@ struct ResultadoPresentacion {
 // After a failure no file of this run's name is left in AppFolder or in the staging folder.
 // Nothing is thrown and no message is shown: every failure, memory running out included, is
 // the result's.
-ResultadoPresentacion GeneroPresentacion(const DatosPresentacion& data,
-                                         const OpcionesPresentacion& options = {});
+FilingResult GeneroPresentacion(const FilingFigures& data, const FilingOptions& options = {});
 
 // The program file beside the data: AppFolder + "dalmor" (".exe" on Windows).
-QString ProgramaPrincipal();
+QString mainProgramPath();
 
 } // namespace sorteval

@@ -10,11 +10,11 @@ namespace sorteval {
 // Where a pass over a file is: the status text ("N° de Registro leído: 120") and the bar's
 // percentage. Called a few dozen times a second at most while the lines are read, never once
 // per line, and once more with 100 when the pass has gone through the file.
-using AvisoDeAvance = std::function<void(const QString& estado, double porcentaje)>;
+using ProgressHandler = std::function<void(const QString& estado, double porcentaje)>;
 
 // What a pass needs to know besides the file.
-struct PasadaArchivo {
-    // The kind of record: TipoRegistro::Sujetos or TipoRegistro::Comisiones.
+struct PassSettings {
+    // The kind of record: RecordKind::Sujetos or RecordKind::Comisiones.
     QString pTreg;
     // Start (from 1) and length in characters of each field of the layout, in layout order.
     QList<int> nDesde;
@@ -22,11 +22,11 @@ struct PasadaArchivo {
     // The import appends to the period's rows, so the file is checked against them too; false
     // when it replaces them.
     bool agrega = true;
-    AvisoDeAvance avance;
+    ProgressHandler avance;
 };
 
 // The period table of the kind, "Obligados" or "Comisiones"; its working copy is "tmp" + it.
-QString TablaDelTipo(const QString& pTreg);
+QString periodTableOf(const QString& pTreg);
 
 // Reads the import file line by line, checks every field with ValidoCampo in import mode,
 // stores the lines that pass in the working table (made afresh, empty) and every failure in
@@ -38,11 +38,11 @@ QString TablaDelTipo(const QString& pTreg);
 // it ("El Archivo seleccionado tiene formato inválido."), or a database failure; then the
 // working table and tblErrores are as they were. Period tables are never written.
 bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
-                   const PasadaArchivo& pasada);
+                   const PassSettings& pasada);
 
-// The layout field (from 0) whose value the rule of a field code (CodigoCampo) checks in a line
+// The layout field (from 0) whose value the rule of a field code (FieldCode) checks in a line
 // of the kind; -1 when the kind checks no such field.
-int CampoDelCodigo(const QString& pTreg, int codigo);
+int fieldCheckedByCode(const QString& pTreg, int codigo);
 
 // A month of payment as the messages show it: its last two characters, "/", its first four.
 QString FormatoMes(const QString& mes);

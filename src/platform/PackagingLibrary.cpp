@@ -73,19 +73,19 @@ QByteArray gzip(const QString& fileName, const QByteArray& content) {
     return status == Z_STREAM_END ? out : QByteArray();
 }
 
-struct Gunzipped {
+struct Decompressed {
     QByteArray bytes;
     QString fault;
 };
 
 // Stops as soon as the content grows past the size the header promises, so a small package
 // cannot fill the memory.
-Gunzipped gunzip(const QByteArray& compressed, qint64 declaredSize) {
+Decompressed decompress(const QByteArray& compressed, qint64 declaredSize) {
     z_stream z{};
     if (inflateInit2(&z, 15 + 16) != Z_OK)
         return {{}, QStringLiteral("no hay memoria para descomprimir el contenido.")};
     Input input(compressed);
-    Gunzipped result;
+    Decompressed result;
     char buffer[65536];
     int status = Z_OK;
     for (;;) {
@@ -221,7 +221,7 @@ Unpacked unpack(const QByteArray& bytes) {
     // Only the canonical writing counts, so that no changed character decodes to the same bytes.
     if (!decoded || decoded.decoded.toBase64() != body.base64)
         return {QStringLiteral("el contenido no está escrito en base64."), header.fileName, {}};
-    Gunzipped content = gunzip(decoded.decoded, header.size);
+    Decompressed content = decompress(decoded.decoded, header.size);
     if (!content.fault.isEmpty())
         return {content.fault, header.fileName, {}};
     if (content.bytes.size() != header.size)

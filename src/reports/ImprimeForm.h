@@ -7,14 +7,14 @@
 namespace sorteval {
 
 // What the media window hands over for the filing form.
-struct TotalesFormulario {
+struct FormTotals {
     qint64 pCantSuj = 0;
     qint64 pCantCom = 0;
     double pTtalCom = 0;
 };
 
 // The header row of the period as the form reads it.
-struct CabeceraFormulario {
+struct FormHeader {
     QVariant cuit;
     QString periodo;
     int secuencia = 0;
@@ -23,9 +23,9 @@ struct CabeceraFormulario {
 // Formula slots 0 to 12 of the filing form, from the header row, the session (informant,
 // verification number, period without movements), the version record's text and the build's
 // version label.
-QStringList FormulasDelFormulario(const CabeceraFormulario& cabecera,
-                                  const TotalesFormulario& totales, const QString& archivo,
-                                  const QString& version, const QString& versionLabel);
+QStringList formFormulas(const FormHeader& cabecera, const FormTotals& totales,
+                         const QString& archivo, const QString& version,
+                         const QString& versionLabel);
 
 // Prints "F0839.Rpt" on the printer once per header row of the period, with the formulas above.
 // A failed run shows the engine's last error number " - " its text; the engine is left showing
@@ -33,7 +33,6 @@ QStringList FormulasDelFormulario(const CabeceraFormulario& cabecera,
 // With a `recibo` path the same form is also written there as a PDF, replaced whole, whether
 // the printer took it or not, so the user keeps a receipt without a printer; a failure to write
 // it is told with the path.
-void ImprimeForm(const QString& archivo, const TotalesFormulario& totales,
-                 const QString& recibo = {});
+void ImprimeForm(const QString& archivo, const FormTotals& totales, const QString& recibo = {});
 
 } // namespace sorteval

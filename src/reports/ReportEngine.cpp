@@ -3,10 +3,10 @@
 #include "data/Database.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
-#include "reports/CodigosReporte.h"
-#include "reports/DefinicionReporte.h"
-#include "reports/FormulasReporte.h"
-#include "reports/InformeArmado.h"
+#include "reports/LaidOutReport.h"
+#include "reports/ReportCodes.h"
+#include "reports/ReportDefinition.h"
+#include "reports/ReportFormulas.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,13 +46,13 @@ ReportEngine& Listado() {
     return installed() ? *installed() : standalone;
 }
 
-void installListado(ReportEngine* engine) {
+void installReportEngine(ReportEngine* engine) {
     installed() = engine;
 }
 
 void ReportEngine::setDataFile(int slot, const QString& path) {
     if (slot != 0) {
-        m_settingError = CodigoReporte::ArchivoDeDatosFueraDeRango;
+        m_settingError = ReportCode::ArchivoDeDatosFueraDeRango;
         return;
     }
     m_dataFile = path;
@@ -60,7 +60,7 @@ void ReportEngine::setDataFile(int slot, const QString& path) {
 
 void ReportEngine::setFormula(int slot, const QString& text) {
     if (slot < 0 || slot >= FormulaSlots) {
-        m_settingError = CodigoReporte::FormulaDesconocida;
+        m_settingError = ReportCode::FormulaDesconocida;
         return;
     }
     m_formulas[std::size_t(slot)] = text;
@@ -77,34 +77,34 @@ qint16 ReportEngine::fail(int code) {
 
 qint16 ReportEngine::RunReport() {
     if (m_running)
-        return fail(m_runningDestination == Ventana ? CodigoReporte::TrabajoYaIniciado
-                                                    : CodigoReporte::ImprimiendoOtroTrabajo);
+        return fail(m_runningDestination == Ventana ? ReportCode::TrabajoYaIniciado
+                                                    : ReportCode::ImprimiendoOtroTrabajo);
     m_running = true;
     m_runningDestination = m_destination;
     qint16 result = 0;
     try {
         result = run();
     } catch (const std::bad_alloc&) {
-        result = fail(CodigoReporte::SinMemoria);
+        result = fail(ReportCode::SinMemoria);
     } catch (const DbError&) {
-        result = fail(CodigoReporte::BaseConProblemas);
+        result = fail(ReportCode::BaseConProblemas);
     } catch (...) {
-        result = fail(CodigoReporte::ErrorInterno);
+        result = fail(ReportCode::ErrorInterno);
     }
     m_running = false;
     return result;
 }
 
-int ReportEngine::readFormulas(const DefinicionReporte& definition,
+int ReportEngine::readFormulas(const ReportDefinition& definition,
                                QHash<QString, QString>& values) const {
     for (const QString& text : m_formulas) {
         if (text.trimmed().isEmpty())
             continue;
-        const FormulaLeida formula = LeoFormula(text);
+        const ParsedFormula formula = readFormula(text);
         if (formula.error != 0)
             return formula.error;
         if (!definition.formulas.contains(formula.name))
-            return CodigoReporte::FormulaDesconocida;
+            return ReportCode::FormulaDesconocida;
         values.insert(formula.name, formula.value);
     }
     return 0;
@@ -117,13 +117,13 @@ int ReportEngine::openData(std::shared_ptr<Database>& data) {
     if (!m_data || key != m_dataKey) {
         m_data.reset();
         if (!QFileInfo(m_dataFile).isFile())
-            return CodigoReporte::BaseConProblemas;
+            return ReportCode::BaseConProblemas;
         try {
             m_data = std::make_shared<Database>(Database::open(m_dataFile, connect));
         } catch (const DbError& failure) {
             return failure.number() == DbErrorNumber::WrongPassword
-                       ? CodigoReporte::ContrasenaIncorrecta
-                       : CodigoReporte::BaseConProblemas;
+                       ? ReportCode::ContrasenaIncorrecta
+                       : ReportCode::BaseConProblemas;
         }
         m_dataKey = key;
     }
@@ -131,7 +131,7 @@ int ReportEngine::openData(std::shared_ptr<Database>& data) {
     return 0;
 }
 
-int ReportEngine::sendTo(const InformeArmado& report, PagePrinter* device, int failure) {
+int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure) {
     if (!device)
         return failure;
     const QString name = QFileInfo(m_reportFile).completeBaseName();
@@ -155,10 +155,10 @@ qint16 ReportEngine::run() {
     if (m_settingError != 0)
         return fail(std::exchange(m_settingError, 0));
     if (m_destination < Ventana || m_destination > Archivo)
-        return fail(CodigoReporte::DestinoInvalido);
+        return fail(ReportCode::DestinoInvalido);
     if (!m_selectionFormula.trimmed().isEmpty())
-        return fail(CodigoReporte::FormulaMalEscrita);
-    const LecturaDefinicion read = LeoDefinicion(m_reportFile);
+        return fail(ReportCode::FormulaMalEscrita);
+    const DefinitionReading read = readDefinition(m_reportFile);
     if (!read.definicion)
         return fail(read.error);
     QHash<QString, QString> values;
@@ -169,24 +169,24 @@ qint16 ReportEngine::run() {
         if (const int error = openData(data))
             return fail(error);
         if (!data->tableExists(read.definicion->source))
-            return fail(CodigoReporte::TablaInexistente);
+            return fail(ReportCode::TablaInexistente);
     }
-    auto report = std::make_shared<const InformeArmado>(*read.definicion, std::move(values),
+    auto report = std::make_shared<const LaidOutReport>(*read.definicion, std::move(values),
                                                         std::move(data), clock().now());
     int result = 0;
     if (m_destination == Ventana) {
         if (!m_previewParent)
-            return fail(CodigoReporte::VentanaInvalida);
+            return fail(ReportCode::VentanaInvalida);
         m_previewParent->showReport(report, m_previewTitle, m_preview);
     } else if (m_destination == Impresora) {
         std::unique_ptr<PagePrinter> printer = interaction().pagePrinter(m_printerName);
-        result = printer ? sendTo(*report, printer.get(), CodigoReporte::ImpresoraNoEncontrada)
-                         : CodigoReporte::SinImpresora;
+        result = printer ? sendTo(*report, printer.get(), ReportCode::ImpresoraNoEncontrada)
+                         : ReportCode::SinImpresora;
     } else {
         result = m_printFileName.isEmpty()
-                     ? CodigoReporte::ErrorAlEscribirArchivo
+                     ? ReportCode::ErrorAlEscribirArchivo
                      : sendTo(*report, interaction().pdfFile(m_printFileName).get(),
-                              CodigoReporte::ErrorAlEscribirArchivo);
+                              ReportCode::ErrorAlEscribirArchivo);
     }
     if (result != 0)
         return fail(result);

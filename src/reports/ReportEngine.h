@@ -13,16 +13,16 @@
 namespace sorteval {
 
 class Database;
-class InformeArmado;
+class LaidOutReport;
 class PagePrinter;
-struct DefinicionReporte;
+struct ReportDefinition;
 
 // Where a report run to the screen is drawn: the viewer's preview.
 class ReportPreview {
 public:
     virtual ~ReportPreview() = default;
     // Shows the report in area (pixels of the viewer), in place of what it showed before.
-    virtual void showReport(std::shared_ptr<const InformeArmado> report, const QString& title,
+    virtual void showReport(std::shared_ptr<const LaidOutReport> report, const QString& title,
                             const QRect& area) = 0;
 };
 
@@ -33,7 +33,7 @@ public:
 class ReportEngine {
 public:
     static constexpr int FormulaSlots = 26;
-    enum Destino { Ventana = 0, Impresora = 1, Archivo = 2 };
+    enum DestinationKind { Ventana = 0, Impresora = 1, Archivo = 2 };
 
     void setReportFile(const QString& path) { m_reportFile = path; }
     QString ReportFile() const { return m_reportFile; }
@@ -77,9 +77,9 @@ public:
 private:
     qint16 run();
     qint16 fail(int code);
-    int readFormulas(const DefinicionReporte& definition, QHash<QString, QString>& values) const;
+    int readFormulas(const ReportDefinition& definition, QHash<QString, QString>& values) const;
     int openData(std::shared_ptr<Database>& data);
-    int sendTo(const InformeArmado& report, PagePrinter* device, int failure);
+    int sendTo(const LaidOutReport& report, PagePrinter* device, int failure);
 
     QString m_reportFile;
     QString m_dataFile;
@@ -108,6 +108,6 @@ private:
 ReportEngine& Listado();
 // Not owning; nullptr goes back to the engine of a run without main window (the batch command
 // and the tests that install none).
-void installListado(ReportEngine* engine);
+void installReportEngine(ReportEngine* engine);
 
 } // namespace sorteval

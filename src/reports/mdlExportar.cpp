@@ -4,8 +4,8 @@
 #include "data/Database.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
-#include "reports/TablasDelSistema.h"
-#include "session/Mensajes.h"
+#include "reports/SystemTables.h"
+#include "session/Messages.h"
 
 #include <QStringEncoder>
 
@@ -15,9 +15,9 @@ namespace sorteval {
 
 namespace {
 
-class ArchivoExportado {
+class ExportFile {
 public:
-    explicit ArchivoExportado(const QString& path)
+    explicit ExportFile(const QString& path)
         : m_file(path)
         , m_encoder("windows-1252") {}
 
@@ -56,21 +56,21 @@ private:
     QStringEncoder m_encoder;
 };
 
-QVariantList valoresDe(const Query& filas, bool nombres) {
+QVariantList lineValues(const Query& filas, bool nombres) {
     QVariantList valores;
     for (int c = 0; c < filas.columnCount(); ++c)
         valores << (nombres ? QVariant(filas.columnName(c)) : filas.value(c));
     return valores;
 }
 
-std::optional<Failure> escriboTabla(const QString& path, const QString& tabla,
-                                    const Limpiador& limpio) {
-    Query filas = TablesDatabase().query(ConsultaDeTabla(tabla));
-    ArchivoExportado archivo(path);
-    if (!archivo.open() || !archivo.write(LineaExportada(valoresDe(filas, true), limpio)))
+std::optional<Failure> writeTableFile(const QString& path, const QString& tabla,
+                                      const FieldCleaner& limpio) {
+    Query filas = TablesDatabase().query(tableQuery(tabla));
+    ExportFile archivo(path);
+    if (!archivo.open() || !archivo.write(exportLine(lineValues(filas, true), limpio)))
         return archivo.failure();
     while (filas.next()) {
-        if (!archivo.write(LineaExportada(valoresDe(filas, false), limpio)))
+        if (!archivo.write(exportLine(lineValues(filas, false), limpio)))
             return archivo.failure();
     }
     if (!archivo.commit())
@@ -80,10 +80,10 @@ std::optional<Failure> escriboTabla(const QString& path, const QString& tabla,
 
 } // namespace
 
-QString LineaExportada(const QVariantList& valores, const Limpiador& limpio) {
+QString exportLine(const QVariantList& valores, const FieldCleaner& limpio) {
     QString linea;
     for (qsizetype c = 0; c < valores.size(); ++c) {
-        const QString texto = EnMayusculas(valores[c].toString());
+        const QString texto = inUpperCase(valores[c].toString());
         if (c == 0) {
             linea = texto;
             continue;
@@ -95,14 +95,14 @@ QString LineaExportada(const QVariantList& valores, const Limpiador& limpio) {
     return linea;
 }
 
-void ExportoTabla(const QString& tabla, const Limpiador& limpio) {
+void ExportoTabla(const QString& tabla, const FieldCleaner& limpio) {
     const QString carpeta = BuscoCarpeta();
     if (carpeta.isEmpty())
         return;
     MuestroEstado(1);
     std::optional<Failure> falla;
     try {
-        falla = escriboTabla(carpeta + tabla + QStringLiteral(".txt"), tabla, limpio);
+        falla = writeTableFile(carpeta + tabla + QStringLiteral(".txt"), tabla, limpio);
     } catch (const DbError& e) {
         falla = e.failure();
     }

@@ -2,13 +2,13 @@
 
 #include "data/Connections.h"
 #include "data/Database.h"
-#include "data/mdlBase.h"
+#include "data/DatabaseHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
-#include "reports/CodigosReporte.h"
-#include "reports/mdlReportes.h"
-#include "session/Mensajes.h"
+#include "reports/ReportCodes.h"
+#include "reports/ReportRoutines.h"
+#include "session/Messages.h"
 
 #include <memory>
 
@@ -24,17 +24,17 @@ constexpr double Puntos = 9;
 const QString Sangria(10, u' ');
 
 // The columns that number the rows on screen say nothing on paper.
-bool esColumnaDeRenglon(const QString& titulo) {
+bool isRowNumberColumn(const QString& titulo) {
     const QString inicio = regionalLocale().toUpper(titulo).left(5);
     return inicio == QLatin1String("RENGL") || inicio == QStringLiteral("N° RE");
 }
 
 // text, then at column (page width - 15) the right-hand text.
-QString conAlDerecha(const TextPrinter& printer, const QString& text, const QString& derecha) {
+QString withRightText(const TextPrinter& printer, const QString& text, const QString& derecha) {
     return text.leftJustified(printer.charactersPerLine() - 15) + derecha;
 }
 
-void informoFalla(const Failure& failure) {
+void reportFailure(const Failure& failure) {
     MuestroEstado(2);
     showFailure(failure);
 }
@@ -45,32 +45,32 @@ void GraboRenglon(Statement& alta, const QString& s, int n) {
     alta.execute({n, s});
 }
 
-void ArmoListado(const GrillaDeTabla& grilla) {
-    Query filas = TablesDatabase().query(ConsultaDeTabla(grilla.tabla));
+void ArmoListado(const TableGrid& grilla) {
+    Query filas = TablesDatabase().query(tableQuery(grilla.tabla));
     Database& local = LocalDatabase();
     Transaction unit(local);
     // Linea is the row's number as a number, so that a table of any length is listed whole and
     // in order.
-    CreoTablaDeNuevo(local, QStringLiteral("tmpListado"),
-                     QStringLiteral("CREATE TABLE tmpListado (Linea INTEGER, Detalle TEXT(255))"));
+    recreateTable(local, QStringLiteral("tmpListado"),
+                  QStringLiteral("CREATE TABLE tmpListado (Linea INTEGER, Detalle TEXT(255))"));
     Statement alta =
         local.prepare(QStringLiteral("INSERT INTO tmpListado (Linea, Detalle) VALUES (?, ?)"));
     // The columns printed and their headings are the same for every row: worked out once.
-    struct Impresa {
+    struct PrintedColumn {
         QString rotulo; // "HEADING: "
         QString campo;
     };
-    QList<Impresa> impresas;
-    for (const ColumnaDeGrilla& columna : grilla.columnas) {
-        if (!esColumnaDeRenglon(columna.titulo))
-            impresas.append({EnMayusculas(columna.titulo) + QStringLiteral(": "), columna.campo});
+    QList<PrintedColumn> impresas;
+    for (const TableGridColumn& columna : grilla.columnas) {
+        if (!isRowNumberColumn(columna.titulo))
+            impresas.append({inUpperCase(columna.titulo) + QStringLiteral(": "), columna.campo});
     }
     const QString separacion(5, u' ');
     for (int n = 1; filas.next(); ++n) {
         QString s;
-        for (const Impresa& columna : impresas) {
+        for (const PrintedColumn& columna : impresas) {
             const QString pieza =
-                columna.rotulo + EnMayusculas(filas.value(columna.campo).toString()) + separacion;
+                columna.rotulo + inUpperCase(filas.value(columna.campo).toString()) + separacion;
             if (s.size() + pieza.size() > LargoDeLinea && !s.isEmpty()) {
                 GraboRenglon(alta, s, n);
                 s.clear();
@@ -90,10 +90,10 @@ void EncabezadoPagina(TextPrinter& printer, int& r, int& p, const QString& tabla
     printer.printLine({});
     printer.setBold(true);
     printer.printLine(
-        conAlDerecha(printer, Sangria + NombreSistema(),
-                     QStringLiteral("Página: ") + Format(p + 1, QStringLiteral("#,###"))));
-    printer.printLine(conAlDerecha(
-        printer, Sangria + QStringLiteral("Tablas del Sistema (") + EnMayusculas(tabla) + u')',
+        withRightText(printer, Sangria + systemTitle(),
+                      QStringLiteral("Página: ") + Format(p + 1, QStringLiteral("#,###"))));
+    printer.printLine(withRightText(
+        printer, Sangria + QStringLiteral("Tablas del Sistema (") + inUpperCase(tabla) + u')',
         regionalLocale().toString(clock().today(), QLocale::ShortFormat)));
     printer.setBold(false);
     printer.printRule();
@@ -101,7 +101,7 @@ void EncabezadoPagina(TextPrinter& printer, int& r, int& p, const QString& tabla
     ++p;
 }
 
-bool ImprimoListado(TextPrinter& printer, const QString& tabla) {
+bool printListing(TextPrinter& printer, const QString& tabla) {
     // The lines of one row keep the order they were written in.
     Query lineas = LocalDatabase().query(
         QStringLiteral("SELECT Detalle FROM tmpListado ORDER BY Linea, rowid"));
@@ -119,21 +119,21 @@ bool ImprimoListado(TextPrinter& printer, const QString& tabla) {
     return printer.end();
 }
 
-void ImprimoTabla(const GrillaDeTabla& grilla) {
+void ImprimoTabla(const TableGrid& grilla) {
     MuestroEstado(3);
     try {
         ArmoListado(grilla);
         const std::unique_ptr<TextPrinter> printer = interaction().defaultPrinter();
         if (!printer)
-            return informoFalla(reportFailure(CodigoReporte::SinImpresora));
-        if (!ImprimoListado(*printer, grilla.tabla)) {
-            Failure failure = reportFailure(CodigoReporte::ImpresoraNoEncontrada);
+            return reportFailure(reportFailure(ReportCode::SinImpresora));
+        if (!printListing(*printer, grilla.tabla)) {
+            Failure failure = reportFailure(ReportCode::ImpresoraNoEncontrada);
             if (const QString reason = printer->errorString(); !reason.isEmpty())
                 failure.description = reason;
-            return informoFalla(failure);
+            return reportFailure(failure);
         }
     } catch (const DbError& e) {
-        return informoFalla(e.failure());
+        return reportFailure(e.failure());
     }
     MuestroEstado(2);
     MensajeInformacion(QStringLiteral("La impresión finalizó correctamente."), QStringLiteral("I"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/TablasDelSistema.h"
+#include "reports/SystemTables.h"
 
 #include <QString>
 
@@ -12,17 +12,17 @@ class TextPrinter;
 // Prints the table a window shows on the default printer as a plain listing: one line per
 // row (more for a long row), 61 lines a page under the page header. Reports the end, or
 // whatever kept the listing from being made or printed, in a box; throws nothing.
-void ImprimoTabla(const GrillaDeTabla& grilla);
+void ImprimoTabla(const TableGrid& grilla);
 
 // Fills the work table tmpListado of LocalDatabase() with the listing's lines: for every row
 // of the table, "HEADING: VALUE     " for each grid column but the row-number ones, joined
 // into lines of at most 200 characters, each carrying the row's number. The table left by an
 // earlier printout is made anew. Throws DbError; tmpListado is then as before.
-void ArmoListado(const GrillaDeTabla& grilla);
+void ArmoListado(const TableGrid& grilla);
 
 // Prints tmpListado's lines on the printer at 9 points under the header of the table. False
 // when the printer failed (its errorString() says why). Throws DbError.
-bool ImprimoListado(TextPrinter& printer, const QString& tabla);
+bool printListing(TextPrinter& printer, const QString& tabla);
 
 // Starts page p + 1 (a new page from the second on) with its header: the system's title and
 // the page number, the table's name and the date, a rule. r becomes the page's first listing

@@ -26,9 +26,9 @@ int integerDigitLimit(int maxLength, int decimals) {
 
 } // namespace
 
-TeclaImporte FiltroTeclaImporte(QChar key, const QString& text, bool hasSelection, int maxLength,
-                                int decimals, QChar decimalSeparator, QChar thousandsSeparator) {
-    TeclaImporte result;
+AmountKeyAction FiltroTeclaImporte(QChar key, const QString& text, bool hasSelection, int maxLength,
+                                   int decimals, QChar decimalSeparator, QChar thousandsSeparator) {
+    AmountKeyAction result;
     result.clearFirst = hasSelection;
     const QString current = hasSelection ? QString() : text;
     const qsizetype separatorPosition = current.indexOf(decimalSeparator) + 1;
@@ -67,7 +67,7 @@ QString FormateoImporte(const QString& text, const QString& decimals) {
     return Format(amountValue(text).value_or(0.0), mask);
 }
 
-bool FormaDeImporte(const QString& text, int maxLength, int decimals, QChar decimalSeparator) {
+bool fitsAmountBox(const QString& text, int maxLength, int decimals, QChar decimalSeparator) {
     const qsizetype separator = text.indexOf(decimalSeparator);
     const QString integerPart = separator < 0 ? text : text.left(separator);
     const QString decimalPart = separator < 0 ? QString() : text.mid(separator + 1);
@@ -76,7 +76,7 @@ bool FormaDeImporte(const QString& text, int maxLength, int decimals, QChar deci
            decimalPart.size() <= decimals;
 }
 
-bool LeoImporte(const QString& texto, double* importe) {
+bool readAmount(const QString& texto, double* importe) {
     const std::optional<double> numero = amountValue(texto);
     if (!numero)
         return false;

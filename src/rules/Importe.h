@@ -8,7 +8,7 @@
 namespace sorteval {
 
 // What an amount box does with a typed character.
-struct TeclaImporte {
+struct AmountKeyAction {
     // The box's text is emptied before the character is applied.
     bool clearFirst = false;
     // The character to type (the decimal separator when the thousands separator was pressed);
@@ -22,8 +22,8 @@ struct TeclaImporte {
 // either "," or "."); no digit once the decimals are complete, wherever the caret is; the
 // integer part stops at maxLength - decimals - 1 digits while there is no separator. A box
 // with a selection is emptied first.
-TeclaImporte FiltroTeclaImporte(QChar key, const QString& text, bool hasSelection, int maxLength,
-                                int decimals, QChar decimalSeparator, QChar thousandsSeparator);
+AmountKeyAction FiltroTeclaImporte(QChar key, const QString& text, bool hasSelection, int maxLength,
+                                   int decimals, QChar decimalSeparator, QChar thousandsSeparator);
 
 // The number an amount text stands for under regionalLocale(): digits with the regional
 // separators, a sign, blanks around them. Nothing for a text that is no number, "nan" and
@@ -37,10 +37,10 @@ QString FormateoImporte(const QString& text, const QString& decimals);
 
 // Whether a text can stand in an amount box: digits, at most maxLength - decimals - 1 of them
 // before the decimal separator and at most `decimals` after it.
-bool FormaDeImporte(const QString& text, int maxLength, int decimals, QChar decimalSeparator);
+bool fitsAmountBox(const QString& text, int maxLength, int decimals, QChar decimalSeparator);
 
 // The amount box's text read under the regional settings and rounded to cents; false when it
 // is no number.
-bool LeoImporte(const QString& texto, double* importe);
+bool readAmount(const QString& texto, double* importe);
 
 } // namespace sorteval

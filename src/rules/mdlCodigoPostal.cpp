@@ -56,7 +56,7 @@ bool isLetterCode(char16_t code) {
 } // namespace
 
 bool ValidoCodigoPostal(const QString& provincia, const QString& codigo) {
-    const QString letter = Datos().getLetraProvincia(provincia);
+    const QString letter = dataServices().getLetraProvincia(provincia);
     if (codigo.isEmpty())
         return false;
     const QString code = trimBlanks(codigo);

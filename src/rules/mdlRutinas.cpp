@@ -88,7 +88,7 @@ double digitsValue(QStringView digits) {
     return double(value);
 }
 
-bool CuitConDigitoValido(const QString& cuit) {
+bool hasValidCheckDigit(const QString& cuit) {
     return !refusedBeforeCheckDigit(cuit) && checkDigitVerifies(cuit);
 }
 

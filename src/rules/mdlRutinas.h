@@ -15,8 +15,8 @@ bool SoloNumeros(QStringView text);
 double digitsValue(QStringView digits);
 // The check digit alone (modulus 11 on the first eleven characters), refusing a text shorter
 // than eleven, one whose leading value is zero and the country CUITs beginning with 5.
-bool CuitConDigitoValido(const QString& cuit);
-// CuitConDigitoValido, or else listed among the accepted exceptions of tabcuit on
+bool hasValidCheckDigit(const QString& cuit);
+// hasValidCheckDigit, or else listed among the accepted exceptions of tabcuit on
 // TablesDatabase(). A read failure of tabcuit throws DbError.
 bool ValidoCuit(const QString& cuit);
 

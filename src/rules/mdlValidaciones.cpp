@@ -1,16 +1,16 @@
 #include "rules/mdlValidaciones.h"
 
 #include "data/Connections.h"
-#include "data/mdlBase.h"
-#include "data/Referencias.h"
+#include "data/DatabaseHelpers.h"
+#include "data/References.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "rules/FixedWidthText.h"
 #include "rules/Importe.h"
 #include "rules/mdlCodigoPostal.h"
 #include "rules/mdlRutinas.h"
-#include "rules/mdlTexto.h"
 #include "rules/tblErrores.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <algorithm>
@@ -32,44 +32,44 @@ const QString NoExiste = QStringLiteral(" no existe");
 const QString NoIgualCero = QStringLiteral(" no puede ser igual a cero (0)");
 const QString CodigoPostalErroneo = QStringLiteral("El Código Postal es erróneo");
 
-QString etiqueta(int codigo) {
+QString fieldLabel(int codigo) {
     switch (codigo) {
-    case CodigoCampo::CuitAgente:
+    case FieldCode::CuitAgente:
         return QStringLiteral("CUIT AGENTE DE LOTERIA");
-    case CodigoCampo::Denominacion:
+    case FieldCode::Denominacion:
         return QStringLiteral("APELLIDO Y NOMBRE o DENOMINACION DEL AGENTE DE LOTERIA");
-    case CodigoCampo::Calle:
+    case FieldCode::Calle:
         return QStringLiteral("CALLE ");
-    case CodigoCampo::NroPuerta:
+    case FieldCode::NroPuerta:
         return QStringLiteral("NUMERO DE PUERTA ");
-    case CodigoCampo::CodigoPostal:
+    case FieldCode::CodigoPostal:
         return QStringLiteral("CODIGO POSTAL");
-    case CodigoCampo::Localidad:
+    case FieldCode::Localidad:
         return QStringLiteral("LOCALIDAD");
-    case CodigoCampo::Partido:
+    case FieldCode::Partido:
         return QStringLiteral("PARTIDO O DEPARTAMENTO");
-    case CodigoCampo::Provincia:
+    case FieldCode::Provincia:
         return QStringLiteral("CODIGO DE PROVINCIA");
-    case CodigoCampo::MesPago:
+    case FieldCode::MesPago:
         return QStringLiteral("MES DE PAGO DE COMISIONES");
-    case CodigoCampo::CodigoJuego:
+    case FieldCode::CodigoJuego:
         return QStringLiteral("CODIGO DE JUEGO");
-    case CodigoCampo::Importe:
+    case FieldCode::Importe:
         return QStringLiteral("IMPORTE TOTAL DE COMISIONES");
     default:
         return QString();
     }
 }
 
-bool limpioEnBlanco(const QString& valor) {
+bool isBlankWhenCleaned(const QString& valor) {
     return EstaVacio(LimpioTexto(valor));
 }
 
-bool soloCeros(const QString& digitos) {
+bool onlyZeros(const QString& digitos) {
     return std::all_of(digitos.cbegin(), digitos.cend(), [](QChar c) { return c == u'0'; });
 }
 
-bool esModoImportacion(const QString& modo) {
+bool isImportMode(const QString& modo) {
     if (modo == QLatin1String("2"))
         return true;
     bool ok = false;
@@ -77,10 +77,10 @@ bool esModoImportacion(const QString& modo) {
 }
 
 // The ending of the first rule the value breaks; empty when it breaks none.
-QString reglaCuit(const QString& valor, bool importacion) {
+QString cuitFailure(const QString& valor, bool importacion) {
     if (!SoloNumeros(valor))
         return SoloDigitos;
-    if (soloCeros(valor))
+    if (onlyZeros(valor))
         return NoCero;
     if (valor.mid(2, 8) == QLatin1String("00000000"))
         return Invalido;
@@ -91,15 +91,15 @@ QString reglaCuit(const QString& valor, bool importacion) {
     return QString();
 }
 
-QString reglaLocalidad(const QString& valor, const QString& provincia) {
+QString localityFailure(const QString& valor, const QString& provincia) {
     if (provincia.isEmpty())
         return QString();
     if (provincia == QLatin1String("00"))
-        return limpioEnBlanco(valor) ? QString() : NoDebeInformarse;
-    return limpioEnBlanco(valor) ? DebeInformarse : QString();
+        return isBlankWhenCleaned(valor) ? QString() : NoDebeInformarse;
+    return isBlankWhenCleaned(valor) ? DebeInformarse : QString();
 }
 
-QString reglaProvincia(const QString& valor, bool importacion) {
+QString provinceFailure(const QString& valor, bool importacion) {
     if (EstaVacio(valor))
         return DebeInformarse;
     if (importacion && !ExisteProvincia(valor))
@@ -107,7 +107,7 @@ QString reglaProvincia(const QString& valor, bool importacion) {
     return QString();
 }
 
-QString reglaMes(const QString& valor) {
+QString monthFailure(const QString& valor) {
     if (!SoloNumeros(valor))
         return SoloDigitos;
     if (valor == QLatin1String("00"))
@@ -116,7 +116,7 @@ QString reglaMes(const QString& valor) {
     return mes < 1 || mes > 12 ? Invalido : QString();
 }
 
-QString reglaJuego(const QString& valor, bool importacion) {
+QString gameFailure(const QString& valor, bool importacion) {
     if (!SoloNumeros(valor))
         return SoloDigitos;
     if (importacion && !ExisteJuego(valor))
@@ -126,74 +126,75 @@ QString reglaJuego(const QString& valor, bool importacion) {
 
 // The import carries the amount in cents as digits; the entry window as the regional text
 // of its amount box.
-QString reglaImporte(const QString& valor, bool importacion) {
+QString amountFailure(const QString& valor, bool importacion) {
     if (importacion) {
         if (!SoloNumeros(valor))
             return SoloDigitos;
-        return soloCeros(valor) ? NoIgualCero : QString();
+        return onlyZeros(valor) ? NoIgualCero : QString();
     }
     if (EstaVacio(valor))
         return DebeInformarse;
     double importe = 0;
-    if (!LeoImporte(valor, &importe))
+    if (!readAmount(valor, &importe))
         return Invalido;
     return importe == 0 ? NoIgualCero : QString();
 }
 
 // The whole message of the first rule the value breaks; empty when it passes.
-QString primeraFalla(int codigo, const QString& valor, bool importacion, const QString& provincia) {
+QString firstBrokenRule(int codigo, const QString& valor, bool importacion,
+                        const QString& provincia) {
     QString ending;
     switch (codigo) {
-    case CodigoCampo::CuitAgente:
-        ending = reglaCuit(valor, importacion);
+    case FieldCode::CuitAgente:
+        ending = cuitFailure(valor, importacion);
         break;
-    case CodigoCampo::Denominacion:
-    case CodigoCampo::Calle:
-    case CodigoCampo::NroPuerta:
-        ending = limpioEnBlanco(valor) ? DebeInformarse : QString();
+    case FieldCode::Denominacion:
+    case FieldCode::Calle:
+    case FieldCode::NroPuerta:
+        ending = isBlankWhenCleaned(valor) ? DebeInformarse : QString();
         break;
-    case CodigoCampo::CodigoPostal:
-        if (limpioEnBlanco(valor))
+    case FieldCode::CodigoPostal:
+        if (isBlankWhenCleaned(valor))
             ending = DebeInformarse;
         else if (!ValidoCodigoPostal(provincia, valor))
             return CodigoPostalErroneo;
         break;
-    case CodigoCampo::Localidad:
-        ending = reglaLocalidad(valor, provincia);
+    case FieldCode::Localidad:
+        ending = localityFailure(valor, provincia);
         break;
-    case CodigoCampo::Partido:
-        if (provincia == QLatin1String("00") && !limpioEnBlanco(valor))
+    case FieldCode::Partido:
+        if (provincia == QLatin1String("00") && !isBlankWhenCleaned(valor))
             ending = NoDebeInformarse;
         break;
-    case CodigoCampo::Provincia:
-        ending = reglaProvincia(valor, importacion);
+    case FieldCode::Provincia:
+        ending = provinceFailure(valor, importacion);
         break;
-    case CodigoCampo::MesPago:
-        ending = reglaMes(valor);
+    case FieldCode::MesPago:
+        ending = monthFailure(valor);
         break;
-    case CodigoCampo::CodigoJuego:
-        ending = reglaJuego(valor, importacion);
+    case FieldCode::CodigoJuego:
+        ending = gameFailure(valor, importacion);
         break;
-    case CodigoCampo::Importe:
-        ending = reglaImporte(valor, importacion);
+    case FieldCode::Importe:
+        ending = amountFailure(valor, importacion);
         break;
     default:
         break;
     }
-    return ending.isEmpty() ? QString() : QStringLiteral("El campo ") + etiqueta(codigo) + ending;
+    return ending.isEmpty() ? QString() : QStringLiteral("El campo ") + fieldLabel(codigo) + ending;
 }
 
-using BuscoEnCopia = std::optional<bool> (ReferenciasEnMemoria::*)(double) const;
+using CopyLookup = std::optional<bool> (InMemoryReferences::*)(double) const;
 
 // Whether the reference table holds the code; the copy in memory answers when there is one.
 // A code that is not a number is in no table.
-bool existeCodigo(const QString& tabla, const QString& codigo, BuscoEnCopia enCopia) {
+bool codeExists(const QString& tabla, const QString& codigo, CopyLookup enCopia) {
     const QString digitos = codigo.trimmed();
     bool ok = false;
     const qlonglong numero = digitos.toLongLong(&ok);
     if (!SoloNumeros(digitos) || !ok)
         return false;
-    const ReferenciasEnMemoria* copia = ReferenciasEnMemoria::vigente();
+    const InMemoryReferences* copia = InMemoryReferences::inForce();
     if (const std::optional<bool> hay = copia ? (copia->*enCopia)(double(numero)) : std::nullopt)
         return *hay;
     return TablesDatabase()
@@ -205,8 +206,8 @@ bool existeCodigo(const QString& tabla, const QString& codigo, BuscoEnCopia enCo
 const QString SinComisiones =
     QStringLiteral("No existen detalle de comisiones abonadas para la CUIT Agente de Lotería ");
 
-QString sinComisiones(const QVariant& numeroDocumento) {
-    return SinComisiones + Format(numeroDocumento, QStringLiteral("##-########-#"));
+QString noCommissionsText(const QVariant& documentNumber) {
+    return SinComisiones + Format(documentNumber, QStringLiteral("##-########-#"));
 }
 
 } // namespace
@@ -215,10 +216,10 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
                  const QString& provincia) {
     if (modo.isEmpty())
         modo = QStringLiteral("1");
-    const bool importacion = esModoImportacion(modo);
+    const bool importacion = isImportMode(modo);
     QString falla;
     try {
-        falla = primeraFalla(codigo, valor, importacion, provincia);
+        falla = firstBrokenRule(codigo, valor, importacion, provincia);
     } catch (const DbError& error) {
         // A value that could not be checked has not passed.
         falla = error.failure().text();
@@ -239,7 +240,7 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
     return ValidoCampo(codigo, valor, mensaje, registro, propio, provincia);
 }
 
-QString CuitSinComisiones(const QString& descripcion) {
+QString cuitWithoutCommissions(const QString& descripcion) {
     if (!descripcion.startsWith(SinComisiones))
         return {};
     QString digitos = descripcion.mid(SinComisiones.size());
@@ -247,31 +248,29 @@ QString CuitSinComisiones(const QString& descripcion) {
     return digitos.size() == 11 && SoloNumeros(digitos) ? digitos : QString();
 }
 
-int CodigoDeLaFalla(const QString& descripcion) {
+int failedFieldCode(const QString& descripcion) {
     static const int codigos[] = {
-        CodigoCampo::CuitAgente,  CodigoCampo::Denominacion, CodigoCampo::Calle,
-        CodigoCampo::NroPuerta,   CodigoCampo::CodigoPostal, CodigoCampo::Localidad,
-        CodigoCampo::Partido,     CodigoCampo::Provincia,    CodigoCampo::MesPago,
-        CodigoCampo::CodigoJuego, CodigoCampo::Importe};
+        FieldCode::CuitAgente,   FieldCode::Denominacion, FieldCode::Calle,   FieldCode::NroPuerta,
+        FieldCode::CodigoPostal, FieldCode::Localidad,    FieldCode::Partido, FieldCode::Provincia,
+        FieldCode::MesPago,      FieldCode::CodigoJuego,  FieldCode::Importe};
     const QLocale regional = regionalLocale();
     if (descripcion == regional.toUpper(CodigoPostalErroneo))
-        return CodigoCampo::CodigoPostal;
+        return FieldCode::CodigoPostal;
     // Every label follows "El campo " and none begins another, so one at most matches.
     for (const int codigo : codigos) {
         if (descripcion.startsWith(
-                regional.toUpper(QStringLiteral("El campo ") + etiqueta(codigo))))
+                regional.toUpper(QStringLiteral("El campo ") + fieldLabel(codigo))))
             return codigo;
     }
     return 0;
 }
 
 bool ExisteProvincia(const QString& codigo) {
-    return existeCodigo(QStringLiteral("TblProvincias"), codigo,
-                        &ReferenciasEnMemoria::hayProvincia);
+    return codeExists(QStringLiteral("TblProvincias"), codigo, &InMemoryReferences::hasProvince);
 }
 
 bool ExisteJuego(const QString& codigo) {
-    return existeCodigo(QStringLiteral("TblJuegos"), codigo, &ReferenciasEnMemoria::hayJuego);
+    return codeExists(QStringLiteral("TblJuegos"), codigo, &InMemoryReferences::hasGame);
 }
 
 bool ValidoPresentacion() {
@@ -286,12 +285,12 @@ bool ValidoPresentacion() {
         filtro + QStringLiteral(") AND NumeroDocumento IS NOT NULL))");
     Database& db = LocalDatabase();
     Transaction unidad(db);
-    VacioErrores();
+    emptyErrorTable();
     bool valida = true;
     ErrorRows errores;
     Query filas = db.query(huerfanos);
     while (filas.next()) {
-        errores.add(0, sinComisiones(filas.value(0)));
+        errores.add(0, noCommissionsText(filas.value(0)));
         valida = false;
     }
     unidad.commit();

@@ -6,7 +6,7 @@ namespace sorteval {
 
 // The field codes ValidoCampo knows. 6 (floor) and 7 (flat) have no rule, nor has any code
 // not listed.
-namespace CodigoCampo {
+namespace FieldCode {
 constexpr int CuitAgente = 2;
 constexpr int Denominacion = 3;
 constexpr int Calle = 4;
@@ -20,7 +20,7 @@ constexpr int Provincia = 14;
 constexpr int MesPago = 15;
 constexpr int CodigoJuego = 17;
 constexpr int Importe = 18;
-} // namespace CodigoCampo
+} // namespace FieldCode
 
 // One field of an informed subject or of a commission row against the regime's rules; true
 // when it passes them all. At the first rule that fails, mensaje receives the message ("El
@@ -44,7 +44,7 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
 
 // The field code whose rule failure a row of tblErrores written by the import describes (the
 // message as ValidoCampo writes it there); 0 for any other text.
-int CodigoDeLaFalla(const QString& descripcion);
+int failedFieldCode(const QString& descripcion);
 
 // Whether the reference tables of TablesDatabase() hold the code. A code that is not a number
 // is in neither. Throw DbError when the table cannot be read.
@@ -58,6 +58,6 @@ bool ExisteJuego(const QString& codigo);
 bool ValidoPresentacion();
 
 // The agent (11 digits) a row of ValidoPresentacion names; empty for any other text.
-QString CuitSinComisiones(const QString& descripcion);
+QString cuitWithoutCommissions(const QString& descripcion);
 
 } // namespace sorteval

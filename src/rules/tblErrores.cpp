@@ -13,24 +13,24 @@ constexpr int LargoDescripcion = 255;
 // The writer GraboError uses, the last one made of those alive.
 ErrorRows* current = nullptr;
 
-bool faltaLaTabla(const DbError& error) {
+bool tableIsMissing(const DbError& error) {
     return error.number() == DbErrorNumber::TableNotFound ||
            error.number() == DbErrorNumber::OutputTableNotFound;
 }
 
-void CreoTblErrores() {
+void createErrorTable() {
     LocalDatabase().execute(
         QStringLiteral("CREATE TABLE tblErrores (NREG_ERR Double, DESC_ERR Text(255))"));
 }
 
 // Compiles the statement; when tblErrores is missing, creates it and compiles it once more.
-Statement SobreErrores(const QString& sql) {
+Statement prepareErrorStatement(const QString& sql) {
     try {
         return LocalDatabase().prepare(sql);
     } catch (const DbError& error) {
-        if (!faltaLaTabla(error))
+        if (!tableIsMissing(error))
             throw;
-        CreoTblErrores();
+        createErrorTable();
         return LocalDatabase().prepare(sql);
     }
 }
@@ -47,7 +47,7 @@ void GraboError(double registro, const QString& descripcion) {
 ErrorRows::ErrorRows()
     : m_previous(std::exchange(current, this)) {
     try {
-        m_insert = SobreErrores(
+        m_insert = prepareErrorStatement(
             QStringLiteral("INSERT INTO tblErrores (NREG_ERR, DESC_ERR) VALUES (?, ?)"));
     } catch (const DbError&) {
     }
@@ -66,8 +66,8 @@ void ErrorRows::add(double registro, const QString& descripcion) {
     }
 }
 
-void VacioErrores() {
-    SobreErrores(QStringLiteral("DELETE FROM tblErrores")).execute();
+void emptyErrorTable() {
+    prepareErrorStatement(QStringLiteral("DELETE FROM tblErrores")).execute();
 }
 
 } // namespace sorteval

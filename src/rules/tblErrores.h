@@ -37,6 +37,6 @@ private:
 
 // Empties the table (creating it when missing) before a run fills it. Throws DbError on any
 // other failure.
-void VacioErrores();
+void emptyErrorTable();
 
 } // namespace sorteval

@@ -1,6 +1,6 @@
 #include "session/Guard.h"
 
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 
 namespace sorteval {
 

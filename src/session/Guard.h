@@ -18,7 +18,7 @@ std::optional<Failure> caught(const std::function<void()>& step);
 // (back to browsing, a database reopened) tests the result.
 bool guarded(const std::function<void()>& step);
 // The same with the failure shown by `show`: a window that words it in its own way
-// (MuestroFallaDeCarga for a step of its loading).
+// (showLoadFailure for a step of its loading).
 bool guarded(const std::function<void()>& step, const std::function<void(const Failure&)>& show);
 
 } // namespace sorteval

@@ -13,7 +13,7 @@ std::function<void(int)>& installedEnding() {
 
 } // namespace
 
-void TerminoPrograma(int status) {
+void endProgram(int status) {
     if (installedEnding())
         installedEnding()(status);
     else

@@ -12,7 +12,7 @@ QString VersionLabel() {
     return label;
 }
 
-bool EsEtiquetaBeta(const QString& versionLabel) {
+bool isBetaLabel(const QString& versionLabel) {
     return versionLabel.toUpper().endsWith(QLatin1String("BETA "));
 }
 

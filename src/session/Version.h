@@ -7,7 +7,7 @@ namespace sorteval {
 // "versión 1.00"; a beta build's label ends in "BETA ".
 QString VersionLabel();
 // Whether a version label is a beta build's (upper-cased, it ends in "BETA ").
-bool EsEtiquetaBeta(const QString& versionLabel);
+bool isBetaLabel(const QString& versionLabel);
 // The version as the version record keeps it: major "00", minor "00", revision "000".
 QString versionRecordText();
 

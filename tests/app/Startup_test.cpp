@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/Principal.h"
+#include "app/MainWindowRules.h"
 #include "app/ui/frm_Principal.h"
 #include "data/Connections.h"
 #include "data/InstanceLock.h"
@@ -69,7 +69,7 @@ protected:
             frm_Principal(lock).Form_Load();
             installProgramEnd({});
         }
-        CierroBasesDelSistema();
+        closeSystemDatabases();
         lock.release();
         return status;
     }
@@ -188,7 +188,7 @@ TEST_F(StartupTest, FirstStartCreatesTheDatabaseAndEveryStartRebuildsItsSavedQue
     ASSERT_TRUE(start(QStringLiteral("30712345671")).proceed);
     // The main window goes on with the connection of the saved queries.
     EXPECT_EQ(LocalDatabase().path(), localPath());
-    CierroBasesDelSistema();
+    closeSystemDatabases();
     lock.release();
     const QStringList expected{QStringLiteral("ConsultaComisiones"),
                                QStringLiteral("ConsultaObligagos"),
@@ -400,7 +400,7 @@ TEST_F(StartupFaultTest, AReadOnlyOrFullProgramFolderIsNamedAsSuch) {
         expectAnswers(fault);
 }
 
-TEST(AsignoSeparadores, FollowTheRegionalDecimalSeparator) {
+TEST(assignSeparators, FollowTheRegionalDecimalSeparator) {
     const std::tuple<QLocale, const char*, const char*> cases[] = {
         {QLocale(QLocale::Spanish, QLocale::Argentina), ",", "."},
         {QLocale(QLocale::German, QLocale::Germany), ",", "."},
@@ -409,7 +409,7 @@ TEST(AsignoSeparadores, FollowTheRegionalDecimalSeparator) {
     };
     for (const auto& [locale, decimal, thousands] : cases) {
         installRegionalLocale(locale);
-        AsignoSeparadores();
+        assignSeparators();
         EXPECT_EQ(session().DecimalSeparator, QLatin1String(decimal))
             << locale.name().toStdString();
         EXPECT_EQ(session().ThousandsSeparator, QLatin1String(thousands));

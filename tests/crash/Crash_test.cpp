@@ -9,7 +9,7 @@
 #include "data/DatabaseFile.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
-#include "filing/VerificoPresentacion.h"
+#include "filing/FilingCheck.h"
 #include "rules/mdlRutinas.h"
 #include "session/FileNames.h"
 #include "support/TestInstallation.h"
@@ -152,8 +152,8 @@ int filingsIn(const QString& folder, const std::string& where) {
         QDir(folder).entryList({QStringLiteral("*") + QStringLiteral("F0839.TXT")}, QDir::Files);
     for (const QString& name : names) {
         QStringList faults;
-        for (const FaltaPresentacion& fault : VerificoPresentacion(folder + name))
-            faults << textoFalta(fault);
+        for (const FilingFault& fault : checkFiling(folder + name))
+            faults << faultText(fault);
         EXPECT_TRUE(faults.isEmpty())
             << where << ": " << name.toStdString() << " is incomplete under its final name:\n"
             << faults.join(u'\n').toStdString();
@@ -260,7 +260,7 @@ protected:
         for (qint64 prefix = 2310000000; count > 0; ++prefix) {
             for (int digit = 0; digit < 10; ++digit) {
                 const QString cuit = QString::number(prefix * 10 + digit);
-                if (CuitConDigitoValido(cuit)) {
+                if (hasValidCheckDigit(cuit)) {
                     addAgent(year, cuit.toDouble(), commissionsEach);
                     --count;
                     break;

@@ -13,7 +13,7 @@
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "entry/Obligados.h"
-#include "periods/Periodos.h"
+#include "periods/Periods.h"
 #include "session/Config.h"
 #include "session/FileNames.h"
 #include "session/SessionContext.h"
@@ -65,7 +65,7 @@ SubjectEntry movedAgent() {
 bool runOperation(const QString& operation) {
     if (operation == crash::DeletePeriod) {
         const std::optional<Failure> refusal =
-            EliminoPeriodo(LocalDatabase(), crash::Informant, crash::Year);
+            deletePeriod(LocalDatabase(), crash::Informant, crash::Year);
         if (refusal)
             QTextStream(stderr) << refusal->text() << '\n';
         return !refusal;

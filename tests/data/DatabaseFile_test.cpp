@@ -170,10 +170,11 @@ TEST_F(CompactionTest, CheckRefusesACopyWithOtherRowsOrDamaged) {
     for (const Spoiler& spoiler : spoilers) {
         QFile::remove(copy());
         LocalDatabase().exportTo(copy(), config().connectText());
-        ASSERT_NO_THROW(checkCompactedCopy(LocalDatabase(), copy())) << spoiler.what;
+        ASSERT_NO_THROW(checkCopyOf(LocalDatabase(), copy(), QStringLiteral("La copia compactada")))
+            << spoiler.what;
         spoiler.spoil();
         try {
-            checkCompactedCopy(LocalDatabase(), copy());
+            checkCopyOf(LocalDatabase(), copy(), QStringLiteral("La copia compactada"));
             ADD_FAILURE() << spoiler.what << " passed";
         } catch (const DbError& failure) {
             EXPECT_EQ(failure.number(), DbErrorNumber::Damaged) << spoiler.what;

@@ -64,7 +64,7 @@ TEST(DemoData, ReferenceTablesHoldWhatTheWindowsOffer) {
     const QVariantList exceptions = column(db, QStringLiteral("SELECT cuittab FROM tabcuit"));
     ASSERT_FALSE(exceptions.isEmpty());
     for (const QVariant& cuit : exceptions)
-        EXPECT_FALSE(CuitConDigitoValido(digitsOf(cuit))) << digitsOf(cuit).toStdString();
+        EXPECT_FALSE(hasValidCheckDigit(digitsOf(cuit))) << digitsOf(cuit).toStdString();
 }
 
 TEST(DemoData, ImportLayoutsAreContiguousAndFitTheirColumns) {
@@ -138,6 +138,6 @@ TEST(DemoData, HostDatabaseKnowsTheDemoTaxpayers) {
 
     for (const QVariant& cuit : column(host, QStringLiteral("SELECT cuit FROM contribs"))) {
         const QString digits = cuit.toString().remove(u'-');
-        EXPECT_TRUE(CuitConDigitoValido(digits)) << digits.toStdString();
+        EXPECT_TRUE(hasValidCheckDigit(digits)) << digits.toStdString();
     }
 }

@@ -117,7 +117,7 @@ TEST_F(QueryModelTest, RequeryShowsChangedRowsAndEmptyResultsKeepTheirColumns) {
     EXPECT_FALSE(model.canFetchMore({}));
 
     fill(3);
-    model.requery();
+    model.reload();
     EXPECT_TRUE(model.hasRows());
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.value(0, QStringLiteral("numero")).toDouble(), 2.0);
@@ -134,7 +134,7 @@ TEST_F(QueryModelTest, RequeryShowsChangedRowsAndEmptyResultsKeepTheirColumns) {
     // A query that cannot run leaves the model on the one it had.
     EXPECT_THROW(model.setQuery({QStringLiteral("nada"), {{QStringLiteral("s")}}}), DbError);
     EXPECT_EQ(model.value(0, 0).toString(), QStringLiteral("fila 1"));
-    model.requery();
+    model.reload();
     EXPECT_EQ(model.rowCount(), 1);
 }
 
@@ -152,7 +152,7 @@ TEST_F(QueryModelTest, ShowsHeadersAndColumnAlignment) {
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("fila 1"));
 }
 
-// Batches are read by position from the run of the last requery: rows written since then wait
+// Batches are read by position from the run of the last reload: rows written since then wait
 // for the next one, which finds each row where the new order puts it.
 TEST_F(QueryModelTest, BatchesFollowTheLastRunAndARequeryFindsARowAgain) {
     fill(3 * QueryModel::BatchSize);
@@ -170,7 +170,7 @@ TEST_F(QueryModelTest, BatchesFollowTheLastRunAndARequeryFindsARowAgain) {
     const qint64 id = model.rowIdAt(model.fetchUpTo(last));
     EXPECT_EQ(model.value(last, 1).toString(), QStringLiteral("fila %1").arg(last + 1));
     tester.reset();
-    model.requery();
+    model.reload();
     EXPECT_EQ(model.rowCount(), QueryModel::BatchSize);
     tester.emplace(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.value(0, 1).toString(), QStringLiteral("primera"));
@@ -179,7 +179,7 @@ TEST_F(QueryModelTest, BatchesFollowTheLastRunAndARequeryFindsARowAgain) {
 
     db.execute(QStringLiteral("DELETE FROM t WHERE rowid = ?"), {id});
     tester.reset();
-    model.requery();
+    model.reload();
     EXPECT_EQ(model.rowOfId(id), -1);
     EXPECT_EQ(model.fetchUpTo(10 * QueryModel::BatchSize), last);
     EXPECT_EQ(model.rowIdAt(last + 1), -1);

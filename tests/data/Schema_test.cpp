@@ -125,7 +125,7 @@ TEST(Schema, SavedQueriesAreMadeAndLaterReplaced) {
     db.execute(QStringLiteral("DROP VIEW ConsultaObligagos"));
     db.execute(QStringLiteral("DROP VIEW ConsultaTotal"));
     db.execute(QStringLiteral("CREATE VIEW ConsultaTotal AS SELECT 1 AS Otra"));
-    Datos().ArmoConsultas();
+    dataServices().ArmoConsultas();
     EXPECT_EQ(viewsOf(db),
               (QStringList{"ConsultaComisiones", "ConsultaObligagos", "ConsultaTotal"}));
 

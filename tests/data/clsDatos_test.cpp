@@ -28,15 +28,17 @@ protected:
 
 TEST_F(DataServicesTest, NameMemoryIsMadeOnFirstUseAndOverwritten) {
     ASSERT_FALSE(LocalDatabase().tableExists(QStringLiteral("Informados")));
-    EXPECT_EQ(Datos().getInformados(QStringLiteral("20123456786")), QString());
+    EXPECT_EQ(dataServices().getInformados(QStringLiteral("20123456786")), QString());
     EXPECT_TRUE(LocalDatabase().tableExists(QStringLiteral("Informados")));
 
     LocalDatabase().execute(QStringLiteral("DROP TABLE Informados"));
-    Datos().setInformados(QStringLiteral("20123456786"), QStringLiteral("Gómez, Juan O'Neill"));
-    EXPECT_EQ(Datos().getInformados(QStringLiteral("20123456786")),
+    dataServices().setInformados(QStringLiteral("20123456786"),
+                                 QStringLiteral("Gómez, Juan O'Neill"));
+    EXPECT_EQ(dataServices().getInformados(QStringLiteral("20123456786")),
               QStringLiteral("GÓMEZ, JUAN O'NEILL"));
-    Datos().setInformados(QStringLiteral("20123456786"), QStringLiteral("Gomez Juan Carlos"));
-    EXPECT_EQ(Datos().getInformados(QStringLiteral("20123456786")),
+    dataServices().setInformados(QStringLiteral("20123456786"),
+                                 QStringLiteral("Gomez Juan Carlos"));
+    EXPECT_EQ(dataServices().getInformados(QStringLiteral("20123456786")),
               QStringLiteral("GOMEZ JUAN CARLOS"));
     EXPECT_EQ(storedRows(20123456786.0), 1);
     EXPECT_TRUE(boxes.boxes().isEmpty());
@@ -51,22 +53,22 @@ TEST_F(DataServicesTest, KnownCuitsAreAnsweredWithoutTheNameMemory) {
         {QStringLiteral("33693450239"), QStringLiteral("Corvana ")},
     };
     for (const auto& [cuit, name] : cases)
-        EXPECT_EQ(Datos().getInformados(cuit), name) << cuit.toStdString();
+        EXPECT_EQ(dataServices().getInformados(cuit), name) << cuit.toStdString();
     EXPECT_FALSE(LocalDatabase().tableExists(QStringLiteral("Informados")));
 }
 
 TEST_F(DataServicesTest, CountryCuitsAreNeverStoredButCanBeLookedUp) {
-    Datos().setInformados(QStringLiteral("50000000016"), QStringLiteral("Pais"));
-    Datos().getInformados(QStringLiteral("20123456786"));
+    dataServices().setInformados(QStringLiteral("50000000016"), QStringLiteral("Pais"));
+    dataServices().getInformados(QStringLiteral("20123456786"));
     EXPECT_EQ(storedRows(50000000016.0), 0);
     LocalDatabase().execute(
         QStringLiteral("INSERT INTO Informados (CUIT, APYN_PRV) VALUES (50000000016, 'PAIS')"));
-    EXPECT_EQ(Datos().getInformados(QStringLiteral("50000000016")), QStringLiteral("PAIS"));
+    EXPECT_EQ(dataServices().getInformados(QStringLiteral("50000000016")), QStringLiteral("PAIS"));
 }
 
 TEST_F(DataServicesTest, EngineFailuresAreShownAndGiveEmptyText) {
-    Datos().setInformados(QStringLiteral("20123456786"),
-                          QStringLiteral("UN NOMBRE DE MAS DE TREINTA LETRAS"));
+    dataServices().setInformados(QStringLiteral("20123456786"),
+                                 QStringLiteral("UN NOMBRE DE MAS DE TREINTA LETRAS"));
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.last().title, QStringLiteral("ERROR"));
     EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral(" (3,163)")))
@@ -75,7 +77,7 @@ TEST_F(DataServicesTest, EngineFailuresAreShownAndGiveEmptyText) {
 
     TablesDatabase().close();
     boxes.clear();
-    EXPECT_EQ(Datos().getLetraProvincia(QStringLiteral("01")), QString());
+    EXPECT_EQ(dataServices().getLetraProvincia(QStringLiteral("01")), QString());
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.last().title, QStringLiteral("ERROR"));
     EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral(" (3,051)")))
@@ -88,12 +90,13 @@ TEST_F(DataServicesTest, ProvinceLetterComesFromTheReferenceTable) {
         {"24", "V"}, {"15", ""}, {"", ""},    {" ", ""},
     };
     for (const auto& [code, letter] : cases)
-        EXPECT_EQ(Datos().getLetraProvincia(QString::fromLatin1(code)), QString::fromLatin1(letter))
+        EXPECT_EQ(dataServices().getLetraProvincia(QString::fromLatin1(code)),
+                  QString::fromLatin1(letter))
             << code;
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(DataServicesTest, VersionIsReadFromTheVersionRecord) {
     LocalDatabase().execute(QStringLiteral("INSERT INTO verDB_EXE (version) VALUES ('0100000')"));
-    EXPECT_EQ(Datos().getVersion(), QStringLiteral("0100000"));
+    EXPECT_EQ(dataServices().getVersion(), QStringLiteral("0100000"));
 }

@@ -90,7 +90,7 @@ TEST_F(ObligadosTest, AddStoresNamesInUpperCaseAndTheRestAsTypedAndRemembersTheN
     for (const auto& [field, value] : expected)
         EXPECT_EQ(q.value(QString::fromLatin1(field)).toString(), value.toString()) << field;
     EXPECT_FALSE(q.next());
-    EXPECT_EQ(Datos().getInformados(Agente), QStringLiteral("PÉREZ ÑANDÚ"));
+    EXPECT_EQ(dataServices().getInformados(Agente), QStringLiteral("PÉREZ ÑANDÚ"));
 }
 
 // The filing writer refuses a null text, so what the window leaves empty must not become one.
@@ -142,7 +142,7 @@ TEST_F(ObligadosTest, ModifyToANewCuitMovesTheRowAndItsCommissionsOfThePeriod) {
                                          QStringLiteral("2024 23345678905 05 2"),
                                          QStringLiteral("2024 23345678905 06 3"),
                                          QStringLiteral("2024 27234567891 05 2")}));
-    EXPECT_EQ(Datos().getInformados(Nuevo), QStringLiteral("MOVIDO"));
+    EXPECT_EQ(dataServices().getInformados(Nuevo), QStringLiteral("MOVIDO"));
 }
 
 TEST_F(ObligadosTest, ModifyRefusesAnotherAgentsCuitAndAMissingRowWritingNothing) {

@@ -3,10 +3,10 @@
 #include "data/InstanceLock.h"
 #include "entry/ui/frmComisiones.h"
 #include "entry/ui/frmObligados.h"
+#include "filing/FilingCheck.h"
+#include "filing/GenerationPreparation.h"
 #include "filing/GeneroPresentacion.h"
-#include "filing/PreparoGeneracion.h"
-#include "filing/VerificoPresentacion.h"
-#include "periods/Periodos.h"
+#include "periods/Periods.h"
 #include "session/FileNames.h"
 #include "session/SessionContext.h"
 #include "support/Archivos.h"
@@ -46,11 +46,11 @@ class EntryToFilingTest : public test::VentanaCargaTest<frmObligados> {
 protected:
     void SetUp() override {
         SessionContext& s = session();
-        ASSERT_FALSE(GraboPeriodo(LocalDatabase(),
-                                  {s.informantCuitDigits(), QStringLiteral("2024"), 0, false}));
+        ASSERT_FALSE(storePeriod(LocalDatabase(),
+                                 {s.informantCuitDigits(), QStringLiteral("2024"), 0, false}));
         test::EligoPeriodo(QStringLiteral("2024"));
         // The program file whose date the filing carries.
-        QFile program(ProgramaPrincipal());
+        QFile program(mainProgramPath());
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
     }
 
@@ -150,16 +150,16 @@ TEST_F(EntryToFilingTest, ATypedAgentAndItsCommissionReachTheFilingTheCheckerAcc
     ASSERT_NO_FATAL_FAILURE(tecleoAgenteYComision());
 
     // What the batch command does with the period.
-    const PreparacionGeneracion prepared = PreparoGeneracion();
+    const GenerationPreparation prepared = prepareGeneration();
     ASSERT_EQ(prepared.refusal.toStdString(), "");
     EXPECT_EQ(prepared.figures.pCantSuj, 1);
     EXPECT_EQ(prepared.figures.pCantCom, 1);
     EXPECT_DOUBLE_EQ(prepared.figures.pTtalCom, 1234.5);
-    const ResultadoPresentacion result = GeneroPresentacion(prepared.figures);
+    const FilingResult result = GeneroPresentacion(prepared.figures);
     ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
     QStringList faults;
-    for (const FaltaPresentacion& fault : VerificoPresentacion(result.path))
-        faults << textoFalta(fault);
+    for (const FilingFault& fault : checkFiling(result.path))
+        faults << faultText(fault);
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 
     const QStringList records = recordsOf(result.path);

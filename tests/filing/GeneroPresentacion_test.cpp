@@ -1,8 +1,8 @@
 #include "filing/GeneroPresentacion.h"
 
 #include "data/Connections.h"
-#include "filing/VerificoPresentacion.h"
-#include "periods/Periodos.h"
+#include "filing/FilingCheck.h"
+#include "periods/Periods.h"
 #include "platform/Clock.h"
 #include "session/SessionContext.h"
 #include "support/Archivos.h"
@@ -31,8 +31,8 @@ QByteArray fixture(const char* name) {
 // What the checker finds, one fault a line; empty when it accepts the file.
 std::string faultTexts(const QString& path) {
     QStringList texts;
-    for (const FaltaPresentacion& fault : VerificoPresentacion(path))
-        texts << textoFalta(fault);
+    for (const FilingFault& fault : checkFiling(path))
+        texts << faultText(fault);
     return texts.join(u'\n').toStdString();
 }
 
@@ -47,7 +47,7 @@ protected:
         s.PeriodYear = QStringLiteral("2024");
         s.PeriodSequence = QStringLiteral("01");
         s.PeriodNoMovements = QStringLiteral("N");
-        s.PeriodFilter = FiltroPeriodo(s.informantCuitDigits(), s.PeriodYear).value();
+        s.PeriodFilter = periodFilter(s.informantCuitDigits(), s.PeriodYear).value();
         Database& db = LocalDatabase();
         db.execute(QStringLiteral("INSERT INTO Cabecera (CUIT, Periodo, Secuencia, "
                                   "FechaGeneracion, SinMovimientos) VALUES (30712345671, '2024', "
@@ -105,8 +105,7 @@ protected:
                                 QVariantList{year} + row);
     }
 
-    ResultadoPresentacion generate(DatosPresentacion data = {3, 5, 1595.80},
-                                   OpcionesPresentacion options = {}) {
+    FilingResult generate(FilingFigures data = {3, 5, 1595.80}, FilingOptions options = {}) {
         if (options.executablePath.isEmpty())
             options.executablePath = m_executable;
         if (options.versionLabel.isEmpty())
@@ -133,9 +132,9 @@ TEST_F(GeneroPresentacionTest, WritesTheGoldenFileWithEitherDecimalSeparator) {
     for (const QString& separator : {QStringLiteral("."), QStringLiteral(",")}) {
         session().DecimalSeparator = separator;
         QList<double> progress;
-        OpcionesPresentacion options;
+        FilingOptions options;
         options.progress = [&](double p) { progress << p; };
-        const ResultadoPresentacion result = generate({3, 5, 1595.80}, options);
+        const FilingResult result = generate({3, 5, 1595.80}, options);
         ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
 
         EXPECT_EQ(session().VerificationNumber, QStringLiteral("268647539937"));
@@ -155,7 +154,7 @@ TEST_F(GeneroPresentacionTest, WritesTheGoldenFileWithEitherDecimalSeparator) {
 
 TEST_F(GeneroPresentacionTest, FilingWithoutMovementsHasThreeLinesAndReadsNoRows) {
     session().PeriodNoMovements = QStringLiteral("S");
-    const ResultadoPresentacion result = generate({0, 0, 0});
+    const FilingResult result = generate({0, 0, 0});
     ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
     EXPECT_EQ(bytesOf(result.path), fixture("sin_movimientos.txt"));
     EXPECT_EQ(result.path, m_install.windowsFolder() + QStringLiteral("264075516356F0839.TXT"));
@@ -163,9 +162,9 @@ TEST_F(GeneroPresentacionTest, FilingWithoutMovementsHasThreeLinesAndReadsNoRows
 }
 
 TEST_F(GeneroPresentacionTest, BetaBuildWritesItsVersionCode) {
-    OpcionesPresentacion options;
+    FilingOptions options;
     options.versionLabel = QStringLiteral("versión 1.00 beta ");
-    const ResultadoPresentacion result = generate({3, 5, 1595.80}, options);
+    const FilingResult result = generate({3, 5, 1595.80}, options);
     ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
     QByteArray expected = fixture("con_movimientos.txt");
     const qsizetype record01 = expected.indexOf("\r\n01") + 2;
@@ -177,7 +176,7 @@ TEST_F(GeneroPresentacionTest, BetaBuildWritesItsVersionCode) {
 TEST_F(GeneroPresentacionTest, ReplacesFilesOfTheSameNameInBothFolders) {
     writeFile(m_install.appFolder() + GoldenName, "earlier run");
     writeFile(m_install.windowsFolder() + GoldenName, "earlier run");
-    const ResultadoPresentacion result = generate();
+    const FilingResult result = generate();
     ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
     EXPECT_EQ(bytesOf(m_install.windowsFolder() + GoldenName), fixture("con_movimientos.txt"));
     EXPECT_EQ(faultTexts(m_install.windowsFolder() + GoldenName), "");
@@ -189,7 +188,7 @@ TEST_F(GeneroPresentacionTest, StagesAcrossFileSystemsWithoutLeavingAPart) {
     if (!other.isValid())
         GTEST_SKIP() << "no second file system";
     session().WindowsFolder = other.path() + u'/';
-    const ResultadoPresentacion result = generate();
+    const FilingResult result = generate();
     ASSERT_TRUE(result.ok) << result.failure.text().toStdString();
     EXPECT_EQ(filesIn(other.path()), QStringList{GoldenName});
     EXPECT_EQ(bytesOf(result.path), fixture("con_movimientos.txt"));
@@ -202,7 +201,7 @@ TEST_F(GeneroPresentacionTest, StagesAcrossFileSystemsWithoutLeavingAPart) {
 // folder.
 TEST_F(GeneroPresentacionTest, WhileWritingOnlyATemporaryExistsAndOnlyInTheStagingFolder) {
     QSet<QString> seen;
-    OpcionesPresentacion options;
+    FilingOptions options;
     options.progress = [&](double p) {
         if (p >= 100)
             return;
@@ -239,14 +238,14 @@ TEST_F(GeneroPresentacionTest, SweepsCrashLeftoversAndReplacesEarlierFilesOfTheS
 
 TEST_F(GeneroPresentacionTest, StagingFolderIsMadeWhenFirstNeeded) {
     session().WindowsFolder = m_install.root() + QStringLiteral("nueva/carpeta/");
-    const ResultadoPresentacion made = generate();
+    const FilingResult made = generate();
     ASSERT_TRUE(made.ok) << made.failure.text().toStdString();
     EXPECT_EQ(bytesOf(made.path), fixture("con_movimientos.txt"));
 
     writeFile(m_install.root() + QStringLiteral("archivo"), "a file, not a folder");
     session().WindowsFolder = m_install.root() + QStringLiteral("archivo/carpeta/");
     LocalDatabase().execute(QStringLiteral("UPDATE Cabecera SET FechaGeneracion = '00000000'"));
-    const ResultadoPresentacion refused = generate();
+    const FilingResult refused = generate();
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.failure.text().startsWith(QStringLiteral("No se puede crear la carpeta ") +
                                                   session().WindowsFolder.chopped(1)))
@@ -270,9 +269,9 @@ TEST_F(GeneroPresentacionTest, NoNumberMeansNothingWrittenDeletedOrMoved) {
     };
     for (const VerificationComponentFactory& factory : factories) {
         session().VerificationNumber = QStringLiteral("previous");
-        OpcionesPresentacion options;
+        FilingOptions options;
         options.component = factory;
-        const ResultadoPresentacion result = generate({3, 5, 1595.80}, options);
+        const FilingResult result = generate({3, 5, 1595.80}, options);
         EXPECT_FALSE(result.ok);
         EXPECT_TRUE(result.failure.text().contains(QStringLiteral("componente de verificación")))
             << result.failure.text().toStdString();
@@ -285,7 +284,7 @@ TEST_F(GeneroPresentacionTest, NoNumberMeansNothingWrittenDeletedOrMoved) {
 struct Refusal {
     const char* name;
     std::function<void()> spoil;
-    DatosPresentacion data;
+    FilingFigures data;
     const char* reason;
 };
 
@@ -338,7 +337,7 @@ TEST_F(GeneroPresentacionTest, RefusesWhatWouldNotFitOrIsMissingAndLeavesNoFile)
         c.spoil();
         // A run that fails must not leave its name in either folder, even an earlier file.
         m_clock.set(QDateTime(QDate(2024, 12, 26), QTime(14, 30, 5)));
-        const ResultadoPresentacion result = generate(c.data);
+        const FilingResult result = generate(c.data);
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_TRUE(result.failure.text().contains(QString::fromUtf8(c.reason)))
             << c.name << ": " << result.failure.text().toStdString();
@@ -354,7 +353,7 @@ TEST_F(GeneroPresentacionTest, AFailureRemovesAnEarlierFileOfTheSameName) {
     writeFile(m_install.appFolder() + GoldenName, "earlier run");
     LocalDatabase().execute(QStringLiteral("UPDATE Cabecera SET FechaGeneracion = '00000000'"));
     LocalDatabase().execute(QStringLiteral("UPDATE Obligados SET Calle = NULL"));
-    const ResultadoPresentacion result = generate();
+    const FilingResult result = generate();
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList());
     EXPECT_FALSE(QFile::exists(m_install.appFolder() + GoldenName));
@@ -362,9 +361,9 @@ TEST_F(GeneroPresentacionTest, AFailureRemovesAnEarlierFileOfTheSameName) {
 }
 
 TEST_F(GeneroPresentacionTest, MissingProgramFileFailsTheRun) {
-    OpcionesPresentacion options;
+    FilingOptions options;
     options.executablePath = m_install.root() + QStringLiteral("absent");
-    const ResultadoPresentacion result = generate({3, 5, 1595.80}, options);
+    const FilingResult result = generate({3, 5, 1595.80}, options);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.failure.text().contains(QStringLiteral("No se encuentra el programa")));
     EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList());

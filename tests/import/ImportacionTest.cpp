@@ -1,8 +1,8 @@
 #include "ImportacionTest.h"
 
 #include "data/Connections.h"
-#include "import/Disenio.h"
-#include "rules/mdlTexto.h"
+#include "import/ImportLayout.h"
+#include "rules/FixedWidthText.h"
 #include "support/PeriodoDePrueba.h"
 
 #include <QFile>
@@ -60,16 +60,16 @@ QString ImportacionTest::escribo(const QByteArray& bytes, const QString& nombre)
     return ruta;
 }
 
-FinImportacion ImportacionTest::controlo(const QString& tipo, const QByteArray& bytes,
-                                         bool reemplaza) {
-    CargoDisenio(tipo);
-    return ControloArchivo(escribo(bytes), {tipo, reemplaza, {}});
+ImportOutcome ImportacionTest::controlo(const QString& tipo, const QByteArray& bytes,
+                                        bool reemplaza) {
+    loadLayout(tipo);
+    return checkImportFile(escribo(bytes), {tipo, reemplaza, {}});
 }
 
-FinImportacion ImportacionTest::importo(const QString& tipo, const QByteArray& bytes,
-                                        bool reemplaza) {
-    CargoDisenio(tipo);
-    return ImportoArchivo(escribo(bytes), {tipo, reemplaza, {}});
+ImportOutcome ImportacionTest::importo(const QString& tipo, const QByteArray& bytes,
+                                       bool reemplaza) {
+    loadLayout(tipo);
+    return checkAndImportFile(escribo(bytes), {tipo, reemplaza, {}});
 }
 
 QStringList ImportacionTest::errores() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/Importacion.h"
+#include "import/FileImport.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
@@ -35,8 +35,8 @@ protected:
 
     // The bytes as a file of the temporary folder; its path.
     QString escribo(const QByteArray& bytes, const QString& nombre = QStringLiteral("datos.txt"));
-    FinImportacion controlo(const QString& tipo, const QByteArray& bytes, bool reemplaza = false);
-    FinImportacion importo(const QString& tipo, const QByteArray& bytes, bool reemplaza = false);
+    ImportOutcome controlo(const QString& tipo, const QByteArray& bytes, bool reemplaza = false);
+    ImportOutcome importo(const QString& tipo, const QByteArray& bytes, bool reemplaza = false);
     // "record description" of each row of tblErrores, in table order.
     QStringList errores() const;
 

@@ -2,9 +2,9 @@
 
 #include "data/Connections.h"
 #include "data/DbError.h"
-#include "import/Disenio.h"
+#include "import/ImportLayout.h"
 #include "import/ValidoArchivo.h"
-#include "rules/TipoRegistro.h"
+#include "rules/RecordKind.h"
 #include "support/PeriodoDePrueba.h"
 
 #include <QDir>
@@ -69,12 +69,12 @@ TEST_F(ValidoArchivoTest, EachSubjectsRuleWritesItsRowWithTheLineNumber) {
     };
     for (const CasoLinea& c : casos) {
         const QStringList lineas{sujeto({{1, "20300000011"}}), c.linea};
-        const FinImportacion fin = controlo(TipoRegistro::Sujetos, archivo(lineas), true);
+        const ImportOutcome fin = controlo(RecordKind::Sujetos, archivo(lineas), true);
         QStringList esperados;
         for (const QString& error : c.errores)
             esperados << QStringLiteral("2 ") + error;
         EXPECT_EQ(errores(), esperados) << c.caso;
-        EXPECT_EQ(fin, c.errores.isEmpty() ? FinImportacion::Correcto : FinImportacion::ConErrores)
+        EXPECT_EQ(fin, c.errores.isEmpty() ? ImportOutcome::Correcto : ImportOutcome::ConErrores)
             << c.caso;
         EXPECT_TRUE(m_boxes.boxes().isEmpty()) << c.caso;
     }
@@ -107,21 +107,21 @@ TEST_F(ValidoArchivoTest, EachCommissionsRuleWritesItsRowWithTheLineNumber) {
     };
     for (const CasoLinea& c : casos) {
         const QStringList lineas{comision({{2, "04"}}), c.linea};
-        const FinImportacion fin = controlo(TipoRegistro::Comisiones, archivo(lineas, "\n"), true);
+        const ImportOutcome fin = controlo(RecordKind::Comisiones, archivo(lineas, "\n"), true);
         QStringList esperados;
         for (const QString& error : c.errores)
             esperados << QStringLiteral("2 ") + error;
         EXPECT_EQ(errores(), esperados) << c.caso;
-        EXPECT_EQ(fin, c.errores.isEmpty() ? FinImportacion::Correcto : FinImportacion::ConErrores)
+        EXPECT_EQ(fin, c.errores.isEmpty() ? ImportOutcome::Correcto : ImportOutcome::ConErrores)
             << c.caso;
     }
 }
 
 TEST_F(ValidoArchivoTest, StoresTheValuesAsCutFromTheCleanedLine) {
     ASSERT_EQ(
-        importo(TipoRegistro::Sujetos,
+        importo(RecordKind::Sujetos,
                 archivo({sujeto({{2, "Muñoz y Cía"}, {6, "b"}, {13, " 1"}, {10, "B1900AAA"}})})),
-        FinImportacion::Correcto);
+        ImportOutcome::Correcto);
     const QStringList esperado{
         "20500000059", pad("MUNOZ Y CIA", 30), pad("SAN MARTIN", 30), pad("123", 6),
         pad("B", 5),   pad("ROSARIO", 30),     pad("Rosario", 50),    "1.0"};
@@ -131,9 +131,9 @@ TEST_F(ValidoArchivoTest, StoresTheValuesAsCutFromTheCleanedLine) {
                   "Partido || '|' || Provincia FROM Obligados WHERE Denominacion <> 'PREVIO'")),
               QStringList{esperado.join(u'|')});
 
-    ASSERT_EQ(importo(TipoRegistro::Comisiones,
+    ASSERT_EQ(importo(RecordKind::Comisiones,
                       archivo({comision({{1, "20300000011"}, {2, "12"}, {3, "101"}})})),
-              FinImportacion::Correcto);
+              ImportOutcome::Correcto);
     EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT MesPago, CodigoJuego, Importe, Periodo FROM "
                                            "Comisiones WHERE NumeroDocumento = 20300000011")),
               QStringList{QStringLiteral("12 101 1.5 2024")});
@@ -143,7 +143,7 @@ TEST_F(ValidoArchivoTest, AFileWithOneBadLineStoresNothingAndListsThatLine) {
     const QStringList antes = test::ObligadosGrabados();
     const QByteArray bytes =
         archivo({sujeto({{1, "27400000021"}}), sujeto({{1, "20300000011"}, {4, ""}}), sujeto()});
-    EXPECT_EQ(importo(TipoRegistro::Sujetos, bytes), FinImportacion::ConErrores);
+    EXPECT_EQ(importo(RecordKind::Sujetos, bytes), ImportOutcome::ConErrores);
     EXPECT_EQ(errores(), QStringList{"2 EL CAMPO NUMERO DE PUERTA  DEBE SER INFORMADO"});
     EXPECT_EQ(test::ObligadosGrabados(), antes);
     EXPECT_TRUE(m_boxes.boxes().isEmpty()) << m_boxes.texts().join(u'\n').toStdString();
@@ -175,9 +175,9 @@ TEST_F(ValidoArchivoTest, SubjectsFileWideStagesInAppendAndReplaceMode) {
         QStringList lineas;
         for (const QString& cuit : c.cuits)
             lineas << sujeto({{1, cuit}});
-        const FinImportacion fin = controlo(TipoRegistro::Sujetos, archivo(lineas), c.reemplaza);
+        const ImportOutcome fin = controlo(RecordKind::Sujetos, archivo(lineas), c.reemplaza);
         EXPECT_EQ(errores(), c.errores) << c.caso;
-        EXPECT_EQ(fin, c.errores.isEmpty() ? FinImportacion::Correcto : FinImportacion::ConErrores)
+        EXPECT_EQ(fin, c.errores.isEmpty() ? ImportOutcome::Correcto : ImportOutcome::ConErrores)
             << c.caso;
     }
 }
@@ -216,10 +216,9 @@ TEST_F(ValidoArchivoTest, CommissionsFileWideStagesInAppendAndReplaceMode) {
         {"other game, same month", {comision({{3, "001"}})}, false, {}},
     };
     for (const auto& c : casos) {
-        const FinImportacion fin =
-            controlo(TipoRegistro::Comisiones, archivo(c.lineas), c.reemplaza);
+        const ImportOutcome fin = controlo(RecordKind::Comisiones, archivo(c.lineas), c.reemplaza);
         EXPECT_EQ(errores(), c.errores) << c.caso;
-        EXPECT_EQ(fin, c.errores.isEmpty() ? FinImportacion::Correcto : FinImportacion::ConErrores)
+        EXPECT_EQ(fin, c.errores.isEmpty() ? ImportOutcome::Correcto : ImportOutcome::ConErrores)
             << c.caso;
     }
 }
@@ -248,7 +247,7 @@ TEST_F(ValidoArchivoTest, DecodesEachEncodingAndSplitsEachLineEnd) {
          {"PE  A"}},
     };
     for (const auto& c : casos) {
-        controlo(TipoRegistro::Sujetos, c.bytes, true);
+        controlo(RecordKind::Sujetos, c.bytes, true);
         QStringList nombres;
         for (const QString& fila : test::FilasDe(
                  QStringLiteral("SELECT trim(Denominacion) FROM tmpObligados ORDER BY rowid")))
@@ -258,7 +257,7 @@ TEST_F(ValidoArchivoTest, DecodesEachEncodingAndSplitsEachLineEnd) {
 }
 
 TEST_F(ValidoArchivoTest, AFileThatCannotBeReadChangesNothing) {
-    controlo(TipoRegistro::Sujetos, archivo({sujeto({{4, ""}}), sujeto()}));
+    controlo(RecordKind::Sujetos, archivo({sujeto({{4, ""}}), sujeto()}));
     const QStringList erroresAntes = errores();
     const QStringList trabajoAntes =
         test::FilasDe(QStringLiteral("SELECT NumeroDocumento FROM tmpObligados"));
@@ -282,9 +281,9 @@ TEST_F(ValidoArchivoTest, AFileThatCannotBeReadChangesNothing) {
     };
     for (const auto& c : casos) {
         m_boxes.clear();
-        CargoDisenio(TipoRegistro::Sujetos);
-        EXPECT_EQ(ControloArchivo(c.ruta, {TipoRegistro::Sujetos, false, {}}),
-                  FinImportacion::Detenido)
+        loadLayout(RecordKind::Sujetos);
+        EXPECT_EQ(checkImportFile(c.ruta, {RecordKind::Sujetos, false, {}}),
+                  ImportOutcome::Detenido)
             << c.caso;
         EXPECT_EQ(m_boxes.texts(), QStringList{c.mensaje.contains(u'%')
                                                    ? c.mensaje.arg(QDir::toNativeSeparators(c.ruta))
@@ -298,12 +297,12 @@ TEST_F(ValidoArchivoTest, AFileThatCannotBeReadChangesNothing) {
 }
 
 TEST_F(ValidoArchivoTest, ADatabaseFailureIsShownAsAnyOtherAndChangesNothing) {
-    controlo(TipoRegistro::Comisiones, archivo({comision({{2, "13"}}), comision()}));
+    controlo(RecordKind::Comisiones, archivo({comision({{2, "13"}}), comision()}));
     const QStringList erroresAntes = errores();
     ASSERT_EQ(erroresAntes.size(), 1);
     LocalDatabase().execute(QStringLiteral("DROP TABLE Comisiones"));
     m_boxes.clear();
-    EXPECT_EQ(controlo(TipoRegistro::Comisiones, archivo({comision()})), FinImportacion::Detenido);
+    EXPECT_EQ(controlo(RecordKind::Comisiones, archivo({comision()})), ImportOutcome::Detenido);
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     EXPECT_EQ(m_boxes.last().title, QStringLiteral("ERROR"));
     // Without its period table the working copy is not made afresh, and the old one keeps its
@@ -320,7 +319,7 @@ TEST_F(ValidoArchivoTest, ABinaryFileWithoutNulIsCheckedAsLinesAndStoresNothing)
         for (int b = 1; b < 256; ++b)
             bytes += char(b);
     }
-    EXPECT_EQ(controlo(TipoRegistro::Comisiones, bytes), FinImportacion::ConErrores);
+    EXPECT_EQ(controlo(RecordKind::Comisiones, bytes), ImportOutcome::ConErrores);
     // Bytes 1 to 9 end at the line feed: too short for the layout.
     EXPECT_EQ(errores().value(0), QStringLiteral("1 ") + Disenio);
     EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT count(*) FROM tmpComisiones")),
@@ -333,12 +332,12 @@ TEST_F(ValidoArchivoTest, ProgressComesNowAndThenAndEndsAtOneHundred) {
         lineas << comision({{2, QStringLiteral("%1").arg(1 + i % 12, 2, 10, QChar(u'0'))},
                             {4, QStringLiteral("%1").arg(i + 1, 11, 10, QChar(u'0'))}});
     QList<std::pair<QString, double>> avisos;
-    CargoDisenio(TipoRegistro::Comisiones);
-    const PedidoImportacion pedido{TipoRegistro::Comisiones, true,
-                                   [&](const QString& estado, double porcentaje) {
-                                       avisos.append({estado, porcentaje});
-                                   }};
-    ASSERT_EQ(ControloArchivo(escribo(archivo(lineas)), pedido), FinImportacion::ConErrores)
+    loadLayout(RecordKind::Comisiones);
+    const ImportParameters pedido{RecordKind::Comisiones, true,
+                                  [&](const QString& estado, double porcentaje) {
+                                      avisos.append({estado, porcentaje});
+                                  }};
+    ASSERT_EQ(checkImportFile(escribo(archivo(lineas)), pedido), ImportOutcome::ConErrores)
         << "the duplicated keys";
     ASSERT_GE(avisos.size(), 2);
     EXPECT_LT(avisos.size(), lineas.size() / 10);

@@ -1,7 +1,7 @@
 #include "reports/ImprimeForm.h"
 
 #include "data/Connections.h"
-#include "platform/ui/PintoPagina.h"
+#include "platform/ui/PagePainting.h"
 #include "reports/ReportEngine.h"
 #include "session/SessionContext.h"
 
@@ -40,10 +40,10 @@ TEST_F(ImprimeFormTest, SlotsForAnOriginalARectificationAndAPeriodWithoutMovemen
     installRegionalLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
     session().InformantName = QStringLiteral("lotería d'Ambrosio s.a.");
     session().InformantAddress = QStringLiteral("Av. O'Higgins 1234");
-    const CabeceraFormulario original{30712345671.0, QStringLiteral("2024"), 0};
+    const FormHeader original{30712345671.0, QStringLiteral("2024"), 0};
     const QStringList formulas =
-        FormulasDelFormulario(original, {3, 25, 1234567.5}, QStringLiteral("  F0839.B64 "),
-                              QStringLiteral("0100000"), QStringLiteral("versión 1.00"));
+        formFormulas(original, {3, 25, 1234567.5}, QStringLiteral("  F0839.B64 "),
+                     QStringLiteral("0100000"), QStringLiteral("versión 1.00"));
     EXPECT_EQ(formulas,
               (QStringList{
                   "CuitInformante='30-71234567-1'",
@@ -61,11 +61,11 @@ TEST_F(ImprimeFormTest, SlotsForAnOriginalARectificationAndAPeriodWithoutMovemen
                   "Descripcion3='Nombre del archivo generado: F0839.B64'",
               }));
 
-    const CabeceraFormulario rectificativa{30712345671.0, QStringLiteral("2024"), 1};
+    const FormHeader rectificativa{30712345671.0, QStringLiteral("2024"), 1};
     session().PeriodNoMovements = QStringLiteral("S");
     const QStringList sinMovimientos =
-        FormulasDelFormulario(rectificativa, {0, 0, 0}, QStringLiteral("F.B64"),
-                              QStringLiteral("0100000"), QStringLiteral("versión 1.00 BETA "));
+        formFormulas(rectificativa, {0, 0, 0}, QStringLiteral("F.B64"), QStringLiteral("0100000"),
+                     QStringLiteral("versión 1.00 BETA "));
     EXPECT_EQ(sinMovimientos[3], QStringLiteral("Secuencia='RECTIFICATIVA Nº 01'"));
     EXPECT_EQ(sinMovimientos[4], QStringLiteral("Version='BETA 0100000'"));
     EXPECT_EQ(sinMovimientos.mid(7, 3),

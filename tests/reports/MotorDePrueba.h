@@ -19,13 +19,13 @@ class MotorDePrueba : public ::testing::Test {
 protected:
     MotorDePrueba() {
         installClock(&day);
-        installListado(&engine);
+        installReportEngine(&engine);
         engine.setDataFile(0, inst.appFolder() + LocalDatabaseFile);
         engine.setConnectText(config().connectText());
         engine.setReportPassword(config().databasePassword());
     }
     ~MotorDePrueba() override {
-        installListado(nullptr);
+        installReportEngine(nullptr);
         installClock(nullptr);
     }
 

@@ -1,9 +1,9 @@
-#include "reports/CodigosReporte.h"
-#include "reports/DefinicionReporte.h"
-#include "reports/FormulasReporte.h"
-#include "reports/InformeArmado.h"
-#include "reports/Listados.h"
+#include "reports/LaidOutReport.h"
+#include "reports/Listings.h"
+#include "reports/ReportCodes.h"
+#include "reports/ReportDefinition.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportFormulas.h"
 
 #include "data/Connections.h"
 #include "rules/tblErrores.h"
@@ -30,7 +30,7 @@ namespace {
 class ReportEngineTest : public MotorDePrueba {
 protected:
     ReportEngineTest() {
-        VacioErrores();
+        emptyErrorTable();
         engine.setReportFile(reporte(QStringLiteral("reporteerrores.rpt")));
         engine.setFormula(0, QStringLiteral("NombreSistema = 'Sorteval '"));
         engine.setFormula(1, QStringLiteral("TituloReporte = 'Errores de l''archivo'"));
@@ -38,7 +38,8 @@ protected:
 
     // Enough errors for two full pages and three rows on a third.
     int llenoErrores() {
-        const LecturaDefinicion read = LeoDefinicion(reporte(QStringLiteral("reporteerrores.rpt")));
+        const DefinitionReading read =
+            readDefinition(reporte(QStringLiteral("reporteerrores.rpt")));
         const int perPage = read.definicion->rowsPerPage();
         for (int row = 1; row <= 2 * perPage + 3; ++row)
             GraboError(row, QStringLiteral("FALLA DEL REGISTRO %1").arg(row));
@@ -56,13 +57,13 @@ protected:
 // Counts runs into a preview and can start another run from inside one.
 class PreviewDePrueba : public ReportPreview {
 public:
-    void showReport(std::shared_ptr<const InformeArmado> report, const QString&,
+    void showReport(std::shared_ptr<const LaidOutReport> report, const QString&,
                     const QRect&) override {
         shown = std::move(report);
         if (during)
             during();
     }
-    std::shared_ptr<const InformeArmado> shown;
+    std::shared_ptr<const LaidOutReport> shown;
     std::function<void()> during;
 };
 
@@ -79,34 +80,34 @@ TEST_F(ReportEngineTest, EachCauseGivesItsCodeAndText) {
     const Case cases[] = {
         {"report file missing",
          [&] { engine.setReportFile(reporte(QStringLiteral("NoExiste.Rpt"))); },
-         CodigoReporte::ReporteInexistente},
+         ReportCode::ReporteInexistente},
         // Open works, reading fails: a file without a read operation.
         {"report file unreadable",
          [&] { engine.setReportFile(QStringLiteral("/proc/self/clear_refs")); },
-         CodigoReporte::NoSePudoAbrir},
+         ReportCode::NoSePudoAbrir},
         {"report file not JSON",
          [&] { engine.setReportFile(escribo(QStringLiteral("roto.rpt"), "{ \"page\": ")); },
-         CodigoReporte::ArchivoIncorrecto},
+         ReportCode::ArchivoIncorrecto},
         {"template names an unknown value",
          [&] {
              engine.setReportFile(escribo(QStringLiteral("raro.rpt"),
                                           R"({"items": [{"text": "{Nadie}", "width": 10}]})"));
          },
-         CodigoReporte::ArchivoIncorrecto},
+         ReportCode::ArchivoIncorrecto},
         {"column without width",
          [&] {
              engine.setReportFile(escribo(
                  QStringLiteral("columna.rpt"),
                  R"({"rows": {"source": "tblErrores", "columns": [{"field": "DESC_ERR"}]}})"));
          },
-         CodigoReporte::ArchivoIncorrecto},
+         ReportCode::ArchivoIncorrecto},
         {"source is not a plain name",
          [&] {
              engine.setReportFile(escribo(
                  QStringLiteral("fuente.rpt"),
                  R"({"rows": {"source": "tblErrores; DROP TABLE Cabecera", "columns": [{"field": "DESC_ERR", "width": 20}]}})"));
          },
-         CodigoReporte::ArchivoIncorrecto},
+         ReportCode::ArchivoIncorrecto},
         // More rows to a page than a count holds: refused, not turned into a garbage count.
         {"rows per page past any count",
          [&] {
@@ -114,44 +115,43 @@ TEST_F(ReportEngineTest, EachCauseGivesItsCodeAndText) {
                  QStringLiteral("filas.rpt"),
                  R"({"rows": {"source": "tblErrores", "height": 1e-300, "columns": [{"field": "DESC_ERR", "width": 20}]}})"));
          },
-         CodigoReporte::ArchivoIncorrecto},
+         ReportCode::ArchivoIncorrecto},
         {"formula the report does not declare",
-         [&] { engine.setFormula(2, QStringLiteral("Otra='x'")); },
-         CodigoReporte::FormulaDesconocida},
+         [&] { engine.setFormula(2, QStringLiteral("Otra='x'")); }, ReportCode::FormulaDesconocida},
         {"formula slot out of range",
          [&] { engine.setFormula(26, QStringLiteral("TituloReporte='x'")); },
-         CodigoReporte::FormulaDesconocida},
+         ReportCode::FormulaDesconocida},
         {"literal never closed",
          [&] { engine.setFormula(1, QStringLiteral("TituloReporte='l'archivo'")); },
-         CodigoReporte::FormulaMalEscrita},
+         ReportCode::FormulaMalEscrita},
         {"selection formula",
          [&] { engine.setSelectionFormula(QStringLiteral("{tblErrores.NREG_ERR} = 1")); },
-         CodigoReporte::FormulaMalEscrita},
+         ReportCode::FormulaMalEscrita},
         {"wrong password", [&] { engine.setConnectText(QStringLiteral(";PWD=otra")); },
-         CodigoReporte::ContrasenaIncorrecta},
+         ReportCode::ContrasenaIncorrecta},
         {"table missing", [&] { LocalDatabase().execute(QStringLiteral("DROP TABLE tblErrores")); },
-         CodigoReporte::TablaInexistente},
+         ReportCode::TablaInexistente},
         {"data file slot other than 0", [&] { engine.setDataFile(1, reporte(LocalDatabaseFile)); },
-         CodigoReporte::ArchivoDeDatosFueraDeRango},
-        {"destination unknown", [&] { engine.setDestination(3); }, CodigoReporte::DestinoInvalido},
+         ReportCode::ArchivoDeDatosFueraDeRango},
+        {"destination unknown", [&] { engine.setDestination(3); }, ReportCode::DestinoInvalido},
         {"preview without window", [&] { engine.setPreviewParent(nullptr); },
-         CodigoReporte::VentanaInvalida},
+         ReportCode::VentanaInvalida},
         {"no print queue",
          [&] {
              ui.setNoPrinter(true);
              engine.setDestination(ReportEngine::Impresora);
          },
-         CodigoReporte::SinImpresora},
+         ReportCode::SinImpresora},
         {"PDF in a folder that does not exist",
          [&] {
              engine.setDestination(ReportEngine::Archivo);
              engine.setPrintFileName(inst.root() + QStringLiteral("no/hay/carpeta.pdf"));
          },
-         CodigoReporte::ErrorAlEscribirArchivo},
+         ReportCode::ErrorAlEscribirArchivo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cause);
-        VacioErrores();
+        emptyErrorTable();
         engine.setReportFile(reporte(QStringLiteral("reporteerrores.rpt")));
         engine.setConnectText(config().connectText());
         engine.setDestination(ReportEngine::Ventana);
@@ -165,7 +165,7 @@ TEST_F(ReportEngineTest, EachCauseGivesItsCodeAndText) {
         c.arrange();
         EXPECT_EQ(engine.RunReport(), c.code);
         EXPECT_EQ(engine.LastErrorNumber(), c.code);
-        EXPECT_EQ(engine.LastErrorText(), textoErrorReporte(c.code));
+        EXPECT_EQ(engine.LastErrorText(), reportErrorText(c.code));
         EXPECT_FALSE(engine.LastErrorText().isEmpty());
     }
 }
@@ -179,14 +179,14 @@ TEST_F(ReportEngineTest, ARunWhileAnotherIsProducingIsRefused) {
     });
     engine.setDestination(ReportEngine::Impresora);
     EXPECT_EQ(engine.RunReport(), 0);
-    EXPECT_EQ(nested, CodigoReporte::ImprimiendoOtroTrabajo);
+    EXPECT_EQ(nested, ReportCode::ImprimiendoOtroTrabajo);
 
     PreviewDePrueba preview;
     preview.during = [&] { nested = engine.RunReport(); };
     engine.setPreviewParent(&preview);
     engine.setDestination(ReportEngine::Ventana);
     EXPECT_EQ(engine.RunReport(), 0);
-    EXPECT_EQ(nested, CodigoReporte::TrabajoYaIniciado);
+    EXPECT_EQ(nested, ReportCode::TrabajoYaIniciado);
     EXPECT_FALSE(engine.running());
 }
 
@@ -300,16 +300,16 @@ TEST_F(ReportEngineTest, PdfHoldsTheListingsTextWithItsFontsEmbedded) {
             << line.toStdString();
 }
 
-TEST(LeoDefinicion, EveryShippedReportReads) {
+TEST(readDefinition, EveryShippedReportReads) {
     for (const char* name :
          {"reporteerrores.rpt", "Obligados.Rpt", "Comisiones.Rpt", "Resumen.Rpt", "F0839.Rpt"}) {
         SCOPED_TRACE(name);
-        const LecturaDefinicion read =
-            LeoDefinicion(TestInstallation::demoAppFolder() + QString::fromUtf8(name));
+        const DefinitionReading read =
+            readDefinition(TestInstallation::demoAppFolder() + QString::fromUtf8(name));
         ASSERT_TRUE(read.definicion.has_value());
         EXPECT_EQ(read.definicion->hasRows(), QLatin1String(name) != QLatin1String("F0839.Rpt"));
         double width = 0;
-        for (const ColumnaReporte& column : read.definicion->columns)
+        for (const ReportColumn& column : read.definicion->columns)
             width += column.width;
         EXPECT_LE(width, read.definicion->printable().width());
     }
@@ -321,11 +321,12 @@ TEST_F(ReportEngineTest, CommissionsListingShowsEachColumnInItsFormat) {
                     5, 1234567.5);
     InsertoComision(QStringLiteral("2024"), QStringLiteral("20111111112"), QStringLiteral("202401"),
                     12, 0.5);
-    const DatosListado listado = datosDeListado(TipoListado::Comisiones, QStringLiteral("2024"));
-    ArmoTablaDeListado(LocalDatabase(), listado, session().PeriodFilter);
+    const ListingSettings listado =
+        listingSettings(ListingKind::Comisiones, QStringLiteral("2024"));
+    makeListingTable(LocalDatabase(), listado, session().PeriodFilter);
     engine.setReportFile(reporte(listado.pReporte));
-    engine.setFormula(1, QStringLiteral("TituloReporte = ") +
-                             LiteralDeFormula(listado.pTituloReporte));
+    engine.setFormula(1,
+                      QStringLiteral("TituloReporte = ") + formulaLiteral(listado.pTituloReporte));
     engine.setDestination(ReportEngine::Impresora);
     ASSERT_EQ(engine.RunReport(), 0);
     const QStringList texts = textosDe(ui.printedDocuments().first().pages.first());

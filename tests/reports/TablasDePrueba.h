@@ -3,7 +3,7 @@
 #include "data/Connections.h"
 #include "data/Database.h"
 #include "platform/Clock.h"
-#include "reports/TablasDelSistema.h"
+#include "reports/SystemTables.h"
 
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
@@ -41,7 +41,7 @@ protected:
         return rows;
     }
     // The grid of the tables window on a listed table.
-    static GrillaDeTabla grilla(const QString& tabla) {
+    static TableGrid grilla(const QString& tabla) {
         return {tabla,
                 {{QStringLiteral("Código"), QStringLiteral("Codigo")},
                  {QStringLiteral("Descripción"), QStringLiteral("Descripcion")}}};

@@ -1,8 +1,8 @@
 #include "reports/mdlExportar.h"
 
 #include "platform/Files.h"
-#include "rules/mdlTexto.h"
-#include "session/Mensajes.h"
+#include "rules/FixedWidthText.h"
+#include "session/Messages.h"
 #include "support/Faults.h"
 
 #include "TablasDePrueba.h"

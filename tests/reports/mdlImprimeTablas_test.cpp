@@ -1,7 +1,7 @@
 #include "reports/mdlImprimeTablas.h"
 
 #include "platform/CellPrinter.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 
 #include "TablasDePrueba.h"
 
@@ -44,7 +44,7 @@ TEST_F(ImprimeTablasTest, SixtyTwoRowsTakeTwoPagesEachUnderItsHeader) {
     creoTabla(QStringLiteral("TblPrueba"), filas(62));
     ArmoListado(grilla(QStringLiteral("Prueba")));
     CellPrinter printer(ui.pagePrinter());
-    ASSERT_TRUE(ImprimoListado(printer, QStringLiteral("Prueba")));
+    ASSERT_TRUE(printListing(printer, QStringLiteral("Prueba")));
 
     ASSERT_EQ(ui.printedDocuments().size(), 1);
     const QList<DrawnPage>& pages = ui.printedDocuments().first().pages;
@@ -91,7 +91,7 @@ TEST_F(ImprimeTablasTest, LongRowGoesOnMoreLinesWithItsNumber) {
     creoTabla(
         QStringLiteral("TblLarga"),
         {{1, fits}, {2, over}, {3, QStringLiteral("Corta")}, {4, QStringLiteral("  ñandú  ")}});
-    GrillaDeTabla conRenglones = grilla(QStringLiteral("Larga"));
+    TableGrid conRenglones = grilla(QStringLiteral("Larga"));
     conRenglones.columnas.prepend({QStringLiteral("Renglón"), QStringLiteral("Codigo")});
     conRenglones.columnas.append({QStringLiteral("N° Registro"), QStringLiteral("Codigo")});
     ArmoListado(conRenglones);

@@ -71,7 +71,7 @@ TEST(Validators, CuitCheckDigitWithoutTable) {
         {"20-12345678-6", false}, // separators read as zeros
     };
     for (const auto& [cuit, valid] : cases)
-        EXPECT_EQ(CuitConDigitoValido(QString::fromUtf8(cuit)), valid) << cuit;
+        EXPECT_EQ(hasValidCheckDigit(QString::fromUtf8(cuit)), valid) << cuit;
 }
 
 TEST(Validators, LettersOfPostalCodes) {
@@ -183,7 +183,7 @@ TEST_P(RegionalTest, AmountKeyFilter) {
     for (const Case& c : cases) {
         const QChar key = c.key == u'D' ? s.decimal : c.key == u'T' ? s.thousands : QChar(c.key);
         const QChar expected = c.expected == u'D' ? s.decimal : QChar(c.expected);
-        const TeclaImporte action =
+        const AmountKeyAction action =
             FiltroTeclaImporte(key, sep(c.text), c.selection, 12, 2, s.decimal, s.thousands);
         EXPECT_EQ(action.key, expected) << QString(key).toStdString() << " on " << c.text;
         EXPECT_EQ(action.clearFirst, c.clearFirst) << c.text;
@@ -219,7 +219,7 @@ TEST_P(RegionalTest, AmountShape) {
     };
     const QChar d = GetParam().decimal;
     for (const auto& [text, fits] : cases)
-        EXPECT_EQ(FormaDeImporte(sep(text), 12, 2, d), fits) << text;
+        EXPECT_EQ(fitsAmountBox(sep(text), 12, 2, d), fits) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, RegionalTest, ::testing::Values(Comma, Point),
@@ -250,7 +250,7 @@ TEST(Validators, AmountReadUnderTheRegionalSeparatorIsRoundedToCents) {
     for (const Case& c : cases) {
         installRegionalLocale(c.locale);
         double value = -1;
-        EXPECT_EQ(LeoImporte(c.text, &value), c.ok) << c.text.toStdString();
+        EXPECT_EQ(readAmount(c.text, &value), c.ok) << c.text.toStdString();
         if (c.ok) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text.toStdString();
         }

@@ -153,7 +153,7 @@ class ValidoCampoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         installRegionalLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
-        VacioErrores();
+        emptyErrorTable();
     }
     void TearDown() override { resetRegionalLocale(); }
 
@@ -250,10 +250,10 @@ TEST_F(ValidoCampoTest, GraboErrorKeepsTheTextAsGivenAndCreatesAMissingTable) {
 
 TEST_F(ValidoCampoTest, VacioErroresCreatesAMissingTableEmpty) {
     GraboError(1, QStringLiteral("viejo"));
-    VacioErrores();
+    emptyErrorTable();
     EXPECT_TRUE(filasDeErrores().empty());
     LocalDatabase().execute(QStringLiteral("DROP TABLE tblErrores"));
-    VacioErrores();
+    emptyErrorTable();
     EXPECT_TRUE(LocalDatabase().tableExists(QStringLiteral("tblErrores")));
     EXPECT_TRUE(filasDeErrores().empty());
 }

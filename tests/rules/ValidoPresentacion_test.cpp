@@ -104,7 +104,7 @@ TEST_F(ValidoPresentacionTest, ADatabaseFailureReachesTheCallerWithoutABox) {
     EXPECT_TRUE(interaction.boxes().isEmpty());
 }
 
-TEST(CuitSinComisiones, NamesTheAgentOnlyOfTheRowsTheCheckWrites) {
+TEST(cuitWithoutCommissions, NamesTheAgentOnlyOfTheRowsTheCheckWrites) {
     const std::pair<const char*, const char*> casos[] = {
         {"No existen detalle de comisiones abonadas para la CUIT Agente de Lotería 20-11111111-2",
          "20111111112"},
@@ -115,6 +115,7 @@ TEST(CuitSinComisiones, NamesTheAgentOnlyOfTheRowsTheCheckWrites) {
          ""},
     };
     for (const auto& [texto, cuit] : casos)
-        EXPECT_EQ(sorteval::CuitSinComisiones(QString::fromUtf8(texto)), QString::fromUtf8(cuit))
+        EXPECT_EQ(sorteval::cuitWithoutCommissions(QString::fromUtf8(texto)),
+                  QString::fromUtf8(cuit))
             << texto;
 }

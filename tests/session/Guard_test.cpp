@@ -2,7 +2,7 @@
 
 #include "data/DbError.h"
 #include "platform/Clock.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "support/RecordingInteraction.h"
 
 #include <QDialog>
@@ -64,7 +64,7 @@ TEST_F(GuardTest, ShowsWhatAStepThrowsInOneErrorBoxAndSaysItFailed) {
 
 TEST_F(GuardTest, AWindowsOwnWordingAndTheFailureKeptForLater) {
     RecordingInteraction ui;
-    EXPECT_FALSE(guarded(throwDamaged, MuestroFallaDeCarga));
+    EXPECT_FALSE(guarded(throwDamaged, showLoadFailure));
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral(
                               "Ocurrió el siguiente error 3049 - La base de datos está dañada")});
 

@@ -1,7 +1,7 @@
 #include "support/PeriodoDePrueba.h"
 
 #include "data/Connections.h"
-#include "periods/Periodos.h"
+#include "periods/Periods.h"
 #include "session/SessionContext.h"
 
 #include <gtest/gtest.h>

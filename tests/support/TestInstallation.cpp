@@ -80,7 +80,7 @@ TestInstallation::TestInstallation() {
     s.WindowsFolder = windowsFolder();
 
     CreoBaseDeDatos();
-    Datos().ArmoConsultas();
+    dataServices().ArmoConsultas();
     TablesDatabase() = AbroBase(appFolder() + QStringLiteral("QB010000.MDB"));
     LocalDatabase() = AbroBase(appFolder() + QStringLiteral("DALMOR.MDB"));
 }

@@ -43,7 +43,7 @@ protected:
         for (const char* name : botones) {
             const auto* button = ventana->template findChild<QWidget*>(QLatin1String(name));
             if (button && button->isVisible() &&
-                (button->isEnabled() || ModeMachine::SinComando(button)))
+                (button->isEnabled() || ModeMachine::hasNoCommand(button)))
                 result << QLatin1String(name);
         }
         return result;

@@ -3,23 +3,23 @@
 // program; it never asks anything.
 
 #include "app/Maintenance.h"
-#include "app/Principal.h"
+#include "app/MainWindowRules.h"
 #include "app/Startup.h"
 #include "data/Connections.h"
 #include "data/InstanceLock.h"
+#include "filing/FilingCheck.h"
+#include "filing/GenerationPreparation.h"
 #include "filing/GeneroPresentacion.h"
-#include "filing/PreparoGeneracion.h"
-#include "filing/VerificoPresentacion.h"
-#include "import/Disenio.h"
-#include "import/Importacion.h"
-#include "periods/Periodos.h"
+#include "import/FileImport.h"
+#include "import/ImportLayout.h"
+#include "periods/Periods.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "platform/PackagingLibrary.h"
-#include "rules/TipoRegistro.h"
+#include "rules/RecordKind.h"
 #include "session/Guard.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QCoreApplication>
@@ -100,7 +100,7 @@ void listErrors() {
 }
 
 // Publishes the stored period of the year as the period window does when a row is chosen.
-bool EligoPeriodo(const QString& year) {
+bool selectPeriod(const QString& year) {
     if (const std::optional<Failure> refusal = publishStoredPeriod(LocalDatabase(), year)) {
         showFailure(*refusal);
         return false;
@@ -109,16 +109,16 @@ bool EligoPeriodo(const QString& year) {
 }
 
 int generateFiling(const QString& year) {
-    if (!EligoPeriodo(year))
+    if (!selectPeriod(year))
         return Failed;
-    const PreparacionGeneracion prepared = PreparoGeneracion();
+    const GenerationPreparation prepared = prepareGeneration();
     if (!prepared.refusal.isEmpty()) {
         MensajeError(prepared.refusal);
         if (prepared.errorsListed)
             listErrors();
         return Failed;
     }
-    const ResultadoPresentacion result = GeneroPresentacion(prepared.figures);
+    const FilingResult result = GeneroPresentacion(prepared.figures);
     if (!result.ok) {
         MensajeError(QStringLiteral("No se pudo generar la presentación: ") +
                      result.failure.text());
@@ -151,59 +151,59 @@ int withProgram(const QString& cuit, int refused, const std::function<int(Instan
     }
     int status = refused;
     guarded([&] {
-        AbroBasesDelSistema();
+        openSystemDatabases();
         status = work(lock);
     });
-    CierroBasesDelSistema();
+    closeSystemDatabases();
     return status;
 }
 
-int generar(const QString& cuit, const QString& year) {
+int runGenerate(const QString& cuit, const QString& year) {
     if (!isYear(year))
         return misused(QStringLiteral("El período debe ser un año de cuatro dígitos."));
     return withProgram(cuit, Failed, [&](InstanceLock&) { return generateFiling(year); });
 }
 
-int informoFaltas(const QList<FaltaPresentacion>& faults) {
+int reportFaults(const QList<FilingFault>& faults) {
     if (faults.isEmpty()) {
         out() << "correcto\n";
         return 0;
     }
-    for (const FaltaPresentacion& fault : faults)
-        out() << textoFalta(fault) << '\n';
+    for (const FilingFault& fault : faults)
+        out() << faultText(fault) << '\n';
     return Failed;
 }
 
-int faltaDePaquete(const QString& reason) {
+int packageFault(const QString& reason) {
     out() << "paquete: " << reason << '\n';
     return Failed;
 }
 
 // Unpacks as the receiver would, then checks the filing under the name the header gives it.
-int verificarPaquete(const QString& path) {
+int verifyPackage(const QString& path) {
     const FileBytes file = readWholeFile(path);
     if (file.failure)
-        return faltaDePaquete(QStringLiteral("no se puede leer: ") + file.failure->description);
+        return packageFault(QStringLiteral("no se puede leer: ") + file.failure->description);
     const package::Unpacked unpacked = package::unpack(file.bytes);
     if (!unpacked.fault.isEmpty())
-        return faltaDePaquete(unpacked.fault);
+        return packageFault(unpacked.fault);
     if (package::packageName(unpacked.fileName)
             .compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) != 0)
-        return faltaDePaquete(QStringLiteral("su nombre no es el del archivo que contiene (%1).")
-                                  .arg(unpacked.fileName));
+        return packageFault(QStringLiteral("su nombre no es el del archivo que contiene (%1).")
+                                .arg(unpacked.fileName));
     const QTemporaryDir folder;
     const QString text = folder.filePath(unpacked.fileName);
     if (!folder.isValid())
-        return faltaDePaquete(QStringLiteral("no hay una carpeta temporal donde abrirlo."));
+        return packageFault(QStringLiteral("no hay una carpeta temporal donde abrirlo."));
     if (const std::optional<Failure> failure = writeFileAtomically(text, unpacked.content))
-        return faltaDePaquete(QStringLiteral("no se puede abrir: ") + failure->description);
-    return informoFaltas(VerificoPresentacion(text));
+        return packageFault(QStringLiteral("no se puede abrir: ") + failure->description);
+    return reportFaults(checkFiling(text));
 }
 
-int verificar(const QString& path) {
+int runVerify(const QString& path) {
     if (path.endsWith(QLatin1String(".B64"), Qt::CaseInsensitive))
-        return verificarPaquete(path);
-    return informoFaltas(VerificoPresentacion(path));
+        return verifyPackage(path);
+    return reportFaults(checkFiling(path));
 }
 
 struct ImportRequest {
@@ -236,7 +236,7 @@ QString readImportRequest(const QStringList& args, ImportRequest& request) {
             request.file = arg;
         }
     }
-    if (request.kind != TipoRegistro::Sujetos && request.kind != TipoRegistro::Comisiones)
+    if (request.kind != RecordKind::Sujetos && request.kind != RecordKind::Comisiones)
         return QStringLiteral("--tipo es 2 (sujetos) o 3 (comisiones).");
     if (request.cuit.isEmpty() || request.file.isEmpty())
         return QStringLiteral("Faltan --cuit, --periodo o el archivo.");
@@ -247,21 +247,22 @@ QString readImportRequest(const QStringList& args, ImportRequest& request) {
 
 // The check the import window runs on the file, then, for importar, the move into the period.
 int importFile(const ImportRequest& request, bool store) {
-    if (!EligoPeriodo(request.year))
+    if (!selectPeriod(request.year))
         return CouldNotRun;
-    CargoDisenio(request.kind);
-    const PedidoImportacion pedido{request.kind, request.replace, {}};
-    FinImportacion fin = FinImportacion::Detenido;
+    loadLayout(request.kind);
+    const ImportParameters pedido{request.kind, request.replace, {}};
+    ImportOutcome fin = ImportOutcome::Detenido;
     guarded([&] {
-        fin = store ? ImportoArchivo(request.file, pedido) : ControloArchivo(request.file, pedido);
+        fin = store ? checkAndImportFile(request.file, pedido)
+                    : checkImportFile(request.file, pedido);
     });
     switch (fin) {
-    case FinImportacion::Correcto:
+    case ImportOutcome::Correcto:
         return 0;
-    case FinImportacion::ConErrores:
+    case ImportOutcome::ConErrores:
         listErrors();
         return Failed;
-    case FinImportacion::Detenido:
+    case ImportOutcome::Detenido:
         break;
     }
     return FileUnreadable;
@@ -276,7 +277,7 @@ int importCommand(bool store, const QStringList& args) {
                        [&](InstanceLock&) { return importFile(request, store); });
 }
 
-int respaldar(const QString& cuit, const QString& folder) {
+int runBackUp(const QString& cuit, const QString& folder) {
     const QString into = QDir::cleanPath(folder) + u'/';
     return withProgram(cuit, Failed, [&into](InstanceLock&) {
         out() << QDir::toNativeSeparators(backUpDatabase(
@@ -286,7 +287,7 @@ int respaldar(const QString& cuit, const QString& folder) {
     });
 }
 
-int restaurar(const QString& cuit, const QString& path) {
+int runRestore(const QString& cuit, const QString& path) {
     return withProgram(cuit, Failed, [&path](InstanceLock& lock) {
         Database backup = openBackupToRestore(path, session().InformantCuit);
         out() << replacementText(backup) << '\n';
@@ -296,7 +297,7 @@ int restaurar(const QString& cuit, const QString& path) {
     });
 }
 
-// respaldar and restaurar: --cuit, one file or folder, and for restaurar --confirmar.
+// runBackUp and runRestore: --cuit, one file or folder, and for runRestore --confirmar.
 int backupCommand(const QStringList& args) {
     const bool restoring = args.first() == QLatin1String("restaurar");
     QString cuit;
@@ -316,10 +317,10 @@ int backupCommand(const QStringList& args) {
         return misused(restoring ? QStringLiteral("restaurar lleva --cuit y un archivo.")
                                  : QStringLiteral("respaldar lleva --cuit y una carpeta."));
     if (!restoring)
-        return respaldar(cuit, named.first());
+        return runBackUp(cuit, named.first());
     if (!confirmed)
         return misused(QStringLiteral("restaurar reemplaza DALMOR.MDB: agregue --confirmar."));
-    return restaurar(cuit, named.first());
+    return runRestore(cuit, named.first());
 }
 
 int run(const QStringList& args) {
@@ -335,7 +336,7 @@ int run(const QStringList& args) {
     if (command == QLatin1String("verificar")) {
         if (args.size() != 2)
             return misused(QStringLiteral("verificar lleva un archivo."));
-        return verificar(args[1]);
+        return runVerify(args[1]);
     }
     if (command == QLatin1String("respaldar") || command == QLatin1String("restaurar"))
         return backupCommand(args);
@@ -354,7 +355,7 @@ int run(const QStringList& args) {
         }
         if (cuit.isEmpty() || year.isEmpty())
             return misused(QStringLiteral("generar lleva --cuit y --periodo."));
-        return generar(cuit, year);
+        return runGenerate(cuit, year);
     }
     if (command == QLatin1String("validar") || command == QLatin1String("importar"))
         return importCommand(command == QLatin1String("importar"), args.mid(1));

@@ -1,6 +1,6 @@
 #include "app/ui/Application.h"
 
-#include "app/Principal.h"
+#include "app/MainWindowRules.h"
 #include "app/Startup.h"
 #include "app/ui/frm_Principal.h"
 #include "app/ui/frmPresentacion.h"
@@ -57,7 +57,7 @@ int runApplication(int argc, char** argv) {
 
     delete splash;
     mainWindow.reset();
-    CierroBasesDelSistema();
+    closeSystemDatabases();
     lock.release();
     installInteraction(nullptr);
     return status;

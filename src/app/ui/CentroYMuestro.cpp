@@ -26,7 +26,7 @@ void CentroYMuestro(QWidget* window) {
     frame->move(origin + QPoint(left, top));
 }
 
-void CentroEnPantalla(QWidget* window) {
+void centerOnScreen(QWidget* window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
 }

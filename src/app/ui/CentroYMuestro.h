@@ -10,6 +10,6 @@ namespace sorteval {
 void CentroYMuestro(QWidget* window);
 
 // Centres a top-level window on the screen, both ways, without showing it.
-void CentroEnPantalla(QWidget* window);
+void centerOnScreen(QWidget* window);
 
 } // namespace sorteval

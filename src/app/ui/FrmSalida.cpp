@@ -45,9 +45,9 @@ FrmSalida::FrmSalida(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     adjustSize();
-    CentroEnPantalla(this);
+    centerOnScreen(this);
     m_ticks = 0;
-    m_timer1 = ArmoTimer1(this, [this] { Timer1_Timer(); });
+    m_timer1 = buildTimer1(this, [this] { Timer1_Timer(); });
 }
 
 void FrmSalida::Timer1_Timer() {
@@ -62,7 +62,7 @@ void FrmSalida::Sale() {
     m_leaving = true;
     m_timer1->stop();
     accept();
-    TerminoPrograma(0);
+    endProgram(0);
 }
 
 void FrmSalida::reject() {

@@ -11,7 +11,7 @@ constexpr int TickMs = 100;
 
 } // namespace
 
-QTimer* ArmoTimer1(QWidget* window, std::function<void()> tick) {
+QTimer* buildTimer1(QWidget* window, std::function<void()> tick) {
     auto* timer = new QTimer(window);
     timer->setObjectName(QStringLiteral("Timer1"));
     timer->setInterval(TickMs);

@@ -12,6 +12,6 @@ namespace sorteval {
 inline constexpr int TickCount = 10;
 
 // Starts the window's Timer1, running `tick` on every firing.
-QTimer* ArmoTimer1(QWidget* window, std::function<void()> tick);
+QTimer* buildTimer1(QWidget* window, std::function<void()> tick);
 
 } // namespace sorteval

@@ -76,16 +76,16 @@ void frmPresentacion::Form_Load() {
     m_label3->setText(VersionLabel());
     m_label3->adjustSize();
     m_label6->setVisible(VersionLabel().endsWith(QLatin1String("BETA ")));
-    CentroEnPantalla(this);
-    m_timer1 = ArmoTimer1(this, [this] { Timer1_Timer(); });
+    centerOnScreen(this);
+    m_timer1 = buildTimer1(this, [this] { Timer1_Timer(); });
 }
 
 void frmPresentacion::Timer1_Timer() {
     m_ticks += TickCount;
-    PasoDeActivacion();
+    runActivationStep();
 }
 
-void frmPresentacion::PasoDeActivacion() {
+void frmPresentacion::runActivationStep() {
     if (m_ticks >= CloseCount) {
         Sale();
         return;
@@ -110,7 +110,7 @@ void frmPresentacion::Sale() {
 void frmPresentacion::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_gone)
-        PasoDeActivacion();
+        runActivationStep();
 }
 
 } // namespace sorteval

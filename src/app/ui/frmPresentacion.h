@@ -28,7 +28,7 @@ protected:
 
 private:
     void Form_Load();
-    void PasoDeActivacion();
+    void runActivationStep();
     QLabel* addLabel(const char* name, const QString& text, int leftTwips, int topTwips,
                      int pointSize, bool bold, const QColor& color);
 

@@ -1,15 +1,15 @@
 #include "app/ui/frm_Principal.h"
 
 #include "app/Maintenance.h"
-#include "app/Principal.h"
+#include "app/MainWindowRules.h"
 #include "app/ui/CentroYMuestro.h"
 #include "app/ui/FrmSalida.h"
 #include "data/clsDatos.h"
 #include "data/Connections.h"
 #include "data/InstanceLock.h"
 #include "entry/ui/frmObligados.h"
-#include "filing/ResumenComisiones.h"
-#include "filing/ui/MuestroGeneracion.h"
+#include "filing/CommissionSummary.h"
+#include "filing/ui/GenerationCommand.h"
 #include "import/ui/FrmImportacion.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
@@ -17,11 +17,11 @@
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/imgIconos.h"
 #include "reports/ui/frmTablas.h"
-#include "reports/ui/MuestroListado.h"
+#include "reports/ui/ShowListing.h"
 #include "session/Config.h"
 #include "session/FileNames.h"
 #include "session/Guard.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/ProgramEnd.h"
 #include "session/SessionContext.h"
 #include "session/Version.h"
@@ -51,61 +51,59 @@ frm_Principal::frm_Principal(InstanceLock& lock, QWidget* parent)
     , m_workArea(new QMdiArea(this))
     , m_clockTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("frm_Principal"));
-    installListado(&Listado);
+    installReportEngine(&Listado);
     setWindowIcon(imgIconos().find(QStringLiteral("Logo")).value_or(QIcon()));
     m_workArea->setObjectName(QStringLiteral("AreaDeTrabajo"));
     setCentralWidget(m_workArea);
-    ArmoMenus();
-    ArmoBarraDeEstado();
+    buildMenus();
+    buildStatusBar();
     setHelpTopic(this, ContentsTopic);
-    connect(m_clockTimer, &QTimer::timeout, this, &frm_Principal::ActualizoReloj);
+    connect(m_clockTimer, &QTimer::timeout, this, &frm_Principal::updateClock);
     m_clockTimer->start(1000);
 }
 
 frm_Principal::~frm_Principal() {
-    installListado(nullptr);
+    installReportEngine(nullptr);
 }
 
-void frm_Principal::ArmoMenus() {
-    QMenu* m0 = AgregoMenu(menuBar(), "m0", QStringLiteral("&Archivo"));
-    QMenu* mMnt = AgregoMenu(m0, "mMnt", QStringLiteral("Mantenimiento"));
-    AgregoComando(mMnt, "mCmp", QStringLiteral("Compactar base de datos"),
-                  &frm_Principal::mCmp_Click);
-    AgregoComando(mMnt, "mCopia", QStringLiteral("Copia de seguridad…"),
-                  &frm_Principal::mCopia_Click)
+void frm_Principal::buildMenus() {
+    QMenu* m0 = addNamedMenu(menuBar(), "m0", QStringLiteral("&Archivo"));
+    QMenu* mMnt = addNamedMenu(m0, "mMnt", QStringLiteral("Mantenimiento"));
+    addCommand(mMnt, "mCmp", QStringLiteral("Compactar base de datos"), &frm_Principal::mCmp_Click);
+    addCommand(mMnt, "mCopia", QStringLiteral("Copia de seguridad…"), &frm_Principal::mBackup_Click)
         ->setIcon(imgIconos().find(QStringLiteral("backup")).value_or(QIcon()));
-    AgregoComando(mMnt, "mRestaurar", QStringLiteral("Restaurar copia…"),
-                  &frm_Principal::mRestaurar_Click)
+    addCommand(mMnt, "mRestaurar", QStringLiteral("Restaurar copia…"),
+               &frm_Principal::mRestore_Click)
         ->setIcon(imgIconos().find(QStringLiteral("restore")).value_or(QIcon()));
-    AgregoSeparador(m0, "mSep1");
-    AgregoComando(m0, "m4", QStringLiteral("Salir"), &frm_Principal::m4_Click)
+    addNamedSeparator(m0, "mSep1");
+    addCommand(m0, "m4", QStringLiteral("Salir"), &frm_Principal::m4_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* m1 = AgregoMenu(menuBar(), "m1", QStringLiteral("&Detalle"));
-    AgregoComando(m1, "m11", QStringLiteral("Sujetos Informados"), &frm_Principal::m11_Click);
-    AgregoSeparador(m1, "sep1");
-    QMenu* m13 = AgregoMenu(m1, "m13", QStringLiteral("Listar información ingresada"));
-    AgregoComando(m13, "mLstCptes", QStringLiteral("Sujetos Informados"),
-                  &frm_Principal::mLstCptes_Click);
-    AgregoComando(m13, "mLstItems", QStringLiteral("Comisiones abonadas"),
-                  &frm_Principal::mLstItems_Click);
-    AgregoComando(m13, "mLstResumen", QStringLiteral("Resumen por mes y juego"),
-                  &frm_Principal::mLstResumen_Click);
-    AgregoComando(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
-    AgregoComando(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"),
-                  &frm_Principal::mTbl_Click);
-    AgregoSeparador(m1, "sep2");
-    AgregoComando(m1, "m14", QStringLiteral("Generar presentación"), &frm_Principal::m14_Click);
+    QMenu* m1 = addNamedMenu(menuBar(), "m1", QStringLiteral("&Detalle"));
+    addCommand(m1, "m11", QStringLiteral("Sujetos Informados"), &frm_Principal::m11_Click);
+    addNamedSeparator(m1, "sep1");
+    QMenu* m13 = addNamedMenu(m1, "m13", QStringLiteral("Listar información ingresada"));
+    addCommand(m13, "mLstCptes", QStringLiteral("Sujetos Informados"),
+               &frm_Principal::mLstCptes_Click);
+    addCommand(m13, "mLstItems", QStringLiteral("Comisiones abonadas"),
+               &frm_Principal::mLstItems_Click);
+    addCommand(m13, "mLstResumen", QStringLiteral("Resumen por mes y juego"),
+               &frm_Principal::mListSummary_Click);
+    addCommand(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
+    addCommand(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"),
+               &frm_Principal::mTbl_Click);
+    addNamedSeparator(m1, "sep2");
+    addCommand(m1, "m14", QStringLiteral("Generar presentación"), &frm_Principal::m14_Click);
 
-    QMenu* mAyuda = AgregoMenu(menuBar(), "mAyuda", QStringLiteral("Ay&uda"));
-    AgregoComando(mAyuda, "mAyu2", QStringLiteral("Contenido"), &frm_Principal::mAyu2_Click);
-    AgregoSeparador(mAyuda, "sAyu");
-    AgregoComando(mAyuda, "mMesa", QStringLiteral("Mesa de ayuda"), &frm_Principal::mMesa_Click);
-    AgregoSeparador(mAyuda, "sAyu2");
-    AgregoComando(mAyuda, "mAyu1", QStringLiteral("Acerca de DALMOR"), &frm_Principal::mAyu1_Click);
+    QMenu* mAyuda = addNamedMenu(menuBar(), "mAyuda", QStringLiteral("Ay&uda"));
+    addCommand(mAyuda, "mAyu2", QStringLiteral("Contenido"), &frm_Principal::mAyu2_Click);
+    addNamedSeparator(mAyuda, "sAyu");
+    addCommand(mAyuda, "mMesa", QStringLiteral("Mesa de ayuda"), &frm_Principal::mMesa_Click);
+    addNamedSeparator(mAyuda, "sAyu2");
+    addCommand(mAyuda, "mAyu1", QStringLiteral("Acerca de DALMOR"), &frm_Principal::mAyu1_Click);
 }
 
-QMenu* frm_Principal::AgregoMenu(QWidget* parent, const char* name, const QString& caption) {
+QMenu* frm_Principal::addNamedMenu(QWidget* parent, const char* name, const QString& caption) {
     auto* created = new QMenu(caption, parent);
     created->setObjectName(QLatin1String(name));
     created->menuAction()->setObjectName(QLatin1String(name));
@@ -116,8 +114,8 @@ QMenu* frm_Principal::AgregoMenu(QWidget* parent, const char* name, const QStrin
     return created;
 }
 
-QAction* frm_Principal::AgregoComando(QMenu* menu, const char* name, const QString& caption,
-                                      Handler handler) {
+QAction* frm_Principal::addCommand(QMenu* menu, const char* name, const QString& caption,
+                                   Handler handler) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     if (handler)
@@ -128,23 +126,23 @@ QAction* frm_Principal::AgregoComando(QMenu* menu, const char* name, const QStri
     return item;
 }
 
-void frm_Principal::AgregoSeparador(QMenu* menu, const char* name) {
+void frm_Principal::addNamedSeparator(QMenu* menu, const char* name) {
     menu->addSeparator()->setObjectName(QLatin1String(name));
 }
 
-void frm_Principal::HabilitoComando(QAction* command, bool enabled) {
+void frm_Principal::enableCommand(QAction* command, bool enabled) {
     command->setEnabled(enabled && command->property("available").toBool());
 }
 
-QAction* frm_Principal::BuscoComando(const char* name) const {
+QAction* frm_Principal::findCommand(const char* name) const {
     return findChild<QAction*>(QLatin1String(name));
 }
 
-QMenu* frm_Principal::BuscoMenu(const char* name) const {
+QMenu* frm_Principal::findMenu(const char* name) const {
     return findChild<QMenu*>(QLatin1String(name));
 }
 
-void frm_Principal::ArmoBarraDeEstado() {
+void frm_Principal::buildStatusBar() {
     QStatusBar* estado = statusBar();
     estado->setObjectName(QStringLiteral("Estado"));
     estado->setSizeGripEnabled(false);
@@ -165,10 +163,10 @@ void frm_Principal::ArmoBarraDeEstado() {
     estado->addWidget(m_panel1, 8);
     estado->addWidget(m_fecha, 1);
     estado->addWidget(m_hora, 1);
-    ActualizoReloj();
+    updateClock();
 }
 
-void frm_Principal::ActualizoReloj() {
+void frm_Principal::updateClock() {
     const QDateTime now = clock().now();
     m_fecha->setText(now.toString(QStringLiteral("dd/MM/yyyy")));
     m_hora->setText(now.toString(QStringLiteral("HH:mm")));
@@ -179,35 +177,35 @@ bool frm_Principal::Form_Load() {
     if (!m_lock.isHeld()) {
         interaction().message(MessageIcon::Critical, UnavailableDatabaseTitle,
                               unavailableDatabase(m_lock).text(), MessageButtons::Ok);
-        return TerminoRechazado();
+        return endAsRefused();
     }
     const bool loaded = guarded([this] {
-        AbroBasesDelSistema();
-        GraboVersion(LocalDatabase());
+        openSystemDatabases();
+        recordVersion(LocalDatabase());
         MuestroEstado(2);
         // Its grid reads Cabecera as it is built.
-        MuestroVentanaDePeriodos();
+        showPeriodWindow();
     });
     if (!loaded)
-        return TerminoRechazado();
+        return endAsRefused();
     Listado.setDataFile(0, session().AppFolder + LocalDatabaseFile);
     Listado.setConnectText(config().connectText());
     Listado.setReportPassword(config().databasePassword());
     return true;
 }
 
-bool frm_Principal::TerminoRechazado() {
-    CierroBasesDelSistema();
+bool frm_Principal::endAsRefused() {
+    closeSystemDatabases();
     m_ended = true;
-    TerminoPrograma(RefusedExitStatus);
+    endProgram(RefusedExitStatus);
     return false;
 }
 
-void frm_Principal::MuestroVentanaDePeriodos() {
+void frm_Principal::showPeriodWindow() {
     PeriodMenus menus{
-        [this](bool on) { BuscoMenu("m1")->menuAction()->setEnabled(on); },
-        [this](bool on) { HabilitoComando(BuscoComando("m11"), on); },
-        [this](bool on) { BuscoMenu("m13")->menuAction()->setEnabled(on); },
+        [this](bool on) { findMenu("m1")->menuAction()->setEnabled(on); },
+        [this](bool on) { enableCommand(findCommand("m11"), on); },
+        [this](bool on) { findMenu("m13")->menuAction()->setEnabled(on); },
     };
     m_periodWindow = new frmSelPeriodo(std::move(menus));
     m_periodFrame = m_workArea->addSubWindow(m_periodWindow, Qt::SubWindow | Qt::WindowTitleHint |
@@ -216,7 +214,7 @@ void frm_Principal::MuestroVentanaDePeriodos() {
     CentroYMuestro(m_periodWindow);
 }
 
-void frm_Principal::OcultoPeriodosDurante(const std::function<void()>& work) {
+void frm_Principal::hidePeriodWindowDuring(const std::function<void()>& work) {
     if (m_periodFrame)
         m_periodFrame->hide();
     work();
@@ -236,20 +234,20 @@ void frm_Principal::showEvent(QShowEvent* event) {
     // A desktop without a window manager, or a kiosk, may never activate the window: the
     // check also runs once it is on screen, after the show has finished.
     if (!event->spontaneous())
-        QTimer::singleShot(0, this, &frm_Principal::ControloPersonaJuridica);
+        QTimer::singleShot(0, this, &frm_Principal::checkLegalPerson);
 }
 
 void frm_Principal::Form_Activate() {
-    ControloPersonaJuridica();
+    checkLegalPerson();
 }
 
-void frm_Principal::ControloPersonaJuridica() {
+void frm_Principal::checkLegalPerson() {
     if (m_personaControlada || m_ended)
         return;
     m_personaControlada = true;
     if (const std::optional<Failure> refusal = naturalPersonRefusal()) {
         showFailure(*refusal);
-        TerminoRechazado();
+        endAsRefused();
     }
 }
 
@@ -261,7 +259,7 @@ void frm_Principal::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void frm_Principal::DescargoVentanaDePeriodos() {
+void frm_Principal::unloadPeriodWindow() {
     if (m_periodFrame) {
         m_periodFrame->close();
         delete m_periodFrame;
@@ -271,7 +269,7 @@ void frm_Principal::DescargoVentanaDePeriodos() {
 }
 
 void frm_Principal::Form_Unload() {
-    DescargoVentanaDePeriodos();
+    unloadPeriodWindow();
     FrmSalida salida(this);
     salida.exec();
 }
@@ -280,38 +278,38 @@ void frm_Principal::mCmp_Click() {
     if (!guarded([] { emptyWorkTables(LocalDatabase()); }))
         return;
     bool confirmed = false;
-    OcultoPeriodosDurante([&confirmed] { confirmed = confirmCompaction(); });
+    hidePeriodWindowDuring([&confirmed] { confirmed = confirmCompaction(); });
     if (!confirmed)
         return;
     // Its grid reads LocalDatabase, which must be closed before the file is compacted.
-    DescargoVentanaDePeriodos();
+    unloadPeriodWindow();
     if (const std::optional<Failure> failure = caught([this] { compactLocalDatabase(m_lock); })) {
-        ReabroTrasLaFalla(&*failure);
+        reopenAfterReplacement(&*failure);
         return;
     }
     // The next start opens the compacted file; no closing window on the way out.
     m_ended = true;
-    TerminoPrograma(0);
+    endProgram(0);
 }
 
-bool frm_Principal::ReabroTrasLaFalla(const Failure* failure) {
+bool frm_Principal::reopenAfterReplacement(const Failure* failure) {
     const std::optional<Failure> reopening = caught([this] {
         reopenLocalDatabase();
         MuestroEstado(2);
-        MuestroVentanaDePeriodos();
+        showPeriodWindow();
     });
     if (failure)
         showFailure(*failure);
     if (reopening) {
         showFailure(*reopening);
-        TerminoRechazado();
+        endAsRefused();
         return false;
     }
     return true;
 }
 
-void frm_Principal::mCopia_Click() {
-    OcultoPeriodosDurante([] {
+void frm_Principal::mBackup_Click() {
+    hidePeriodWindowDuring([] {
         const BackupOutcome outcome = backUpLocalDatabase();
         if (outcome.failure)
             showFailure(*outcome.failure);
@@ -320,9 +318,9 @@ void frm_Principal::mCopia_Click() {
     });
 }
 
-void frm_Principal::mRestaurar_Click() {
+void frm_Principal::mRestore_Click() {
     std::optional<Database> backup;
-    OcultoPeriodosDurante([&backup] {
+    hidePeriodWindowDuring([&backup] {
         RestoreChoice choice = chooseBackupToRestore();
         if (choice.refusal)
             showFailure(*choice.refusal);
@@ -331,45 +329,45 @@ void frm_Principal::mRestaurar_Click() {
     if (!backup)
         return;
     // Its grid reads LocalDatabase, which must be closed before the file is replaced.
-    DescargoVentanaDePeriodos();
+    unloadPeriodWindow();
     if (const std::optional<Failure> failure =
             caught([this, &backup] { restoreBackup(m_lock, *backup); })) {
-        ReabroTrasLaFalla(&*failure);
+        reopenAfterReplacement(&*failure);
         return;
     }
     const QString path = backup->path();
     backup.reset();
-    if (ReabroTrasLaFalla(nullptr))
+    if (reopenAfterReplacement(nullptr))
         MensajeInformacion(restoreFinishedText(path), QStringLiteral("I"));
 }
 
 void frm_Principal::m11_Click() {
-    OcultoPeriodosDurante([this] {
+    hidePeriodWindowDuring([this] {
         frmObligados ventana(this);
-        ventana.PongoImportacion(AbroImportacion);
+        ventana.setImportOpener(openImportWindow);
         ventana.exec();
     });
 }
 
 void frm_Principal::mLstCptes_Click() {
-    OcultoPeriodosDurante([this] { MuestroListado(TipoListado::SujetosInformados, this); });
+    hidePeriodWindowDuring([this] { showListing(ListingKind::SujetosInformados, this); });
 }
 
 void frm_Principal::mLstItems_Click() {
-    OcultoPeriodosDurante([this] { MuestroListado(TipoListado::Comisiones, this); });
+    hidePeriodWindowDuring([this] { showListing(ListingKind::Comisiones, this); });
 }
 
-void frm_Principal::mLstResumen_Click() {
-    OcultoPeriodosDurante(
-        [this] { MuestroListado(TipoListado::ResumenPorMesYJuego, ArmoTablaDeResumen, this); });
+void frm_Principal::mListSummary_Click() {
+    hidePeriodWindowDuring(
+        [this] { showListing(ListingKind::ResumenPorMesYJuego, buildSummaryTable, this); });
 }
 
 void frm_Principal::m14_Click() {
-    OcultoPeriodosDurante([this] { MuestroGeneracion(this, AbroImportacion); });
+    hidePeriodWindowDuring([this] { runGenerationCommand(this, openImportWindow); });
 }
 
 void frm_Principal::mTbl_Click() {
-    OcultoPeriodosDurante([this] {
+    hidePeriodWindowDuring([this] {
         frmTablas ventana(this);
         ventana.Titulo = QStringLiteral("Consulta de las tablas del sistema");
         ventana.Inicializo();
@@ -385,17 +383,17 @@ void frm_Principal::mAyu2_Click() {
 }
 
 void frm_Principal::mMesa_Click() {
-    OcultoPeriodosDurante([] {
+    hidePeriodWindowDuring([] {
         interaction().message(MessageIcon::None, QStringLiteral("Mesa de Ayuda de DALMOR"),
-                              textoMesaDeAyuda(), MessageButtons::Ok);
+                              helpDeskText(), MessageButtons::Ok);
     });
 }
 
 void frm_Principal::mAyu1_Click() {
     const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-    OcultoPeriodosDurante([&built] {
+    hidePeriodWindowDuring([&built] {
         interaction().message(MessageIcon::None, QStringLiteral("Acerca de DALMOR"),
-                              textoAcercaDe(built), MessageButtons::Ok);
+                              aboutText(built), MessageButtons::Ok);
     });
 }
 

@@ -43,40 +43,40 @@ protected:
 private:
     using Handler = void (frm_Principal::*)();
 
-    void ArmoMenus();
-    void ArmoBarraDeEstado();
-    QMenu* AgregoMenu(QWidget* parent, const char* name, const QString& caption);
-    QAction* AgregoComando(QMenu* menu, const char* name, const QString& caption, Handler handler);
-    void AgregoSeparador(QMenu* menu, const char* name);
+    void buildMenus();
+    void buildStatusBar();
+    QMenu* addNamedMenu(QWidget* parent, const char* name, const QString& caption);
+    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler);
+    void addNamedSeparator(QMenu* menu, const char* name);
     // A command whose window is not part of the program yet stays greyed whatever the
     // period window asks.
-    void HabilitoComando(QAction* command, bool enabled);
-    QAction* BuscoComando(const char* name) const;
-    QMenu* BuscoMenu(const char* name) const;
+    void enableCommand(QAction* command, bool enabled);
+    QAction* findCommand(const char* name) const;
+    QMenu* findMenu(const char* name) const;
     // Closes the databases and ends the program with the refusal status; false for Form_Load.
-    bool TerminoRechazado();
-    void MuestroVentanaDePeriodos();
-    void DescargoVentanaDePeriodos();
-    void OcultoPeriodosDurante(const std::function<void()>& work);
-    void ActualizoReloj();
+    bool endAsRefused();
+    void showPeriodWindow();
+    void unloadPeriodWindow();
+    void hidePeriodWindowDuring(const std::function<void()>& work);
+    void updateClock();
 
     void Form_Activate();
     // Ends the program for a natural person, at the first activation or the first show,
     // whichever comes first: once per run.
-    void ControloPersonaJuridica();
+    void checkLegalPerson();
     void Form_Unload();
     void mCmp_Click();
     // After DALMOR.MDB was replaced, or its replacement failed (`failure`, shown over them):
     // the database and the period window back. False when the database cannot be opened
     // again: the program then ends refused.
-    bool ReabroTrasLaFalla(const Failure* failure);
-    void mCopia_Click();
-    void mRestaurar_Click();
+    bool reopenAfterReplacement(const Failure* failure);
+    void mBackup_Click();
+    void mRestore_Click();
     void m4_Click();
     void m11_Click();
     void mLstCptes_Click();
     void mLstItems_Click();
-    void mLstResumen_Click();
+    void mListSummary_Click();
     void m14_Click();
     void mTbl_Click();
     void mAyu2_Click();

@@ -2,7 +2,7 @@
 
 #include "entry/ui/KeyFilters.h"
 #include "rules/mdlRutinas.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 
 #include <QFocusEvent>
 #include <QTimer>
@@ -35,26 +35,26 @@ void ControlCuit::setText(const QString& cuit) {
     QLineEdit::setText(digitsOf(cuit));
 }
 
-void ControlCuit::caretAlPrincipioSiVacio() {
+void ControlCuit::caretToStartIfEmpty() {
     if (text().isEmpty() && !hasSelectedText())
         setCursorPosition(0);
 }
 
 void ControlCuit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    caretAlPrincipioSiVacio();
+    caretToStartIfEmpty();
 }
 
 void ControlCuit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
-    caretAlPrincipioSiVacio();
+    caretToStartIfEmpty();
 }
 
 void ControlCuit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (!movesBetweenControls(event))
         return;
-    if (!Verifico()) {
+    if (!verifyCuit()) {
         // Back once the focus change and the box are over; not a move of the user, so the
         // digits are not selected and the caret stays where the user left it.
         QTimer::singleShot(0, this, [this] { setFocus(Qt::ActiveWindowFocusReason); });
@@ -64,9 +64,9 @@ void ControlCuit::focusOutEvent(QFocusEvent* event) {
     emit lostFocus();
 }
 
-bool ControlCuit::Verifico() {
+bool ControlCuit::verifyCuit() {
     const QString cuit = text();
-    if (!isModified() || cuit.isEmpty() || CuitConDigitoValido(cuit))
+    if (!isModified() || cuit.isEmpty() || hasValidCheckDigit(cuit))
         return true;
     MensajeError(QStringLiteral("CUIT Inválida"));
     return false;

@@ -23,7 +23,7 @@ public:
 
     // False, with "CUIT Inválida" shown, while the box holds a typed CUIT that does not
     // verify: an accept must not store what leaving the box refused.
-    bool Verifico();
+    bool verifyCuit();
 
 signals:
     // Each time the box is left with a CUIT it accepts (or none).
@@ -37,7 +37,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void caretAlPrincipioSiVacio();
+    void caretToStartIfEmpty();
 };
 
 } // namespace sorteval

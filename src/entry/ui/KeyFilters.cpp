@@ -2,7 +2,7 @@
 
 #include "rules/Importe.h"
 #include "rules/mdlRutinas.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QFocusEvent>
@@ -42,9 +42,9 @@ QChar separator(const QString& text) {
     return text.isEmpty() ? QChar() : text[0];
 }
 
-class FiltroNumerico : public QObject {
+class DigitFilter : public QObject {
 public:
-    explicit FiltroNumerico(QObject* parent)
+    explicit DigitFilter(QObject* parent)
         : QObject(parent) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
@@ -56,16 +56,16 @@ public:
     }
 };
 
-class FormaImporte : public QValidator {
+class AmountCheck : public QValidator {
 public:
-    FormaImporte(QLineEdit* box, int decimals)
+    AmountCheck(QLineEdit* box, int decimals)
         : QValidator(box)
         , m_box(box)
         , m_decimals(decimals) {}
 
     State validate(QString& input, int&) const override {
-        return FormaDeImporte(input, m_box->maxLength(), m_decimals,
-                              separator(session().DecimalSeparator))
+        return fitsAmountBox(input, m_box->maxLength(), m_decimals,
+                             separator(session().DecimalSeparator))
                    ? Acceptable
                    : Invalid;
     }
@@ -75,9 +75,9 @@ private:
     int m_decimals;
 };
 
-class FiltroImporte : public QObject {
+class AmountFilter : public QObject {
 public:
-    FiltroImporte(QLineEdit* box, int decimals)
+    AmountFilter(QLineEdit* box, int decimals)
         : QObject(box)
         , m_box(box)
         , m_decimals(decimals) {}
@@ -94,7 +94,7 @@ public:
 private:
     // Whether the key press is dealt with here instead of by the box.
     bool handled(QChar typed) {
-        const TeclaImporte action = FiltroTeclaImporte(
+        const AmountKeyAction action = FiltroTeclaImporte(
             typed, m_box->text(), m_box->hasSelectedText(), m_box->maxLength(), m_decimals,
             separator(session().DecimalSeparator), separator(session().ThousandsSeparator));
         if (action.clearFirst)
@@ -123,15 +123,15 @@ bool leavesTheField(const QEvent* event) {
            movesBetweenControls(static_cast<const QFocusEvent*>(event));
 }
 
-void InstaloFiltroNumerico(QLineEdit* box) {
+void installDigitFilter(QLineEdit* box) {
     box->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
-    box->installEventFilter(new FiltroNumerico(box));
+    box->installEventFilter(new DigitFilter(box));
 }
 
-void InstaloFiltroImporte(QLineEdit* box, int decimals) {
-    box->setValidator(new FormaImporte(box, decimals));
-    box->installEventFilter(new FiltroImporte(box, decimals));
+void installAmountFilter(QLineEdit* box, int decimals) {
+    box->setValidator(new AmountCheck(box, decimals));
+    box->installEventFilter(new AmountFilter(box, decimals));
 }
 
 } // namespace sorteval

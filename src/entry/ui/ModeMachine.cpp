@@ -11,16 +11,16 @@ namespace sorteval {
 namespace {
 
 using Estado = ModeMachine::Estado;
-using Modo = ModeMachine::Modo;
+using Mode = ModeMachine::Mode;
 
-struct FilaModos {
+struct ModeRow {
     const char* control;
     // Consulta, Agregar, Modificar, Eliminar, EliminarTodos
     Estado porModo[5];
 };
 
 // clang-format off
-constexpr FilaModos Tabla[] = {
+constexpr ModeRow Tabla[] = {
     {"BtnAgregar",   {Estado::Mostrado,         Estado::VisibleInhabilitado, Estado::Oculto,              Estado::Oculto,              Estado::Oculto}},
     {"BtnModificar", {Estado::MostradoConFilas, Estado::Oculto,              Estado::VisibleInhabilitado, Estado::Oculto,              Estado::Oculto}},
     {"BtnEliminar",  {Estado::MostradoConFilas, Estado::Oculto,              Estado::Oculto,              Estado::VisibleInhabilitado, Estado::Oculto}},
@@ -40,32 +40,32 @@ constexpr FilaModos Tabla[] = {
 ModeMachine::ModeMachine(QWidget* window, Hooks hooks)
     : m_window(window)
     , m_hooks(std::move(hooks)) {
-    if (QTableView* grid = planilla()) {
-        VigiloFocoDePlanilla(grid, [this] { muevoDatos(); });
-        vigiloPlanilla();
+    if (QTableView* grid = findGrid()) {
+        watchGridFocus(grid, [this] { copyRowToFields(); });
+        watchGridSelection();
     }
 }
 
-void ModeMachine::muevoDatos() {
+void ModeMachine::copyRowToFields() {
     if (m_hooks.MuevoDatos)
         m_hooks.MuevoDatos();
 }
 
-void ModeMachine::vigiloPlanilla() {
-    QTableView* grid = planilla();
+void ModeMachine::watchGridSelection() {
+    QTableView* grid = findGrid();
     if (!grid || !grid->selectionModel() || grid->selectionModel() == m_vigilado)
         return;
     m_vigilado = grid->selectionModel();
     QObject::connect(m_vigilado, &QItemSelectionModel::currentChanged, grid,
-                     [this] { muevoDatos(); });
+                     [this] { copyRowToFields(); });
 }
 
-QTableView* ModeMachine::planilla() const {
+QTableView* ModeMachine::findGrid() const {
     return m_window->findChild<QTableView*>(QStringLiteral("Planilla"));
 }
 
-void ModeMachine::aplico(QWidget* control, Estado estado) {
-    switch (estado) {
+void ModeMachine::apply(QWidget* control, Estado controlState) {
+    switch (controlState) {
     case Estado::Mostrado:
         HabilitoControl(control, true);
         break;
@@ -88,87 +88,87 @@ void ModeMachine::aplico(QWidget* control, Estado estado) {
     case Estado::SinCambio:
         break;
     }
-    if (SinComando(control))
+    if (hasNoCommand(control))
         control->setEnabled(false);
 }
 
-void ModeMachine::MarcoSinComando(QWidget* button, bool sinComando) {
+void ModeMachine::markWithoutCommand(QWidget* button, bool sinComando) {
     button->setProperty("SinComando", sinComando);
     if (sinComando)
         button->setEnabled(false);
 }
 
-bool ModeMachine::SinComando(const QWidget* button) {
+bool ModeMachine::hasNoCommand(const QWidget* button) {
     return button->property("SinComando").toBool();
 }
 
-void ModeMachine::aplico(Modo modo, bool rowDependentOnly) {
-    for (const FilaModos& fila : Tabla) {
-        const Estado estado = fila.porModo[static_cast<int>(modo)];
-        if (rowDependentOnly != (estado == Estado::MostradoConFilas))
+void ModeMachine::apply(Mode currentMode, bool rowDependentOnly) {
+    for (const ModeRow& fila : Tabla) {
+        const Estado controlState = fila.porModo[static_cast<int>(currentMode)];
+        if (rowDependentOnly != (controlState == Estado::MostradoConFilas))
             continue;
         if (auto* control = m_window->findChild<QWidget*>(QLatin1String(fila.control)))
-            aplico(control, estado);
+            apply(control, controlState);
     }
 }
 
 void ModeMachine::ModoConsulta() {
-    m_modo = Modo::Consulta;
-    aplico(Modo::Consulta, false);
-    m_hayFilas = m_hooks.requery ? m_hooks.requery() : false;
+    m_modo = Mode::Consulta;
+    apply(Mode::Consulta, false);
+    m_hayFilas = m_hooks.reload ? m_hooks.reload() : false;
     if (m_hooks.setHeaders)
         m_hooks.setHeaders();
-    vigiloPlanilla();
+    watchGridSelection();
     // Emptied while the grid is still silent: the column walk refills them from its row.
     LimpioControles(m_window);
-    aplico(Modo::Consulta, true);
+    apply(Mode::Consulta, true);
     if (auto* frame = m_window->findChild<QWidget*>(QStringLiteral("Frame1")))
         frame->setEnabled(false);
 }
 
-void ModeMachine::VuelvoAConsulta() {
+void ModeMachine::returnToBrowse() {
     ModoConsulta();
-    if (QTableView* grid = planilla()) {
+    if (QTableView* grid = findGrid()) {
         grid->setEnabled(true);
-        RecorroColumnas(grid, m_hooks.rowAfterRequery ? m_hooks.rowAfterRequery() : -1);
+        walkColumns(grid, m_hooks.rowAfterRequery ? m_hooks.rowAfterRequery() : -1);
     }
 }
 
-void ModeMachine::Agrego() {
+void ModeMachine::startAdding() {
     m_operacion = Agregar;
-    m_modo = Modo::Agregar;
-    aplico(m_modo, false);
+    m_modo = Mode::Agregar;
+    apply(m_modo, false);
     LimpioControles(m_window);
     if (QWidget* field = m_hooks.firstField ? m_hooks.firstField() : nullptr)
         field->setFocus(Qt::OtherFocusReason);
 }
 
-void ModeMachine::Modifico() {
+void ModeMachine::startModifying() {
     m_operacion = Modificar;
-    m_modo = Modo::Modificar;
-    aplico(m_modo, false);
-    muevoDatos();
+    m_modo = Mode::Modificar;
+    apply(m_modo, false);
+    copyRowToFields();
     if (QWidget* field = m_hooks.firstField ? m_hooks.firstField() : nullptr)
         field->setFocus(Qt::OtherFocusReason);
 }
 
-bool ModeMachine::pregunto(const QString& question) {
-    aplico(m_modo, false);
-    muevoDatos();
+bool ModeMachine::askQuestion(const QString& question) {
+    apply(m_modo, false);
+    copyRowToFields();
     return interaction().question(MessageIcon::Warning, QStringLiteral("ADVERTENCIA"), question,
                                   Reply::No) == Reply::Yes;
 }
 
-bool ModeMachine::ConfirmoEliminar(const QString& question) {
+bool ModeMachine::confirmDelete(const QString& question) {
     m_operacion = Eliminar;
-    m_modo = Modo::Eliminar;
-    return pregunto(question);
+    m_modo = Mode::Eliminar;
+    return askQuestion(question);
 }
 
-bool ModeMachine::ConfirmoEliminarTodos(const QString& question) {
+bool ModeMachine::confirmDeleteAll(const QString& question) {
     m_operacion = EliminarTodos;
-    m_modo = Modo::EliminarTodos;
-    return pregunto(question);
+    m_modo = Mode::EliminarTodos;
+    return askQuestion(question);
 }
 
 } // namespace sorteval

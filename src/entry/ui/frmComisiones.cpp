@@ -8,8 +8,8 @@
 #include "platform/Interaction.h"
 #include "rules/mdlRutinas.h"
 #include "rules/mdlValidaciones.h"
-#include "rules/TipoRegistro.h"
-#include "session/Mensajes.h"
+#include "rules/RecordKind.h"
+#include "session/Messages.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,8 +24,8 @@ namespace {
 
 constexpr int TemaDeAyuda = 21;
 
-const QList<ColumnaPlanilla>& ColumnasComisiones() {
-    static const QList<ColumnaPlanilla> columnas{
+const QList<GridColumnLayout>& commissionColumns() {
+    static const QList<GridColumnLayout> columnas{
         {QStringLiteral("CUIT del Informado"), Qt::AlignCenter, 32},
         {QStringLiteral("Mes de Pago"), Qt::AlignCenter, 26},
         {QStringLiteral("Código de Juego"), Qt::AlignCenter, 29},
@@ -40,40 +40,40 @@ constexpr int ColumnaImporte = 3;
 } // namespace
 
 frmComisiones::frmComisiones(QWidget* parent)
-    : VentanaCarga(QStringLiteral("frmComisiones"), QStringLiteral("Carga manual de comisiones"),
-                   {QStringLiteral("¿Confirma eliminar el registro seleccionado?"),
-                    QStringLiteral("¿Confirma la eliminación de todos los registros?")},
-                   TemaDeAyuda, parent) {
-    construyoMarco();
-    Construyo(ColumnasComisiones(), txtMes, txtImporte);
-    Planilla->setMinimumSize(AnchoDePlanilla(Planilla, ColumnasComisiones()), 220);
-    MuestroImportes(Planilla, ColumnaImporte);
+    : EntryWindow(QStringLiteral("frmComisiones"), QStringLiteral("Carga manual de comisiones"),
+                  {QStringLiteral("¿Confirma eliminar el registro seleccionado?"),
+                   QStringLiteral("¿Confirma la eliminación de todos los registros?")},
+                  TemaDeAyuda, parent) {
+    buildFrame();
+    buildWindow(commissionColumns(), txtMes, txtImporte);
+    Planilla->setMinimumSize(neededGridWidth(Planilla, commissionColumns()), 220);
+    showGroupedAmounts(Planilla, ColumnaImporte);
 }
 
 frmComisiones::~frmComisiones() = default;
 
-void frmComisiones::construyoMarco() {
-    txtMes = AgregoCampo(QStringLiteral("txtMes"), 2);
-    InstaloSeleccionAlEntrar(txtMes);
-    InstaloFiltroNumerico(txtMes);
-    AlSalirDe(txtMes, [this] { txtMes_LostFocus(); });
+void frmComisiones::buildFrame() {
+    txtMes = addField(QStringLiteral("txtMes"), 2);
+    installSelectOnFocus(txtMes);
+    installDigitFilter(txtMes);
+    onLeaving(txtMes, [this] { txtMes_LostFocus(); });
 
-    txtJuego = AgregoCampo(QStringLiteral("txtJuego"), 3);
-    InstaloSeleccionAlEntrar(txtJuego);
-    InstaloFiltroNumerico(txtJuego);
-    AlSalirDe(txtJuego, [this] { txtJuego_LostFocus(); });
+    txtJuego = addField(QStringLiteral("txtJuego"), 3);
+    installSelectOnFocus(txtJuego);
+    installDigitFilter(txtJuego);
+    onLeaving(txtJuego, [this] { txtJuego_LostFocus(); });
     connect(txtJuego, &QLineEdit::textChanged, this, &frmComisiones::txtJuego_Change);
 
     cmbJuegos = new QComboBox(Frame1);
     cmbJuegos->setObjectName(QStringLiteral("cmbJuegos"));
     cmbJuegos->setToolTip(QStringLiteral("Seleccione el tipo de comprobante"));
-    AlSalirDe(cmbJuegos, [this] { cmbJuegos_CopioCodigo(); });
-    connect(cmbJuegos, &QComboBox::activated, this, &frmComisiones::cmbJuegos_CopioCodigo);
+    onLeaving(cmbJuegos, [this] { cmbJuegos_CopyCode(); });
+    connect(cmbJuegos, &QComboBox::activated, this, &frmComisiones::cmbJuegos_CopyCode);
 
-    txtImporte = AgregoCampo(QStringLiteral("txtImporte"), 12);
-    InstaloSeleccionAlEntrar(txtImporte);
+    txtImporte = addField(QStringLiteral("txtImporte"), 12);
+    installSelectOnFocus(txtImporte);
     txtImporte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    InstaloFiltroImporte(txtImporte, 2);
+    installAmountFilter(txtImporte, 2);
 
     auto* campos = new QGridLayout(Frame1);
     const std::pair<QString, QLineEdit*> etiquetas[] = {
@@ -97,15 +97,15 @@ void frmComisiones::construyoMarco() {
 }
 
 void frmComisiones::Inicializo() {
-    Preparo();
+    prepareWindow();
     exec();
 }
 
-void frmComisiones::Preparo() {
+void frmComisiones::prepareWindow() {
     Form_Load();
     setWindowTitle(pTitulo);
     Frame1->setTitle(QStringLiteral("CUIT del Informado: ") +
-                     Format(m_commissions->numeroDocumento(), QStringLiteral("##-########-#")));
+                     Format(m_commissions->documentNumber(), QStringLiteral("##-########-#")));
     AsignoIconos(this);
     interaction().setBusyPointer(false);
 }
@@ -113,16 +113,16 @@ void frmComisiones::Preparo() {
 void frmComisiones::Form_Load() {
     MuestroEstado(1);
     m_commissions = std::make_unique<SubjectCommissions>(pNDOC);
-    CargoDatos(cmbJuegos,
-               QStringLiteral("Select Format(Codigo, '000') As Nuro, Ucase(Descripcion) As Deno "
-                              "From TblJuegos Order By Codigo"),
-               m_commissions->gridQuery());
+    loadData(cmbJuegos,
+             QStringLiteral("Select Format(Codigo, '000') As Nuro, Ucase(Descripcion) As Deno "
+                            "From TblJuegos Order By Codigo"),
+             m_commissions->gridQuery());
 }
 
 void frmComisiones::MuevoDatos() {
     MesElegido.clear();
     JuegoElegido.clear();
-    const int fila = FilaElegida();
+    const int fila = chosenRow();
     if (fila < 0)
         return;
     QueryModel* const data1 = Data1();
@@ -134,28 +134,28 @@ void frmComisiones::MuevoDatos() {
     txtImporte->setText(data1->value(fila, QStringLiteral("Puni")).toString());
 }
 
-void frmComisiones::Elimino() {
+void frmComisiones::deleteRow() {
     m_commissions->remove(MesElegido, JuegoElegido);
 }
 
-QString frmComisiones::TextoDeTotales() const {
+QString frmComisiones::totalsText() const {
     return QStringLiteral("Total del agente: ") +
            Format(m_commissions->total(), QStringLiteral("#,##0.00"));
 }
 
-QString frmComisiones::TipoImportacion() const {
-    return TipoRegistro::Comisiones;
+QString frmComisiones::importRecordKind() const {
+    return RecordKind::Comisiones;
 }
 
-void frmComisiones::EliminoTodos() {
+void frmComisiones::deleteAllRows() {
     m_commissions->removeAll();
 }
 
-bool frmComisiones::Grabo(std::int16_t operacion) {
+bool frmComisiones::storeRow(std::int16_t currentOperation) {
     const CommissionEntry comision{
-        .MesPago = txtMes->text(), .CodigoJuego = codigoDelCombo(), .Importe = txtImporte->text()};
+        .MesPago = txtMes->text(), .CodigoJuego = comboGameCode(), .Importe = txtImporte->text()};
     const SubjectCommissions::Result resultado =
-        operacion == ModeMachine::Agregar
+        currentOperation == ModeMachine::Agregar
             ? m_commissions->add(comision)
             : m_commissions->modify(MesElegido, JuegoElegido, comision);
     if (resultado == SubjectCommissions::Result::Stored)
@@ -165,12 +165,12 @@ bool frmComisiones::Grabo(std::int16_t operacion) {
     return false;
 }
 
-bool frmComisiones::ValidoCampos() {
-    if (!ValidoPaso(CodigoCampo::MesPago, txtMes->text(), txtMes))
+bool frmComisiones::checkAllFields() {
+    if (!checkField(FieldCode::MesPago, txtMes->text(), txtMes))
         return false;
     txtMes->setText(Format(txtMes->text(), QStringLiteral("00")));
-    return ValidoPaso(CodigoCampo::CodigoJuego, codigoDelCombo(), cmbJuegos) &&
-           ValidoPaso(CodigoCampo::Importe, txtImporte->text(), txtImporte);
+    return checkField(FieldCode::CodigoJuego, comboGameCode(), cmbJuegos) &&
+           checkField(FieldCode::Importe, txtImporte->text(), txtImporte);
 }
 
 void frmComisiones::txtMes_LostFocus() {
@@ -190,20 +190,20 @@ void frmComisiones::txtJuego_LostFocus() {
     txtJuego->setText(Format(txtJuego->text(), QStringLiteral("000")));
 }
 
-void frmComisiones::cmbJuegos_CopioCodigo() {
-    txtJuego->setText(codigoDelCombo());
+void frmComisiones::cmbJuegos_CopyCode() {
+    txtJuego->setText(comboGameCode());
 }
 
-QString frmComisiones::codigoDelCombo() const {
+QString frmComisiones::comboGameCode() const {
     return cmbJuegos->currentText().left(3);
 }
 
-void MuestroComisionesDelAgente(QWidget* parent, const QString& cuit,
-                                const VentanaCarga::AperturaImportacion& importacion) {
+void showAgentCommissions(QWidget* parent, const QString& cuit,
+                          const EntryWindow::ImportOpener& importacion) {
     frmComisiones detalle(parent);
     detalle.pTitulo = TituloDetalleComisiones;
     detalle.pNDOC = cuit;
-    detalle.PongoImportacion(importacion);
+    detalle.setImportOpener(importacion);
     detalle.Inicializo();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/ui/VentanaCarga.h"
+#include "entry/ui/EntryWindow.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ inline const QString TituloDetalleComisiones = QStringLiteral("Detalle de las Co
 
 // The commissions paid to one agent in the current period: one row per month of payment and
 // game code. Opened from the agents' window, which sets pTitulo and pNDOC and calls Inicializo.
-class frmComisiones : public VentanaCarga {
+class frmComisiones : public EntryWindow {
     Q_OBJECT
 public:
     explicit frmComisiones(QWidget* parent = nullptr);
@@ -32,26 +32,26 @@ public:
     void Inicializo();
     // Everything Inicializo does before showing the window; a caller that must not block shows
     // it itself afterwards (open() or show()) and the window enters browse mode as it appears.
-    void Preparo();
+    void prepareWindow();
 
 private:
-    void construyoMarco();
+    void buildFrame();
     void Form_Load();
 
     void MuevoDatos() override;
-    bool ValidoCampos() override;
-    bool Grabo(std::int16_t operacion) override;
-    void Elimino() override;
-    void EliminoTodos() override;
-    QString TipoImportacion() const override;
-    QString TextoDeTotales() const override;
+    bool checkAllFields() override;
+    bool storeRow(std::int16_t currentOperation) override;
+    void deleteRow() override;
+    void deleteAllRows() override;
+    QString importRecordKind() const override;
+    QString totalsText() const override;
 
     void txtMes_LostFocus();
     void txtJuego_Change();
     void txtJuego_LostFocus();
-    void cmbJuegos_CopioCodigo();
+    void cmbJuegos_CopyCode();
 
-    QString codigoDelCombo() const;
+    QString comboGameCode() const;
 
     std::unique_ptr<SubjectCommissions> m_commissions;
     QString MesElegido;
@@ -65,7 +65,7 @@ private:
 
 // The window for the agent with CUIT `cuit` (11 digits), under `parent`, with the caption it
 // has wherever it is opened; returns when it is closed.
-void MuestroComisionesDelAgente(QWidget* parent, const QString& cuit,
-                                const VentanaCarga::AperturaImportacion& importacion);
+void showAgentCommissions(QWidget* parent, const QString& cuit,
+                          const EntryWindow::ImportOpener& importacion);
 
 } // namespace sorteval

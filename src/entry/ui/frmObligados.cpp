@@ -11,8 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "rules/mdlValidaciones.h"
-#include "rules/TipoRegistro.h"
-#include "session/Mensajes.h"
+#include "rules/RecordKind.h"
+#include "session/Messages.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,8 +28,8 @@ namespace {
 
 constexpr int TemaDeAyuda = 20;
 
-const QList<ColumnaPlanilla>& ColumnasObligados() {
-    static const QList<ColumnaPlanilla> columnas{
+const QList<GridColumnLayout>& subjectColumns() {
+    static const QList<GridColumnLayout> columnas{
         {QStringLiteral("CUIT"), Qt::AlignCenter, 20},
         {QStringLiteral("Apellido y Nombre o Denominación"), Qt::AlignLeft | Qt::AlignVCenter, 64},
         {QStringLiteral("Calle"), Qt::AlignLeft | Qt::AlignVCenter, 37},
@@ -55,7 +55,7 @@ consteval TableColumn column(std::string_view name) {
 // longer ones share their line.
 constexpr int CampoCorto = 13;
 
-int AnchoPara(const QLineEdit* box, int caracteres) {
+int boxWidthFor(const QLineEdit* box, int caracteres) {
     return box->fontMetrics().horizontalAdvance(QString(caracteres, u'W')) / 2 +
            box->fontMetrics().horizontalAdvance(QString(caracteres, u'0')) / 2 + 14;
 }
@@ -63,20 +63,20 @@ int AnchoPara(const QLineEdit* box, int caracteres) {
 } // namespace
 
 frmObligados::frmObligados(QWidget* parent)
-    : VentanaCarga(QStringLiteral("frmObligados"),
-                   QStringLiteral("Carga manual de Sujetos Informados"),
-                   {QStringLiteral("¿Confirma eliminar el comprobante seleccionado?"),
-                    QStringLiteral("¿Confirma la eliminación de todos los comprobantes?")},
-                   TemaDeAyuda, parent) {
-    construyoMarco();
-    Construyo(ColumnasObligados(), txtCuit, cmbProvincias, [this] { btnDetallar_Click(); });
+    : EntryWindow(QStringLiteral("frmObligados"),
+                  QStringLiteral("Carga manual de Sujetos Informados"),
+                  {QStringLiteral("¿Confirma eliminar el comprobante seleccionado?"),
+                   QStringLiteral("¿Confirma la eliminación de todos los comprobantes?")},
+                  TemaDeAyuda, parent) {
+    buildFrame();
+    buildWindow(subjectColumns(), txtCuit, cmbProvincias, [this] { btnDetallar_Click(); });
     Planilla->setMinimumSize(900, 240);
     Form_Load();
 }
 
 frmObligados::~frmObligados() = default;
 
-void frmObligados::construyoMarco() {
+void frmObligados::buildFrame() {
     Frame1->setTitle(QStringLiteral("Agente de Lotería"));
 
     txtCuit = new ControlCuit(Frame1);
@@ -84,38 +84,38 @@ void frmObligados::construyoMarco() {
     txtCuit->setToolTip(QStringLiteral("Completar con la CUIT del Informado"));
     connect(txtCuit, &ControlCuit::lostFocus, this, &frmObligados::txtCuit_LostFocus);
 
-    txtApyn = AgregoCampoDeColumna(QStringLiteral("txtApyn"), column("Denominacion"));
-    txtCalle = AgregoCampoDeColumna(QStringLiteral("txtCalle"), column("Calle"));
-    txtNro = AgregoCampoDeColumna(QStringLiteral("txtNro"), column("NroPuerta"));
-    txtPiso = AgregoCampoDeColumna(QStringLiteral("txtPiso"), column("Piso"));
-    txtDpto = AgregoCampoDeColumna(QStringLiteral("txtDpto"), column("Dpto"));
-    txtSector = AgregoCampoDeColumna(QStringLiteral("txtSector"), column("Sector"));
-    txtTorre = AgregoCampoDeColumna(QStringLiteral("txtTorre"), column("Torre"));
-    txtManzana = AgregoCampoDeColumna(QStringLiteral("txtManzana"), column("Manzana"));
-    txtCodPos = AgregoCampoDeColumna(QStringLiteral("txtCodPos"), column("CodigoPostal"));
-    txtLocalidad = AgregoCampoDeColumna(QStringLiteral("txtLocalidad"), column("Localidad"));
-    txtPartido = AgregoCampoDeColumna(QStringLiteral("txtPartido"), column("Partido"));
+    txtApyn = addColumnField(QStringLiteral("txtApyn"), column("Denominacion"));
+    txtCalle = addColumnField(QStringLiteral("txtCalle"), column("Calle"));
+    txtNro = addColumnField(QStringLiteral("txtNro"), column("NroPuerta"));
+    txtPiso = addColumnField(QStringLiteral("txtPiso"), column("Piso"));
+    txtDpto = addColumnField(QStringLiteral("txtDpto"), column("Dpto"));
+    txtSector = addColumnField(QStringLiteral("txtSector"), column("Sector"));
+    txtTorre = addColumnField(QStringLiteral("txtTorre"), column("Torre"));
+    txtManzana = addColumnField(QStringLiteral("txtManzana"), column("Manzana"));
+    txtCodPos = addColumnField(QStringLiteral("txtCodPos"), column("CodigoPostal"));
+    txtLocalidad = addColumnField(QStringLiteral("txtLocalidad"), column("Localidad"));
+    txtPartido = addColumnField(QStringLiteral("txtPartido"), column("Partido"));
     cmbProvincias = new QComboBox(Frame1);
     cmbProvincias->setObjectName(QStringLiteral("cmbProvincias"));
 
     for (QLineEdit* box : {static_cast<QLineEdit*>(txtCuit), txtCalle, txtNro, txtPiso, txtDpto,
                            txtSector, txtTorre, txtManzana, txtCodPos, txtLocalidad, txtPartido})
-        InstaloSeleccionAlEntrar(box);
+        installSelectOnFocus(box);
     // Installed first so that the known name is in the box before the selection is made.
-    InstaloSeleccionAlEntrar(txtApyn);
-    AlEntrarA(txtApyn, [this] { txtApyn_GotFocus(); });
+    installSelectOnFocus(txtApyn);
+    onEntering(txtApyn, [this] { txtApyn_GotFocus(); });
     for (QLineEdit* box : {txtApyn, txtCalle, txtLocalidad, txtPartido})
-        AlSalirDe(box, [this, box] { PasoAMayusculas(box); });
+        onLeaving(box, [this, box] { makeUpperCase(box); });
 
     // Label, field and the frame's line they go on; the list order is the focus order. The
     // first label of each line shares a column with the others; short fields are as wide as
     // their text can be, long ones share the rest of their line.
-    struct Ubicacion {
+    struct Placement {
         const char* etiqueta;
         QWidget* campo;
         int fila;
     };
-    const Ubicacion campos[] = {
+    const Placement campos[] = {
         {"CUIT", txtCuit, 0},
         {"Apellido y Nombre o Denominación", txtApyn, 0},
         {"Calle", txtCalle, 1},
@@ -134,7 +134,7 @@ void frmObligados::construyoMarco() {
     rejilla->setColumnStretch(1, 1);
     QHBoxLayout* linea = nullptr;
     QWidget* anterior = nullptr;
-    for (const Ubicacion& u : campos) {
+    for (const Placement& u : campos) {
         auto* etiqueta = new QLabel(QString::fromUtf8(u.etiqueta), Frame1);
         etiqueta->setBuddy(u.campo);
         if (!rejilla->itemAtPosition(u.fila, 0)) {
@@ -150,7 +150,7 @@ void frmObligados::construyoMarco() {
         auto* box = qobject_cast<QLineEdit*>(u.campo);
         const bool corto = box && box->maxLength() <= CampoCorto;
         if (corto)
-            box->setFixedWidth(AnchoPara(box, box->maxLength()));
+            box->setFixedWidth(boxWidthFor(box, box->maxLength()));
         linea->insertWidget(linea->count() - 1, u.campo, corto ? 0 : 1);
         if (anterior)
             setTabOrder(anterior, u.campo);
@@ -161,21 +161,21 @@ void frmObligados::construyoMarco() {
 void frmObligados::Form_Load() {
     MuestroEstado(1);
     AsignoIconos(this);
-    CargoDatos(cmbProvincias,
-               QStringLiteral("Select Format(Codigo, '00') As Nuro, Ucase(Descripcion) As Deno "
-                              "From TblProvincias Order By Codigo"),
-               m_subjects.gridQuery());
+    loadData(cmbProvincias,
+             QStringLiteral("Select Format(Codigo, '00') As Nuro, Ucase(Descripcion) As Deno "
+                            "From TblProvincias Order By Codigo"),
+             m_subjects.gridQuery());
 }
 
-QLineEdit* frmObligados::AgregoCampoDeColumna(const QString& name, const TableColumn& columna) {
-    QLineEdit* const box = AgregoCampo(name, columna.width);
+QLineEdit* frmObligados::addColumnField(const QString& name, const TableColumn& columna) {
+    QLineEdit* const box = addField(name, columna.width);
     m_gridColumnOf.append({box, columna.columnName()});
     return box;
 }
 
 void frmObligados::MuevoDatos() {
     CuitElegida.clear();
-    const int fila = FilaElegida();
+    const int fila = chosenRow();
     if (fila < 0)
         return;
     QueryModel* const data1 = Data1();
@@ -188,23 +188,23 @@ void frmObligados::MuevoDatos() {
                     2);
 }
 
-void frmObligados::Elimino() {
+void frmObligados::deleteRow() {
     m_subjects.remove(CuitElegida);
 }
 
-QString frmObligados::TextoDeTotales() const {
-    const DatosPresentacion cifras = CuentoPeriodo();
+QString frmObligados::totalsText() const {
+    const FilingFigures cifras = countPeriod();
     return QStringLiteral("Agentes: %1    Registros de comisiones: %2    Importe total: %3")
         .arg(Format(cifras.pCantSuj, QStringLiteral("#,##0")),
              Format(cifras.pCantCom, QStringLiteral("#,##0")),
              Format(cifras.pTtalCom, QStringLiteral("#,##0.00")));
 }
 
-QString frmObligados::TipoImportacion() const {
-    return TipoRegistro::Sujetos;
+QString frmObligados::importRecordKind() const {
+    return RecordKind::Sujetos;
 }
 
-void frmObligados::EliminoTodos() {
+void frmObligados::deleteAllRows() {
     m_subjects.removeAll();
 }
 
@@ -214,15 +214,16 @@ void frmObligados::btnDetallar_Click() {
     int arriba = 0;
     int izquierda = 0;
     OcultoVentana(true, this, alto, ancho, arriba, izquierda);
-    MuestroComisionesDelAgente(this, CuitElegida, Importacion());
+    showAgentCommissions(this, CuitElegida, importOpener());
     OcultoVentana(false, this, alto, ancho, arriba, izquierda);
     Form_Activate();
 }
 
-bool frmObligados::Grabo(std::int16_t operacion) {
-    const PeriodSubjects::Result resultado = operacion == ModeMachine::Agregar
-                                                 ? m_subjects.add(DatosDelMarco())
-                                                 : m_subjects.modify(CuitElegida, DatosDelMarco());
+bool frmObligados::storeRow(std::int16_t currentOperation) {
+    const PeriodSubjects::Result resultado =
+        currentOperation == ModeMachine::Agregar
+            ? m_subjects.add(subjectFromFrame())
+            : m_subjects.modify(CuitElegida, subjectFromFrame());
     if (resultado == PeriodSubjects::Result::Stored)
         return true;
     MensajeError(PeriodSubjects::message(resultado));
@@ -230,25 +231,25 @@ bool frmObligados::Grabo(std::int16_t operacion) {
     return false;
 }
 
-bool frmObligados::ValidoCampos() {
-    if (!txtCuit->Verifico()) {
+bool frmObligados::checkAllFields() {
+    if (!txtCuit->verifyCuit()) {
         txtCuit->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const QString provincia = codigoDeProvincia();
-    return ValidoPaso(CodigoCampo::CuitAgente, txtCuit->text(), txtCuit) &&
-           ValidoPaso(CodigoCampo::Denominacion, txtApyn->text(), txtApyn) &&
-           ValidoPaso(CodigoCampo::Calle, txtCalle->text(), txtCalle) &&
-           ValidoPaso(CodigoCampo::NroPuerta, txtNro->text(), txtNro) &&
-           ValidoPaso(CodigoCampo::Piso, txtPiso->text(), txtPiso) &&
-           ValidoPaso(CodigoCampo::Dpto, txtDpto->text(), txtDpto) &&
-           ValidoPaso(CodigoCampo::Provincia, provincia, cmbProvincias) &&
-           ValidoPaso(CodigoCampo::CodigoPostal, txtCodPos->text(), txtCodPos, provincia) &&
-           ValidoPaso(CodigoCampo::Localidad, txtLocalidad->text(), txtLocalidad, provincia) &&
-           ValidoPaso(CodigoCampo::Partido, txtPartido->text(), txtPartido, provincia);
+    const QString provincia = provinceCode();
+    return checkField(FieldCode::CuitAgente, txtCuit->text(), txtCuit) &&
+           checkField(FieldCode::Denominacion, txtApyn->text(), txtApyn) &&
+           checkField(FieldCode::Calle, txtCalle->text(), txtCalle) &&
+           checkField(FieldCode::NroPuerta, txtNro->text(), txtNro) &&
+           checkField(FieldCode::Piso, txtPiso->text(), txtPiso) &&
+           checkField(FieldCode::Dpto, txtDpto->text(), txtDpto) &&
+           checkField(FieldCode::Provincia, provincia, cmbProvincias) &&
+           checkField(FieldCode::CodigoPostal, txtCodPos->text(), txtCodPos, provincia) &&
+           checkField(FieldCode::Localidad, txtLocalidad->text(), txtLocalidad, provincia) &&
+           checkField(FieldCode::Partido, txtPartido->text(), txtPartido, provincia);
 }
 
-SubjectEntry frmObligados::DatosDelMarco() const {
+SubjectEntry frmObligados::subjectFromFrame() const {
     return {.Cuit = txtCuit->text(),
             .Denominacion = txtApyn->text(),
             .Calle = txtCalle->text(),
@@ -261,24 +262,24 @@ SubjectEntry frmObligados::DatosDelMarco() const {
             .CodigoPostal = txtCodPos->text(),
             .Localidad = txtLocalidad->text(),
             .Partido = txtPartido->text(),
-            .Provincia = codigoDeProvincia()};
+            .Provincia = provinceCode()};
 }
 
 void frmObligados::txtApyn_GotFocus() {
-    txtApyn->setText(Datos().getInformados(txtCuit->text()));
+    txtApyn->setText(dataServices().getInformados(txtCuit->text()));
 }
 
 void frmObligados::txtCuit_LostFocus() {
     if (!txtCuit->text().isEmpty() && txtApyn->text().isEmpty())
-        txtApyn->setText(Datos().getInformados(txtCuit->text()));
+        txtApyn->setText(dataServices().getInformados(txtCuit->text()));
 }
 
-void frmObligados::PasoAMayusculas(QLineEdit* box) {
+void frmObligados::makeUpperCase(QLineEdit* box) {
     if (!box->text().isEmpty())
         box->setText(regionalLocale().toUpper(box->text()));
 }
 
-QString frmObligados::codigoDeProvincia() const {
+QString frmObligados::provinceCode() const {
     return cmbProvincias->currentText().left(2);
 }
 

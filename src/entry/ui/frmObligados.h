@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entry/Obligados.h"
-#include "entry/ui/VentanaCarga.h"
+#include "entry/ui/EntryWindow.h"
 
 #include <QList>
 #include <QString>
@@ -18,35 +18,35 @@ struct TableColumn;
 
 // The informed subjects (lottery agents) of the current period: add, modify, delete one or
 // all, and the commissions of the selected agent. Shown modally by the main menu.
-class frmObligados : public VentanaCarga {
+class frmObligados : public EntryWindow {
     Q_OBJECT
 public:
     explicit frmObligados(QWidget* parent = nullptr);
     ~frmObligados() override;
 
 private:
-    void construyoMarco();
+    void buildFrame();
     // A text box of the frame as long as the column of Obligados it is stored in and shown
     // from.
-    QLineEdit* AgregoCampoDeColumna(const QString& name, const TableColumn& columna);
+    QLineEdit* addColumnField(const QString& name, const TableColumn& columna);
     void Form_Load();
 
     void MuevoDatos() override;
-    bool ValidoCampos() override;
-    bool Grabo(std::int16_t operacion) override;
-    void Elimino() override;
-    void EliminoTodos() override;
-    QString TipoImportacion() const override;
-    QString TextoDeTotales() const override;
+    bool checkAllFields() override;
+    bool storeRow(std::int16_t currentOperation) override;
+    void deleteRow() override;
+    void deleteAllRows() override;
+    QString importRecordKind() const override;
+    QString totalsText() const override;
 
     void btnDetallar_Click();
-    SubjectEntry DatosDelMarco() const;
+    SubjectEntry subjectFromFrame() const;
 
     void txtApyn_GotFocus();
     void txtCuit_LostFocus();
-    void PasoAMayusculas(QLineEdit* box);
+    void makeUpperCase(QLineEdit* box);
 
-    QString codigoDeProvincia() const;
+    QString provinceCode() const;
 
     PeriodSubjects m_subjects;
     QString CuitElegida;

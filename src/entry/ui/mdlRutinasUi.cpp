@@ -1,6 +1,6 @@
 #include "entry/ui/mdlRutinasUi.h"
 
-#include "data/mdlBase.h"
+#include "data/DatabaseHelpers.h"
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "platform/Format.h"
@@ -102,7 +102,7 @@ private:
 // rows up to it are read first (a batch that cannot be read stops it, as scrolling does).
 constexpr char CtrlEndInstalled[] = "CtrlEndReadsToTheEnd";
 
-class CtrlEndReadsToTheEnd : public QObject {
+class ControlEndReadsToTheEnd : public QObject {
 public:
     using QObject::QObject;
 
@@ -120,7 +120,7 @@ protected:
     }
 };
 
-class ImporteAgrupado : public QStyledItemDelegate {
+class GroupedAmountDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -134,22 +134,22 @@ public:
     }
 };
 
-int anchoColumnaFija() {
+int fixedColumnWidth() {
     return qMax(8, twipsToPixels(50));
 }
 
 // As wide as the heading written with its trailing blanks up to its width in characters, as
 // the program's grids size a column to its heading text.
-int anchoDeColumna(const QTableView* grid, const ColumnaPlanilla& columna) {
+int columnWidthFor(const QTableView* grid, const GridColumnLayout& columna) {
     const QFontMetrics metrics(grid->horizontalHeader()->font());
     const qsizetype blancos = qMax<qsizetype>(0, columna.anchoCaracteres - columna.titulo.size());
     return metrics.horizontalAdvance(columna.titulo + QString(blancos, u' ')) + 8;
 }
 
 // Never narrower than the heading itself with the header's margins, once the grid has it.
-int anchoDeColumna(const QTableView* grid, const QList<ColumnaPlanilla>& columnas, int i) {
+int columnWidthFor(const QTableView* grid, const QList<GridColumnLayout>& columnas, int i) {
     const QHeaderView* header = grid->horizontalHeader();
-    const int propio = anchoDeColumna(grid, columnas.at(i));
+    const int propio = columnWidthFor(grid, columnas.at(i));
     return i < header->count() ? qMax(propio, header->sectionSizeHint(i)) : propio;
 }
 
@@ -167,7 +167,7 @@ void LimpioControles(QWidget* window) {
     }
 }
 
-void MuestroLimite(QLineEdit* box) {
+void showLengthLimit(QLineEdit* box) {
     const QString limite = QStringLiteral("Hasta %1 caracteres").arg(box->maxLength());
     box->setToolTip(box->toolTip().isEmpty() ? limite
                                              : box->toolTip() + QStringLiteral(" - ") + limite);
@@ -177,7 +177,7 @@ void SeleccionoTexto(QLineEdit* box) {
     box->setSelection(0, box->text().length());
 }
 
-void InstaloSeleccionAlEntrar(QLineEdit* box) {
+void installSelectOnFocus(QLineEdit* box) {
     box->installEventFilter(new SelectOnFocus(box));
 }
 
@@ -231,8 +231,8 @@ void LlenoCombo(QComboBox* combo, const QString& select) {
     combo->addItems(comboItems(select));
 }
 
-QList<ColumnaPlanilla> ColumnasDeFormato(const QString& formato) {
-    QList<ColumnaPlanilla> columnas;
+QList<GridColumnLayout> columnsFromFormat(const QString& formato) {
+    QList<GridColumnLayout> columnas;
     const QStringList segments = formato.split(u'|');
     for (qsizetype i = 1; i < segments.size(); ++i) {
         QString text = segments.at(i);
@@ -249,7 +249,7 @@ QList<ColumnaPlanilla> ColumnasDeFormato(const QString& formato) {
     return columnas;
 }
 
-void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPlanilla>& columnas) {
+void prepareGrid(QTableView* grid, QueryModel* model, const QList<GridColumnLayout>& columnas) {
     if (grid->model() != model)
         grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -258,7 +258,7 @@ void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPla
     // Tab leaves the grid for the next control: a grid of whole rows has no cells to walk.
     grid->setTabKeyNavigation(false);
     if (!grid->property(CtrlEndInstalled).toBool()) {
-        grid->installEventFilter(new CtrlEndReadsToTheEnd(grid));
+        grid->installEventFilter(new ControlEndReadsToTheEnd(grid));
         grid->setProperty(CtrlEndInstalled, true);
     }
     if (!dynamic_cast<FixedColumn*>(grid->verticalHeader())) {
@@ -268,44 +268,44 @@ void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPla
     }
     QHeaderView* fixed = grid->verticalHeader();
     fixed->setSectionResizeMode(QHeaderView::Fixed);
-    fixed->setFixedWidth(anchoColumnaFija());
+    fixed->setFixedWidth(fixedColumnWidth());
     fixed->setDefaultSectionSize(grid->fontMetrics().height() + 6);
 
     QStringList headers;
-    for (const ColumnaPlanilla& columna : columnas)
+    for (const GridColumnLayout& columna : columnas)
         headers.append(columna.titulo);
     model->setHeaders(headers);
     for (qsizetype i = 0; i < columnas.size(); ++i) {
         model->setAlignment(static_cast<int>(i), columnas.at(i).alineacion);
-        grid->setColumnWidth(static_cast<int>(i), anchoDeColumna(grid, columnas, int(i)));
+        grid->setColumnWidth(static_cast<int>(i), columnWidthFor(grid, columnas, int(i)));
     }
 }
 
-int AnchoDePlanilla(const QTableView* grid, const QList<ColumnaPlanilla>& columnas) {
-    int ancho = 2 * grid->frameWidth() + anchoColumnaFija() +
+int neededGridWidth(const QTableView* grid, const QList<GridColumnLayout>& columnas) {
+    int ancho = 2 * grid->frameWidth() + fixedColumnWidth() +
                 grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
     for (int i = 0; i < columnas.size(); ++i)
-        ancho += anchoDeColumna(grid, columnas, i);
+        ancho += columnWidthFor(grid, columnas, i);
     return ancho;
 }
 
-void MuestroImportes(QTableView* grid, int columna) {
-    grid->setItemDelegateForColumn(columna, new ImporteAgrupado(grid));
+void showGroupedAmounts(QTableView* grid, int columna) {
+    grid->setItemDelegateForColumn(columna, new GroupedAmountDelegate(grid));
 }
 
-void VigiloFocoDePlanilla(QTableView* grid, std::function<void()> handler) {
+void watchGridFocus(QTableView* grid, std::function<void()> handler) {
     grid->installEventFilter(new GridFocusWatch(grid, handler));
     QObject::connect(grid, &QAbstractItemView::clicked, grid, [handler] { handler(); });
 }
 
-void VigiloPlanilla(QTableView* grid, std::function<void()> handler) {
-    VigiloFocoDePlanilla(grid, handler);
+void watchGrid(QTableView* grid, std::function<void()> handler) {
+    watchGridFocus(grid, handler);
     if (grid->selectionModel())
         QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
                          [handler] { handler(); });
 }
 
-void RecorroColumnas(QTableView* grid, int row) {
+void walkColumns(QTableView* grid, int row) {
     QAbstractItemModel* model = grid->model();
     grid->setFocus(Qt::OtherFocusReason);
     if (!model || model->rowCount() == 0 || model->columnCount() == 0)

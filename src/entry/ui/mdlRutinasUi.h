@@ -22,11 +22,11 @@ void LimpioControles(QWidget* window);
 
 // The box says its limit before anything is cut: its tooltip (after the one it has) gives
 // the maximum number of characters.
-void MuestroLimite(QLineEdit* box);
+void showLengthLimit(QLineEdit* box);
 
 void SeleccionoTexto(QLineEdit* box);
 // Makes the box select its whole text each time it gets the focus (also by a mouse click).
-void InstaloSeleccionAlEntrar(QLineEdit* box);
+void installSelectOnFocus(QLineEdit* box);
 
 // flag true: saves the window's height, width, top and left into the four variables and
 // collapses it to nothing at the screen centre (it stays loaded and keeps its state); flag
@@ -42,7 +42,7 @@ void LlenoCombo(QComboBox* combo, const QString& select);
 
 // One column of a grid: its heading, the alignment of its cells and its width in characters
 // of the grid's font.
-struct ColumnaPlanilla {
+struct GridColumnLayout {
     QString titulo;
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
     int anchoCaracteres = 10;
@@ -51,30 +51,30 @@ struct ColumnaPlanilla {
 // The columns of a heading format text "<fixed>|^Title   |<Other" as the grids of the
 // program write them: one segment per column after the fixed one, '^' centred, '<' left, '>'
 // right; the segment's length, blanks included, is the column's width.
-QList<ColumnaPlanilla> ColumnasDeFormato(const QString& formato);
+QList<GridColumnLayout> columnsFromFormat(const QString& formato);
 
 // A read-only grid over the model: whole rows selected, Tab moving on to the next control, a narrow
 // blank fixed column at the left, and the given headings, alignments and widths.
-void PreparoPlanilla(QTableView* grid, QueryModel* model, const QList<ColumnaPlanilla>& columnas);
+void prepareGrid(QTableView* grid, QueryModel* model, const QList<GridColumnLayout>& columnas);
 // The width a grid prepared with these columns needs to show them all beside its vertical
 // scroll bar.
-int AnchoDePlanilla(const QTableView* grid, const QList<ColumnaPlanilla>& columnas);
+int neededGridWidth(const QTableView* grid, const QList<GridColumnLayout>& columnas);
 
 // The column's amounts (text with the session's decimal separator) shown grouped with the
 // regional separators and two decimals: 1234.5 reads 1,234.50 or 1.234,50. The model keeps
 // its text, so what the fields are filled from does not change.
-void MuestroImportes(QTableView* grid, int columna);
+void showGroupedAmounts(QTableView* grid, int columna);
 
 // Runs the handler whenever the grid gets the focus, is clicked or its current cell changes.
 // Call once the grid has its model.
-void VigiloPlanilla(QTableView* grid, std::function<void()> handler);
+void watchGrid(QTableView* grid, std::function<void()> handler);
 // The focus and click part alone (they do not depend on the model).
-void VigiloFocoDePlanilla(QTableView* grid, std::function<void()> handler);
+void watchGridFocus(QTableView* grid, std::function<void()> handler);
 
 // Gives the grid the focus and moves its current column to the last and back to the first data
 // column, on the given row (-1: the current row, or the first when none is current): the
 // window's row-change handler then copies that row into the fields and the grid shows its
 // left edge.
-void RecorroColumnas(QTableView* grid, int row = -1);
+void walkColumns(QTableView* grid, int row = -1);
 
 } // namespace sorteval

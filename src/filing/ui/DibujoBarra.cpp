@@ -9,7 +9,7 @@ namespace sorteval {
 
 namespace {
 
-void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+void setRoleColor(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
@@ -17,17 +17,17 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
 
 } // namespace
 
-BarraPorcentaje::BarraPorcentaje(QWidget* parent)
+PercentageBar::PercentageBar(QWidget* parent)
     : QWidget(parent)
     , m_label(new QLabel(this))
     , m_shape(new QWidget(this)) {
     m_shape->setObjectName(QStringLiteral("Shape1"));
     m_shape->setAutoFillBackground(true);
-    setColour(m_shape, QPalette::Window, Qt::blue);
+    setRoleColor(m_shape, QPalette::Window, Qt::blue);
     m_label->setObjectName(QStringLiteral("lblPorcentaje"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setAttribute(Qt::WA_TranslucentBackground);
-    setColour(m_label, QPalette::WindowText, Qt::black);
+    setRoleColor(m_label, QPalette::WindowText, Qt::black);
     QFont font = m_label->font();
     font.setPointSize(10);
     m_label->setFont(font);
@@ -35,7 +35,7 @@ BarraPorcentaje::BarraPorcentaje(QWidget* parent)
     m_shape->setGeometry(0, 0, 0, height());
 }
 
-void BarraPorcentaje::resizeEvent(QResizeEvent* event) {
+void PercentageBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_label->setGeometry(rect());
     m_shape->setGeometry(0, 0, m_shape->width(), height());
@@ -52,9 +52,9 @@ bool DibujoBarra(double percentage, QWidget* window) {
         shape->resize(0, shape->height());
     label->setText(Format(percentage, QStringLiteral("###")) + u'%');
     if (percentage >= 45)
-        setColour(label, QPalette::WindowText, Qt::white);
+        setRoleColor(label, QPalette::WindowText, Qt::white);
     label->repaint();
-    setColour(shape, QPalette::Window, Qt::blue);
+    setRoleColor(shape, QPalette::Window, Qt::blue);
     shape->resize(int(percentage * label->width() / 100), shape->height());
     shape->repaint();
     return true;

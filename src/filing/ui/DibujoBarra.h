@@ -9,10 +9,10 @@ namespace sorteval {
 // The progress strip of the generation window: the percentage label `lblPorcentaje` laid over
 // the blue shape `Shape1`, both starting at the same left edge, prepared as the window prepares
 // them at load (empty caption, centred black text, shape of width 0).
-class BarraPorcentaje : public QWidget {
+class PercentageBar : public QWidget {
     Q_OBJECT
 public:
-    explicit BarraPorcentaje(QWidget* parent = nullptr);
+    explicit PercentageBar(QWidget* parent = nullptr);
 
     QLabel* label() const { return m_label; }
     QWidget* shape() const { return m_shape; }

@@ -6,15 +6,15 @@
 
 namespace sorteval {
 
-CuadroPorcentaje::CuadroPorcentaje(QWidget* parent)
+PercentageBox::PercentageBox(QWidget* parent)
     : QWidget(parent) {}
 
-void CuadroPorcentaje::paintEvent(QPaintEvent*) {
+void PercentageBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, m_canvas);
 }
 
-void DibujoPorcentaje(CuadroPorcentaje* box, double percentage) {
+void DibujoPorcentaje(PercentageBox* box, double percentage) {
     QImage& canvas = box->canvas();
     canvas = QImage(box->size(), QImage::Format_RGB32);
     canvas.fill(Qt::white);

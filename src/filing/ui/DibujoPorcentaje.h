@@ -6,10 +6,10 @@
 namespace sorteval {
 
 // A picture box that keeps what was drawn on it (an image the size of the box) and shows it.
-class CuadroPorcentaje : public QWidget {
+class PercentageBox : public QWidget {
     Q_OBJECT
 public:
-    explicit CuadroPorcentaje(QWidget* parent = nullptr);
+    explicit PercentageBox(QWidget* parent = nullptr);
 
     QImage& canvas() { return m_canvas; }
     const QImage& canvas() const { return m_canvas; }
@@ -23,6 +23,6 @@ private:
 
 // Clears the box, writes `percentage` as "###%" centred, and inverts the box from its left
 // edge to the percentage, the part of the text inside the bar included.
-void DibujoPorcentaje(CuadroPorcentaje* box, double percentage);
+void DibujoPorcentaje(PercentageBox* box, double percentage);
 
 } // namespace sorteval

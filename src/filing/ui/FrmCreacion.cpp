@@ -19,7 +19,7 @@ namespace sorteval {
 FrmCreacion::FrmCreacion(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , Label1(new QLabel(QStringLiteral("Generando archivo, por favor aguarde un momento..."), this))
-    , m_barra(new BarraPorcentaje(this)) {
+    , m_barra(new PercentageBar(this)) {
     setObjectName(QStringLiteral("FrmCreacion"));
     setHelpTopic(this, GenerationHelpTopic);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -56,13 +56,13 @@ void FrmCreacion::showEvent(QShowEvent* event) {
 }
 
 void FrmCreacion::Form_Activate() {
-    OpcionesPresentacion options;
-    options.progress = [this](double percentage) { MuestroAvance(percentage); };
+    FilingOptions options;
+    options.progress = [this](double percentage) { showProgress(percentage); };
     m_resultado = GeneroPresentacion({pCantSuj, pCantCom, pTtalCom}, options);
     done(m_resultado.ok ? Accepted : Rejected);
 }
 
-void FrmCreacion::MuestroAvance(double percentage) {
+void FrmCreacion::showProgress(double percentage) {
     if (percentage < 100 && m_sinceDrawn.isValid() && m_sinceDrawn.elapsed() < DrawEveryMs)
         return;
     m_sinceDrawn.start();

@@ -9,7 +9,7 @@ class QLabel;
 
 namespace sorteval {
 
-class BarraPorcentaje;
+class PercentageBar;
 
 // The progress window of the generation: once shown it writes the filing file, drawing the
 // bar as the writer goes, and closes itself. It offers no way to interrupt the writing.
@@ -26,7 +26,7 @@ public:
     // Shows the window modally; returns when the file is written or the writing failed.
     void Inicializo();
     // What the writer did, once Inicializo has returned.
-    const ResultadoPresentacion& resultado() const { return m_resultado; }
+    const FilingResult& filingResult() const { return m_resultado; }
 
     // The bar is drawn at most this often, and at 100 %: the writer reports every whole
     // percentage, which on a small filing is every row.
@@ -40,11 +40,11 @@ protected:
 private:
     void Cfg_Barra();
     void Form_Activate();
-    void MuestroAvance(double percentage);
+    void showProgress(double percentage);
 
     QLabel* Label1 = nullptr;
-    BarraPorcentaje* m_barra = nullptr;
-    ResultadoPresentacion m_resultado;
+    PercentageBar* m_barra = nullptr;
+    FilingResult m_resultado;
     QElapsedTimer m_sinceDrawn;
     bool m_started = false;
 };

@@ -8,7 +8,7 @@
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "reports/ImprimeForm.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QGridLayout>
@@ -27,13 +27,13 @@ namespace {
 
 // What the media window prints before its copy: the form on the printer and its PDF receipt
 // beside the package at the destination.
-void ImprimoFormulario(const frmSoportes& ventana, const QString& paquete, const QString& recibo) {
+void printFilingForm(const frmSoportes& ventana, const QString& paquete, const QString& recibo) {
     ImprimeForm(paquete,
                 {std::llround(ventana.pCantSuj), std::llround(ventana.pCantCom), ventana.pTtalCom},
                 recibo);
 }
 
-QFont fuenteDelDialogo() {
+QFont dialogFont() {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
     font.setBold(true);
@@ -51,29 +51,29 @@ FrmGeneracion::FrmGeneracion(QWidget* parent)
     setObjectName(QStringLiteral("FrmGeneracion"));
     setHelpTopic(this, GenerationHelpTopic);
     setWindowTitle(QStringLiteral("Generación de la presentación"));
-    setFont(fuenteDelDialogo());
+    setFont(dialogFont());
     Label12->setObjectName(QStringLiteral("Label12"));
     Label5->setObjectName(QStringLiteral("Label5"));
     Label6->setObjectName(QStringLiteral("Label6"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* cifras = new QGridLayout(Frame1);
     txtCantSuj =
-        AgregoCifra(QStringLiteral("txtCantSuj"), QStringLiteral("Cantidad de Sujetos Informados"),
-                    QStringLiteral("Label1"), 0);
+        addFigureBox(QStringLiteral("txtCantSuj"), QStringLiteral("Cantidad de Sujetos Informados"),
+                     QStringLiteral("Label1"), 0);
     txtCantSuj->setToolTip(QStringLiteral("Cantidad de registros."));
-    txtCantCom = AgregoCifra(QStringLiteral("txtCantCom"),
-                             QStringLiteral("Cantidad de registros Comisiones Abonadas"),
-                             QStringLiteral("Label3"), 1);
+    txtCantCom = addFigureBox(QStringLiteral("txtCantCom"),
+                              QStringLiteral("Cantidad de registros Comisiones Abonadas"),
+                              QStringLiteral("Label3"), 1);
     txtTtalCom =
-        AgregoCifra(QStringLiteral("txtTtalCom"), QStringLiteral("Total de Comisiones Abonadas"),
-                    QStringLiteral("Label11"), 2);
+        addFigureBox(QStringLiteral("txtTtalCom"), QStringLiteral("Total de Comisiones Abonadas"),
+                     QStringLiteral("Label11"), 2);
     cifras->setColumnStretch(0, 1);
 
     auto* barra = new Pintura1(this);
-    BtnSi = barra->agregoBoton(QStringLiteral("BtnSi"), QStringLiteral("Generar"),
-                               QStringLiteral("Si"));
-    BtnNo = barra->agregoBoton(QStringLiteral("BtnNo"), QStringLiteral("Salir"),
-                               QStringLiteral("Salir"));
+    BtnSi = barra->addBarButton(QStringLiteral("BtnSi"), QStringLiteral("Generar"),
+                                QStringLiteral("Si"));
+    BtnNo = barra->addBarButton(QStringLiteral("BtnNo"), QStringLiteral("Salir"),
+                                QStringLiteral("Salir"));
     connect(BtnSi, &QToolButton::clicked, this, &FrmGeneracion::BtnSi_Click);
     connect(BtnNo, &QToolButton::clicked, this, &FrmGeneracion::BtnNo_Click);
 
@@ -92,8 +92,8 @@ FrmGeneracion::FrmGeneracion(QWidget* parent)
 
 FrmGeneracion::~FrmGeneracion() = default;
 
-QLineEdit* FrmGeneracion::AgregoCifra(const QString& name, const QString& caption,
-                                      const QString& labelName, int row) {
+QLineEdit* FrmGeneracion::addFigureBox(const QString& name, const QString& caption,
+                                       const QString& labelName, int row) {
     auto* label = new QLabel(caption, Frame1);
     label->setObjectName(labelName);
     auto* box = new QLineEdit(Frame1);
@@ -112,18 +112,18 @@ QLineEdit* FrmGeneracion::AgregoCifra(const QString& name, const QString& captio
 }
 
 void FrmGeneracion::Inicializo() {
-    Preparo();
+    prepareWindow();
     exec();
 }
 
-void FrmGeneracion::Preparo() {
+void FrmGeneracion::prepareWindow() {
     AsignoIconos(this);
     interaction().setBusyPointer(false);
     Form_Load();
 }
 
 void FrmGeneracion::Form_Load() {
-    Label5->setText(LineaInformante());
+    Label5->setText(informantLine());
     Label6->setText(QStringLiteral("Período: ") + session().PeriodYear);
     txtCantSuj->setText(Format(pCantSuj, QStringLiteral("#0")));
     txtCantCom->setText(Format(pCantCom, QStringLiteral("#0")));
@@ -141,12 +141,12 @@ void FrmGeneracion::BtnSi_Click() {
     creacion.pTtalCom = pTtalCom;
     creacion.Inicializo();
     // A filing that failed is never packaged: the user reads why and stays here.
-    if (const ResultadoPresentacion& hecho = creacion.resultado(); !hecho.ok) {
+    if (const FilingResult& hecho = creacion.filingResult(); !hecho.ok) {
         MensajeError(QStringLiteral("No se pudo generar el archivo de la presentación.\r\n") +
                      hecho.failure.text());
         return;
     }
-    frmSoportes soportes(ImprimoFormulario, ListoUnidades, this);
+    frmSoportes soportes(printFilingForm, ListoUnidades, this);
     soportes.pCantSuj = pCantSuj;
     soportes.pCantCom = pCantCom;
     soportes.pTtalCom = pTtalCom;

@@ -25,14 +25,14 @@ public:
     // Prepares the window, shows it modally and returns when it closes.
     void Inicializo();
     // Everything Inicializo does before showing the window.
-    void Preparo();
+    void prepareWindow();
 
 private:
     void Form_Load();
     void BtnSi_Click();
     void BtnNo_Click();
-    QLineEdit* AgregoCifra(const QString& name, const QString& caption, const QString& labelName,
-                           int row);
+    QLineEdit* addFigureBox(const QString& name, const QString& caption, const QString& labelName,
+                            int row);
 
     QLabel* Label12 = nullptr;
     QLabel* Label5 = nullptr;

@@ -1,14 +1,14 @@
 #include "filing/ui/frmSoportes.h"
 
 #include "entry/ui/mdlRutinasUi.h"
-#include "filing/Soportes.h"
+#include "filing/OutputMedia.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "platform/PackagingLibrary.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "session/Guard.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QCheckBox>
@@ -37,18 +37,18 @@ namespace sorteval {
 
 namespace {
 
-QString conBarra(const QString& folder) {
+QString withTrailingSlash(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-QString textoDeUnidad(const Drive& drive) {
+QString driveLabel(const Drive& drive) {
     return drive.name.isEmpty() ? drive.root
                                 : QStringLiteral("%1  (%2)").arg(drive.root, drive.name);
 }
 
 } // namespace
 
-frmSoportes::frmSoportes(ImpresionDelFormulario imprimo, ListaDeUnidades unidades, QWidget* parent)
+frmSoportes::frmSoportes(FormPrinter imprimo, DriveSource unidades, QWidget* parent)
     : QDialog(parent)
     , m_imprimo(std::move(imprimo))
     , m_listoUnidades(std::move(unidades)) {
@@ -61,12 +61,12 @@ frmSoportes::frmSoportes(ImpresionDelFormulario imprimo, ListaDeUnidades unidade
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     // Both captions whole: the switched-off tab stays in sight, in grey.
     SSTab1->setUsesScrollButtons(false);
-    construyoDisquete();
-    construyoDestino();
+    buildDisketteTab();
+    buildDestinationTab();
 
     auto* barra = new Pintura1(this);
-    BtnSi = barra->agregoBotonEstandar(QStringLiteral("BtnSi"));
-    BtnNo = barra->agregoBotonEstandar(QStringLiteral("BtnNo"));
+    BtnSi = barra->addStandardButton(QStringLiteral("BtnSi"));
+    BtnNo = barra->addStandardButton(QStringLiteral("BtnNo"));
     connect(BtnSi, &QToolButton::clicked, this, &frmSoportes::BtnSi_Click);
     connect(BtnNo, &QToolButton::clicked, this, &frmSoportes::BtnNo_Click);
 
@@ -85,7 +85,7 @@ frmSoportes::frmSoportes(ImpresionDelFormulario imprimo, ListaDeUnidades unidade
 
 frmSoportes::~frmSoportes() = default;
 
-void frmSoportes::construyoDisquete() {
+void frmSoportes::buildDisketteTab() {
     auto* pagina = new QWidget(SSTab1);
     Frame1 = new QGroupBox(QStringLiteral("Unidad de destino"), pagina);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -102,7 +102,7 @@ void frmSoportes::construyoDisquete() {
     SSTab1->addTab(pagina, QStringLiteral("Vía disquete"));
 }
 
-void frmSoportes::construyoDestino() {
+void frmSoportes::buildDestinationTab() {
     auto* pagina = new QWidget(SSTab1);
     Frame2 = new QGroupBox(QStringLiteral("Destino"), pagina);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -177,11 +177,11 @@ void frmSoportes::construyoDestino() {
 }
 
 void frmSoportes::Inicializo() {
-    Preparo();
+    prepareWindow();
     exec();
 }
 
-void frmSoportes::Preparo() {
+void frmSoportes::prepareWindow() {
     Form_Load();
     interaction().setBusyPointer(false);
 }
@@ -194,10 +194,10 @@ void frmSoportes::Form_Load() {
     cmbUnidades->addItem(QStringLiteral("A:"));
     cmbUnidades->setCurrentIndex(0);
     LlenocmbUnidades2();
-    const int unidad = UnidadDe(s.AppFolder);
+    const int unidad = driveIndexOf(s.AppFolder);
     cmbUnidades2->setCurrentIndex(unidad);
-    VoyACarpeta(s.AppFolder,
-                unidad >= 0 ? m_unidades[unidad].root : QStorageInfo(s.AppFolder).rootPath());
+    goToFolder(s.AppFolder,
+               unidad >= 0 ? m_unidades[unidad].root : QStorageInfo(s.AppFolder).rootPath());
     txtCarpeta->setText(s.AppFolder);
     Label2->setText(QStringLiteral("N° Verificador: ") + s.VerificationNumber);
     SSTab1->setTabEnabled(0, false);
@@ -208,7 +208,7 @@ void frmSoportes::LlenocmbUnidades2() {
     m_unidades = m_listoUnidades();
     cmbUnidades2->clear();
     for (const Drive& drive : m_unidades)
-        cmbUnidades2->addItem(textoDeUnidad(drive));
+        cmbUnidades2->addItem(driveLabel(drive));
 }
 
 void frmSoportes::cmbUnidades2_Click(int index) {
@@ -221,7 +221,7 @@ void frmSoportes::cmbUnidades2_Click(int index) {
         MensajeError(QStringLiteral("Unidad de disco inválida"));
         return;
     }
-    VoyACarpeta(drive.root, drive.root);
+    goToFolder(drive.root, drive.root);
     const bool disco = drive.type != DriveType::Removable && drive.type != DriveType::CdRom;
     btnCrear->setEnabled(disco);
     btnExaminar->setEnabled(drive.type != DriveType::CdRom);
@@ -229,22 +229,22 @@ void frmSoportes::cmbUnidades2_Click(int index) {
         txtCarpeta->setText(session().AppFolder);
 }
 
-void frmSoportes::VoyACarpeta(const QString& carpeta, const QString& raiz) {
+void frmSoportes::goToFolder(const QString& carpeta, const QString& raiz) {
     Dir1->setRootIndex(m_carpetas->setRootPath(raiz));
     const QModelIndex actual = m_carpetas->index(carpeta);
     Dir1->setCurrentIndex(actual);
     Dir1->scrollTo(actual);
-    txtCarpeta->setText(conBarra(carpeta));
+    txtCarpeta->setText(withTrailingSlash(carpeta));
 }
 
 void frmSoportes::Dir1_Change() {
     const QModelIndex actual = Dir1->currentIndex();
     if (actual.isValid())
-        txtCarpeta->setText(conBarra(m_carpetas->filePath(actual)));
+        txtCarpeta->setText(withTrailingSlash(m_carpetas->filePath(actual)));
 }
 
-int frmSoportes::UnidadDe(const QString& carpeta) const {
-    const QString camino = conBarra(QFileInfo(carpeta).absoluteFilePath());
+int frmSoportes::driveIndexOf(const QString& carpeta) const {
+    const QString camino = withTrailingSlash(QFileInfo(carpeta).absoluteFilePath());
     int elegida = -1;
     for (int i = 0; i < m_unidades.size(); ++i) {
         const QString& raiz = m_unidades[i].root;
@@ -255,8 +255,8 @@ int frmSoportes::UnidadDe(const QString& carpeta) const {
     return elegida;
 }
 
-void frmSoportes::MuestroUnidadDe(const QString& carpeta) {
-    const int unidad = UnidadDe(carpeta);
+void frmSoportes::selectDriveOf(const QString& carpeta) {
+    const int unidad = driveIndexOf(carpeta);
     if (unidad >= 0)
         cmbUnidades2->setCurrentIndex(unidad);
 }
@@ -269,17 +269,17 @@ bool frmSoportes::eventFilter(QObject* watched, QEvent* event) {
 
 void frmSoportes::SSTab1_GotFocus() {
     if (SSTab1->currentIndex() == 1)
-        MuestroUnidadDe(txtCarpeta->text());
+        selectDriveOf(txtCarpeta->text());
 }
 
 void frmSoportes::btnExaminar_Click() {
     const QString elegida = BuscoCarpeta(txtCarpeta->text());
     if (elegida.trimmed().size() <= 2)
         return;
-    const int unidad = UnidadDe(elegida);
-    VoyACarpeta(elegida, unidad >= 0 ? m_unidades[unidad].root : QStorageInfo(elegida).rootPath());
+    const int unidad = driveIndexOf(elegida);
+    goToFolder(elegida, unidad >= 0 ? m_unidades[unidad].root : QStorageInfo(elegida).rootPath());
     txtCarpeta->setText(elegida);
-    MuestroUnidadDe(elegida);
+    selectDriveOf(elegida);
 }
 
 void frmSoportes::btnCrear_Click() {
@@ -328,7 +328,7 @@ void frmSoportes::BtnSi_Click() {
     }
     m_paquete = paquetes.first();
     ImprimeForm(m_paquete);
-    CopioPaquete(m_paquete);
+    deliverPackage(m_paquete);
 }
 
 void frmSoportes::ImprimeForm(const QString& paquete) {
@@ -341,7 +341,7 @@ void frmSoportes::ImprimeForm(const QString& paquete) {
     Label1->repaint();
 }
 
-void frmSoportes::CopioPaquete(const QString& paquete) {
+void frmSoportes::deliverPackage(const QString& paquete) {
     const QString staged = session().WindowsFolder + paquete;
     if (const std::optional<Failure> failure = copyPackage(staged, txtCarpeta->text() + paquete)) {
         showFailure(*failure);

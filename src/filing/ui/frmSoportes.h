@@ -30,11 +30,11 @@ public:
     // Prints the filing form of the package (its file name) and keeps it as a PDF receipt at
     // `recibo`; it reports its own failures, and the copy goes on after it whatever happened.
     // The window shows "Imprimiendo formulario ..." meanwhile.
-    using ImpresionDelFormulario = std::function<void(
-        const frmSoportes& ventana, const QString& paquete, const QString& recibo)>;
-    using ListaDeUnidades = std::function<QList<Drive>()>;
+    using FormPrinter = std::function<void(const frmSoportes& ventana, const QString& paquete,
+                                           const QString& recibo)>;
+    using DriveSource = std::function<QList<Drive>()>;
 
-    explicit frmSoportes(ImpresionDelFormulario imprimo, ListaDeUnidades unidades = ListoUnidades,
+    explicit frmSoportes(FormPrinter imprimo, DriveSource unidades = ListoUnidades,
                          QWidget* parent = nullptr);
     ~frmSoportes() override;
 
@@ -45,14 +45,14 @@ public:
     // Prepares the window, shows it modally and returns when it closes.
     void Inicializo();
     // Everything Inicializo does before showing the window.
-    void Preparo();
+    void prepareWindow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void construyoDisquete();
-    void construyoDestino();
+    void buildDisketteTab();
+    void buildDestinationTab();
     void Form_Load();
     void LlenocmbUnidades2();
     void cmbUnidades2_Click(int index);
@@ -64,15 +64,15 @@ private:
     void BtnNo_Click();
 
     void ImprimeForm(const QString& paquete);
-    void CopioPaquete(const QString& paquete);
+    void deliverPackage(const QString& paquete);
     // The directory list shows the drive at `raiz` with `carpeta` current; txtCarpeta follows.
-    void VoyACarpeta(const QString& carpeta, const QString& raiz);
+    void goToFolder(const QString& carpeta, const QString& raiz);
     // The drive that holds the folder, -1 when none of the list does.
-    int UnidadDe(const QString& carpeta) const;
-    void MuestroUnidadDe(const QString& carpeta);
+    int driveIndexOf(const QString& carpeta) const;
+    void selectDriveOf(const QString& carpeta);
 
-    ImpresionDelFormulario m_imprimo;
-    ListaDeUnidades m_listoUnidades;
+    FormPrinter m_imprimo;
+    DriveSource m_listoUnidades;
     QList<Drive> m_unidades;
     // The text file packaged at the last accept, and the package it gave.
     QString m_archivoTexto;

@@ -4,18 +4,18 @@
 #include "data/QueryModel.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "filing/ui/DibujoPorcentaje.h"
-#include "import/Disenio.h"
-#include "import/Importacion.h"
-#include "import/LineaImportada.h"
-#include "import/ui/BlancosVisibles.h"
-#include "import/ui/FrmLineaImportada.h"
+#include "import/FileImport.h"
+#include "import/ImportedLine.h"
+#include "import/ImportLayout.h"
+#include "import/ui/ImportedLineWindow.h"
+#include "import/ui/VisibleBlanks.h"
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "reports/ui/MuestroErrores.h"
-#include "rules/TipoRegistro.h"
+#include "rules/RecordKind.h"
 #include "session/Guard.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -53,13 +53,13 @@ const QString Filtros = QStringLiteral("Archivos de texto (*.txt *.prn);;"
                                        "Archivos de texto (*.prn);;"
                                        "Todos los archivos (*.*)");
 
-QString FormatoPlanilla() {
+QString gridFormat() {
     return QStringLiteral(" |<Descripción ") + QString(60, u' ') +
            QStringLiteral(" |Desde |Hasta |Tipo de Dato |Longitud |<Observaciones ") +
            QString(50, u' ');
 }
 
-GridQuery ConsultaDisenio() {
+GridQuery layoutQuery() {
     return {QStringLiteral("tmpImportacion"),
             {{QStringLiteral("Descripcion")},
              {QStringLiteral("Desde")},
@@ -70,7 +70,7 @@ GridQuery ConsultaDisenio() {
 }
 
 // Only text files are imported; the name's end is compared in any mix of cases.
-bool EsArchivoDeTexto(const QString& ruta) {
+bool isTextFileName(const QString& ruta) {
     const QString fin = ruta.right(3).toUpper();
     return fin == QLatin1String("TXT") || fin == QLatin1String("PRN");
 }
@@ -85,7 +85,7 @@ const QString SinArchivo = QStringLiteral("Elija el archivo de origen: sus prime
                                           "importarlo.");
 
 // What the preview is of: the file's name, the decoding the check will use, how many lines.
-QString AvisoDeMuestra(const QString& ruta, const MuestraArchivo& muestra) {
+QString describePreview(const QString& ruta, const FilePreview& muestra) {
     const qsizetype lineas = muestra.lineas.size();
     const QString cuantas =
         lineas > LineasDeMuestra
@@ -93,10 +93,10 @@ QString AvisoDeMuestra(const QString& ruta, const MuestraArchivo& muestra) {
         : lineas == 1 ? QStringLiteral("tiene una sola línea")
                       : QStringLiteral("se muestran sus %1 líneas").arg(lineas);
     return QStringLiteral("Archivo: %1 — Codificación: %2 — %3")
-        .arg(QFileInfo(ruta).fileName(), NombreCodificacion(muestra.examen.codificacion), cuantas);
+        .arg(QFileInfo(ruta).fileName(), encodingName(muestra.examen.codificacion), cuantas);
 }
 
-QStandardItem* Celda(const QString& texto) {
+QStandardItem* readOnlyItem(const QString& texto) {
     auto* celda = new QStandardItem(texto);
     celda->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return celda;
@@ -104,10 +104,10 @@ QStandardItem* Celda(const QString& texto) {
 
 // The field's description as its column's heading, cut with an ellipsis to the width (the
 // style cuts it without one), and whole in the tooltip with the field's positions.
-QStandardItem* Titulo(const FilaDisenio& fila, const QHeaderView* encabezado, int ancho) {
+QStandardItem* Titulo(const LayoutRow& fila, const QHeaderView* encabezado, int ancho) {
     const int margen =
         2 * encabezado->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado);
-    auto* titulo = Celda(
+    auto* titulo = readOnlyItem(
         encabezado->fontMetrics().elidedText(fila.descripcion, Qt::ElideRight, ancho - margen));
     titulo->setToolTip(QStringLiteral("%1\nCampo %2: posiciones %3 a %4")
                            .arg(fila.descripcion)
@@ -130,7 +130,7 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     Planilla->setObjectName(QStringLiteral("Planilla"));
     Planilla->setAccessibleName(QStringLiteral("Diseño de registro"));
     Planilla->setMinimumSize(760, 280);
-    construyoMuestra();
+    buildPreview();
     chkReemplaza = new QCheckBox(Reemplaza, this);
     chkReemplaza->setObjectName(QStringLiteral("chkReemplaza"));
     chkReemplaza->setLayoutDirection(Qt::RightToLeft);
@@ -149,15 +149,15 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     txtArchivo->setVisible(false);
     BtnImportar = new QPushButton(QStringLiteral("&Importar"), this);
     BtnImportar->setObjectName(QStringLiteral("BtnImportar"));
-    connect(BtnImportar, &QPushButton::clicked, this, &FrmImportacion::BtnImportar_Click);
+    connect(BtnImportar, &QPushButton::clicked, this, &FrmImportacion::importPreviewedFile);
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    connect(BtnCancelar, &QPushButton::clicked, this, &FrmImportacion::BtnCancelar_Click);
+    connect(BtnCancelar, &QPushButton::clicked, this, &FrmImportacion::cancelPreview);
 
     auto* barra = new Pintura1(this);
-    btnImprimir = barra->agregoBoton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
-                                     QStringLiteral("Imp"), {}, QKeySequence(Qt::ALT | Qt::Key_P));
-    BtnSale = barra->agregoBotonEstandar(QStringLiteral("BtnSale"));
+    btnImprimir = barra->addBarButton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
+                                      QStringLiteral("Imp"), {}, QKeySequence(Qt::ALT | Qt::Key_P));
+    BtnSale = barra->addStandardButton(QStringLiteral("BtnSale"));
     connect(btnImprimir, &QToolButton::clicked, this, &FrmImportacion::btnImprimir_Click);
     connect(BtnSale, &QToolButton::clicked, this, &QDialog::reject);
 
@@ -176,7 +176,7 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     arriba->addWidget(barra);
     auto* ventana = new QVBoxLayout(this);
     ventana->addLayout(arriba, 1);
-    construyoEstado();
+    buildStatusPanels();
     ventana->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(Planilla, PlanillaMuestra);
@@ -186,19 +186,19 @@ FrmImportacion::FrmImportacion(QWidget* parent)
     setTabOrder(BtnImportar, BtnCancelar);
     setTabOrder(BtnCancelar, btnImprimir);
     setTabOrder(btnImprimir, BtnSale);
-    LimpioMuestra();
+    clearPreview();
 }
 
 FrmImportacion::~FrmImportacion() = default;
 
 // Two panels of equal width: the status text, and the progress bar of the pass.
-void FrmImportacion::construyoEstado() {
+void FrmImportacion::buildStatusPanels() {
     auto* barra = new QFrame(this);
     barra->setObjectName(QStringLiteral("Estado"));
     barra->setFrameShape(QFrame::StyledPanel);
     Estado = new QLabel(barra);
     Estado->setObjectName(QStringLiteral("lblEstado"));
-    Picture1 = new CuadroPorcentaje(barra);
+    Picture1 = new PercentageBox(barra);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFixedHeight(16);
     QFont negrita = Picture1->font();
@@ -217,7 +217,7 @@ void FrmImportacion::construyoEstado() {
 
 // The chosen file's first lines under the layout, one column a field, in a font of one width
 // so that the fields line up as in the file.
-void FrmImportacion::construyoMuestra() {
+void FrmImportacion::buildPreview() {
     lblCodificacion = new QLabel(this);
     lblCodificacion->setObjectName(QStringLiteral("lblCodificacion"));
     PlanillaMuestra = new QTableView(this);
@@ -225,7 +225,7 @@ void FrmImportacion::construyoMuestra() {
     PlanillaMuestra->setAccessibleName(QStringLiteral("Primeras líneas del archivo"));
     m_muestra = new QStandardItemModel(this);
     PlanillaMuestra->setModel(m_muestra);
-    PlanillaMuestra->setItemDelegate(new BlancosVisibles(PlanillaMuestra));
+    PlanillaMuestra->setItemDelegate(new VisibleBlanks(PlanillaMuestra));
     PlanillaMuestra->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PlanillaMuestra->setSelectionBehavior(QAbstractItemView::SelectRows);
     PlanillaMuestra->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -236,7 +236,7 @@ void FrmImportacion::construyoMuestra() {
     QHeaderView* lineas = PlanillaMuestra->verticalHeader();
     lineas->setSectionResizeMode(QHeaderView::Fixed);
     lineas->setDefaultSectionSize(
-        qMax(QFontMetrics(LetraFija()).height(), PlanillaMuestra->fontMetrics().height()) + 4);
+        qMax(QFontMetrics(fixedFont()).height(), PlanillaMuestra->fontMetrics().height()) + 4);
     // The heading's height before there is a column to measure it by.
     const int titulos = campos->fontMetrics().height() +
                         2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, campos) + 2;
@@ -247,16 +247,16 @@ void FrmImportacion::construyoMuestra() {
 }
 
 void FrmImportacion::Inicializo() {
-    Preparo();
+    prepareWindow();
     exec();
 }
 
-void FrmImportacion::Preparo() {
+void FrmImportacion::prepareWindow() {
     Form_Load();
     AsignoIconos(this);
     setWindowTitle(QStringLiteral("Importación de Datos ") +
-                   (pTreg == TipoRegistro::Sujetos ? QStringLiteral("(SUJETOS)")
-                                                   : QStringLiteral("(COMISIONES)")));
+                   (pTreg == RecordKind::Sujetos ? QStringLiteral("(SUJETOS)")
+                                                 : QStringLiteral("(COMISIONES)")));
     interaction().setBusyPointer(false);
 }
 
@@ -267,13 +267,13 @@ void FrmImportacion::Form_Load() {
     };
     guarded(
         [this] {
-            CargoDisenio(pTreg);
+            loadLayout(pTreg);
             if (!DataImp) {
-                DataImp = new QueryModel(LocalDatabase(), ConsultaDisenio(), this);
+                DataImp = new QueryModel(LocalDatabase(), layoutQuery(), this);
                 DataImp->setObjectName(QStringLiteral("DataImp"));
-                PreparoPlanilla(Planilla, DataImp, ColumnasDeFormato(FormatoPlanilla()));
+                prepareGrid(Planilla, DataImp, columnsFromFormat(gridFormat()));
             } else {
-                DataImp->requery();
+                DataImp->reload();
             }
         },
         wordsTheLoad);
@@ -295,7 +295,7 @@ void FrmImportacion::Form_Activate() {
         return;
     bool tieneFilas = false;
     if (const std::optional<Failure> failure =
-            caught([&] { tieneFilas = TieneFilasDelPeriodo(pTreg); })) {
+            caught([&] { tieneFilas = periodHasRowsOfKind(pTreg); })) {
         // Closing the box activates the window again: the same failure is told once.
         if (const QString falla = failure->text(); falla != std::exchange(m_fallaContada, falla))
             MensajeError(falla);
@@ -319,32 +319,32 @@ void FrmImportacion::BtnBuscar_Click() {
     const QString archivo =
         interaction().openFileName(QStringLiteral("Abrir Archivo"), QDir::homePath(), Filtros);
     bool mostrado = false;
-    if (!archivo.isEmpty() && !EsArchivoDeTexto(archivo))
+    if (!archivo.isEmpty() && !isTextFileName(archivo))
         MensajeError(QStringLiteral("Debe seleccionar un archivo TXT o PRN."));
     else if (!archivo.isEmpty())
-        mostrado = MuestroElegido(archivo);
+        mostrado = previewChosenFile(archivo);
     m_importando = !txtArchivo->text().isEmpty();
     (mostrado ? BtnImportar : BtnBuscar)->setFocus();
 }
 
 // The file read as the check will read it, nothing checked or stored: a file that cannot be
 // read says why, as the check would, and no import is offered.
-bool FrmImportacion::MuestroElegido(const QString& archivo) {
-    LimpioMuestra();
-    QList<FilaDisenio> disenio;
-    if (!guarded([&disenio] { disenio = LeoDisenio(); }))
+bool FrmImportacion::previewChosenFile(const QString& archivo) {
+    clearPreview();
+    QList<LayoutRow> disenio;
+    if (!guarded([&disenio] { disenio = readLayout(); }))
         return false;
     // One line more than is shown, to tell a file of more lines from one of just as many.
     // The whole file is read to learn its decoding: a large one takes a moment.
     interaction().setBusyPointer(true);
-    const MuestraArchivo muestra = MuestroArchivo(archivo, LineasDeMuestra + 1);
+    const FilePreview muestra = previewFile(archivo, LineasDeMuestra + 1);
     interaction().setBusyPointer(false);
     if (!muestra.examen.legible) {
-        MensajeError(muestra.examen.mensaje);
+        MensajeError(muestra.examen.userMessage);
         return false;
     }
-    LlenoMuestra(disenio, muestra.lineas.mid(0, LineasDeMuestra));
-    lblCodificacion->setText(AvisoDeMuestra(archivo, muestra));
+    fillPreview(disenio, muestra.lineas.mid(0, LineasDeMuestra));
+    lblCodificacion->setText(describePreview(archivo, muestra));
     lblCodificacion->setToolTip(QDir::toNativeSeparators(archivo));
     PlanillaMuestra->setAccessibleDescription(lblCodificacion->text());
     txtArchivo->setText(archivo);
@@ -354,11 +354,11 @@ bool FrmImportacion::MuestroElegido(const QString& archivo) {
     return true;
 }
 
-void FrmImportacion::LlenoMuestra(const QList<FilaDisenio>& disenio, const QStringList& lineas) {
+void FrmImportacion::fillPreview(const QList<LayoutRow>& disenio, const QStringList& lineas) {
     m_muestra->setColumnCount(int(disenio.size()));
-    const int caracter = QFontMetrics(LetraFija()).horizontalAdvance(u'0');
+    const int caracter = QFontMetrics(fixedFont()).horizontalAdvance(u'0');
     for (qsizetype campo = 0; campo < disenio.size(); ++campo) {
-        const FilaDisenio& fila = disenio[campo];
+        const LayoutRow& fila = disenio[campo];
         const int ancho = caracter * qMax(wholeNumber(fila.longitud), CaracteresMinimos) + 12;
         m_muestra->setHorizontalHeaderItem(
             int(campo), Titulo(fila, PlanillaMuestra->horizontalHeader(), ancho));
@@ -366,29 +366,29 @@ void FrmImportacion::LlenoMuestra(const QList<FilaDisenio>& disenio, const QStri
     }
     for (const QString& linea : lineas) {
         QList<QStandardItem*> fila;
-        for (const QString& valor : CortoLinea(linea, disenio))
-            fila << Celda(valor);
+        for (const QString& valor : splitLine(linea, disenio))
+            fila << readOnlyItem(valor);
         m_muestra->appendRow(fila);
     }
 }
 
-void FrmImportacion::BtnImportar_Click() {
+void FrmImportacion::importPreviewedFile() {
     // The file is chosen: neither button may act again while it is checked and stored.
     BtnImportar->setEnabled(false);
     BtnCancelar->setEnabled(false);
-    Importo(txtArchivo->text(), chkReemplaza->isChecked());
-    LimpioMuestra();
+    runImport(txtArchivo->text(), chkReemplaza->isChecked());
+    clearPreview();
     m_importando = false;
     Form_Activate();
 }
 
-void FrmImportacion::BtnCancelar_Click() {
-    LimpioMuestra();
+void FrmImportacion::cancelPreview() {
+    clearPreview();
     m_importando = false;
     BtnBuscar->setFocus();
 }
 
-void FrmImportacion::LimpioMuestra() {
+void FrmImportacion::clearPreview() {
     m_muestra->clear();
     lblCodificacion->setText(SinArchivo);
     lblCodificacion->setToolTip({});
@@ -402,30 +402,30 @@ void FrmImportacion::LimpioMuestra() {
 // Escape with a preview pending drops the preview, not the window.
 void FrmImportacion::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel) && !txtArchivo->text().isEmpty()) {
-        BtnCancelar_Click();
+        cancelPreview();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void FrmImportacion::Importo(const QString& archivo, bool reemplaza) {
+void FrmImportacion::runImport(const QString& archivo, bool reemplaza) {
     BtnBuscar->setEnabled(false);
-    const PedidoImportacion pedido{
+    const ImportParameters pedido{
         pTreg, reemplaza,
-        [this](const QString& estado, double porcentaje) { MuestroAvance(estado, porcentaje); }};
+        [this](const QString& estado, double porcentaje) { showProgress(estado, porcentaje); }};
     // Taken before the check, so a line opened from the listing is known to be the one checked.
-    const HuellaArchivo huella = HuellaDe(archivo);
-    FinImportacion fin = FinImportacion::Detenido;
-    guarded([&] { fin = ImportoArchivo(archivo, pedido); });
-    if (fin == FinImportacion::ConErrores)
-        MuestroErrores(archivo, this, LineaDelErrorDeImportacion(pTreg, archivo, huella));
+    const FileFingerprint huella = takeFingerprint(archivo);
+    ImportOutcome fin = ImportOutcome::Detenido;
+    guarded([&] { fin = checkAndImportFile(archivo, pedido); });
+    if (fin == ImportOutcome::ConErrores)
+        MuestroErrores(archivo, this, importErrorLineOpener(pTreg, archivo, huella));
     MuestroEstado(2);
     BtnBuscar->setEnabled(true);
     BtnSale->setVisible(true);
     BtnSale->setFocus();
 }
 
-void FrmImportacion::MuestroAvance(const QString& estado, double porcentaje) {
+void FrmImportacion::showProgress(const QString& estado, double porcentaje) {
     Estado->setText(estado);
     Estado->repaint();
     DibujoPorcentaje(Picture1, porcentaje);
@@ -436,7 +436,7 @@ void FrmImportacion::btnImprimir_Click() {
     ImprimoDisenio();
 }
 
-void AbroImportacion(QWidget* ventana, const QString& pTreg) {
+void openImportWindow(QWidget* ventana, const QString& pTreg) {
     FrmImportacion importacion(ventana);
     importacion.pTreg = pTreg;
     importacion.Inicializo();

@@ -15,9 +15,9 @@ class QToolButton;
 
 namespace sorteval {
 
-class CuadroPorcentaje;
+class PercentageBox;
 class QueryModel;
-struct FilaDisenio;
+struct LayoutRow;
 
 // The import window: shows the layout of the kind, lets the user replace or add to the
 // period's rows, asks for the file and shows its first lines cut by the layout; on Importar
@@ -28,13 +28,13 @@ public:
     explicit FrmImportacion(QWidget* parent = nullptr);
     ~FrmImportacion() override;
 
-    // The kind to import, set before Inicializo: TipoRegistro::Sujetos or Comisiones.
+    // The kind to import, set before Inicializo: RecordKind::Sujetos or Comisiones.
     QString pTreg;
 
     // Prepares the window, shows it modally and returns when it is closed.
     void Inicializo();
     // Everything Inicializo does before showing the window.
-    void Preparo();
+    void prepareWindow();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -42,23 +42,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void construyoEstado();
-    void construyoMuestra();
+    void buildStatusPanels();
+    void buildPreview();
     void Form_Load();
     void Form_Activate();
     void chkReemplaza_Click();
     void BtnBuscar_Click();
     // False when the file is not shown (its fault told): no import is offered.
-    bool MuestroElegido(const QString& archivo);
-    void LlenoMuestra(const QList<FilaDisenio>& disenio, const QStringList& lineas);
-    void BtnImportar_Click();
-    void BtnCancelar_Click();
+    bool previewChosenFile(const QString& archivo);
+    void fillPreview(const QList<LayoutRow>& disenio, const QStringList& lineas);
+    void importPreviewedFile();
+    void cancelPreview();
     // No file chosen: the preview empty and no import offered.
-    void LimpioMuestra();
-    void Importo(const QString& archivo, bool reemplaza);
+    void clearPreview();
+    void runImport(const QString& archivo, bool reemplaza);
     void btnImprimir_Click();
     // Status text and bar of a pass, drawn at once: the pass keeps the event loop waiting.
-    void MuestroAvance(const QString& estado, double porcentaje);
+    void showProgress(const QString& estado, double porcentaje);
 
     QTableView* Planilla = nullptr;
     QueryModel* DataImp = nullptr;
@@ -74,7 +74,7 @@ private:
     QToolButton* btnImprimir = nullptr;
     QToolButton* BtnSale = nullptr;
     QLabel* Estado = nullptr;
-    CuadroPorcentaje* Picture1 = nullptr;
+    PercentageBox* Picture1 = nullptr;
     // From the file dialog to the end of the import, its preview pending included, the
     // window's activations (after the dialog, the boxes, the help) leave the replace box as
     // the user set it.
@@ -85,6 +85,6 @@ private:
 
 // The import window of the kind, modal over the window that opens it: what the entry windows'
 // import button is given.
-void AbroImportacion(QWidget* ventana, const QString& pTreg);
+void openImportWindow(QWidget* ventana, const QString& pTreg);
 
 } // namespace sorteval

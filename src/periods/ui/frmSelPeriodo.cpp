@@ -4,14 +4,14 @@
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/mdlRutinasUi.h"
-#include "periods/Periodos.h"
+#include "periods/Periods.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "session/Guard.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QCheckBox>
@@ -39,8 +39,8 @@ const QString Headings = QStringLiteral(" |^Año               |^Secuencia  ") +
 
 // Wide enough for every column at its heading's width, with room for the vertical scroll bar,
 // so the grid never needs a horizontal one; tall enough for a few rows.
-void DimensionoPlanilla(QTableView* grid, const QList<ColumnaPlanilla>& columnas) {
-    grid->setFixedWidth(AnchoDePlanilla(grid, columnas));
+void sizeGrid(QTableView* grid, const QList<GridColumnLayout>& columnas) {
+    grid->setFixedWidth(neededGridWidth(grid, columnas));
     grid->setFixedHeight(2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height() +
                          VisibleRows * grid->verticalHeader()->defaultSectionSize());
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -48,7 +48,7 @@ void DimensionoPlanilla(QTableView* grid, const QList<ColumnaPlanilla>& columnas
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
-void PongoTituloSegunValor(QCheckBox* box) {
+void setCaptionForState(QCheckBox* box) {
     box->setText(box->isChecked() ? QStringLiteral("Presentación CON Movimientos")
                                   : QStringLiteral("Presentación SIN Movimientos"));
 }
@@ -59,7 +59,7 @@ frmSelPeriodo::frmSelPeriodo(PeriodMenus menus, QWidget* parent)
     : QWidget(parent)
     , m_menus(std::move(menus)) {
     setObjectName(QStringLiteral("frmSelPeriodo"));
-    ArmoControles();
+    buildControls();
 
     AsignoIconos(this);
     setWindowTitle(QStringLiteral("DDJJ - C.U.I.T. ") +
@@ -67,18 +67,18 @@ frmSelPeriodo::frmSelPeriodo(PeriodMenus menus, QWidget* parent)
     LlenocmbSecuencia();
 
     m_model =
-        new QueryModel(LocalDatabase(), ConsultaPeriodos(session().informantCuitDigits()), this);
-    const QList<ColumnaPlanilla> columnas = ColumnasDeFormato(Headings);
-    PreparoPlanilla(Planilla, m_model, columnas);
-    DimensionoPlanilla(Planilla, columnas);
-    VigiloPlanilla(Planilla, [this] { MuevoDatos(); });
+        new QueryModel(LocalDatabase(), periodGridQuery(session().informantCuitDigits()), this);
+    const QList<GridColumnLayout> columnas = columnsFromFormat(Headings);
+    prepareGrid(Planilla, m_model, columnas);
+    sizeGrid(Planilla, columnas);
+    watchGrid(Planilla, [this] { MuevoDatos(); });
 
     LimpioControles(this);
     BtnAgregar->setEnabled(true);
     setHelpTopic(this, HelpTopic);
 }
 
-void frmSelPeriodo::ArmoControles() {
+void frmSelPeriodo::buildControls() {
     Planilla = new QTableView(this);
     Planilla->setObjectName(QStringLiteral("Planilla"));
     Planilla->setAccessibleName(QStringLiteral("Períodos"));
@@ -91,11 +91,11 @@ void frmSelPeriodo::ArmoControles() {
     txtAnio = new QLineEdit(Frame1);
     txtAnio->setObjectName(QStringLiteral("txtAnio"));
     txtAnio->setMaxLength(4);
-    MuestroLimite(txtAnio);
+    showLengthLimit(txtAnio);
     label0->setBuddy(txtAnio);
     txtAnio->setFixedWidth(txtAnio->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-    InstaloFiltroNumerico(txtAnio);
-    InstaloSeleccionAlEntrar(txtAnio);
+    installDigitFilter(txtAnio);
+    installSelectOnFocus(txtAnio);
     auto* label2 = new QLabel(QStringLiteral("Secuencia"), Frame1);
     label2->setObjectName(QStringLiteral("Label1_2"));
     cmbSecuencia = new QComboBox(Frame1);
@@ -106,9 +106,9 @@ void frmSelPeriodo::ArmoControles() {
     chkSinMovimientos->setObjectName(QStringLiteral("chkSinMovimientos"));
     chkSinMovimientos->setLayoutDirection(Qt::RightToLeft);
     chkSinMovimientos->setChecked(true);
-    PongoTituloSegunValor(chkSinMovimientos);
+    setCaptionForState(chkSinMovimientos);
     connect(chkSinMovimientos, &QCheckBox::toggled, this,
-            [this] { PongoTituloSegunValor(chkSinMovimientos); });
+            [this] { setCaptionForState(chkSinMovimientos); });
 
     auto* fields = new QGridLayout(Frame1);
     fields->addWidget(label0, 0, 0);
@@ -118,11 +118,11 @@ void frmSelPeriodo::ArmoControles() {
     fields->addWidget(chkSinMovimientos, 2, 0, 1, 2, Qt::AlignLeft);
 
     auto* bar = new Pintura1(this);
-    BtnAgregar = bar->agregoBotonEstandar(QStringLiteral("BtnAgregar"));
-    BtnBorrar = bar->agregoBoton(QStringLiteral("BtnBorrar"), QStringLiteral("Eliminar"),
-                                 QStringLiteral("Eli"), {}, QKeySequence(Qt::ALT | Qt::Key_E));
-    BtnSi = bar->agregoBotonEstandar(QStringLiteral("BtnSi"));
-    BtnNo = bar->agregoBotonEstandar(QStringLiteral("BtnNo"));
+    BtnAgregar = bar->addStandardButton(QStringLiteral("BtnAgregar"));
+    BtnBorrar = bar->addBarButton(QStringLiteral("BtnBorrar"), QStringLiteral("Eliminar"),
+                                  QStringLiteral("Eli"), {}, QKeySequence(Qt::ALT | Qt::Key_E));
+    BtnSi = bar->addStandardButton(QStringLiteral("BtnSi"));
+    BtnNo = bar->addStandardButton(QStringLiteral("BtnNo"));
     connect(BtnAgregar, &QToolButton::clicked, this, &frmSelPeriodo::BtnAgregar_Click);
     connect(BtnBorrar, &QToolButton::clicked, this, &frmSelPeriodo::BtnBorrar_Click);
     connect(BtnSi, &QToolButton::clicked, this, &frmSelPeriodo::BtnSi_Click);
@@ -139,16 +139,16 @@ void frmSelPeriodo::ArmoControles() {
 
 void frmSelPeriodo::LlenocmbSecuencia() {
     cmbSecuencia->clear();
-    cmbSecuencia->addItems(itemsSecuencia());
+    cmbSecuencia->addItems(sequenceItems());
 }
 
 void frmSelPeriodo::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        VuelvoAConsulta(session().PeriodYear);
+        returnToBrowse(session().PeriodYear);
 }
 
-void frmSelPeriodo::HabilitoMenus(bool detalle, bool sujetos, bool listar) {
+void frmSelPeriodo::enableMenus(bool detalle, bool sujetos, bool listar) {
     if (m_menus.setDetalleEnabled)
         m_menus.setDetalleEnabled(detalle);
     if (m_menus.setSujetosEnabled)
@@ -157,22 +157,22 @@ void frmSelPeriodo::HabilitoMenus(bool detalle, bool sujetos, bool listar) {
         m_menus.setListarEnabled(listar);
 }
 
-void frmSelPeriodo::VacioPeriodo() {
+void frmSelPeriodo::clearPeriod() {
     session().PeriodYear.clear();
     session().PeriodSequence.clear();
     session().PeriodNoMovements.clear();
 }
 
-void frmSelPeriodo::DejoSinPeriodo() {
-    VacioPeriodo();
+void frmSelPeriodo::leaveWithoutPeriod() {
+    clearPeriod();
     session().PeriodFilter.clear();
     MuestroEstado(2);
 }
 
-void frmSelPeriodo::RechazoFila(const QString& motivo) {
+void frmSelPeriodo::refuseRow(const QString& motivo) {
     // Nothing may go on pointing at the period chosen before, while the grid shows this row.
-    DejoSinPeriodo();
-    HabilitoMenus(false, false, false);
+    leaveWithoutPeriod();
+    enableMenus(false, false, false);
     // The grid's focus, click and row change all come here: one box for the row, not three,
     // and none when the box hands the focus back.
     if (motivo == m_rechazoMostrado)
@@ -181,7 +181,7 @@ void frmSelPeriodo::RechazoFila(const QString& motivo) {
     MensajeError(motivo);
 }
 
-QString frmSelPeriodo::AnioDeFila() const {
+QString frmSelPeriodo::currentRowYear() const {
     const QModelIndex current = Planilla->currentIndex();
     return current.isValid() ? m_model->value(current.row(), 0).toString() : QString();
 }
@@ -190,10 +190,10 @@ void frmSelPeriodo::ControloPeriodo() {
     HabilitoControl(BtnAgregar, true);
     HabilitoControl(BtnSi, false);
     HabilitoControl(BtnNo, false);
-    guarded([this] { m_model->requery(); });
+    guarded([this] { m_model->reload(); });
     const bool hayPeriodos = m_model->hasRows();
     Planilla->setEnabled(true);
-    PreparoPlanilla(Planilla, m_model, ColumnasDeFormato(Headings));
+    prepareGrid(Planilla, m_model, columnsFromFormat(Headings));
     txtAnio->clear();
     txtAnio->setEnabled(false);
     cmbSecuencia->setCurrentIndex(-1);
@@ -201,15 +201,15 @@ void frmSelPeriodo::ControloPeriodo() {
     chkSinMovimientos->setChecked(false);
     chkSinMovimientos->setEnabled(false);
     HabilitoControl(BtnBorrar, hayPeriodos);
-    HabilitoMenus(hayPeriodos, hayPeriodos, hayPeriodos);
+    enableMenus(hayPeriodos, hayPeriodos, hayPeriodos);
     Frame1->setEnabled(false);
 }
 
-void frmSelPeriodo::VuelvoAConsulta(const QString& year) {
+void frmSelPeriodo::returnToBrowse(const QString& year) {
     ControloPeriodo();
     if (!m_model->hasRows()) {
         // The last period is gone: nothing may go on pointing at it.
-        DejoSinPeriodo();
+        leaveWithoutPeriod();
     }
     int row = -1;
     for (int i = 0; i < m_model->rowCount() && !year.isEmpty(); ++i) {
@@ -218,7 +218,7 @@ void frmSelPeriodo::VuelvoAConsulta(const QString& year) {
             break;
         }
     }
-    RecorroColumnas(Planilla, row);
+    walkColumns(Planilla, row);
 }
 
 void frmSelPeriodo::MuevoDatos() {
@@ -236,22 +236,22 @@ void frmSelPeriodo::MuevoDatos() {
     chkSinMovimientos->setChecked(sinMovimientos != QLatin1String("S"));
 
     if (const std::optional<Failure> rechazo = publishPeriod(anio, secuencia, sinMovimientos)) {
-        RechazoFila(rechazo->text());
+        refuseRow(rechazo->text());
         return;
     }
     m_rechazoMostrado.clear();
     const bool conMovimientos = sinMovimientos == QLatin1String("N");
-    HabilitoMenus(true, conMovimientos, conMovimientos);
+    enableMenus(true, conMovimientos, conMovimientos);
     update();
     MuestroEstado(1);
     MuestroEstado(2);
 }
 
 void frmSelPeriodo::BtnAgregar_Click() {
-    m_anioAntesDeAgregar = AnioDeFila();
-    VacioPeriodo();
+    m_anioAntesDeAgregar = currentRowYear();
+    clearPeriod();
     // No period is chosen while one is being added: a data command would write rows of no year.
-    HabilitoMenus(false, false, false);
+    enableMenus(false, false, false);
     Frame1->setEnabled(true);
     cmbSecuencia->setCurrentIndex(-1);
     cmbSecuencia->setEnabled(true);
@@ -268,43 +268,43 @@ void frmSelPeriodo::BtnAgregar_Click() {
 }
 
 void frmSelPeriodo::BtnSi_Click() {
-    const auto refuse = [this](const RechazoPeriodo& rechazo) {
+    const auto refuse = [this](const PeriodRefusal& rechazo) {
         MensajeError(rechazo.mensaje);
-        (rechazo.foco == CampoPeriodo::Secuencia ? static_cast<QWidget*>(cmbSecuencia) : txtAnio)
+        (rechazo.foco == PeriodField::Secuencia ? static_cast<QWidget*>(cmbSecuencia) : txtAnio)
             ->setFocus(Qt::OtherFocusReason);
     };
     if (auto rechazo =
-            ControloCamposPeriodo(txtAnio->text(), cmbSecuencia->currentIndex(), clock().today())) {
+            checkPeriodFields(txtAnio->text(), cmbSecuencia->currentIndex(), clock().today())) {
         refuse(*rechazo);
         return;
     }
 
-    const NuevoPeriodo periodo{
+    const NewPeriod periodo{
         session().informantCuitDigits(),
         QStringLiteral("%1").arg(txtAnio->text().trimmed().toInt(), 4, 10, QLatin1Char('0')),
         cmbSecuencia->currentIndex(), !chkSinMovimientos->isChecked()};
     if (const std::optional<Failure> motivo =
             publishPeriod(periodo.anio, periodo.secuencia,
                           periodo.sinMovimientos ? QStringLiteral("S") : QStringLiteral("N"))) {
-        refuse({motivo->text(), CampoPeriodo::Anio});
+        refuse({motivo->text(), PeriodField::Anio});
         return;
     }
-    std::optional<RechazoPeriodo> rechazo;
+    std::optional<PeriodRefusal> rechazo;
     if (const std::optional<Failure> failure =
-            caught([&] { rechazo = GraboPeriodo(LocalDatabase(), periodo); }))
-        rechazo = RechazoPeriodo{failure->text(), CampoPeriodo::Anio};
+            caught([&] { rechazo = storePeriod(LocalDatabase(), periodo); }))
+        rechazo = PeriodRefusal{failure->text(), PeriodField::Anio};
     if (rechazo) {
-        VacioPeriodo();
+        clearPeriod();
         refuse(*rechazo);
         return;
     }
     MuestroEstado(1);
     MuestroEstado(2);
-    VuelvoAConsulta(periodo.anio);
+    returnToBrowse(periodo.anio);
 }
 
 void frmSelPeriodo::BtnNo_Click() {
-    VuelvoAConsulta(m_anioAntesDeAgregar);
+    returnToBrowse(m_anioAntesDeAgregar);
 }
 
 void frmSelPeriodo::BtnBorrar_Click() {
@@ -315,7 +315,7 @@ void frmSelPeriodo::BtnBorrar_Click() {
     MuevoDatos();
     const QString anio = session().PeriodYear;
     if (anio.isEmpty()) {
-        VuelvoAConsulta(AnioDeFila());
+        returnToBrowse(currentRowYear());
         return;
     }
     const bool yes =
@@ -326,11 +326,11 @@ void frmSelPeriodo::BtnBorrar_Click() {
     if (yes) {
         guarded([&anio] {
             if (const std::optional<Failure> motivo =
-                    EliminoPeriodo(LocalDatabase(), session().informantCuitDigits(), anio))
+                    deletePeriod(LocalDatabase(), session().informantCuitDigits(), anio))
                 showFailure(*motivo);
         });
     }
-    VuelvoAConsulta(anio);
+    returnToBrowse(anio);
 }
 
 } // namespace sorteval

@@ -35,7 +35,7 @@ public:
     // by whether there are periods.
     void ControloPeriodo();
     // The grid's current row into the fields and the session's period; a row whose stored year
-    // or sequence cannot be a period leaves no period (RechazoFila).
+    // or sequence cannot be a period leaves no period (refuseRow).
     void MuevoDatos();
     void LlenocmbSecuencia();
 
@@ -49,18 +49,18 @@ private:
     void BtnBorrar_Click();
     // ControloPeriodo, then the grid's focus and column walk on the row of the year (the first
     // row when it is not listed), which makes that row the current period.
-    void VuelvoAConsulta(const QString& year);
-    void HabilitoMenus(bool detalle, bool sujetos, bool listar);
+    void returnToBrowse(const QString& year);
+    void enableMenus(bool detalle, bool sujetos, bool listar);
     // Empties the session's year, sequence and movements; the filter stays.
-    void VacioPeriodo();
+    void clearPeriod();
     // No period at all: the filter goes too, and the status bar says so.
-    void DejoSinPeriodo();
+    void leaveWithoutPeriod();
     // The current row cannot be the period (its stored year or sequence is not one): no period,
     // the data menus greyed and the reason said once for the row.
-    void RechazoFila(const QString& motivo);
+    void refuseRow(const QString& motivo);
     // The year text of the grid's current row, whole; empty when no row is current.
-    QString AnioDeFila() const;
-    void ArmoControles();
+    QString currentRowYear() const;
+    void buildControls();
 
     PeriodMenus m_menus;
     QueryModel* m_model = nullptr;

@@ -42,13 +42,13 @@ QAbstractButton* commandButton(QWidget* widget, const QWidget* window) {
 }
 
 // The key a bar button answers to, as the tooltip shows it after the name: " (Alt+G)".
-QString atajoEnTooltip(const QAbstractButton* button) {
+QString shortcutSuffix(const QAbstractButton* button) {
     const QString atajo = button->property(BotonAtajo).toString();
     return atajo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(atajo);
 }
 
 void assignButtonIcon(QAbstractButton* button, const IconStore& store) {
-    const QString atajo = atajoEnTooltip(button);
+    const QString atajo = shortcutSuffix(button);
     QString tooltip = button->toolTip();
     if (!atajo.isEmpty() && tooltip.endsWith(atajo))
         tooltip.chop(atajo.size());

@@ -39,7 +39,7 @@ const char* const BarStyle = "QToolButton { border: 1px solid palette(mid); bord
                              "QToolButton:pressed { background: palette(midlight); }"
                              "QToolButton:focus { border: 3px solid palette(highlight); }";
 
-void pulsoConAtajo(QToolButton* button) {
+void pressByShortcut(QToolButton* button) {
     if (!button->isVisible() || !button->isEnabled())
         return;
     button->setFocus(Qt::ShortcutFocusReason);
@@ -48,13 +48,13 @@ void pulsoConAtajo(QToolButton* button) {
         button->click();
 }
 
-void instaloAtajo(QToolButton* button, const QKeySequence& atajo) {
+void installShortcut(QToolButton* button, const QKeySequence& atajo) {
     button->setProperty(BotonAtajo, atajo.toString(QKeySequence::NativeText));
     const auto instalo = [button](const QKeySequence& keys) {
         auto* shortcut = new QShortcut(keys, button);
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, button,
-                         [button] { pulsoConAtajo(button); });
+                         [button] { pressByShortcut(button); });
     };
     instalo(atajo);
     // The keypad's Enter with Control accepts as well.
@@ -64,7 +64,7 @@ void instaloAtajo(QToolButton* button, const QKeySequence& atajo) {
 
 // Enter presses the button that has the focus, as on the system's own command buttons; the
 // button itself answers only to the space bar.
-class EnterPulsa : public QObject {
+class EnterKeyFilter : public QObject {
 public:
     using QObject::QObject;
 
@@ -101,9 +101,9 @@ Pintura1::Pintura1(QWidget* parent)
     layout->addWidget(m_logo);
 }
 
-QToolButton* Pintura1::agregoBoton(const QString& name, const QString& tooltip,
-                                   const QString& caption, const QString& tag,
-                                   const QKeySequence& atajo) {
+QToolButton* Pintura1::addBarButton(const QString& name, const QString& tooltip,
+                                    const QString& caption, const QString& tag,
+                                    const QKeySequence& atajo) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setToolTip(tooltip);
@@ -119,24 +119,24 @@ QToolButton* Pintura1::agregoBoton(const QString& name, const QString& tooltip,
     QSizePolicy policy = button->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     button->setSizePolicy(policy);
-    button->installEventFilter(new EnterPulsa(button));
+    button->installEventFilter(new EnterKeyFilter(button));
     if (!atajo.isEmpty())
-        instaloAtajo(button, atajo);
+        installShortcut(button, atajo);
     m_buttons->addWidget(button);
     return button;
 }
 
-QToolButton* Pintura1::agregoBotonEstandar(const QString& name) {
+QToolButton* Pintura1::addStandardButton(const QString& name) {
     for (const StandardButton& standard : StandardButtons) {
         if (name == QLatin1String(standard.name))
-            return agregoBoton(name, QString::fromUtf8(standard.tooltip),
-                               QString::fromUtf8(standard.caption), QString::fromUtf8(standard.tag),
-                               standard.atajo);
+            return addBarButton(name, QString::fromUtf8(standard.tooltip),
+                                QString::fromUtf8(standard.caption),
+                                QString::fromUtf8(standard.tag), standard.atajo);
     }
-    return agregoBoton(name, {}, name);
+    return addBarButton(name, {}, name);
 }
 
-void Pintura1::alineoBotonesAbajo() {
+void Pintura1::alignButtonsToBottom() {
     auto* bar = static_cast<QVBoxLayout*>(layout());
     delete bar->takeAt(1);
     bar->insertStretch(0);

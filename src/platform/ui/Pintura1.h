@@ -29,16 +29,16 @@ public:
     // its name is its accessible name, and its key (when given) presses it while it is shown
     // (AsignoIconos adds the key to the tooltip). Pressed by its key, the button takes the
     // focus first, as a click does, so the field being left runs its leaving rules.
-    QToolButton* agregoBoton(const QString& name, const QString& tooltip, const QString& caption,
-                             const QString& tag = {}, const QKeySequence& atajo = {});
+    QToolButton* addBarButton(const QString& name, const QString& tooltip, const QString& caption,
+                              const QString& tag = {}, const QKeySequence& atajo = {});
     // One of the standard buttons of the entry windows (BtnAgregar, BtnModificar, BtnEliminar,
     // BtnTodos, btnImportar, btnDetallar, BtnSi, BtnNo, BtnSale) with its usual tooltip,
     // caption and tag.
-    QToolButton* agregoBotonEstandar(const QString& name);
+    QToolButton* addStandardButton(const QString& name);
 
     // The buttons at the bottom instead, 5 pixels apart and 5 above the bar's lower edge, with no
     // logo: the bar of the report viewer.
-    void alineoBotonesAbajo();
+    void alignButtonsToBottom();
 
     void setLogo(const QIcon& logo);
     QIcon logo() const { return m_logoIcon; }

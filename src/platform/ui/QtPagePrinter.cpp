@@ -1,7 +1,7 @@
 #include "platform/ui/QtPagePrinter.h"
 
 #include "platform/Files.h"
-#include "platform/ui/PintoPagina.h"
+#include "platform/ui/PagePainting.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -35,7 +35,7 @@ public:
             m_error = QStringLiteral("No se pudo empezar una página nueva.");
             return false;
         }
-        PintoPagina(m_painter, page);
+        paintPage(m_painter, page);
         return true;
     }
     QString errorString() const override { return m_error; }

@@ -4,15 +4,15 @@
 #include "platform/ui/AsignoIconos.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
-#include "reports/CodigosReporte.h"
-#include "reports/FormulasReporte.h"
-#include "reports/mdlReportes.h"
+#include "reports/ReportCodes.h"
 #include "reports/ReportEngine.h"
-#include "reports/ui/VistaPrevia.h"
+#include "reports/ReportFormulas.h"
+#include "reports/ReportRoutines.h"
+#include "reports/ui/PreviewPane.h"
 #include "session/Config.h"
 #include "session/FileNames.h"
 #include "session/Guard.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QDir>
@@ -26,23 +26,23 @@ namespace sorteval {
 FrmListado::FrmListado(ReportEngine& engine, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_engine(engine)
-    , m_preview(new VistaPrevia(this))
+    , m_preview(new PreviewPane(this))
     , m_strip(new Pintura1(this)) {
     setObjectName(QStringLiteral("FrmListado"));
     setHelpTopic(this, ListingsHelpTopic);
     m_preview->setAccessibleName(QStringLiteral("Vista previa del reporte"));
     m_strip->setFixedWidth(StripWidth);
-    m_strip->alineoBotonesAbajo();
+    m_strip->alignButtonsToBottom();
     m_exportar =
-        m_strip->agregoBoton(QStringLiteral("BtnExportar"), QStringLiteral("Exportar errores"),
-                             QStringLiteral("Exp"), QStringLiteral("Exportar"));
-    QToolButton* pdf = m_strip->agregoBoton(QStringLiteral("BtnPdf"), QStringLiteral("Guardar PDF"),
-                                            QStringLiteral("PDF"));
-    QToolButton* imprimir = m_strip->agregoBoton(QStringLiteral("BtnImprimir"),
-                                                 QStringLiteral("Imprimir"), QStringLiteral("Imp"));
-    QToolButton* salir = m_strip->agregoBoton(QStringLiteral("BtnSalir"), QStringLiteral("Salir"),
-                                              QStringLiteral("Salir"));
-    connect(m_exportar, &QToolButton::clicked, this, &FrmListado::BtnExportar_Click);
+        m_strip->addBarButton(QStringLiteral("BtnExportar"), QStringLiteral("Exportar errores"),
+                              QStringLiteral("Exp"), QStringLiteral("Exportar"));
+    QToolButton* pdf = m_strip->addBarButton(QStringLiteral("BtnPdf"),
+                                             QStringLiteral("Guardar PDF"), QStringLiteral("PDF"));
+    QToolButton* imprimir = m_strip->addBarButton(
+        QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imp"));
+    QToolButton* salir = m_strip->addBarButton(QStringLiteral("BtnSalir"), QStringLiteral("Salir"),
+                                               QStringLiteral("Salir"));
+    connect(m_exportar, &QToolButton::clicked, this, &FrmListado::BtnExport_Click);
     connect(pdf, &QToolButton::clicked, this, &FrmListado::BtnPdf_Click);
     connect(imprimir, &QToolButton::clicked, this, &FrmListado::BtnImprimir_Click);
     connect(salir, &QToolButton::clicked, this, &FrmListado::BtnSalir_Click);
@@ -52,11 +52,11 @@ FrmListado::FrmListado(ReportEngine& engine, QWidget* parent)
     setTabOrder(m_exportar, salir);
 }
 
-void FrmListado::setExportoErrores(bool on) {
+void FrmListado::setErrorExport(bool on) {
     m_exportaErrores = on;
 }
 
-void FrmListado::preparoMotor() {
+void FrmListado::prepareConnection() {
     m_engine.setReportPassword(config().databasePassword());
     m_engine.setConnectText(config().connectText());
 }
@@ -64,7 +64,7 @@ void FrmListado::preparoMotor() {
 void FrmListado::Inicializo() {
     m_listo = false;
     m_engine.setReportFile(session().AppFolder + pReporte);
-    preparoMotor();
+    prepareConnection();
     m_engine.setDestination(ReportEngine::Ventana);
     m_engine.setPreviewTitle(windowTitle());
     m_engine.setPreviewParent(m_preview);
@@ -99,14 +99,14 @@ void FrmListado::resizeEvent(QResizeEvent* event) {
 int FrmListado::Imprimir(int nDestino) {
     MuestroEstado(1);
     m_engine.setDataFile(0, session().AppFolder + LocalDatabaseFile);
-    preparoMotor();
+    prepareConnection();
     m_engine.setDestination(nDestino);
     LimpioFormulas(1);
-    m_engine.setFormula(0, QStringLiteral("NombreSistema = ") + LiteralDeFormula(NombreSistema()));
-    m_engine.setFormula(1, QStringLiteral("TituloReporte = ") + LiteralDeFormula(pTituloReporte));
+    m_engine.setFormula(0, QStringLiteral("NombreSistema = ") + formulaLiteral(systemTitle()));
+    m_engine.setFormula(1, QStringLiteral("TituloReporte = ") + formulaLiteral(pTituloReporte));
     const int result = m_engine.RunReport();
     MuestroEstado(2);
-    if (!EsExito(result))
+    if (!isSuccess(result))
         errores(result);
     LimpioFormulas(1);
     return result;
@@ -123,7 +123,7 @@ void FrmListado::BtnImprimir_Click() {
     if (!queue)
         return;
     m_engine.setPrinterName(*queue);
-    if (Imprimir(ReportEngine::Impresora) != CodigoReporte::SinImpresora)
+    if (Imprimir(ReportEngine::Impresora) != ReportCode::SinImpresora)
         return;
     const Reply reply = interaction().message(
         MessageIcon::Question, QStringLiteral("ATENCION"),
@@ -141,11 +141,11 @@ void FrmListado::BtnPdf_Click() {
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     m_engine.setPrintFileName(path);
-    if (EsExito(Imprimir(ReportEngine::Archivo)))
+    if (isSuccess(Imprimir(ReportEngine::Archivo)))
         MensajeInformacion(QStringLiteral("El reporte se guardó en ") + path, QStringLiteral("I"));
 }
 
-void FrmListado::BtnExportar_Click() {
+void FrmListado::BtnExport_Click() {
     QString path =
         interaction().saveFileName(QStringLiteral("Exportar errores"), QDir::homePath(),
                                    QStringLiteral("Texto separado por punto y coma (*.csv)"));
@@ -154,7 +154,7 @@ void FrmListado::BtnExportar_Click() {
     if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");
     guarded([&path] {
-        const QString failure = ExportoErrores(path);
+        const QString failure = exportErrors(path);
         if (failure.isEmpty())
             MensajeInformacion(QStringLiteral("Los errores se exportaron a ") + path,
                                QStringLiteral("I"));

@@ -9,7 +9,7 @@ namespace sorteval {
 
 class Pintura1;
 class ReportEngine;
-class VistaPrevia;
+class PreviewPane;
 
 // The report viewer: the preview of one report over most of the screen and, along the right
 // edge, the strip with its buttons (print, save as PDF, for the error listing export, exit).
@@ -27,7 +27,7 @@ public:
     QString pReporte;
 
     // The error listing also offers its rows as a file for a spreadsheet.
-    void setExportoErrores(bool on);
+    void setErrorExport(bool on);
 
     // Warns that the report is about to be shown, then shows the viewer modally.
     void Inicializo();
@@ -35,7 +35,7 @@ public:
     // engine's result.
     int Imprimir(int nDestino);
 
-    VistaPrevia* preview() const { return m_preview; }
+    PreviewPane* preview() const { return m_preview; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,14 +43,14 @@ protected:
     void reject() override;
 
 private:
-    void preparoMotor();
+    void prepareConnection();
     void BtnImprimir_Click();
     void BtnPdf_Click();
-    void BtnExportar_Click();
+    void BtnExport_Click();
     void BtnSalir_Click();
 
     ReportEngine& m_engine;
-    VistaPrevia* m_preview;
+    PreviewPane* m_preview;
     Pintura1* m_strip;
     QToolButton* m_exportar;
     bool m_listo = false;

@@ -1,24 +1,24 @@
 #include "reports/ui/MuestroErrores.h"
 
 #include "platform/Interaction.h"
-#include "reports/mdlReportes.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportRoutines.h"
 #include "reports/ui/FrmListado.h"
 
 #include <QApplication>
 
 namespace sorteval {
 
-void MuestroErrores(const QString& cArchivo, QWidget* parent, const ErrorQueSeAbre& destino) {
+void MuestroErrores(const QString& cArchivo, QWidget* parent, const ErrorRowTarget& destino) {
     interaction().setBusyPointer(false);
-    const TitulosListado titulos = TitulosDeErrores(cArchivo);
+    const ListingTitles titulos = errorListingTitles(cArchivo);
     FrmListado viewer(Listado(), parent ? parent : QApplication::activeWindow());
     viewer.pTitulo = titulos.pTitulo;
     viewer.pTituloReporte = titulos.pTituloReporte;
     viewer.pReporte = ReporteErrores;
-    viewer.setExportoErrores(true);
+    viewer.setErrorExport(true);
     if (destino.abro)
-        viewer.preview()->setAbroFila(destino.abro, destino.indicacion);
+        viewer.preview()->setRowOpener(destino.abro, destino.indicacion);
     viewer.Inicializo();
 }
 

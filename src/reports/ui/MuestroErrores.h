@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ui/VistaPrevia.h"
+#include "reports/ui/PreviewPane.h"
 
 #include <QString>
 
@@ -10,8 +10,8 @@ namespace sorteval {
 
 // What a row of the error listing leads to: the values of the row opened (its record number
 // and its description), and the words that tell the user how to get there.
-struct ErrorQueSeAbre {
-    VistaPrevia::AbroFila abro;
+struct ErrorRowTarget {
+    PreviewPane::RowOpener abro;
     QString indicacion;
 };
 
@@ -20,6 +20,6 @@ struct ErrorQueSeAbre {
 // Without parent the viewer belongs to the active window. With `destino`, Enter or a double
 // click on a row opens what the row names.
 void MuestroErrores(const QString& cArchivo, QWidget* parent = nullptr,
-                    const ErrorQueSeAbre& destino = {});
+                    const ErrorRowTarget& destino = {});
 
 } // namespace sorteval

@@ -9,9 +9,9 @@
 #include "platform/ui/Twips.h"
 #include "reports/mdlExportar.h"
 #include "reports/mdlImprimeTablas.h"
-#include "rules/mdlTexto.h"
+#include "rules/FixedWidthText.h"
 #include "session/Guard.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@ namespace sorteval {
 
 namespace {
 
-struct FormaDeColumna {
+struct ColumnLayout {
     const char16_t* titulo;
     const char16_t* campo;
     int anchoTwips;
@@ -33,14 +33,14 @@ struct FormaDeColumna {
 };
 
 // Every reference table is shown by the same two fields.
-const FormaDeColumna Columnas[] = {
+const ColumnLayout Columnas[] = {
     {u"Código", u"Codigo", 1100, Qt::AlignHCenter | Qt::AlignVCenter},
     {u"Descripción", u"Descripcion", 5500, Qt::AlignLeft | Qt::AlignVCenter},
 };
 
-QList<ColumnaDeGrilla> ColumnasDeGrilla() {
-    QList<ColumnaDeGrilla> columnas;
-    for (const FormaDeColumna& columna : Columnas)
+QList<TableGridColumn> gridColumns() {
+    QList<TableGridColumn> columnas;
+    for (const ColumnLayout& columna : Columnas)
         columnas.append({QString::fromUtf16(columna.titulo), QString::fromUtf16(columna.campo)});
     return columnas;
 }
@@ -65,11 +65,11 @@ frmTablas::frmTablas(QWidget* parent)
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
 
     auto* barra = new Pintura1(this);
-    BtnExp = barra->agregoBoton(QStringLiteral("BtnExp"), QStringLiteral("Exportar"),
-                                QStringLiteral("Exp"));
-    BtnSi = barra->agregoBoton(QStringLiteral("BtnSi"), QStringLiteral("Imprimir"),
-                               QStringLiteral("Imp"));
-    BtnSale = barra->agregoBotonEstandar(QStringLiteral("BtnSale"));
+    BtnExp = barra->addBarButton(QStringLiteral("BtnExp"), QStringLiteral("Exportar"),
+                                 QStringLiteral("Exp"));
+    BtnSi = barra->addBarButton(QStringLiteral("BtnSi"), QStringLiteral("Imprimir"),
+                                QStringLiteral("Imp"));
+    BtnSale = barra->addStandardButton(QStringLiteral("BtnSale"));
     connect(BtnExp, &QToolButton::clicked, this, &frmTablas::BtnExp_Click);
     connect(BtnSi, &QToolButton::clicked, this, &frmTablas::BtnSi_Click);
     connect(BtnSale, &QToolButton::clicked, this, &frmTablas::BtnSale_Click);
@@ -97,25 +97,24 @@ void frmTablas::Inicializo() {
 }
 
 void frmTablas::Form_Load() {
-    guarded([this] { cmbTablas->addItems(TablasDelSistema(TablesDatabase())); },
-            MuestroFallaDeCarga);
+    guarded([this] { cmbTablas->addItems(systemTables(TablesDatabase())); }, showLoadFailure);
     cmbTablas->setCurrentIndex(0);
     guarded(
         [this] {
             if (!cmbTablas->currentText().isEmpty())
-                LeoTabla();
+                readTable();
         },
-        MuestroFallaDeCarga);
+        showLoadFailure);
     MuestroEstado(2);
     // Connected only now: choosing the first table above is the loading's own reading.
     connect(cmbTablas, &QComboBox::currentIndexChanged, this, &frmTablas::cmbTablas_Click);
 }
 
-void frmTablas::EnlazoGrilla() {
+void frmTablas::bindGrid() {
     if (!Data1)
         return;
     QStringList titulos;
-    for (const FormaDeColumna& columna : Columnas)
+    for (const ColumnLayout& columna : Columnas)
         titulos << QString::fromUtf16(columna.titulo);
     Data1->setHeaders(titulos);
     for (int c = 0; c < int(std::size(Columnas)); ++c) {
@@ -124,21 +123,20 @@ void frmTablas::EnlazoGrilla() {
     }
     if (Data1->hasRows())
         DBGrid1->setCurrentIndex(Data1->index(0, 0));
-    DBGrid1->setMinimumWidth(AnchoDeGrilla());
+    DBGrid1->setMinimumWidth(gridWidth());
 }
 
-int frmTablas::AnchoDeGrilla() const {
+int frmTablas::gridWidth() const {
     int ancho = 2 * DBGrid1->frameWidth() + DBGrid1->verticalHeader()->sizeHint().width() +
                 DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DBGrid1);
-    for (const FormaDeColumna& columna : Columnas)
+    for (const ColumnLayout& columna : Columnas)
         ancho += twipsToPixels(columna.anchoTwips);
     return ancho;
 }
 
-void frmTablas::LeoTabla() {
-    GridQuery consulta{
-        NombreDeTabla(cmbTablas->currentText()), {}, {}, {}, {QStringLiteral("Codigo")}};
-    for (const FormaDeColumna& columna : Columnas)
+void frmTablas::readTable() {
+    GridQuery consulta{tableName(cmbTablas->currentText()), {}, {}, {}, {QStringLiteral("Codigo")}};
+    for (const ColumnLayout& columna : Columnas)
         consulta.columns.append(GridColumn{QString::fromUtf16(columna.campo)});
     if (Data1) {
         Data1->setQuery(std::move(consulta));
@@ -147,40 +145,40 @@ void frmTablas::LeoTabla() {
         Data1->setObjectName(QStringLiteral("Data1"));
         DBGrid1->setModel(Data1);
     }
-    EnlazoGrilla();
+    bindGrid();
 }
 
-void frmTablas::ReleoTabla() {
+void frmTablas::rereadTable() {
     if (!Data1)
         return;
     guarded([this] {
-        Data1->requery();
-        EnlazoGrilla();
+        Data1->reload();
+        bindGrid();
     });
 }
 
-GrillaDeTabla frmTablas::grillaMostrada() const {
-    return {cmbTablas->currentText(), ColumnasDeGrilla()};
+TableGrid frmTablas::shownGrid() const {
+    return {cmbTablas->currentText(), gridColumns()};
 }
 
 void frmTablas::cmbTablas_Click() {
     if (cmbTablas->currentText().isEmpty())
         return;
-    guarded([this] { LeoTabla(); });
+    guarded([this] { readTable(); });
 }
 
 void frmTablas::BtnSi_Click() {
     if (cmbTablas->currentText().isEmpty())
         return;
-    ImprimoTabla(grillaMostrada());
-    ReleoTabla();
+    ImprimoTabla(shownGrid());
+    rereadTable();
 }
 
 void frmTablas::BtnExp_Click() {
     if (cmbTablas->currentText().isEmpty())
         return;
     ExportoTabla(cmbTablas->currentText(), LimpioTexto);
-    ReleoTabla();
+    rereadTable();
 }
 
 void frmTablas::BtnSale_Click() {

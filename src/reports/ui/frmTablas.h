@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/TablasDelSistema.h"
+#include "reports/SystemTables.h"
 
 #include <QDialog>
 #include <QString>
@@ -33,15 +33,15 @@ protected:
 private:
     void Form_Load();
     // Points Data1 at the table chosen in the list and reads it. Throws DbError.
-    void LeoTabla();
+    void readTable();
     // Reads the table again after a printout or an export: the grid back at its first row.
-    void ReleoTabla();
+    void rereadTable();
     // Binds the grid to Data1 again: the columns' headings, alignments and widths, the first
     // row current.
-    void EnlazoGrilla();
+    void bindGrid();
     // Wide enough for both columns beside the row numbers and the scroll bar.
-    int AnchoDeGrilla() const;
-    GrillaDeTabla grillaMostrada() const;
+    int gridWidth() const;
+    TableGrid shownGrid() const;
 
     void cmbTablas_Click();
     void BtnExp_Click();

@@ -85,7 +85,7 @@ TEST_F(ControlCuitTest, RefusesATypedCuitThatDoesNotVerifyAndKeepsItForCorrectio
         EXPECT_TRUE(cuit->hasFocus());
         EXPECT_FALSE(cuit->hasSelectedText());
         EXPECT_EQ(cuit->cursorPosition(), caret);
-        EXPECT_FALSE(cuit->Verifico());
+        EXPECT_FALSE(cuit->verifyCuit());
     }
     EXPECT_EQ(left.count(), 0);
     boxes.clear();

@@ -60,7 +60,7 @@ protected:
         session().ThousandsSeparator = GetParam().thousands;
         installRegionalLocale(GetParam().locale);
         box->setMaxLength(12);
-        InstaloFiltroImporte(box, 2);
+        installAmountFilter(box, 2);
         FilterWindow::SetUp();
     }
 
@@ -81,7 +81,7 @@ protected:
 } // namespace
 
 TEST_F(FilterWindow, DigitsOnlyRefusesALetterWithOneWarning) {
-    InstaloFiltroNumerico(box);
+    installDigitFilter(box);
     QTest::keyClicks(box, QStringLiteral("1a2"));
     EXPECT_EQ(box->text(), QStringLiteral("12"));
     ASSERT_EQ(boxes.boxes().size(), 1);
@@ -97,8 +97,8 @@ TEST_F(FilterWindow, DigitsOnlyRefusesALetterWithOneWarning) {
 // The warning box takes the focus and hands it back when it closes; the box that selects its
 // text on entry must not take that for an entry, or the next key would replace what was typed.
 TEST_F(FilterWindow, AfterTheDigitsWarningTypingGoesOnAtTheEnd) {
-    InstaloSeleccionAlEntrar(box);
-    InstaloFiltroNumerico(box);
+    installSelectOnFocus(box);
+    installDigitFilter(box);
     boxes.onMessage([this](const test::RecordedBox&) {
         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(box, &out);
@@ -115,7 +115,7 @@ TEST_F(FilterWindow, AfterTheDigitsWarningTypingGoesOnAtTheEnd) {
 }
 
 TEST_F(FilterWindow, DigitsOnlyRefusesAPasteWithAnythingButDigits) {
-    InstaloFiltroNumerico(box);
+    installDigitFilter(box);
     QTest::keyClicks(box, QStringLiteral("1"));
     pasteIntoBox(QStringLiteral("2x"));
     EXPECT_EQ(box->text(), QStringLiteral("1"));

@@ -40,7 +40,7 @@ public:
         layout->addLayout(left);
         auto* bar = new Pintura1(this);
         for (const QString& name : Controls)
-            bar->agregoBotonEstandar(name);
+            bar->addStandardButton(name);
         layout->addWidget(bar);
         setRows(rows);
         machine = std::make_unique<ModeMachine>(
@@ -96,18 +96,18 @@ TEST(ModeMachine, ControlsOfEachMode) {
         const char* buttons;
         bool gridEnabled;
         bool frameEnabled;
-        int operacion;
+        int currentOperation;
     };
     const Case cases[] = {
-        {"browse with rows", 2, [](ModeMachine& m) { m.VuelvoAConsulta(); }, "SSSSSSHHS", true,
+        {"browse with rows", 2, [](ModeMachine& m) { m.returnToBrowse(); }, "SSSSSSHHS", true,
          false, -1},
-        {"browse without rows", 0, [](ModeMachine& m) { m.VuelvoAConsulta(); }, "SHHHHSHHS", true,
+        {"browse without rows", 0, [](ModeMachine& m) { m.returnToBrowse(); }, "SHHHHSHHS", true,
          false, -1},
-        {"add", 2, [](ModeMachine& m) { m.Agrego(); }, "DHHHHHSSH", false, true, 0},
-        {"modify", 2, [](ModeMachine& m) { m.Modifico(); }, "HDHHHHSSH", false, true, 1},
-        {"delete", 2, [](ModeMachine& m) { m.ConfirmoEliminar(QStringLiteral("¿?")); }, "HHDHHHHHH",
+        {"add", 2, [](ModeMachine& m) { m.startAdding(); }, "DHHHHHSSH", false, true, 0},
+        {"modify", 2, [](ModeMachine& m) { m.startModifying(); }, "HDHHHHSSH", false, true, 1},
+        {"delete", 2, [](ModeMachine& m) { m.confirmDelete(QStringLiteral("¿?")); }, "HHDHHHHHH",
          false, false, 2},
-        {"delete all", 2, [](ModeMachine& m) { m.ConfirmoEliminarTodos(QStringLiteral("¿?")); },
+        {"delete all", 2, [](ModeMachine& m) { m.confirmDeleteAll(QStringLiteral("¿?")); },
          "HHHDSSHHH", false, false, 3},
     };
     for (const Case& c : cases) {
@@ -115,13 +115,13 @@ TEST(ModeMachine, ControlsOfEachMode) {
         test::RecordingInteraction boxes;
         FakeEntryWindow window(c.rows);
         window.show();
-        window.machine->VuelvoAConsulta();
+        window.machine->returnToBrowse();
         c.enter(*window.machine);
         EXPECT_EQ(window.buttonStates(), QString::fromUtf8(c.buttons));
         EXPECT_EQ(window.grid->isEnabled(), c.gridEnabled);
         EXPECT_EQ(window.frame->isEnabled(), c.frameEnabled);
-        if (c.operacion >= 0) {
-            EXPECT_EQ(window.machine->operacion(), c.operacion);
+        if (c.currentOperation >= 0) {
+            EXPECT_EQ(window.machine->currentOperation(), c.currentOperation);
         }
     }
 }
@@ -130,15 +130,15 @@ TEST(ModeMachine, BrowseRequeriesAndShowsTheFirstRow) {
     test::RecordingInteraction boxes;
     FakeEntryWindow window(0);
     window.show();
-    window.machine->VuelvoAConsulta();
+    window.machine->returnToBrowse();
     EXPECT_TRUE(window.field->text().isEmpty());
-    EXPECT_FALSE(window.machine->hayFilas());
+    EXPECT_FALSE(window.machine->rowsFound());
 
     window.setRows(3);
-    window.machine->VuelvoAConsulta();
+    window.machine->returnToBrowse();
     EXPECT_EQ(window.requeries, 2);
     EXPECT_EQ(window.headings, 2);
-    EXPECT_TRUE(window.machine->hayFilas());
+    EXPECT_TRUE(window.machine->rowsFound());
     EXPECT_EQ(window.field->text(), QStringLiteral("fila0"));
     EXPECT_EQ(window.grid->currentIndex().column(), 0);
 
@@ -152,16 +152,16 @@ TEST(ModeMachine, AddEmptiesModifyFillsBothFocusTheFirstField) {
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.machine->VuelvoAConsulta();
+    window.machine->returnToBrowse();
     window.grid->setCurrentIndex(window.model.index(1, 0));
 
-    window.machine->Agrego();
+    window.machine->startAdding();
     EXPECT_TRUE(window.field->text().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.field->hasFocus(); }));
 
-    window.machine->VuelvoAConsulta();
+    window.machine->returnToBrowse();
     window.grid->setCurrentIndex(window.model.index(1, 0));
-    window.machine->Modifico();
+    window.machine->startModifying();
     EXPECT_EQ(window.field->text(), QStringLiteral("fila1"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.field->hasFocus(); }));
     EXPECT_TRUE(boxes.boxes().isEmpty());
@@ -171,13 +171,13 @@ TEST(ModeMachine, DeleteAsksAndReportsTheAnswer) {
     test::RecordingInteraction boxes;
     FakeEntryWindow window(2);
     window.show();
-    window.machine->VuelvoAConsulta();
+    window.machine->returnToBrowse();
     window.grid->setCurrentIndex(window.model.index(1, 0));
 
     boxes.scriptReplies({Reply::Yes, Reply::No});
-    EXPECT_TRUE(window.machine->ConfirmoEliminar(QStringLiteral("¿Borro?")));
+    EXPECT_TRUE(window.machine->confirmDelete(QStringLiteral("¿Borro?")));
     EXPECT_EQ(window.field->text(), QStringLiteral("fila1"));
-    EXPECT_FALSE(window.machine->ConfirmoEliminarTodos(QStringLiteral("¿Todos?")));
+    EXPECT_FALSE(window.machine->confirmDeleteAll(QStringLiteral("¿Todos?")));
     ASSERT_EQ(boxes.boxes().size(), 2);
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("¿Borro?"));
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("ADVERTENCIA"));

@@ -132,7 +132,7 @@ TEST(SeleccionoTexto, WholeTextSelectedOnEntry) {
     auto* year = new QLineEdit(QStringLiteral("2024"), &window);
     layout->addWidget(first);
     layout->addWidget(year);
-    InstaloSeleccionAlEntrar(year);
+    installSelectOnFocus(year);
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -142,9 +142,9 @@ TEST(SeleccionoTexto, WholeTextSelectedOnEntry) {
         << year->selectedText().toStdString();
 }
 
-TEST(ColumnasDeFormato, HeadingsAlignmentsAndWidths) {
-    const QList<ColumnaPlanilla> columnas =
-        ColumnasDeFormato(QStringLiteral(" |^Año  |<Nombre    |>Importe"));
+TEST(columnsFromFormat, HeadingsAlignmentsAndWidths) {
+    const QList<GridColumnLayout> columnas =
+        columnsFromFormat(QStringLiteral(" |^Año  |<Nombre    |>Importe"));
     ASSERT_EQ(columnas.size(), 3);
     EXPECT_EQ(columnas[0].titulo, QStringLiteral("Año"));
     EXPECT_EQ(columnas[0].anchoCaracteres, 5);

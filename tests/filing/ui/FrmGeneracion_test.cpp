@@ -37,7 +37,7 @@ protected:
         test::InsertoCabecera(session().InformantCuit, QStringLiteral("2024"), 0,
                               QStringLiteral("00000000"), QStringLiteral("N"));
         test::EligoPeriodo(QStringLiteral("2024"));
-        QFile program(ProgramaPrincipal());
+        QFile program(mainProgramPath());
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
     }
 
@@ -76,7 +76,7 @@ TEST_F(FrmGeneracionTest, ShowsTheInformantThePeriodAndTheFiguresWithoutLettingT
     dialog.pCantSuj = 3;
     dialog.pCantCom = 25;
     dialog.pTtalCom = 1234567.5;
-    dialog.Preparo();
+    dialog.prepareWindow();
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Generación de la presentación"));
@@ -161,8 +161,8 @@ TEST_F(FrmGeneracionTest, TheProgressWindowWritesTheFilingAndDrawsItsBarAFewDoze
     creacion.Inicializo();
     const qint64 elapsed = clock.elapsed();
 
-    ASSERT_TRUE(creacion.resultado().ok) << creacion.resultado().failure.text().toStdString();
-    EXPECT_TRUE(QFile::exists(creacion.resultado().path));
+    ASSERT_TRUE(creacion.filingResult().ok) << creacion.filingResult().failure.text().toStdString();
+    EXPECT_TRUE(QFile::exists(creacion.filingResult().path));
     EXPECT_FALSE(creacion.isVisible());
     EXPECT_EQ(barra.last, QStringLiteral("100%"));
     EXPECT_TRUE(barra.filled);
@@ -173,7 +173,7 @@ TEST_F(FrmGeneracionTest, TheProgressWindowWritesTheFilingAndDrawsItsBarAFewDoze
 
 TEST_F(FrmGeneracionTest, AFailedWriterRunIsExplainedAndTheMediaWindowDoesNotOpen) {
     test::InsertoAgenteConComision(session().InformantCuit, QStringLiteral("2024"));
-    ASSERT_TRUE(QFile::remove(ProgramaPrincipal()));
+    ASSERT_TRUE(QFile::remove(mainProgramPath()));
     test::ConductorDeVentanas conductor;
     int shown = 0;
     conductor.paso(QStringLiteral("FrmGeneracion"), [&](QWidget& dialog) {
@@ -194,7 +194,7 @@ TEST_F(FrmGeneracionTest, AFailedWriterRunIsExplainedAndTheMediaWindowDoesNotOpe
     EXPECT_EQ(ui.texts(),
               QStringList{QStringLiteral("No se pudo generar el archivo de la presentación.\r\n"
                                          "No se encuentra el programa ") +
-                          ProgramaPrincipal() + u'.'});
+                          mainProgramPath() + u'.'});
     EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
     EXPECT_TRUE(QDir(session().WindowsFolder).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT FechaGeneracion FROM Cabecera")),

@@ -86,7 +86,7 @@ protected:
                     m_printFailure();
             },
             [this] { return m_drives; });
-        w->Preparo();
+        w->prepareWindow();
         w->show();
         return w;
     }

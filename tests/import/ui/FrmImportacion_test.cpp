@@ -4,11 +4,11 @@
 
 #include "data/Connections.h"
 #include "entry/ui/frmObligados.h"
-#include "import/Disenio.h"
-#include "import/LectorLineas.h"
+#include "import/ImportLayout.h"
+#include "import/LineReader.h"
 #include "reports/ui/FrmListado.h"
+#include "rules/RecordKind.h"
 #include "rules/tblErrores.h"
-#include "rules/TipoRegistro.h"
 #include "support/ConVisor.h"
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
@@ -41,7 +41,7 @@ protected:
     void abro(const QString& tipo) {
         m_ventana = std::make_unique<FrmImportacion>();
         m_ventana->pTreg = tipo;
-        m_ventana->Preparo();
+        m_ventana->prepareWindow();
         m_ventana->show();
         QCoreApplication::processEvents();
     }
@@ -97,7 +97,7 @@ TEST_F(FrmImportacionTest, ReplaceBoxFollowsThePeriodsRowsAndItsCaptionTheTick) 
         EXPECT_EQ(caja->isVisible(), caso.visible);
         EXPECT_EQ(caja->isChecked(), caso.visible);
         EXPECT_EQ(control<QTableView>("Planilla")->model()->rowCount(),
-                  caso.tipo == TipoRegistro::Sujetos ? 13 : 4);
+                  caso.tipo == RecordKind::Sujetos ? 13 : 4);
     }
     auto* caja = control<QCheckBox>("chkReemplaza");
     caja->setChecked(true);
@@ -110,7 +110,7 @@ TEST_F(FrmImportacionTest, ReplaceBoxFollowsThePeriodsRowsAndItsCaptionTheTick) 
 // engine's description and number, and the window opens without it.
 TEST_F(FrmImportacionTest, ALayoutThatCannotBeLoadedIsToldAsALoadFailure) {
     LocalDatabase().execute(QStringLiteral("CREATE VIEW tmpImportacion AS SELECT 1 AS Orden"));
-    abro(TipoRegistro::Comisiones);
+    abro(RecordKind::Comisiones);
     EXPECT_TRUE(m_ventana->isVisible());
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     EXPECT_TRUE(m_boxes.last().text.contains(
@@ -122,7 +122,7 @@ TEST_F(FrmImportacionTest, ALayoutThatCannotBeLoadedIsToldAsALoadFailure) {
 // telling the same failure on each activation would never let the user out of the boxes.
 TEST_F(FrmImportacionTest, AFailingCheckOfThePeriodsRowsIsToldOnceOverReactivations) {
     LocalDatabase().execute(QStringLiteral("ALTER TABLE Comisiones RENAME TO Aparte"));
-    abro(TipoRegistro::Comisiones);
+    abro(RecordKind::Comisiones);
     m_ventana->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
     ASSERT_EQ(m_boxes.boxes().size(), 1);
@@ -152,7 +152,7 @@ TEST_F(FrmImportacionTest, AFailingCheckOfThePeriodsRowsIsToldOnceOverReactivati
 }
 
 TEST_F(FrmImportacionTest, CancellingTheDialogChangesNothing) {
-    abro(TipoRegistro::Comisiones);
+    abro(RecordKind::Comisiones);
     const QStringList antes = comisiones();
     elijo(QString());
     EXPECT_EQ(m_boxes.fileDialogs(),
@@ -172,7 +172,7 @@ TEST_F(FrmImportacionTest, OnlyTextFilesAreTakenWhateverTheCaseOfTheirEnd) {
         bool aceptado;
     } casos[] = {{"datos.csv", false}, {"datos.txt.bak", false}, {"datos.Txt", true},
                  {"DATOS.prn", true},  {"datos.tXT", true},      {"datos.PrN", true}};
-    abro(TipoRegistro::Comisiones);
+    abro(RecordKind::Comisiones);
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         m_boxes.clear();
@@ -185,7 +185,7 @@ TEST_F(FrmImportacionTest, OnlyTextFilesAreTakenWhateverTheCaseOfTheirEnd) {
 }
 
 TEST_F(FrmImportacionTest, AFileWithErrorsIsListedAndNothingStored) {
-    abro(TipoRegistro::Comisiones);
+    abro(RecordKind::Comisiones);
     const QStringList antes = comisiones();
     const QString ruta = escribo(archivo({comision({{2, "09"}}), comision({{2, "13"}})}));
     QString titulo;
@@ -241,7 +241,7 @@ TEST_F(FrmImportacionTest, PreviewCutsTheFirstLinesByTheLayoutAndNamesTheDecodin
          {{9, 1, QStringLiteral("Peña 10") + QString(23, u' ')},
           {9, 2, QStringLiteral(" Calle") + QString(24, u' ')}}},
     };
-    abro(TipoRegistro::Sujetos);
+    abro(RecordKind::Sujetos);
     const QStringList agentes = test::FilasDe(QStringLiteral("SELECT CUIT FROM Obligados"));
     // A check would empty the list of the import before.
     GraboError(7, QStringLiteral("de antes"));
@@ -271,7 +271,7 @@ TEST_F(FrmImportacionTest, PreviewCutsTheFirstLinesByTheLayoutAndNamesTheDecodin
 TEST_F(FrmImportacionTest, CancellingThePreviewStoresNothingAndEscapeThenClosesTheWindow) {
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape);
-        abro(TipoRegistro::Comisiones);
+        abro(RecordKind::Comisiones);
         const QStringList antes = comisiones();
         GraboError(7, QStringLiteral("de antes"));
         const QStringList listados = errores();
@@ -294,7 +294,7 @@ TEST_F(FrmImportacionTest, CancellingThePreviewStoresNothingAndEscapeThenClosesT
 }
 
 TEST_F(FrmImportacionTest, AFileThatCannotBeReadIsToldAsTheCheckTellsItAndNotOffered) {
-    abro(TipoRegistro::Comisiones);
+    abro(RecordKind::Comisiones);
     for (const QByteArray& bytes : {QByteArray(), QByteArray("20123456786\0", 12)}) {
         SCOPED_TRACE(bytes.size());
         // A file previewed before is replaced by the new choice.
@@ -303,7 +303,7 @@ TEST_F(FrmImportacionTest, AFileThatCannotBeReadIsToldAsTheCheckTellsItAndNotOff
         m_boxes.clear();
         const QString ruta = escribo(bytes);
         elijo(ruta);
-        EXPECT_EQ(m_boxes.texts(), QStringList{ExaminoArchivo(ruta).mensaje});
+        EXPECT_EQ(m_boxes.texts(), QStringList{examineFile(ruta).userMessage});
         esperoSinMuestra();
     }
     // Gone between its preview and Importar: the check stops on it and the preview goes.
@@ -313,13 +313,13 @@ TEST_F(FrmImportacionTest, AFileThatCannotBeReadIsToldAsTheCheckTellsItAndNotOff
     ASSERT_TRUE(QFile::remove(ruta));
     m_boxes.clear();
     control<QPushButton>("BtnImportar")->click();
-    EXPECT_EQ(m_boxes.texts(), QStringList{ExaminoArchivo(ruta).mensaje});
+    EXPECT_EQ(m_boxes.texts(), QStringList{examineFile(ruta).userMessage});
     EXPECT_EQ(comisiones(), antes);
     esperoSinMuestra();
 }
 
 TEST_F(FrmImportacionTest, TheReplaceTickSurvivesAReactivationWhileThePreviewWaits) {
-    abro(TipoRegistro::Comisiones);
+    abro(RecordKind::Comisiones);
     m_ventana->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_ventana.get()));
     auto* caja = control<QCheckBox>("chkReemplaza");
@@ -341,7 +341,7 @@ TEST_F(FrmImportacionTest, TheReplaceTickSurvivesAReactivationWhileThePreviewWai
 }
 
 TEST_F(FrmImportacionTest, PrintingTheLayoutPutsARowALineUnderTheHeading) {
-    abro(TipoRegistro::Comisiones);
+    abro(RecordKind::Comisiones);
     control<QToolButton>("btnImprimir")->click();
     const QStringList lineas = m_boxes.printedLines();
     ASSERT_FALSE(lineas.isEmpty());
@@ -361,7 +361,7 @@ TEST_F(FrmImportacionTest, PrintingTheLayoutPutsARowALineUnderTheHeading) {
 }
 
 TEST_F(FrmImportacionTest, ALongLayoutBreaksPagesAfterSixtyRows) {
-    abro(TipoRegistro::Comisiones);
+    abro(RecordKind::Comisiones);
     LocalDatabase().execute(QStringLiteral("DELETE FROM tmpImportacion"));
     for (int orden = 1; orden <= 61; ++orden)
         LocalDatabase().execute(
@@ -380,7 +380,7 @@ TEST_F(FrmImportacionTest, ALongLayoutBreaksPagesAfterSixtyRows) {
 
 TEST_F(FrmImportacionTest, TheSubjectsWindowsButtonImportsAndItsGridShowsTheNewAgent) {
     frmObligados entrada;
-    entrada.PongoImportacion(AbroImportacion);
+    entrada.setImportOpener(openImportWindow);
     entrada.show();
     QCoreApplication::processEvents();
     auto* boton = entrada.findChild<QToolButton*>(QStringLiteral("btnImportar"));

@@ -191,7 +191,7 @@ TEST_F(PeriodWindowTest, MenusFollowThePeriod) {
     EXPECT_FALSE(m11 || m13);
 }
 
-// The rules and their messages are the routine's (tests/periods/Periodos_test.cpp); here one
+// The rules and their messages are the routine's (tests/periods/Periods_test.cpp); here one
 // refusal of each kind: of the fields or of the year's header, on either field.
 TEST_F(PeriodWindowTest, RefusalsShowTheirMessageAndFocusTheirField) {
     insertHeader({"2024", 0, "00000000", "N"});

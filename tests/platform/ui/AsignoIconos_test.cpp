@@ -53,8 +53,8 @@ TEST(AsignoIconos, PicturesCaptionsTooltipsAndHiddenButtons) {
         {"BtnExaminar", "Examinar", "...", "Agregar", "Agregar", "...", "Examinar"},
     };
     for (const Case& c : cases)
-        bar->agregoBoton(QString::fromUtf8(c.name), QString::fromUtf8(c.tooltip),
-                         QString::fromUtf8(c.caption), QString::fromUtf8(c.tag));
+        bar->addBarButton(QString::fromUtf8(c.name), QString::fromUtf8(c.tooltip),
+                          QString::fromUtf8(c.caption), QString::fromUtf8(c.tag));
     auto* plain = new QPushButton(QStringLiteral("Formato"), &window);
     layout->addWidget(plain);
     auto* pushWithTip = new QPushButton(QStringLiteral("Ag"), &window);
@@ -100,7 +100,7 @@ TEST(AsignoIconos, PicturesCaptionsTooltipsAndHiddenButtons) {
 TEST(AsignoIconos, StoreWithoutLogoLeavesTheBarWithoutPicture) {
     QWidget window;
     auto* bar = new Pintura1(&window);
-    bar->agregoBotonEstandar(QStringLiteral("BtnSale"));
+    bar->addStandardButton(QStringLiteral("BtnSale"));
     AsignoIconos(&window, IconStore());
     EXPECT_TRUE(bar->logo().isNull());
     auto* exit = bar->findChild<QToolButton*>(QStringLiteral("BtnSale"));

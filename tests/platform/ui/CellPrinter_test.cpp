@@ -1,5 +1,5 @@
 #include "platform/CellPrinter.h"
-#include "platform/ui/PintoPagina.h"
+#include "platform/ui/PagePainting.h"
 
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         for (const char* name : {"BtnAgregar", "BtnModificar", "BtnEliminar", "BtnTodos",
                                  "btnImportar", "btnDetallar", "BtnSi", "BtnNo", "BtnSale"})
-            bar->agregoBotonEstandar(QLatin1String(name));
+            bar->addStandardButton(QLatin1String(name));
         ASSERT_TRUE(test::MuestroActiva(window, {field, bar}));
         AsignoIconos(&window, IconStore());
         field->setFocus();

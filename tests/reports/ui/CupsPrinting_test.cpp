@@ -1,10 +1,10 @@
 #include "reports/ImprimeForm.h"
-#include "reports/mdlReportes.h"
+#include "reports/ReportRoutines.h"
 #include "reports/ui/FrmListado.h"
 
 #include "data/Connections.h"
 #include "platform/ui/QtPagePrinter.h"
-#include "reports/CodigosReporte.h"
+#include "reports/ReportCodes.h"
 #include "rules/tblErrores.h"
 #include "session/SessionContext.h"
 
@@ -32,14 +32,14 @@ protected:
     void SetUp() override {
         if (qEnvironmentVariable("SORTEVAL_CUPS_TEST") != QLatin1String("1"))
             GTEST_SKIP() << "run by print-through-cups.sh only";
-        VacioErrores();
+        emptyErrorTable();
         for (int row = 1; row <= 3; ++row)
             GraboError(row, QStringLiteral("IMPRESO POR CUPS %1").arg(row));
         engine.setReportFile(reporte(ReporteErrores));
     }
     int imprimoErrores() {
         FrmListado viewer(engine);
-        viewer.pTituloReporte = TitulosDeErrores(QString()).pTituloReporte;
+        viewer.pTituloReporte = errorListingTitles(QString()).pTituloReporte;
         return viewer.Imprimir(ReportEngine::Impresora);
     }
     ColaReal queue;
@@ -48,8 +48,8 @@ protected:
 } // namespace
 
 TEST_F(CupsPrinting, WithoutAnyQueueTheRunFails) {
-    EXPECT_EQ(imprimoErrores(), CodigoReporte::SinImpresora);
-    EXPECT_EQ(queue.texts(), QStringList{textoErrorReporte(CodigoReporte::SinImpresora)});
+    EXPECT_EQ(imprimoErrores(), ReportCode::SinImpresora);
+    EXPECT_EQ(queue.texts(), QStringList{reportErrorText(ReportCode::SinImpresora)});
 }
 
 TEST_F(CupsPrinting, ErrorListingAndFilingForm) {

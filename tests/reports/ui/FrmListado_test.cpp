@@ -1,15 +1,15 @@
 #include "reports/ui/FrmListado.h"
 #include "reports/ui/MuestroErrores.h"
-#include "reports/ui/MuestroListado.h"
-#include "reports/ui/VistaPrevia.h"
+#include "reports/ui/PreviewPane.h"
+#include "reports/ui/ShowListing.h"
 
 #include "data/Connections.h"
 #include "data/DbError.h"
-#include "reports/CodigosReporte.h"
-#include "reports/InformeArmado.h"
-#include "reports/mdlReportes.h"
+#include "reports/LaidOutReport.h"
+#include "reports/ReportCodes.h"
+#include "reports/ReportRoutines.h"
 #include "rules/tblErrores.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include "../MotorDePrueba.h"
@@ -42,7 +42,7 @@ QString paginaMostrada(FrmListado& viewer) {
 
 class FrmListadoTest : public MotorDePrueba {
 protected:
-    FrmListadoTest() { VacioErrores(); }
+    FrmListadoTest() { emptyErrorTable(); }
 };
 
 } // namespace
@@ -79,7 +79,7 @@ TEST_F(FrmListadoTest, ErrorListingWarnsThenShowsItsCaptionHeadingAndCount) {
                       QString::fromUtf8(caption));
         EXPECT_EQ(ui.boxes().size(), 1);
         EXPECT_EQ(title, QString::fromUtf8(caption));
-        EXPECT_TRUE(texts.contains(TitulosDeErrores(QString::fromUtf8(archivo)).pTituloReporte));
+        EXPECT_TRUE(texts.contains(errorListingTitles(QString::fromUtf8(archivo)).pTituloReporte));
         EXPECT_TRUE(texts.contains(QStringLiteral("Total de errores: 1")));
         EXPECT_TRUE(texts.contains(QStringLiteral("CUIT INVÁLIDO")));
         EXPECT_TRUE(exportShown);
@@ -153,7 +153,7 @@ TEST_F(FrmListadoTest, WithoutPrinterTheUserIsOfferedThePdf) {
     ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
                          [&](FrmListado& viewer) { boton(viewer, "BtnImprimir")->click(); }));
     ASSERT_GE(ui.boxes().size(), 4);
-    EXPECT_EQ(ui.boxes()[1].text, textoErrorReporte(CodigoReporte::SinImpresora));
+    EXPECT_EQ(ui.boxes()[1].text, reportErrorText(ReportCode::SinImpresora));
     EXPECT_EQ(ui.boxes()[2].buttons, MessageButtons::YesNo);
     EXPECT_TRUE(QFile::exists(pdf + QStringLiteral(".pdf")));
     EXPECT_EQ(ui.boxes()[3].text,
@@ -211,18 +211,18 @@ TEST_F(FrmListadoTest, ListingsOfAnEmptyPeriodShowTheirMessageAndNoViewer) {
                                            "Denominacion) VALUES (?, '2024', 20111111112, 'UNO')"),
                             {session().InformantCuit});
     struct Case {
-        TipoListado tipo;
+        ListingKind tipo;
         const char* message; // "" opens the viewer
     };
     const Case cases[] = {
-        {TipoListado::Comisiones, "Aún no ha ingresado las Comisiones Abonadas para el período."},
-        {TipoListado::SujetosInformados, ""},
+        {ListingKind::Comisiones, "Aún no ha ingresado las Comisiones Abonadas para el período."},
+        {ListingKind::SujetosInformados, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         ui.clear();
         QString title;
-        const bool opened = conVisor([&] { MuestroListado(c.tipo); },
+        const bool opened = conVisor([&] { showListing(c.tipo); },
                                      [&](FrmListado& viewer) { title = viewer.windowTitle(); });
         EXPECT_EQ(opened, *c.message == '\0');
         if (!opened) {
@@ -234,7 +234,7 @@ TEST_F(FrmListadoTest, ListingsOfAnEmptyPeriodShowTheirMessageAndNoViewer) {
     LocalDatabase().execute(QStringLiteral("DELETE FROM Obligados"));
     ui.clear();
     EXPECT_FALSE(
-        conVisor([&] { MuestroListado(TipoListado::SujetosInformados); }, [](FrmListado&) {}));
+        conVisor([&] { showListing(ListingKind::SujetosInformados); }, [](FrmListado&) {}));
     EXPECT_EQ(ui.texts(), QStringList{"Aún no ha cargado Sujetos Informados para el período."});
 }
 
@@ -258,7 +258,7 @@ TEST_F(FrmListadoTest, SubjectsListingShowsWholeInTheViewer) {
     QStringList texts;
     QStringList outside;
     ASSERT_TRUE(
-        conVisor([&] { MuestroListado(TipoListado::SujetosInformados); },
+        conVisor([&] { showListing(ListingKind::SujetosInformados); },
                  [&](FrmListado& viewer) {
                      page = paginaMostrada(viewer);
                      texts = textosDe(viewer.preview()->report()->page(0));
@@ -282,7 +282,7 @@ TEST_F(FrmListadoTest, ErrorRowsAreChosenByKeyOrMouseAndOpenWithTheirValues) {
     for (int registro = 1; registro <= 130; ++registro)
         GraboError(registro, QStringLiteral("ERROR %1").arg(registro));
     QList<QVariantList> abiertas;
-    const ErrorQueSeAbre destino{[&](const QVariantList& valores) { abiertas << valores; },
+    const ErrorRowTarget destino{[&](const QVariantList& valores) { abiertas << valores; },
                                  QStringLiteral("Enter: ver su línea")};
     qint64 alFinal = -1;
     bool finALaVista = false;
@@ -291,7 +291,7 @@ TEST_F(FrmListadoTest, ErrorRowsAreChosenByKeyOrMouseAndOpenWithTheirValues) {
     QString pagina;
     ASSERT_TRUE(conVisor([&] { MuestroErrores(QStringLiteral("/datos/a.txt"), nullptr, destino); },
                          [&](FrmListado& viewer) {
-                             VistaPrevia* vista = viewer.preview();
+                             PreviewPane* vista = viewer.preview();
                              porPagina = vista->report()->rowsPerPage();
                              ASSERT_LT(porPagina, 65);
                              pagina = paginaMostrada(viewer);
@@ -340,7 +340,7 @@ TEST_F(FrmListadoTest, WithoutADestinationRowsAreNotChosen) {
 
 TEST_F(FrmListadoTest, AFailureOfWhatARowOpensIsToldAndTheViewerStays) {
     GraboError(3, QStringLiteral("ERROR"));
-    const ErrorQueSeAbre destino{[](const QVariantList&) { throw DbError(3044, "Ruta no válida"); },
+    const ErrorRowTarget destino{[](const QVariantList&) { throw DbError(3044, "Ruta no válida"); },
                                  QStringLiteral("Enter")};
     bool sigue = false;
     ASSERT_TRUE(conVisor([&] { MuestroErrores(QString(), nullptr, destino); },

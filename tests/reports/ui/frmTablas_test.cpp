@@ -2,7 +2,7 @@
 
 #include "data/QueryModel.h"
 #include "platform/ui/Twips.h"
-#include "session/Mensajes.h"
+#include "session/Messages.h"
 
 #include "../TablasDePrueba.h"
 #include "support/ConVentanaModal.h"

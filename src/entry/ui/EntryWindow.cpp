@@ -1,0 +1,307 @@
+#include "entry/ui/EntryWindow.h"
+
+#include "data/Connections.h"
+#include "data/QueryModel.h"
+#include "entry/ui/KeyFilters.h"
+#include "entry/ui/ModeMachine.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/Pintura1.h"
+#include "rules/mdlValidaciones.h"
+#include "session/Guard.h"
+#include "session/Messages.h"
+#include "session/SessionContext.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sorteval {
+
+namespace {
+
+// Entering a field is the focus coming from another control of this window; a message box or
+// a list's popup handing it back is no entering.
+bool entersTheField(const QEvent* event) {
+    return event->type() == QEvent::FocusIn &&
+           movesBetweenControls(static_cast<const QFocusEvent*>(event));
+}
+
+} // namespace
+
+EntryWindow::EntryWindow(const QString& name, const QString& caption, DeleteQuestions preguntas,
+                         int temaDeAyuda, QWidget* parent)
+    : QDialog(parent)
+    , m_preguntas(std::move(preguntas)) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setHelpTopic(this, temaDeAyuda);
+    Planilla = new QTableView(this);
+    Planilla->setObjectName(QStringLiteral("Planilla"));
+    Planilla->setAccessibleName(QStringLiteral("Filas cargadas"));
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    // Disabled while browsing, the frame still says what each field is: its caption and labels
+    // keep the window's text colour.
+    QPalette legible = Frame1->palette();
+    legible.setColor(QPalette::Disabled, QPalette::WindowText,
+                     legible.color(QPalette::Active, QPalette::WindowText));
+    Frame1->setPalette(legible);
+}
+
+EntryWindow::~EntryWindow() = default;
+
+void EntryWindow::buildWindow(QList<GridColumnLayout> columnas, QWidget* primerCampo,
+                              QWidget* ultimoCampo, std::function<void()> detallar) {
+    m_columnas = std::move(columnas);
+    m_primerCampo = primerCampo;
+    auto* activo = new QLabel(QStringLiteral(" Informante Activo "), this);
+    activo->setObjectName(QStringLiteral("lblInformanteActivo"));
+    lblInformante = new QLabel(this);
+    lblInformante->setObjectName(QStringLiteral("lblInformante"));
+
+    auto* izquierda = new QVBoxLayout;
+    auto* informante = new QHBoxLayout;
+    informante->addWidget(activo);
+    informante->addWidget(lblInformante, 1);
+    izquierda->addLayout(informante);
+    izquierda->addWidget(Planilla, 1);
+    lblTotales = new QLabel(this);
+    lblTotales->setObjectName(QStringLiteral("lblTotales"));
+    lblTotales->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    izquierda->addWidget(lblTotales);
+    izquierda->addWidget(Frame1);
+
+    auto* ventana = new QHBoxLayout(this);
+    ventana->addLayout(izquierda, 1);
+    buildButtons(ultimoCampo, std::move(detallar));
+    ventana->addWidget(findChild<Pintura1*>());
+}
+
+void EntryWindow::buildButtons(QWidget* ultimoCampo, std::function<void()> detallar) {
+    auto* barra = new Pintura1(this);
+    const std::pair<const char*, std::function<void()>> botones[] = {
+        {"BtnAgregar", [this] { BtnAgregar_Click(); }},
+        {"BtnModificar", [this] { BtnModificar_Click(); }},
+        {"BtnEliminar", [this] { BtnEliminar_Click(); }},
+        {"BtnTodos", [this] { BtnTodos_Click(); }},
+        {"btnImportar", [this] { btnImportar_Click(); }},
+        {"btnDetallar", detallar},
+        {"BtnSi", [this] { BtnSi_Click(); }},
+        {"BtnNo", [this] { BtnNo_Click(); }},
+        {"BtnSale", [this] { BtnSale_Click(); }},
+    };
+    QWidget* anterior = ultimoCampo;
+    for (const auto& [nombre, handler] : botones) {
+        if (QLatin1String(nombre) == QLatin1String("btnDetallar") && !detallar)
+            continue;
+        QToolButton* boton = barra->addStandardButton(QLatin1String(nombre));
+        // Taken by a click as a command button is, so the field being left runs its leaving
+        // rules before the command.
+        boton->setFocusPolicy(Qt::StrongFocus);
+        if (handler)
+            connect(boton, &QToolButton::clicked, this, handler);
+        // Greyed until the import window is handed in.
+        if (!handler || boton->objectName() == QLatin1String("btnImportar"))
+            ModeMachine::markWithoutCommand(boton);
+        setTabOrder(anterior, boton);
+        anterior = boton;
+    }
+}
+
+void EntryWindow::loadData(QComboBox* lista, const QString& seleccionLista, GridQuery consulta) {
+    lblInformante->setText(informantLine() + QStringLiteral(" - ") + QStringLiteral("Período: ") +
+                           session().PeriodYear);
+    guarded([&] { LlenoCombo(lista, seleccionLista); }, showLoadFailure);
+    guarded(
+        [&] {
+            m_data1 = new QueryModel(LocalDatabase(), std::move(consulta), this);
+            m_data1->setObjectName(QStringLiteral("Data1"));
+            Planilla->setModel(m_data1);
+            m_filasDeLaCarga = true;
+        },
+        showLoadFailure);
+    m_modos = std::make_unique<ModeMachine>(
+        this, ModeMachine::Hooks{[this] { return refreshRows(); }, [this] { setHeadings(); },
+                                 [this] { MuevoDatos(); }, [this] { return m_primerCampo; },
+                                 [this] { return m_filaTrasConsulta; }});
+    MuestroEstado(2);
+    Frame1->setEnabled(false);
+}
+
+QLineEdit* EntryWindow::addField(const QString& name, int maxLength) {
+    auto* box = new QLineEdit(Frame1);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    showLengthLimit(box);
+    return box;
+}
+
+void EntryWindow::onLeaving(QWidget* campo, std::function<void()> accion) {
+    m_alSalir.insert(campo, std::move(accion));
+    campo->installEventFilter(this);
+}
+
+void EntryWindow::onEntering(QWidget* campo, std::function<void()> accion) {
+    m_alEntrar.insert(campo, std::move(accion));
+    campo->installEventFilter(this);
+}
+
+bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (entersTheField(event)) {
+        if (const auto accion = m_alEntrar.constFind(watched); accion != m_alEntrar.constEnd())
+            (*accion)();
+    }
+    if (leavesTheField(event)) {
+        if (const auto accion = m_alSalir.constFind(watched); accion != m_alSalir.constEnd())
+            (*accion)();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool EntryWindow::checkField(int codigo, const QString& valor, QWidget* foco,
+                             const QString& provincia) {
+    QString mensaje;
+    if (ValidoCampo(codigo, valor, mensaje, 0, QStringLiteral("1"), provincia))
+        return true;
+    MensajeError(mensaje);
+    foco->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void EntryWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && m_modos)
+        Form_Activate();
+}
+
+void EntryWindow::setImportOpener(ImportOpener abro) {
+    m_importacion = std::move(abro);
+    if (auto* boton = findChild<QToolButton*>(QStringLiteral("btnImportar")))
+        ModeMachine::markWithoutCommand(boton, !m_importacion);
+}
+
+// The import may have replaced or added rows: browsing again reads them.
+void EntryWindow::btnImportar_Click() {
+    if (!m_importacion)
+        return;
+    m_importacion(this, importRecordKind());
+    Form_Activate();
+}
+
+void EntryWindow::Form_Activate() {
+    m_modos->returnToBrowse();
+}
+
+void EntryWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    // Only the window manager's close box: the program itself closes through BtnSale.
+    const auto* sale = findChild<QToolButton*>(QStringLiteral("BtnSale"));
+    if (event->spontaneous() && sale && sale->isVisible() && sale->isEnabled())
+        QTimer::singleShot(0, this, [this] { BtnSale_Click(); });
+}
+
+void EntryWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A modal window minimised leaves the program without a window to work in.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] { showNormal(); });
+}
+
+void EntryWindow::reject() {}
+
+bool EntryWindow::refreshRows() {
+    if (!m_data1)
+        return false;
+    if (std::exchange(m_filasDeLaCarga, false)) {
+        updateTotals();
+        return m_data1->hasRows();
+    }
+    // The same agent or commission when it is still there (also where a changed key sorts it
+    // now); else the row that took its place.
+    const int fila = chosenRow();
+    const qint64 elegida = m_data1->rowIdAt(fila);
+    if (!guarded([this] { m_data1->reload(); }))
+        return false;
+    m_filaTrasConsulta = m_data1->rowOfId(elegida);
+    if (m_filaTrasConsulta < 0)
+        m_filaTrasConsulta = m_data1->fetchUpTo(fila);
+    updateTotals();
+    return m_data1->hasRows();
+}
+
+void EntryWindow::updateTotals() {
+    QString texto;
+    // The grid's own failure has been said; figures that cannot be read are not shown.
+    caught([&texto, this] { texto = totalsText(); });
+    lblTotales->setText(texto);
+    lblTotales->setVisible(!texto.isEmpty());
+}
+
+void EntryWindow::setHeadings() {
+    if (m_data1)
+        prepareGrid(Planilla, m_data1, m_columnas);
+}
+
+int EntryWindow::chosenRow() const {
+    const QModelIndex actual = Planilla->currentIndex();
+    if (!m_data1 || !m_data1->hasRows() || !actual.isValid())
+        return -1;
+    return actual.row();
+}
+
+void EntryWindow::BtnAgregar_Click() {
+    m_modos->startAdding();
+}
+
+void EntryWindow::BtnModificar_Click() {
+    m_modos->startModifying();
+}
+
+void EntryWindow::BtnEliminar_Click() {
+    finishDeletion(m_modos->confirmDelete(m_preguntas.eliminar), [this] { deleteRow(); });
+}
+
+void EntryWindow::BtnTodos_Click() {
+    finishDeletion(m_modos->confirmDeleteAll(m_preguntas.eliminarTodos),
+                   [this] { deleteAllRows(); });
+}
+
+void EntryWindow::finishDeletion(bool confirmado, const std::function<void()>& elimino) {
+    if (confirmado)
+        guarded(elimino);
+    m_modos->returnToBrowse();
+}
+
+void EntryWindow::BtnSi_Click() {
+    if (!checkAllFields())
+        return;
+    const std::int16_t currentOperation = m_modos->currentOperation();
+    if (currentOperation != ModeMachine::Agregar && currentOperation != ModeMachine::Modificar)
+        return;
+    // A refusal keeps the mode, with the focus on the field to correct; a failure to write goes
+    // back to browsing, showing what was stored.
+    bool grabado = true;
+    if (guarded([&] { grabado = storeRow(currentOperation); }) && !grabado)
+        return;
+    m_modos->returnToBrowse();
+}
+
+void EntryWindow::BtnNo_Click() {
+    m_modos->returnToBrowse();
+}
+
+void EntryWindow::BtnSale_Click() {
+    accept();
+}
+
+} // namespace sorteval

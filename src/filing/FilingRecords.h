@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace sorteval {
+
+// Layout of the filing file: one fixed-width record per line, CRLF after each, Windows-1252.
+namespace FilingLayout {
+inline const QString FormNumber = QStringLiteral("0839");
+inline const QString FileSuffix = QStringLiteral("F0839.TXT");
+inline const QString HeaderPrefix = QStringLiteral("HEAD10 01 01 ");
+constexpr int HeaderLength = 19;
+constexpr int Record02Length = 194;
+constexpr int Record03Length = 33;
+constexpr int Record04Length = 192;
+// Record 01 carries the verification number, whose length is the component's.
+constexpr int record01Length(int verificationLength) {
+    return 249 + verificationLength;
+}
+// Record 01's count and the header's count hold six digits: the records a filing can hold.
+constexpr qint64 MaxRecords = 999'999;
+} // namespace FilingLayout
+
+struct Record01Data {
+    QString cuitDigits;
+    QString year;
+    QString sequence;
+    QString name;
+    QString time;
+    QString verificationNumber;
+    QString versionLabel;
+    qint64 records = 0; // N + M
+};
+
+// "00100", or "B0100" for a beta build (its label, upper-cased, ends in "BETA ").
+QString versionCode(const QString& versionLabel);
+
+// Each builds one line without its line end. A value that does not fit its field (or is
+// missing) throws a FailureException without a number, whose description says which and why.
+QString buildHeaderLine(qint64 records);
+QString buildRecord01(const Record01Data& data);
+
+// The columns of one Obligados row that record 02 writes, in the record's order. Built with
+// designated initializers, so a field out of this order does not compile.
+struct SubjectRow {
+    QVariant Denominacion, NumeroDocumento, Calle, NroPuerta, Piso, Dpto, Sector, Torre, Manzana,
+        Localidad, Partido, CodigoPostal, Provincia;
+};
+// Records 02 and 03 come once a row, so they are built as the bytes they are written in and
+// appended to `out`, which collects many lines.
+void appendRecord02(const SubjectRow& row, QByteArray& out);
+
+// The columns of one Comisiones row that record 03 writes, in the record's order.
+struct CommissionRow {
+    QVariant MesPago, NumeroDocumento, CodigoJuego, Importe;
+};
+// `year`: the period's four digits. `cents` receives the amount as written, in cents.
+void appendRecord03(const QByteArray& year, const CommissionRow& row, qint64* cents,
+                    QByteArray& out);
+
+// An amount in cents as record 03 writes it: the shortest decimal text that reads back as the
+// same double, rounded half away from zero at the second decimal. Empty when the cents do not
+// fit in 64 bits.
+std::optional<qint64> centsOf(double amount);
+
+// A stored amount in cents as record 03 writes it (centsOf); throws FailureException when it is
+// empty, not a number or too large, with a description that does not name its row.
+qint64 amountInCents(const QVariant& importe);
+
+// What record 04 writes of its texts as they are: printable characters that Windows-1252 holds
+// in one byte. Control characters would break the line, and anything else has no byte.
+bool isRecord04Character(QChar c);
+
+// `address` is written as it is (accents kept); any other character becomes a blank.
+QString buildRecord04(const QString& address, qint64 subjects, qint64 commissions,
+                      const QString& executableDate, const QString& today);
+
+} // namespace sorteval

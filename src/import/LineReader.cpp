@@ -1,0 +1,219 @@
+#include "import/LineReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QThread>
+
+#include <cstring>
+
+namespace sorteval {
+
+namespace {
+
+constexpr qint64 Bloque = 1 << 20;
+// More than any layout reaches: positions have four digits, and a character takes at most
+// four bytes.
+constexpr qsizetype LargoGuardado = 4 * 10000;
+constexpr int IntentosDeAcceso = 3;
+constexpr unsigned long PausaDeAcceso = 200;
+
+const char MarcaUtf8[] = "\xEF\xBB\xBF";
+
+QString nativePath(const QString& archivo) {
+    return QDir::toNativeSeparators(archivo);
+}
+
+FileExamination noLegible(const QString& userMessage) {
+    FileExamination examen;
+    examen.userMessage = userMessage;
+    return examen;
+}
+
+QString cannotReadMessage(const QString& archivo) {
+    return QStringLiteral("No se puede leer el archivo %1.").arg(nativePath(archivo));
+}
+
+// Another program may hold the file for a moment (an editor saving it, a copy in progress).
+bool openWithRetries(QFile& archivo) {
+    for (int intento = 1;; ++intento) {
+        if (archivo.open(QIODevice::ReadOnly))
+            return true;
+        if (archivo.error() != QFileDevice::PermissionsError || intento == IntentosDeAcceso)
+            return false;
+        QThread::msleep(PausaDeAcceso);
+    }
+}
+
+// Well-formed UTF-8 as the standard defines it (no overlong forms, no surrogates, nothing past
+// U+10FFFF), fed block by block.
+class Utf8Checker {
+public:
+    void addBytes(const uchar* bytes, qsizetype cuantos) {
+        for (qsizetype i = 0; i < cuantos && m_valido; ++i)
+            addBytes(bytes[i]);
+    }
+    bool isWellFormed() const { return m_valido && m_faltan == 0; }
+    bool hasMultiByte() const { return m_multibyte; }
+
+private:
+    void addBytes(uchar b) {
+        if (m_faltan > 0) {
+            m_valido = b >= m_minimo && b <= m_maximo;
+            m_minimo = 0x80;
+            m_maximo = 0xBF;
+            --m_faltan;
+            return;
+        }
+        if (b < 0x80)
+            return;
+        m_multibyte = true;
+        if (b >= 0xC2 && b <= 0xDF)
+            m_faltan = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            beginSequence(2, b == 0xE0 ? 0xA0 : 0x80, b == 0xED ? 0x9F : 0xBF);
+        else if (b >= 0xF0 && b <= 0xF4)
+            beginSequence(3, b == 0xF0 ? 0x90 : 0x80, b == 0xF4 ? 0x8F : 0xBF);
+        else
+            m_valido = false;
+    }
+    void beginSequence(int faltan, uchar minimo, uchar maximo) {
+        m_faltan = faltan;
+        m_minimo = minimo;
+        m_maximo = maximo;
+    }
+
+    int m_faltan = 0;
+    uchar m_minimo = 0x80;
+    uchar m_maximo = 0xBF;
+    bool m_valido = true;
+    bool m_multibyte = false;
+};
+
+// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined keep their code points.
+constexpr char16_t Windows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeWindows1252(const QByteArray& bytes) {
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar* destino = texto.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        destino[i] = b >= 0x80 && b < 0xA0 ? QChar(Windows1252[b - 0x80]) : QChar(char16_t(b));
+    }
+    return texto;
+}
+
+// A byte-order mark inside the file (two files joined into one) is a character of its line,
+// as `characterCount()` counts it; QString::fromUtf8 would drop it at the start of a line only.
+QString decodeUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+} // namespace
+
+FileExamination examineFile(const QString& archivo) {
+    if (QFileInfo(archivo).isDir())
+        return noLegible(
+            QStringLiteral("%1 es una carpeta, no un archivo de texto.").arg(nativePath(archivo)));
+    QFile entrada(archivo);
+    if (!openWithRetries(entrada))
+        return noLegible(cannotReadMessage(archivo));
+    Utf8Checker utf8;
+    FileExamination examen;
+    QByteArray bloque(Bloque, Qt::Uninitialized);
+    for (;;) {
+        const qint64 leidos = entrada.read(bloque.data(), Bloque);
+        if (leidos < 0)
+            return noLegible(cannotReadMessage(archivo));
+        if (leidos == 0)
+            break;
+        if (examen.tamanio == 0)
+            examen.marcaUtf8 = leidos >= 3 && std::memcmp(bloque.constData(), MarcaUtf8, 3) == 0;
+        if (std::memchr(bloque.constData(), 0, size_t(leidos)))
+            return noLegible(QStringLiteral("El Archivo seleccionado tiene formato inválido."));
+        utf8.addBytes(reinterpret_cast<const uchar*>(bloque.constData()), leidos);
+        examen.tamanio += leidos;
+    }
+    const bool soloMarca = examen.marcaUtf8 && examen.tamanio == 3;
+    if (examen.tamanio == 0 || soloMarca)
+        return noLegible(
+            QStringLiteral("El archivo %1 está vacío: no tiene ningún registro para importar.")
+                .arg(nativePath(archivo)));
+    examen.legible = true;
+    examen.codificacion =
+        utf8.isWellFormed() && utf8.hasMultiByte() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    return examen;
+}
+
+LineReader::LineReader(const QString& archivo, const FileExamination& examen)
+    : m_archivo(archivo)
+    , m_ruta(archivo)
+    , m_codificacion(examen.codificacion) {
+    if (!openWithRetries(m_archivo))
+        throw FailureException({cannotReadMessage(archivo)});
+    if (m_codificacion == TextEncoding::Utf8 && examen.marcaUtf8 && refillBlock())
+        m_posicion = 3;
+}
+
+bool LineReader::refillBlock() {
+    m_bloque.resize(Bloque);
+    const qint64 leidos = m_archivo.read(m_bloque.data(), Bloque);
+    if (leidos < 0)
+        throw FailureException({cannotReadMessage(m_ruta)});
+    m_bloque.resize(leidos);
+    m_posicion = 0;
+    return leidos > 0;
+}
+
+void LineReader::addBytes(const char* desde, qsizetype cuantos) {
+    if (m_codificacion == TextEncoding::Utf8) {
+        for (qsizetype i = 0; i < cuantos; ++i)
+            m_caracteres += (uchar(desde[i]) & 0xC0) != 0x80;
+    } else {
+        m_caracteres += cuantos;
+    }
+    const qsizetype cabe = std::min(cuantos, LargoGuardado - m_linea.size());
+    if (cabe > 0)
+        m_linea.append(desde, cabe);
+}
+
+bool LineReader::nextLine(QString& linea) {
+    m_linea.resize(0);
+    m_caracteres = 0;
+    bool hayLinea = false;
+    for (;;) {
+        if (m_posicion >= m_bloque.size() && !refillBlock())
+            break;
+        const char* datos = m_bloque.constData();
+        const qsizetype fin = m_bloque.size();
+        if (m_saltoLF) {
+            m_saltoLF = false;
+            if (datos[m_posicion] == '\n') {
+                ++m_posicion;
+                continue;
+            }
+        }
+        qsizetype corte = m_posicion;
+        while (corte < fin && datos[corte] != '\n' && datos[corte] != '\r')
+            ++corte;
+        addBytes(datos + m_posicion, corte - m_posicion);
+        hayLinea = true;
+        if (corte < fin) {
+            m_saltoLF = datos[corte] == '\r';
+            m_posicion = corte + 1;
+            break;
+        }
+        m_posicion = corte;
+    }
+    if (!hayLinea)
+        return false;
+    linea = m_codificacion == TextEncoding::Utf8 ? decodeUtf8(m_linea) : decodeWindows1252(m_linea);
+    return true;
+}
+
+} // namespace sorteval

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace sorteval {
+
+class Database;
+
+// The listings of what was entered for a period. The summary's working table is not a copy of
+// its source's rows: its caller builds it (the filing's rounding of the amounts lives above).
+enum class ListingKind { SujetosInformados, Comisiones, ResumenPorMesYJuego };
+
+struct ListingSettings {
+    QString tabla;    // the source table
+    QString orden;    // the listing's order; empty for the summary
+    QString pReporte; // the report file
+    QString pTitulo;  // the viewer's caption
+    QString pTituloReporte;
+    QString sinFilas; // the message of a period without rows
+};
+
+ListingSettings listingSettings(ListingKind tipo, const QString& periodYear);
+
+// Whether the period (filter: the session's period condition) has rows in the listing's table.
+// Throws DbError.
+bool periodHasRows(Database& db, const ListingSettings& listado, const QString& filter);
+
+// Makes the working table "tmp" + table from the period's rows in the listing's order; a table
+// of that name left by an earlier listing or import is dropped and made again. Throws DbError.
+void makeListingTable(Database& db, const ListingSettings& listado, const QString& filter);
+
+} // namespace sorteval

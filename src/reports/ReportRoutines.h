@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace sorteval {
+
+// Shows the message of an engine result code in the error box; a code without text shows
+// nothing.
+void errores(int pError);
+
+// Empties formula slots 0 to n of Listado() and its selection formula.
+void LimpioFormulas(int n);
+
+// The system title every listing receives as "systemTitle".
+QString systemTitle();
+
+// Caption and heading of the error listing: of an import file (its full path), or of the check
+// before generation (an empty text).
+struct ListingTitles {
+    QString pTitulo;
+    QString pTituloReporte;
+};
+ListingTitles errorListingTitles(const QString& cArchivo);
+inline const QString ReporteErrores = QStringLiteral("reporteerrores.rpt");
+
+// Writes tblErrores to path as UTF-8 text for a spreadsheet: a header line, then one line per
+// error, record number ";" description, in the order they were recorded. A field with ';', a
+// quote or a line break is quoted. The file is replaced whole or not at all. Empty result on
+// success, else the reason. Throws DbError when the table cannot be read.
+QString exportErrors(const QString& path);
+
+} // namespace sorteval

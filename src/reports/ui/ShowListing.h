@@ -1,0 +1,21 @@
+#pragma once
+
+#include "reports/Listings.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace sorteval {
+
+// Makes a listing's working table from the period (filter: the session's period condition);
+// returns why the rows cannot be listed, empty when the table is made. Throws DbError.
+using ListingTableMaker = std::function<QString(Database& db, const QString& filter)>;
+
+// A listing of the current period: its message when the period has no rows, otherwise the
+// working table made from the period's rows and the viewer on its report, until it is closed.
+void showListing(ListingKind tipo, QWidget* parent = nullptr);
+// The same with a working table that `armo` makes.
+void showListing(ListingKind tipo, const ListingTableMaker& armo, QWidget* parent = nullptr);
+
+} // namespace sorteval

@@ -1,0 +1,742 @@
+#include "entry/ui/frmObligados.h"
+
+#include "data/clsDatos.h"
+#include "data/Connections.h"
+#include "data/QueryModel.h"
+#include "entry/Obligados.h"
+#include "entry/ui/ControlCuit.h"
+#include "entry/ui/frmComisiones.h"
+#include "entry/ui/mdlRutinasUi.h"
+#include "platform/Format.h"
+#include "session/Messages.h"
+#include "session/SessionContext.h"
+#include "support/ConVentanaModal.h"
+#include "support/Fotos.h"
+#include "support/PeriodoDePrueba.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestInstallation.h"
+#include "support/VentanaCargaTest.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace sorteval;
+
+namespace {
+
+const QString Agente = QStringLiteral("20123456786");
+const QString Otro = QStringLiteral("27234567891");
+const QString Nuevo = QStringLiteral("23345678905");
+const QStringList Browse = {QStringLiteral("BtnAgregar"),  QStringLiteral("BtnModificar"),
+                            QStringLiteral("BtnEliminar"), QStringLiteral("BtnTodos"),
+                            QStringLiteral("btnImportar"), QStringLiteral("btnDetallar"),
+                            QStringLiteral("BtnSale")};
+
+SubjectEntry agente(const QString& cuit, const QString& nombre) {
+    SubjectEntry entry;
+    entry.Cuit = cuit;
+    entry.Denominacion = nombre;
+    entry.Calle = QStringLiteral("CALLE");
+    entry.NroPuerta = QStringLiteral("1");
+    entry.CodigoPostal = QStringLiteral("B1636ABC");
+    entry.Localidad = QStringLiteral("OLIVOS");
+    entry.Provincia = QStringLiteral("01");
+    return entry;
+}
+
+void comision(const QString& anio, const QString& cuit, const QString& mes) {
+    test::InsertoComision(anio, cuit, mes, 1, 10);
+}
+
+// "year cuit month" of every commission row.
+QStringList comisiones() {
+    return test::FilasDe(QStringLiteral(
+        "SELECT Periodo, Format(NumeroDocumento, '00000000000'), MesPago FROM Comisiones "
+        "ORDER BY Periodo, NumeroDocumento, MesPago"));
+}
+
+class VentanaObligadosTest : public test::VentanaCargaTest<frmObligados> {
+protected:
+    void SetUp() override { test::EligoPeriodo(QStringLiteral("2024")); }
+
+    void siembro(const QString& cuit, const QString& nombre) {
+        ASSERT_EQ(PeriodSubjects().add(agente(cuit, nombre)), PeriodSubjects::Result::Stored);
+    }
+
+    // More agents than the grid reads at once, written straight to the table in CUIT order:
+    // the i-th is at row i.
+    static void siembroMuchos(int cuantos) {
+        Transaction unidad(LocalDatabase());
+        for (int i = 0; i < cuantos; ++i)
+            LocalDatabase().execute(
+                QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, "
+                               "Denominacion) VALUES (?, '2024', ?, ?)"),
+                {session().InformantCuit, 20000000000.0 + i, QStringLiteral("AGENTE %1").arg(i)});
+        unidad.commit();
+    }
+
+    void abro() {
+        ventana = std::make_unique<frmObligados>();
+        ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    }
+
+    QLineEdit* campo(const QString& name) const { return control<QLineEdit>(name); }
+    ControlCuit* cuit() const { return control<ControlCuit>(QStringLiteral("txtCuit")); }
+    QComboBox* provincias() const { return control<QComboBox>(QStringLiteral("cmbProvincias")); }
+    // A complete agent that passes every check, put straight into the fields.
+    void llenoValido() {
+        cuit()->setText(Nuevo);
+        const std::pair<const char*, const char*> values[] = {
+            {"txtApyn", "NUEVO"},
+            {"txtCalle", "CALLE"},
+            {"txtNro", "1"},
+            {"txtPiso", ""},
+            {"txtDpto", ""},
+            {"txtCodPos", "B1636ABC"},
+            {"txtLocalidad", "OLIVOS"},
+            {"txtPartido", "VICENTE LOPEZ"},
+        };
+        for (const auto& [name, value] : values)
+            campo(QLatin1String(name))->setText(QString::fromUtf8(value));
+        SeleccionoCombo(provincias(), QStringLiteral("01"), 2);
+    }
+};
+
+} // namespace
+
+TEST_F(VentanaObligadosTest, PeriodWithoutAgentsOffersOnlyAddImportAndExit) {
+    abro();
+    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Carga manual de Sujetos Informados"));
+    for (const Qt::WindowType box : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                     Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(ventana->windowFlags() & box) << box;
+    EXPECT_TRUE(ventana->isModal());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblInformante"))->text(),
+              QStringLiteral("30-71234567-1 LOTERIAS Y APUESTAS DEL P - Período: 2024"));
+    EXPECT_EQ(control<QGroupBox>(QStringLiteral("Frame1"))->title(),
+              QStringLiteral("Agente de Lotería"));
+    EXPECT_FALSE(control(QStringLiteral("Frame1"))->isEnabled());
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+    // The import window is not part of the program yet: its button is placed but greyed.
+    EXPECT_TRUE(control(QStringLiteral("btnImportar"))->isVisible());
+    EXPECT_FALSE(control(QStringLiteral("btnImportar"))->isEnabled());
+    EXPECT_TRUE(grilla(0).isEmpty());
+    EXPECT_TRUE(cuit()->text().isEmpty());
+    EXPECT_TRUE(campo(QStringLiteral("txtApyn"))->text().isEmpty());
+    EXPECT_EQ(provincias()->itemText(0), QStringLiteral("00-CIUDAD AUTONOMA DE BUENOS AIRES"));
+    EXPECT_EQ(provincias()->currentIndex(), -1);
+
+    // Escape and the window manager's close leave it open: only BtnSale closes it.
+    QTest::keyClick(ventana.get(), Qt::Key_Escape);
+    ventana->close();
+    EXPECT_TRUE(ventana->isVisible());
+    pulso(QStringLiteral("BtnSale"));
+    EXPECT_FALSE(ventana->isVisible());
+}
+
+// A window manager that draws the boxes anyway (openbox keeps a close box whatever the window
+// asks): its close is BtnSale while BtnSale is the way out, and minimising is undone.
+TEST_F(VentanaObligadosTest, AWindowManagersBoxesNeverLoseTheWindow) {
+    abro();
+    const auto closeBox = [this] {
+        // As the window manager's box sends it: a spontaneous close.
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::instance()->notify(ventana.get(), &close);
+        QCoreApplication::processEvents();
+    };
+    ventana->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ventana->isMinimized());
+    pulso(QStringLiteral("BtnAgregar"));
+    closeBox();
+    EXPECT_TRUE(ventana->isVisible());
+    pulso(QStringLiteral("BtnNo"));
+    closeBox();
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(ventana->result(), QDialog::Accepted);
+}
+
+TEST_F(VentanaObligadosTest, FieldsAndGridFollowTheLayout) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    abro();
+    // Field, its label, its maximum length (0: not a text box).
+    const std::tuple<const char*, const char*, int> fields[] = {
+        {"txtCuit", "CUIT", 0},
+        {"txtApyn", "Apellido y Nombre o Denominación", 30},
+        {"txtCalle", "Calle", 30},
+        {"txtNro", "Nº", 6},
+        {"txtPiso", "Piso", 5},
+        {"txtDpto", "Ofic/Dpto/Local", 5},
+        {"txtSector", "Sector", 5},
+        {"txtTorre", "Torre", 5},
+        {"txtManzana", "Manzana", 5},
+        {"txtCodPos", "Código Postal", 8},
+        {"txtLocalidad", "Localidad", 30},
+        {"txtPartido", "Partido o Departamento", 50},
+        {"cmbProvincias", "Provincia", 0},
+    };
+    QMap<QString, QString> labels;
+    for (const QLabel* label : control(QStringLiteral("Frame1"))->findChildren<QLabel*>()) {
+        if (label->buddy())
+            labels[label->buddy()->objectName()] = label->text();
+    }
+    for (const auto& [name, label, length] : fields) {
+        EXPECT_EQ(labels.value(QLatin1String(name)), QString::fromUtf8(label)) << name;
+        if (length) {
+            EXPECT_EQ(campo(QLatin1String(name))->maxLength(), length) << name;
+        }
+    }
+    EXPECT_EQ(cuit()->toolTip(), QStringLiteral("Completar con la CUIT del Informado"));
+
+    struct Column {
+        const char* header;
+        Qt::Alignment alignment;
+        const char* value;
+    };
+    const Column columns[] = {
+        {"CUIT", Qt::AlignHCenter, "20123456786"},
+        {"Apellido y Nombre o Denominación", Qt::AlignLeft, "GOMEZ"},
+        {"Calle", Qt::AlignLeft, "CALLE"},
+        {"N° de Puerta", Qt::AlignHCenter, "1"},
+        {"Piso", Qt::AlignHCenter, ""},
+        {"Dpto/Oficina/Local", Qt::AlignHCenter, ""},
+        {"Sector", Qt::AlignHCenter, ""},
+        {"Torre", Qt::AlignHCenter, ""},
+        {"Manzana", Qt::AlignHCenter, ""},
+        {"Código Posta", Qt::AlignHCenter, "B1636ABC"},
+        {"Localidad", Qt::AlignLeft, "OLIVOS"},
+        {"Partido", Qt::AlignLeft, ""},
+        {"Provincia", Qt::AlignHCenter, "1"},
+    };
+    auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+    const QAbstractItemModel* model = grid->model();
+    ASSERT_EQ(model->columnCount(), int(std::size(columns)));
+    for (int c = 0; c < model->columnCount(); ++c) {
+        SCOPED_TRACE(columns[c].header);
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(),
+                  QString::fromUtf8(columns[c].header));
+        const auto alignment =
+            Qt::Alignment(model->index(0, c).data(Qt::TextAlignmentRole).toInt());
+        EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, columns[c].alignment);
+        EXPECT_EQ(model->index(0, c).data().toString(), QString::fromUtf8(columns[c].value));
+    }
+    // Widths follow the header lengths: the name column is the widest, the floor the narrowest.
+    EXPECT_GT(grid->columnWidth(1), grid->columnWidth(11));
+    EXPECT_GT(grid->columnWidth(11), grid->columnWidth(0));
+    EXPECT_GT(grid->columnWidth(0), grid->columnWidth(4));
+    // Browse mode mirrors the selected row.
+    EXPECT_EQ(cuit()->text(), Agente);
+    EXPECT_EQ(provincias()->currentText(), QStringLiteral("01-BUENOS AIRES"));
+}
+
+TEST_F(VentanaObligadosTest, TheSelectedRowShowsEachColumnInItsField) {
+    ASSERT_EQ(PeriodSubjects().add({.Cuit = Agente,
+                                    .Denominacion = QStringLiteral("nombre"),
+                                    .Calle = QStringLiteral("calle"),
+                                    .NroPuerta = QStringLiteral("nro"),
+                                    .Piso = QStringLiteral("piso"),
+                                    .Dpto = QStringLiteral("dpto"),
+                                    .Sector = QStringLiteral("sect"),
+                                    .Torre = QStringLiteral("torre"),
+                                    .Manzana = QStringLiteral("manz"),
+                                    .CodigoPostal = QStringLiteral("cp"),
+                                    .Localidad = QStringLiteral("localidad"),
+                                    .Partido = QStringLiteral("partido"),
+                                    .Provincia = QStringLiteral("02")}),
+              PeriodSubjects::Result::Stored);
+    abro();
+    eligoFila(0);
+    const std::pair<const char*, const char*> shown[] = {
+        {"txtApyn", "NOMBRE"},         {"txtCalle", "CALLE"},     {"txtNro", "nro"},
+        {"txtPiso", "piso"},           {"txtDpto", "dpto"},       {"txtSector", "sect"},
+        {"txtTorre", "torre"},         {"txtManzana", "manz"},    {"txtCodPos", "CP"},
+        {"txtLocalidad", "LOCALIDAD"}, {"txtPartido", "PARTIDO"},
+    };
+    for (const auto& [name, value] : shown)
+        EXPECT_EQ(campo(QLatin1String(name))->text(), QLatin1String(value)) << name;
+    EXPECT_EQ(cuit()->text(), Agente);
+    EXPECT_EQ(provincias()->currentText().left(2), QStringLiteral("02"));
+}
+
+TEST_F(VentanaObligadosTest, EveryLabelFieldAndHeadingCanBeRead) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    abro();
+    comprueboQueTodoSeLee();
+}
+
+TEST_F(VentanaObligadosTest, KeyboardAloneChoosesARowAndModifiesIt) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    abro();
+    ASSERT_EQ(enfocado(), QStringLiteral("Planilla"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(cuit()->text(), Otro);
+    // Tab leaves the grid for the bar; the disabled fields are passed over.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(enfocado(), QStringLiteral("BtnAgregar"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(enfocado(), QStringLiteral("BtnModificar"));
+    // Enter presses the focused button as the space bar does.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    EXPECT_EQ(cuit()->text(), Otro);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtCalle"));
+    tecleo(QStringLiteral("nueva"));
+    for (int field = 0; field < 10; ++field)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT Format(NumeroDocumento, '00000000000'), Calle "
+                                           "FROM Obligados ORDER BY NumeroDocumento")),
+              (QStringList{Agente + QStringLiteral(" CALLE"), Otro + QStringLiteral(" NUEVA")}));
+    EXPECT_EQ(enfocado(), QStringLiteral("Planilla"));
+    EXPECT_EQ(mostrados(), Browse);
+}
+
+TEST_F(VentanaObligadosTest, AddsFromTheKeyboardUpperCasingWhereTheRuleSays) {
+    abro();
+    pulso(QStringLiteral("BtnAgregar"));
+    ASSERT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    tecleo(Agente);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtApyn"));
+    tecleo(QStringLiteral("gómez ñandú"));
+    EXPECT_EQ(campo(QStringLiteral("txtApyn"))->text(), QStringLiteral("GÓMEZ ÑANDÚ"));
+    // Field, typed text, what the box shows once left.
+    const std::tuple<const char*, const char*, const char*> fields[] = {
+        {"txtCalle", "av. de mayo", "AV. DE MAYO"},
+        {"txtNro", "12b", "12b"},
+        {"txtPiso", "pb", "pb"},
+        {"txtDpto", "of a", "of a"},
+        {"txtSector", "s1", "s1"},
+        {"txtTorre", "t2", "t2"},
+        {"txtManzana", "mz", "mz"},
+        {"txtCodPos", "b1636abc", "b1636abc"},
+        {"txtLocalidad", "san josé", "SAN JOSÉ"},
+        {"txtPartido", "vicente lópez", "VICENTE LÓPEZ"},
+    };
+    for (const auto& [name, typed, shown] : fields) {
+        ASSERT_EQ(enfocado(), QLatin1String(name));
+        tecleo(QString::fromUtf8(typed));
+        EXPECT_EQ(campo(QLatin1String(name))->text(), QString::fromUtf8(shown)) << name;
+    }
+    ASSERT_EQ(enfocado(), QStringLiteral("cmbProvincias"));
+    QTest::keyClicks(provincias(), QStringLiteral("01"));
+    EXPECT_EQ(provincias()->currentText(), QStringLiteral("01-BUENOS AIRES"));
+    QTest::keyClick(provincias(), Qt::Key_Tab);
+    ASSERT_EQ(enfocado(), QStringLiteral("BtnSi"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    Query q = LocalDatabase().query(QStringLiteral("SELECT * FROM Obligados"));
+    ASSERT_TRUE(q.next());
+    const std::pair<const char*, const char*> stored[] = {
+        {"Periodo", "2024"},
+        {"Denominacion", "GÓMEZ ÑANDÚ"},
+        {"Calle", "AV. DE MAYO"},
+        {"NroPuerta", "12b"},
+        {"Piso", "pb"},
+        {"Dpto", "of a"},
+        {"Sector", "s1"},
+        {"Torre", "t2"},
+        {"Manzana", "mz"},
+        {"CodigoPostal", "B1636ABC"},
+        {"Localidad", "SAN JOSÉ"},
+        {"Partido", "VICENTE LÓPEZ"},
+        {"Provincia", "1"},
+    };
+    for (const auto& [field, value] : stored)
+        EXPECT_EQ(q.value(QLatin1String(field)).toString(), QString::fromUtf8(value)) << field;
+    EXPECT_EQ(qint64(q.value(QStringLiteral("NumeroDocumento")).toDouble()), Agente.toLongLong());
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(dataServices().getInformados(Agente), QStringLiteral("GÓMEZ ÑANDÚ"));
+    EXPECT_EQ(grilla(0), QStringList{Agente});
+    EXPECT_EQ(mostrados(), Browse);
+
+    // The same CUIT again: refused, still adding, focus on the CUIT.
+    pulso(QStringLiteral("BtnAgregar"));
+    llenoValido();
+    cuit()->setText(Agente);
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("Sujeto Duplicado.")});
+    EXPECT_EQ(recorder.last().title, QStringLiteral("ERROR"));
+    EXPECT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    EXPECT_TRUE(control(QStringLiteral("BtnSi"))->isVisible());
+    EXPECT_EQ(test::ObligadosGrabados(),
+              QStringList{QStringLiteral("2024 20123456786 GÓMEZ ÑANDÚ")});
+}
+
+TEST_F(VentanaObligadosTest, ModifyRefusesAnotherAgentsCuitAndMovesCommissionsToANewOne) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("02"));
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("01"));
+    test::EligoPeriodo(QStringLiteral("2023"));
+    comision(QStringLiteral("2023"), Agente, QStringLiteral("05"));
+    test::EligoPeriodo(QStringLiteral("2024"));
+    abro();
+
+    eligoFila(0);
+    pulso(QStringLiteral("BtnModificar"));
+    EXPECT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    EXPECT_EQ(campo(QStringLiteral("txtApyn"))->text(), QStringLiteral("GOMEZ"));
+    cuit()->setText(Otro);
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("Sujeto Existente.")});
+    EXPECT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    EXPECT_TRUE(control(QStringLiteral("BtnSi"))->isVisible());
+
+    recorder.clear();
+    cuit()->setText(Nuevo);
+    campo(QStringLiteral("txtCalle"))->setText(QStringLiteral("otra calle"));
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(grilla(0), (QStringList{Nuevo, Otro}));
+    EXPECT_EQ(comisiones(), (QStringList{QStringLiteral("2023 20123456786 05"),
+                                         QStringLiteral("2024 23345678905 01"),
+                                         QStringLiteral("2024 23345678905 02"),
+                                         QStringLiteral("2024 27234567891 01")}));
+    EXPECT_EQ(LocalDatabase()
+                  .scalar(QStringLiteral("SELECT Calle FROM Obligados WHERE NumeroDocumento = ?"),
+                          {Nuevo.toDouble()})
+                  .toString(),
+              QStringLiteral("OTRA CALLE"));
+    EXPECT_EQ(mostrados(), Browse);
+}
+
+TEST_F(VentanaObligadosTest, DeleteAsksAndTakesTheAgentsCommissionsOfThePeriod) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("01"));
+    comision(QStringLiteral("2023"), Agente, QStringLiteral("05"));
+    abro();
+
+    eligoFila(0);
+    pulso(QStringLiteral("BtnEliminar")); // unscripted: the answer is No
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.last().text,
+              QStringLiteral("¿Confirma eliminar el comprobante seleccionado?"));
+    EXPECT_EQ(recorder.last().title, QStringLiteral("ADVERTENCIA"));
+    EXPECT_EQ(recorder.last().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(recorder.last().defaultReply, Reply::No);
+    EXPECT_EQ(grilla(0), (QStringList{Agente, Otro}));
+    EXPECT_EQ(test::ObligadosGrabados(), (QStringList{QStringLiteral("2024 20123456786 GOMEZ"),
+                                                      QStringLiteral("2024 27234567891 OTRA")}));
+
+    recorder.scriptReplies({Reply::Yes});
+    eligoFila(0);
+    pulso(QStringLiteral("BtnEliminar"));
+    EXPECT_EQ(grilla(0), QStringList{Otro});
+    EXPECT_EQ(test::ObligadosGrabados(), QStringList{QStringLiteral("2024 27234567891 OTRA")});
+    EXPECT_EQ(comisiones(), (QStringList{QStringLiteral("2023 20123456786 05"),
+                                         QStringLiteral("2024 27234567891 01")}));
+    EXPECT_EQ(mostrados(), Browse);
+}
+
+TEST_F(VentanaObligadosTest, DeleteAllEmptiesThePeriodAndLeavesOnlyAdd) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
+    comision(QStringLiteral("2023"), Otro, QStringLiteral("05"));
+    abro();
+
+    recorder.scriptReplies({Reply::Yes});
+    pulso(QStringLiteral("BtnTodos"));
+    EXPECT_EQ(recorder.texts(),
+              QStringList{QStringLiteral("¿Confirma la eliminación de todos los comprobantes?")});
+    EXPECT_TRUE(grilla(0).isEmpty());
+    EXPECT_TRUE(test::ObligadosGrabados().isEmpty());
+    EXPECT_EQ(comisiones(), QStringList{QStringLiteral("2023 27234567891 05")});
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+}
+
+TEST_F(VentanaObligadosTest, EachFailingCheckNamesItsFieldAndKeepsTheMode) {
+    struct Case {
+        const char* field; // the field changed from a valid agent
+        const char* value;
+        const char* province;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"txtCuit", "", "01",
+         "El campo CUIT AGENTE DE LOTERIA debe ser completado únicamente con números", "txtCuit"},
+        {"txtApyn", "***", "01",
+         "El campo APELLIDO Y NOMBRE o DENOMINACION DEL AGENTE DE LOTERIA debe ser informado",
+         "txtApyn"},
+        {"txtCalle", "  ", "01", "El campo CALLE  debe ser informado", "txtCalle"},
+        {"txtNro", "", "01", "El campo NUMERO DE PUERTA  debe ser informado", "txtNro"},
+        {"", "", "", "El campo CODIGO DE PROVINCIA debe ser informado", "cmbProvincias"},
+        {"txtCodPos", "X1636ABC", "01", "El Código Postal es erróneo", "txtCodPos"},
+        {"txtLocalidad", "", "01", "El campo LOCALIDAD debe ser informado", "txtLocalidad"},
+        {"txtCodPos", "C1084ABC", "00",
+         "El campo LOCALIDAD no debe ser informado para la provincia indicada", "txtLocalidad"},
+    };
+    abro();
+    pulso(QStringLiteral("BtnAgregar"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        recorder.clear();
+        llenoValido();
+        if (QLatin1String(c.field) == QLatin1String("txtCuit"))
+            cuit()->setText(QString::fromUtf8(c.value));
+        else if (*c.field)
+            campo(QLatin1String(c.field))->setText(QString::fromUtf8(c.value));
+        SeleccionoCombo(provincias(), QLatin1String(c.province), 2);
+        pulso(QStringLiteral("BtnSi"));
+        EXPECT_EQ(recorder.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(enfocado(), QLatin1String(c.focus));
+        EXPECT_TRUE(control(QStringLiteral("BtnSi"))->isVisible());
+    }
+
+    // Province 00 takes neither locality nor district; the street is checked before the
+    // postal code.
+    recorder.clear();
+    llenoValido();
+    SeleccionoCombo(provincias(), QStringLiteral("00"), 2);
+    campo(QStringLiteral("txtCodPos"))->setText(QStringLiteral("C1084ABC"));
+    campo(QStringLiteral("txtLocalidad"))->clear();
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("El campo PARTIDO O DEPARTAMENTO no "
+                                                           "debe ser informado para la provincia "
+                                                           "indicada")});
+    EXPECT_EQ(enfocado(), QStringLiteral("txtPartido"));
+    recorder.clear();
+    llenoValido();
+    campo(QStringLiteral("txtCalle"))->clear();
+    campo(QStringLiteral("txtCodPos"))->clear();
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("El campo CALLE  debe ser informado")});
+    EXPECT_TRUE(test::ObligadosGrabados().isEmpty());
+}
+
+TEST_F(VentanaObligadosTest, NameFieldShowsTheKnownNameOnEntryAlsoWhenModifying) {
+    dataServices().setInformados(Agente, QStringLiteral("Conocido SA"));
+    // An agent stored without a known name, as an import leaves it.
+    LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, "
+                                           "NumeroDocumento, Denominacion, Provincia) "
+                                           "VALUES (?, '2024', ?, 'IMPORTADO', 1)"),
+                            {session().InformantCuit, Otro.toDouble()});
+    abro();
+    auto* nombre = campo(QStringLiteral("txtApyn"));
+
+    pulso(QStringLiteral("BtnAgregar"));
+    tecleo(Agente);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtApyn"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("CONOCIDO SA"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return nombre->selectedText() == QStringLiteral("CONOCIDO SA");
+    })) << nombre->selectedText().toStdString();
+    // A typed name is replaced again on the next entry.
+    QTest::keyClicks(nombre, QStringLiteral("otro"));
+    QTest::keyClick(nombre, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(nombre->text(), QStringLiteral("CONOCIDO SA"));
+    pulso(QStringLiteral("BtnNo"));
+
+    eligoFila(0);
+    pulso(QStringLiteral("BtnModificar"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("IMPORTADO"));
+    QTest::keyClick(cuit(), Qt::Key_Tab);
+    EXPECT_EQ(nombre->text(), QString());
+}
+
+TEST_F(VentanaObligadosTest, LeavingTheCuitFillsOnlyAnEmptyName) {
+    dataServices().setInformados(Agente, QStringLiteral("Conocido SA"));
+    abro();
+    pulso(QStringLiteral("BtnAgregar"));
+    auto* nombre = campo(QStringLiteral("txtApyn"));
+    auto* calle = campo(QStringLiteral("txtCalle"));
+
+    QTest::keyClicks(cuit(), Agente);
+    QTest::mouseClick(calle, Qt::LeftButton);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtCalle"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("CONOCIDO SA"));
+
+    nombre->setText(QStringLiteral("PROPIO"));
+    QTest::mouseClick(cuit(), Qt::LeftButton);
+    QTest::mouseClick(calle, Qt::LeftButton);
+    EXPECT_EQ(nombre->text(), QStringLiteral("PROPIO"));
+}
+
+TEST_F(VentanaObligadosTest, DetailOpensTheSelectedAgentsCommissionsAndComesBack) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("03"));
+    abro();
+    const QSize size = ventana->size();
+    eligoFila(1);
+
+    QString caption, frame;
+    int rows = -1;
+    QSize hidden;
+    EXPECT_TRUE(test::conVentanaModal<frmComisiones>(
+        [&] { pulso(QStringLiteral("btnDetallar")); },
+        [&](frmComisiones& detalle) {
+            caption = detalle.windowTitle();
+            frame = detalle.findChild<QGroupBox*>(QStringLiteral("Frame1"))->title();
+            rows = detalle.findChild<QTableView*>(QStringLiteral("Planilla"))->model()->rowCount();
+            hidden = ventana->size();
+            QTest::mouseClick(detalle.findChild<QToolButton*>(QStringLiteral("BtnSale")),
+                              Qt::LeftButton);
+        }));
+
+    EXPECT_EQ(caption, QStringLiteral("Detalle de las Comisiones Abonadas"));
+    EXPECT_EQ(frame, QStringLiteral("CUIT del Informado: 27-23456789-1"));
+    EXPECT_EQ(rows, 1);
+    // Collapsed while the detail is open (a platform may keep a window at one pixel).
+    EXPECT_LE(hidden.width(), 1);
+    EXPECT_LE(hidden.height(), 1);
+    EXPECT_EQ(ventana->size(), size);
+    EXPECT_EQ(mostrados(), Browse);
+    // Back on the agent whose commissions were open, not on the first row.
+    EXPECT_EQ(control<QTableView>(QStringLiteral("Planilla"))->currentIndex().row(), 1);
+    EXPECT_EQ(control<ControlCuit>(QStringLiteral("txtCuit"))->text(), Otro);
+}
+
+TEST_F(VentanaObligadosTest, ADatabaseFailureOnWriteIsShownAndBrowseModeReturns) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    abro();
+    LocalDatabase().execute(QStringLiteral("DROP TABLE Comisiones"));
+    eligoFila(0);
+    pulso(QStringLiteral("BtnModificar"));
+    cuit()->setText(Nuevo);
+    pulso(QStringLiteral("BtnSi"));
+
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.last().title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(recorder.last().text.endsWith(QStringLiteral(" (3,078)")))
+        << recorder.last().text.toStdString();
+    EXPECT_EQ(mostrados(), Browse);
+    EXPECT_EQ(grilla(0), QStringList{Agente});
+}
+
+TEST_F(VentanaObligadosTest, ATableGoneUnderTheGridIsShownOnceWhenScrolledTo) {
+    siembroMuchos(4 * QueryModel::BatchSize);
+    abro();
+    auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+    ASSERT_TRUE(grid->model()->canFetchMore({}));
+    const int shown = grid->model()->rowCount();
+    LocalDatabase().execute(QStringLiteral("DROP TABLE Obligados"));
+    for (int scroll = 0; scroll < 2; ++scroll) {
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.last().title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(recorder.last().text.endsWith(QStringLiteral(" (3,078)")))
+        << recorder.last().text.toStdString();
+    EXPECT_EQ(grid->model()->rowCount(), shown);
+    EXPECT_FALSE(grid->model()->canFetchMore({}));
+    EXPECT_EQ(mostrados(), Browse);
+}
+
+// A long period from the keyboard: Ctrl+End reaches its last agent, and writing or cancelling
+// there brings the user back to the same agent, or to the one after a deleted one.
+TEST_F(VentanaObligadosTest, CtrlEndReachesTheLastAgentAndChangesKeepTheUsersRow) {
+    const int agentes = 3 * QueryModel::BatchSize + 5;
+    siembroMuchos(agentes);
+    abro();
+    auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+    ASSERT_EQ(enfocado(), QStringLiteral("Planilla"));
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->model()->rowCount(), agentes);
+    EXPECT_EQ(grid->currentIndex().row(), agentes - 1);
+    EXPECT_EQ(cuit()->text(), QString::number(20000000000LL + agentes - 1));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(grid, Qt::Key_Up);
+    const int fila = agentes - 4;
+    const auto nombre = [grid](int row) { return grid->model()->index(row, 1).data().toString(); };
+
+    pulso(QStringLiteral("BtnModificar"));
+    pulso(QStringLiteral("BtnNo"));
+    EXPECT_EQ(grid->currentIndex().row(), fila);
+
+    pulso(QStringLiteral("BtnModificar"));
+    llenoValido();
+    cuit()->setText(QString::number(20000000000LL + fila));
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(grid->currentIndex().row(), fila);
+    EXPECT_EQ(nombre(fila), QStringLiteral("NUEVO"));
+    EXPECT_EQ(texto(QStringLiteral("txtApyn")), QStringLiteral("NUEVO"));
+
+    // Another agent's CUIT is refused in place; a new one sorts the agent last, and the grid
+    // follows it there.
+    pulso(QStringLiteral("BtnModificar"));
+    llenoValido();
+    cuit()->setText(QStringLiteral("20000000100"));
+    pulso(QStringLiteral("BtnSi"));
+    ASSERT_EQ(recorder.texts(), QStringList{QStringLiteral("Sujeto Existente.")});
+    cuit()->setText(Nuevo);
+    pulso(QStringLiteral("BtnSi"));
+    EXPECT_EQ(grid->currentIndex().row(), agentes - 1);
+    EXPECT_EQ(cuit()->text(), Nuevo);
+
+    recorder.scriptReplies({Reply::Yes});
+    pulso(QStringLiteral("BtnEliminar"));
+    EXPECT_EQ(grid->model()->rowCount(), agentes - 1);
+    EXPECT_EQ(grid->currentIndex().row(), agentes - 2);
+    EXPECT_EQ(cuit()->text(), QString::number(20000000000LL + agentes - 1));
+}
+
+TEST_F(VentanaObligadosTest, AFailingLoadStepIsShownAndTheWindowStillOpens) {
+    LocalDatabase().execute(QStringLiteral("DROP TABLE Obligados"));
+    abro();
+    ASSERT_FALSE(recorder.boxes().isEmpty());
+    EXPECT_TRUE(recorder.boxes().first().text.startsWith(
+        QStringLiteral("Ocurrió el siguiente error 3078 - ")))
+        << recorder.boxes().first().text.toStdString();
+    EXPECT_EQ(recorder.boxes().first().title, QStringLiteral("ERROR"));
+    EXPECT_FALSE(recorder.busy());
+    EXPECT_EQ(provincias()->count(), 24);
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("btnImportar"),
+                                        QStringLiteral("BtnSale")}));
+}
+
+// Under the grid the figures the filing will carry, read again after every change. Also the
+// README's picture of the window.
+TEST_F(VentanaObligadosTest, PeriodFiguresUnderTheGridFollowEveryChange) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
+    comision(QStringLiteral("2024"), Agente, QStringLiteral("02"));
+    comision(QStringLiteral("2024"), Otro, QStringLiteral("01"));
+    comision(QStringLiteral("2023"), Otro, QStringLiteral("01"));
+    test::InsertoComision(QStringLiteral("2024"), Otro, QStringLiteral("03"), 1, 1000);
+    abro();
+    test::GuardoFoto(*ventana, "subjects-window.png");
+    const auto* figures = control<QLabel>(QStringLiteral("lblTotales"));
+    EXPECT_TRUE(figures->isVisible());
+    EXPECT_EQ(figures->text(), QStringLiteral("Agentes: 2    Registros de comisiones: 4    "
+                                              "Importe total: 1,030.00"));
+    eligoFila(0);
+    recorder.scriptReplies({Reply::Yes});
+    pulso(QStringLiteral("BtnEliminar"));
+    EXPECT_EQ(figures->text(), QStringLiteral("Agentes: 1    Registros de comisiones: 2    "
+                                              "Importe total: 1,010.00"));
+}

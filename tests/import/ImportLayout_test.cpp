@@ -1,0 +1,92 @@
+#include "import/ImportLayout.h"
+
+#include "data/Connections.h"
+#include "rules/RecordKind.h"
+#include "support/PeriodoDePrueba.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestInstallation.h"
+
+#include <gtest/gtest.h>
+
+using namespace sorteval;
+
+namespace {
+
+const QString Desde = QStringLiteral("La posición DESDE no puede estar vacía o en cero.");
+const QString Hasta = QStringLiteral("La posición HASTA no puede estar vacía o en cero.");
+const QString Superpuestos = QStringLiteral("Tiene rangos superpuestos en el diseño ingresado.");
+
+QList<LayoutRow> filas(const QList<std::pair<QString, QString>>& rangos) {
+    QList<LayoutRow> resultado;
+    for (const auto& [desde, hasta] : rangos)
+        resultado.append(
+            {QString(), QStringLiteral("Campo"), desde, hasta, QString(), QString(), QString()});
+    return resultado;
+}
+
+TEST(ControloDisenio, ReportsTheFirstFaultTakingEachRowAgainstTheLaterOnes) {
+    const struct {
+        const char* caso;
+        QList<std::pair<QString, QString>> rangos;
+        QString falla; // empty: consistent
+    } casos[] = {
+        {"touching ranges", {{"1", "11"}, {"12", "40"}}, {}},
+        {"sharing position 11", {{"1", "11"}, {"11", "40"}}, Superpuestos},
+        {"inside another", {{"1", "10"}, {"3", "5"}}, Superpuestos},
+        {"third against second", {{"1", "2"}, {"3", "9"}, {"8", "12"}}, Superpuestos},
+        {"order does not matter", {{"20", "30"}, {"1", "19"}, {"31", "31"}}, {}},
+        {"single row from zero", {{"0", "5"}}, Desde},
+        {"single row without end", {{"1", ""}}, Hasta},
+        {"Desde before Hasta", {{"1", "5"}, {"", ""}}, Desde},
+        {"not a number", {{"1", "5"}, {"x", "9"}}, Desde},
+        {"missing row found before a later overlap", {{"1", "5"}, {"6", "0"}, {"2", "3"}}, Hasta},
+        {"overlap found before a later missing row",
+         {{"1", "5"}, {"2", "3"}, {"6", "0"}},
+         Superpuestos},
+    };
+    for (const auto& c : casos) {
+        test::RecordingInteraction boxes;
+        EXPECT_EQ(ControloDisenio(filas(c.rangos)), c.falla.isEmpty()) << c.caso;
+        EXPECT_EQ(boxes.texts(), c.falla.isEmpty() ? QStringList() : QStringList{c.falla})
+            << c.caso;
+    }
+}
+
+TEST(ControloDisenio, ALayoutWithoutRowsCannotBeRead) {
+    test::RecordingInteraction boxes;
+    EXPECT_FALSE(ControloDisenio({}));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("No hay ningún registro activo. (3,021)"));
+}
+
+TEST(loadLayout, CopiesTheLayoutOfTheKindInItsOrder) {
+    test::TestInstallation installation;
+    for (const auto& [tipo, campos, primero, ultimo] :
+         {std::tuple{RecordKind::Sujetos, 13, "1 1 11 11", "13 191 192 2"},
+          std::tuple{RecordKind::Comisiones, 4, "1 1 11 11", "4 17 27 11"}}) {
+        loadLayout(tipo);
+        const QList<LayoutRow> disenio = readLayout();
+        ASSERT_EQ(disenio.size(), campos);
+        const auto resumen = [](const LayoutRow& f) {
+            return QStringList{f.orden, f.desde, f.hasta, f.longitud}.join(u' ');
+        };
+        EXPECT_EQ(resumen(disenio.first()), QLatin1String(primero));
+        EXPECT_EQ(resumen(disenio.last()), QLatin1String(ultimo));
+        EXPECT_TRUE(ControloDisenio(disenio));
+    }
+    EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT count(*) FROM DisenioImportacion")),
+              QStringList{QStringLiteral("17")});
+}
+
+TEST(CreoDisenio, AMissingSourceLeavesTheLocalTableEmpty) {
+    test::TestInstallation installation;
+    CreoDisenio();
+    TablesDatabase().execute(QStringLiteral("DROP TABLE DisenioImportacion"));
+    test::RecordingInteraction boxes;
+    CreoDisenio();
+    EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT count(*) FROM DisenioImportacion")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+} // namespace
