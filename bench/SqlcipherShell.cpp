@@ -1,5 +1,7 @@
 #include "SqlcipherShell.h"
 
+#include "data/Database.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,9 +18,11 @@ double shellImportSeconds(const QString& shell, const QString& database, const Q
     QElapsedTimer timer;
     timer.start();
     process.start(shell, {database});
-    // The key goes in on standard input, never on a command line that other users can read.
-    process.write(QStringLiteral("PRAGMA key = '%1';\n.mode csv\n.import %2 %3\n")
-                      .arg(password, csv, table)
+    // The key goes in on standard input, never on a command line that other users can read; the
+    // file gets the program's format, whatever the shell's engine would choose.
+    process.write((QStringLiteral("PRAGMA key = '%1';\n").arg(password) +
+                   Database::fileFormatStatements() +
+                   QStringLiteral(".mode csv\n.import %1 %2\n").arg(csv, table))
                       .toUtf8());
     process.closeWriteChannel();
     process.waitForFinished(-1);

@@ -157,7 +157,8 @@ int fillDatabase(const QString& app) {
 // The writer's two SELECTs, with their output in `dump`; with `checks`, first the counts, the
 // total and the subjects without commissions the command looks for.
 QByteArray shellScript(const QString& filter, const QString& dump, bool checks) {
-    QString script = QStringLiteral("PRAGMA key = '%1';\n").arg(config().databasePassword());
+    QString script = QStringLiteral("PRAGMA key = '%1';\n").arg(config().databasePassword()) +
+                     Database::fileFormatStatements();
     if (checks)
         script +=
             QStringLiteral(".output /dev/null\n"

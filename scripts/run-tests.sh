@@ -4,7 +4,7 @@
 # short fixed number of inputs from its seeds. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh run build test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

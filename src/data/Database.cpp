@@ -298,6 +298,40 @@ QString passwordOf(const QString& connect) {
     return {};
 }
 
+// The one format of every file the program reads and writes, the format of SQLCipher 3 (pages
+// of 1024 bytes, each with an HMAC-SHA1; the key derived by PBKDF2-HMAC-SHA1 in 64,000 rounds),
+// stated on every connection and every file attached to one before its first page is read.
+// SQLCipher 4 would otherwise write and expect its own format, which SQLCipher 3 cannot read:
+// a machine moved from one engine to the other would find every file unreadable. SQLCipher 3
+// ignores the two algorithm settings, which it does not know: it has no other algorithms.
+const char* const FileFormat[] = {
+    "cipher_page_size = 1024",
+    "kdf_iter = 64000",
+    "cipher_use_hmac = ON",
+    "cipher_hmac_algorithm = HMAC_SHA1",
+    "cipher_kdf_algorithm = PBKDF2_HMAC_SHA1",
+};
+
+// What both engines do alike only when asked: SQLCipher 4 writes its failures in English to
+// standard error, where the batch command's user would read them beside our own; and newer
+// engines parse every saved query again when a table is renamed and refuse the rename when
+// one names a work table that is not there yet. SQLCipher 3 does neither and ignores both.
+const char* const EngineBehaviour[] = {
+    "PRAGMA cipher_log_level = NONE",
+    "PRAGMA legacy_alter_table = ON",
+};
+
+QString fileFormatOf(const QString& schema) {
+    QString statements;
+    for (const char* setting : FileFormat)
+        statements += QStringLiteral("PRAGMA %1.%2;\n").arg(schema, QLatin1String(setting));
+    return statements;
+}
+
+int stateFileFormat(sqlite3* db, const QString& schema) {
+    return sqlite3_exec(db, fileFormatOf(schema).toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
 // A file that cannot be opened is named: the program opens three of them.
 [[noreturn]] void openFailed(sqlite3* db, int rc, const QString& path) {
     const DbError error = translatedError(db, rc, QString());
@@ -316,6 +350,12 @@ std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& conn
     const QByteArray key = passwordOf(connect).toUtf8();
     if (!key.isEmpty() && sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK)
         openFailed(raw, SQLITE_NOTADB, path);
+    for (const char* statement : EngineBehaviour)
+        sqlite3_exec(raw, statement, nullptr, nullptr, nullptr);
+    if (!key.isEmpty()) {
+        if (const int stated = stateFileFormat(raw, QStringLiteral("main")); stated != SQLITE_OK)
+            openFailed(raw, stated, path);
+    }
     // A wrong key is accepted by the key call itself; only a read shows it.
     const int probe =
         sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -558,6 +598,10 @@ void Database::exportTo(const QString& path, const QString& connect) {
         // Name and key go in as values: neither is ever part of the statement's text.
         execute(QStringLiteral("ATTACH DATABASE ? AS compactada KEY ?"),
                 {path, passwordOf(connect)});
+        // An attached file takes the engine's own format unless told ours.
+        if (const int rc = stateFileFormat(m_db.get(), QStringLiteral("compactada"));
+            rc != SQLITE_OK)
+            throw translatedError(m_db.get(), rc, QString());
         scalar(QStringLiteral("SELECT sqlcipher_export('compactada')"));
         execute(QStringLiteral("DETACH DATABASE compactada"));
     } catch (...) {
@@ -569,6 +613,10 @@ void Database::exportTo(const QString& path, const QString& connect) {
         QFile::remove(path);
         throw;
     }
+}
+
+QString Database::fileFormatStatements() {
+    return fileFormatOf(QStringLiteral("main"));
 }
 
 void Database::close() {

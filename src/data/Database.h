@@ -74,16 +74,22 @@ public:
     ~Database();
 
     // connect: ";PWD=" + password. The key is proved at once by a read, so a wrong or missing
-    // password fails here (WrongPassword), not at the first query.
+    // password fails here (WrongPassword), not at the first query. Files are read and written in
+    // one format, SQLCipher 3's, whatever the engine: one in another format (SQLCipher 4's own)
+    // fails as a wrong password does and is left as it is, never converted.
     static Database open(const QString& path, const QString& connect);
     // Fails with DatabaseExists when the file is there already.
     static Database create(const QString& path, const QString& connect);
 
     // Writes a copy of the whole file at `path` with the engine's export, keyed with connect's
-    // password under the same cipher settings: the copy holds no free pages. Fails with
+    // password in the program's one file format: the copy holds no free pages. Fails with
     // DatabaseExists when `path` is there already, and leaves it alone; a copy it began and
     // could not finish is removed.
     void exportTo(const QString& path, const QString& connect);
+
+    // The statements that give a keyed connection the program's file format, for a tool that
+    // opens the files another way (the sqlcipher shell): after the key, before the first read.
+    static QString fileFormatStatements();
 
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }

@@ -77,7 +77,15 @@ std::optional<Config> Config::load(const QString& iniPath, QString* error) {
 }
 
 bool Config::readableByOthers(const QString& iniPath) {
-    return QFile::permissions(iniPath) & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QFileInfo ini(iniPath);
+    if (ini.permissions() & QFileDevice::ReadOther)
+        return true;
+    // The group that may write the program's folder may read the file: its members could change
+    // the program itself, and they are its users where the folder is shared (the package's).
+    const QFileInfo folder(ini.absolutePath());
+    const bool folderOfTheGroup =
+        folder.groupId() == ini.groupId() && (folder.permissions() & QFileDevice::WriteGroup);
+    return (ini.permissions() & QFileDevice::ReadGroup) && !folderOfTheGroup;
 }
 
 Config Config::fromValues(QString password, QString agencyCuit, QString windowsFolder) {

@@ -29,7 +29,8 @@ public:
     // may not exist yet: whoever stages a file there makes it.
     QString windowsFolder() const { return m_windowsFolder; }
 
-    // The file holds the database password: anyone else who may read it may read the data.
+    // The file holds the database password: anyone else who may read it may read the data. The
+    // group the program's folder is shared with (it may write there) counts as its users.
     static bool readableByOthers(const QString& iniPath);
 
     // The same settings with another staging folder (absolute).

@@ -16,6 +16,13 @@ bool isBetaLabel(const QString& versionLabel) {
     return versionLabel.toUpper().endsWith(QLatin1String("BETA "));
 }
 
+QString versionLine() {
+    return QStringLiteral("Sorteval %1.%2.%3")
+        .arg(SORTEVAL_VERSION_MAJOR)
+        .arg(SORTEVAL_VERSION_MINOR)
+        .arg(SORTEVAL_VERSION_PATCH);
+}
+
 QString versionRecordText() {
     return QStringLiteral("%1%2%3")
         .arg(SORTEVAL_VERSION_MAJOR, 2, 10, QLatin1Char('0'))

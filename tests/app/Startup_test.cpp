@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 using namespace sorteval;
 using sorteval::test::RecordingInteraction;
@@ -237,17 +238,27 @@ TEST_F(StartupTest, MissingOrIncompleteConfigurationEndsBeforeAnyDatabase) {
     }
 }
 
+// The group may read it where the program's folder is that group's to write (the package's
+// folder, shared by the program's users), nowhere else; anyone else never.
 TEST_F(StartupTest, WarnsWhenOthersMayReadTheConfiguration) {
     const QString ini = installation.appFolder() + QStringLiteral("Dalmor.ini");
     const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
-    const std::pair<QFile::Permissions, bool> cases[] = {
-        {owner, false},
-        {owner | QFile::ReadGroup, true},
-        {owner | QFile::ReadGroup | QFile::ReadOther, true},
+    const QFile::Permissions personal = owner | QFile::ExeOwner;
+    const QFile::Permissions shared =
+        personal | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+    const std::tuple<QFile::Permissions, QFile::Permissions, bool> cases[] = {
+        {owner, personal, false},
+        {owner | QFile::ReadGroup, personal, true},
+        {owner | QFile::ReadGroup | QFile::ReadOther, personal, true},
+        {owner | QFile::ReadGroup, shared, false},
+        {owner | QFile::ReadGroup | QFile::ReadOther, shared, true},
     };
-    for (const auto& [permissions, warned] : cases) {
+    const QString folder = QFileInfo(ini).absolutePath();
+    const QFile::Permissions folderAsMade = QFile::permissions(folder);
+    for (const auto& [permissions, ofFolder, warned] : cases) {
         ui.clear();
         ASSERT_TRUE(QFile::setPermissions(ini, permissions));
+        ASSERT_TRUE(QFile::setPermissions(folder, ofFolder));
         EXPECT_TRUE(start(QStringLiteral("30712345671")).proceed);
         lock.release();
         ASSERT_EQ(ui.boxes().size(), warned ? 1 : 0) << int(permissions);
@@ -260,6 +271,7 @@ TEST_F(StartupTest, WarnsWhenOthersMayReadTheConfiguration) {
                           .arg(ini));
         }
     }
+    QFile::setPermissions(folder, folderAsMade);
 }
 
 namespace {

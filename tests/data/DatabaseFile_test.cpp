@@ -239,6 +239,38 @@ TEST_F(BackupTest, ABackupRestoredGivesBackEveryPeriod) {
     EXPECT_EQ(DatosGuardados(), changed);
 }
 
+// Backups the program wrote on Debian 12 (SQLCipher 3.4.1) and on Debian 13 (SQLCipher 4.6.1)
+// from fixtures/backup-tables: whichever engine this build has, each passes the restore's
+// checks, is restored, takes a new row and is backed up again.
+TEST_F(BackupTest, ABackupWrittenByEitherEngineIsRestoredWrittenAndBackedUpAgain) {
+    int minutes = 0;
+    for (const char* name : {"backup-sqlcipher-3.4.1.MDB", "backup-sqlcipher-4.6.1.MDB"}) {
+        SCOPED_TRACE(name);
+        const QString copy = folder() + QLatin1String(name);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SORTEVAL_SOURCE_DIR "/tests/data/fixtures/") +
+                                    QLatin1String(name),
+                                copy));
+        Database backup = openBackupToRestore(copy, session().InformantCuit);
+        LocalDatabase().close();
+        restoreDatabaseFile(backup, base(), [](const QString&) {});
+
+        LocalDatabase() = AbroBase(base());
+        EXPECT_EQ(LocalDatabase()
+                      .scalar(QStringLiteral("SELECT Denominacion FROM Obligados ORDER BY "
+                                             "NumeroDocumento"))
+                      .toString(),
+                  QStringLiteral("AGENCIA MUÑOZ"));
+        test::InsertoComision(QStringLiteral("2024"), QStringLiteral("27234567891"),
+                              QStringLiteral("03"), 2, 45.5);
+        const QString again =
+            backUpDatabase(LocalDatabase(), folder(), session().informantCuitDigits(),
+                           Made.addSecs(60 * ++minutes));
+        Database written = openBackupToRestore(again, session().InformantCuit);
+        EXPECT_EQ(written.scalar(QStringLiteral("SELECT Sum(Importe) FROM Comisiones")).toDouble(),
+                  1500.25 + 320.10 + 980.00 + 45.5);
+    }
+}
+
 TEST_F(BackupTest, ABackupOfTheSameNameIsLeftAlone) {
     const QString path = backUp();
     const QByteArray first = bytesOf(path);

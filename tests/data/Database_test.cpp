@@ -1,6 +1,8 @@
 #include "data/Database.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "session/Config.h"
+#include "support/Archivos.h"
 #include "support/DbErrors.h"
 
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace sorteval;
+using sorteval::test::bytesOf;
 using sorteval::test::errorNumberOf;
 
 namespace {
@@ -35,6 +38,29 @@ TEST_F(DatabaseTest, RefusesWrongOrMissingPassword) {
     EXPECT_EQ(errorNumberOf([&] { Database::open(path(), QString()); }),
               DbErrorNumber::WrongPassword);
     EXPECT_NO_THROW(Database::open(path(), Connect));
+}
+
+// SQLCipher 4 writes a file in its own format when not told the program's (this one by its
+// shell, given nothing but the key): refused in Spanish, as a wrong key is, and never converted.
+TEST_F(DatabaseTest, AFileInSqlcipher4sOwnFormatIsRefusedAndLeftAsItIs) {
+    const QString fixtures = QStringLiteral(SORTEVAL_SOURCE_DIR "/tests/data/fixtures/");
+    ASSERT_TRUE(QFile::copy(fixtures + QStringLiteral("backup-sqlcipher-4-defaults.MDB"), path()));
+    const QByteArray written = bytesOf(path());
+    QString error;
+    const std::optional<Config> demo =
+        Config::load(QStringLiteral(SORTEVAL_SOURCE_DIR "/data/Dalmor.ini"), &error);
+    ASSERT_TRUE(demo) << error.toStdString();
+    try {
+        Database::open(path(), demo->connectText());
+        ADD_FAILURE() << "opened";
+    } catch (const DbError& refusal) {
+        EXPECT_EQ(refusal.number(), DbErrorNumber::WrongPassword);
+        EXPECT_TRUE(refusal.description().startsWith(
+            QStringLiteral("La contraseña de la base de datos no es válida, o el archivo está "
+                           "dañado o no es una base de datos.")))
+            << refusal.description().toStdString();
+    }
+    EXPECT_EQ(bytesOf(path()), written);
 }
 
 TEST_F(DatabaseTest, RecognisesTheErrorNumbersCallersTest) {

@@ -406,6 +406,34 @@ TEST_F(DalmorLoteTest, ValidarAndImportarCheckAndStoreAsTheImportWindow) {
     }
 }
 
+// As a command answers: its version in one line, and a wrong command or option named in one
+// line on standard error with the way to the help, never the whole help.
+TEST_F(DalmorLoteTest, VersionAndMisuseAnswerInOneLine) {
+    const Outcome version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QStringLiteral("Sorteval 1.0.0\n"));
+    const std::pair<QStringList, const char*> misuses[] = {
+        {{QStringLiteral("--nada")}, "Opción desconocida: --nada."},
+        {{QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
+          QStringLiteral("--anio"), QStringLiteral("2024")},
+         "Opción desconocida: --anio."},
+        {{QStringLiteral("respaldar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
+          QStringLiteral("--todo"), m_install.root()},
+         "--todo"},
+        {{QStringLiteral("borrar")}, "Orden desconocida: borrar."},
+        {{}, "Falta la orden"},
+    };
+    for (const auto& [args, says] : misuses) {
+        const Outcome result = run(args);
+        EXPECT_EQ(result.status, 2) << says;
+        EXPECT_EQ(result.out, QString()) << says;
+        EXPECT_EQ(result.err.count(u'\n'), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(says))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.endsWith(QStringLiteral(" Vea dalmor-lote --help.\n")))
+            << result.err.toStdString();
+    }
+}
+
 TEST_F(DalmorLoteTest, HelpNamesEveryCommand) {
     const Outcome help = run({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);

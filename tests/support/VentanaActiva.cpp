@@ -1,8 +1,8 @@
 #include "support/VentanaActiva.h"
 
-#include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace sorteval::test {
 
@@ -11,7 +11,7 @@ namespace sorteval::test {
     for (QWidget* widget : widgets)
         layout->addWidget(widget);
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window))
         return ::testing::AssertionFailure() << "the window did not become active";
     return ::testing::AssertionSuccess();

@@ -21,6 +21,7 @@
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+#include "session/Version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,7 +41,11 @@ constexpr int Misused = 2;
 constexpr int FileUnreadable = 3;
 constexpr int CouldNotRun = 4;
 
+// Also the manual page (cmake/ManPage.cmake makes it from this text): the first line is its
+// name, each command a line of its own under "Uso:" with its description indented below.
 const char* const Usage =
+    "dalmor-lote: genera, controla, importa y respalda presentaciones de Sorteval sin ventanas.\n"
+    "\n"
     "Uso:\n"
     "  dalmor-lote generar --cuit <informante> --periodo <año>\n"
     "      Genera la presentación del período del informante (la CUIT como la pasa Quibel:\n"
@@ -75,6 +80,8 @@ const char* const Usage =
     "      --confirmar no hace nada. Muestra antes qué reemplaza.\n"
     "  dalmor-lote --help\n"
     "      Muestra esta ayuda.\n"
+    "  dalmor-lote --version\n"
+    "      Muestra la versión.\n"
     "\n"
     "Usa la configuración, la base DALMOR.MDB y la base de Quibel de su propia carpeta, y no\n"
     "trabaja mientras el programa tiene abierta la misma base. Nunca pregunta nada. Termina\n"
@@ -88,8 +95,9 @@ QTextStream& out() {
     return stream;
 }
 
+// One line: what was wrong and where the help is, as a command tells it.
 int misused(const QString& reason) {
-    QTextStream(stderr) << reason << "\n\n" << Usage;
+    QTextStream(stderr) << "dalmor-lote: " << reason << " Vea dalmor-lote --help.\n";
     return Misused;
 }
 
@@ -333,6 +341,10 @@ int run(const QStringList& args) {
         out() << Usage;
         return 0;
     }
+    if (command == QLatin1String("--version")) {
+        out() << versionLine() << '\n';
+        return 0;
+    }
     if (command == QLatin1String("verificar")) {
         if (args.size() != 2)
             return misused(QStringLiteral("verificar lleva un archivo."));
@@ -359,6 +371,8 @@ int run(const QStringList& args) {
     }
     if (command == QLatin1String("validar") || command == QLatin1String("importar"))
         return importCommand(command == QLatin1String("importar"), args.mid(1));
+    if (command.startsWith(u'-'))
+        return misused(QStringLiteral("Opción desconocida: %1.").arg(command));
     return misused(QStringLiteral("Orden desconocida: %1.").arg(command));
 }
 

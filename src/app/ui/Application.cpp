@@ -9,11 +9,14 @@
 #include "platform/ui/QtInteraction.h"
 #include "platform/ui/Translations.h"
 #include "session/SessionContext.h"
+#include "session/Version.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace sorteval {
@@ -27,6 +30,12 @@ QString commandLineText(const QStringList& arguments) {
 } // namespace
 
 int runApplication(int argc, char** argv) {
+    // Asked from a shell, never by the host suite (a CUIT has no dashes in front): answered
+    // before anything needs a screen.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s\n", versionLine().toUtf8().constData());
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorteval"));
     // Every ending goes through the program's own exits, never through the last window closed.

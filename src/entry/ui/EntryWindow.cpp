@@ -178,10 +178,19 @@ bool EntryWindow::checkField(int codigo, const QString& valor, QWidget* foco,
     return false;
 }
 
+// Only the opening goes back to browse mode. Qt 6.8 shows a restored window again from inside
+// the program, without hiding it first: taking that for an opening would throw away the row
+// the user was typing when the window manager minimised the window.
 void EntryWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && m_modos)
+    if (!event->spontaneous() && m_modos && !std::exchange(m_opened, true))
         Form_Activate();
+}
+
+void EntryWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        m_opened = false;
 }
 
 void EntryWindow::setImportOpener(ImportOpener abro) {

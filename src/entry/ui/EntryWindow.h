@@ -84,6 +84,7 @@ protected:
     QGroupBox* Frame1 = nullptr;
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void reject() override;
@@ -128,6 +129,8 @@ private:
     QWidget* m_primerCampo = nullptr;
     std::unique_ptr<ModeMachine> m_modos;
     QueryModel* m_data1 = nullptr;
+    // Shown by the program and not hidden since: a show now is no opening.
+    bool m_opened = false;
     // The load has just read the rows: the activation that follows it at once shows them.
     bool m_filasDeLaCarga = false;
     // Where browsing goes back to after a reload: the row the user was on.

@@ -124,7 +124,10 @@ struct Drawn {
 
 Drawn drawn(QList<Style>& styles, const PageText& text, double zoom, QPaintDevice* device,
             double width) {
-    const Style& style = styleOf(styles, shrunk(styles, text, zoom, device, width), zoom, device);
+    // The style lives in styles; the shrunk text is named all the same, since GCC 14 takes a
+    // reference returned by a call given a temporary for one into that temporary.
+    const PageText fitting = shrunk(styles, text, zoom, device, width);
+    const Style& style = styleOf(styles, fitting, zoom, device);
     auto [shown, shownWidth] = fitted(text.text, style.metrics, width);
     return {style, std::move(shown), shownWidth};
 }

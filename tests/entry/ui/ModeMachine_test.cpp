@@ -150,7 +150,7 @@ TEST(ModeMachine, AddEmptiesModifyFillsBothFocusTheFirstField) {
     test::RecordingInteraction boxes;
     FakeEntryWindow window(2);
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.machine->returnToBrowse();
     window.grid->setCurrentIndex(window.model.index(1, 0));

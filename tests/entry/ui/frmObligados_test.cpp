@@ -151,7 +151,8 @@ TEST_F(VentanaObligadosTest, PeriodWithoutAgentsOffersOnlyAddImportAndExit) {
 }
 
 // A window manager that draws the boxes anyway (openbox keeps a close box whatever the window
-// asks): its close is BtnSale while BtnSale is the way out, and minimising is undone.
+// asks): its close is BtnSale while BtnSale is the way out, and minimising is undone without
+// losing the row being typed.
 TEST_F(VentanaObligadosTest, AWindowManagersBoxesNeverLoseTheWindow) {
     abro();
     const auto closeBox = [this] {
@@ -161,10 +162,13 @@ TEST_F(VentanaObligadosTest, AWindowManagersBoxesNeverLoseTheWindow) {
         QCoreApplication::instance()->notify(ventana.get(), &close);
         QCoreApplication::processEvents();
     };
-    ventana->setWindowState(Qt::WindowMinimized);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(ventana->isMinimized());
     pulso(QStringLiteral("BtnAgregar"));
+    campo(QStringLiteral("txtApyn"))->setText(QStringLiteral("A MEDIO ESCRIBIR"));
+    ventana->setWindowState(Qt::WindowMinimized);
+    // The platform answers the minimising and the restoring with events of its own.
+    QTest::qWait(100);
+    EXPECT_FALSE(ventana->isMinimized());
+    EXPECT_EQ(campo(QStringLiteral("txtApyn"))->text(), QStringLiteral("A MEDIO ESCRIBIR"));
     closeBox();
     EXPECT_TRUE(ventana->isVisible());
     pulso(QStringLiteral("BtnNo"));

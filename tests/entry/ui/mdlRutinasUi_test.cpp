@@ -134,7 +134,7 @@ TEST(SeleccionoTexto, WholeTextSelectedOnEntry) {
     layout->addWidget(year);
     installSelectOnFocus(year);
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     first->setFocus();
     QTest::mouseClick(year, Qt::LeftButton, {}, QPoint(3, year->height() / 2));

@@ -80,7 +80,7 @@ protected:
                                                              [this](bool on) { m11 = on; },
                                                              [this](bool on) { m13 = on; }});
         window->show();
-        QApplication::setActiveWindow(window.get());
+        window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 

@@ -40,7 +40,7 @@ TEST(HelpViewer, F1OpensTheTopicInFrontOfTheModalWindowAndEscapeClosesIt) {
     setHelpTopic(&asker, 20);
     asker.setModal(true);
     asker.show();
-    QApplication::setActiveWindow(&asker);
+    asker.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
     field->setFocus();
 
