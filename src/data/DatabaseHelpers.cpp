@@ -44,29 +44,4 @@ void recreateTable(Database& db, const QString& table, const QString& create) {
     unit.commit();
 }
 
-void CopioEstructura(const QString& source, const QString& target) {
-    Database& db = LocalDatabase();
-    try {
-        // Each field with its type and its default, so that the copy takes rows as the source
-        // does and the engine can move them between the two as they are.
-        QStringList fields;
-        Query columns = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(source));
-        while (columns.next()) {
-            QString field = columns.value(QStringLiteral("name")).toString() + u' ' +
-                            columns.value(QStringLiteral("type")).toString();
-            const QVariant byDefault = columns.value(QStringLiteral("dflt_value"));
-            if (!byDefault.isNull())
-                field += QStringLiteral(" DEFAULT ") + byDefault.toString();
-            fields << field;
-        }
-        if (fields.isEmpty())
-            return;
-        const QString create =
-            QStringLiteral("CREATE TABLE %1 (%2)").arg(target, fields.join(QStringLiteral(", ")));
-        recreateTable(db, target, create);
-    } catch (const DbError&) {
-        // Callers find the table missing when they use it.
-    }
-}
-
 } // namespace sorteval

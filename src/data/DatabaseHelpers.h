@@ -18,8 +18,5 @@ QStringList comboItems(const QString& select);
 // Runs create, a statement that makes table; when a table of that name exists already it is
 // dropped and the statement runs again, all in one transaction. Throws DbError.
 void recreateTable(Database& db, const QString& table, const QString& create);
-// A new empty table of LocalDatabase() with the fields of the source (types and defaults); an
-// existing target is dropped first.
-void CopioEstructura(const QString& source, const QString& target);
 
 } // namespace sorteval

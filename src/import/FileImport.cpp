@@ -13,51 +13,66 @@ QString periodWhereClause() {
     return QStringLiteral(" WHERE ") + session().PeriodFilter;
 }
 
-bool hasErrorRows() {
-    return LocalDatabase().query(QStringLiteral("SELECT NREG_ERR FROM tblErrores")).hasRows();
+PassSettings passSettings(const ImportParameters& pedido, const QList<LayoutRow>& filas) {
+    PassSettings pasada;
+    pasada.pTreg = pedido.pTreg;
+    pasada.agrega = !pedido.reemplaza;
+    pasada.avance = pedido.avance;
+    pasada.keysInMemory = pedido.keysInMemory;
+    for (const LayoutRow& fila : filas) {
+        pasada.nDesde.append(wholeNumber(fila.desde));
+        pasada.nLongitud.append(wholeNumber(fila.longitud));
+    }
+    return pasada;
+}
+
+// The check in its one unit, committed by GrabaDetalle when `graba` and the file is clean; the
+// error table afterwards, unless the unit emptied it.
+ImportOutcome checkInOneUnit(const QString& txtArchivo, const ImportParameters& pedido,
+                             bool graba) {
+    const QList<LayoutRow> filas = readLayout();
+    if (!ControloDisenio(filas))
+        return ImportOutcome::Detenido;
+    const PassSettings pasada = passSettings(pedido, filas);
+    int nLargo = 0;
+    for (const int longitud : pasada.nLongitud)
+        nLargo += longitud;
+    PassErrors errores;
+    {
+        Database& db = LocalDatabase();
+        Transaction unidad(db);
+        if (pedido.reemplaza)
+            db.execute(QStringLiteral("DELETE FROM ") + periodTableOf(pedido.pTreg) +
+                       periodWhereClause());
+        double nroRegistro = 1;
+        if (!ValidoArchivo(txtArchivo, nroRegistro, nLargo, pasada, errores))
+            return ImportOutcome::Detenido;
+        if (graba && errores.isEmpty()) {
+            GrabaDetalle(unidad);
+            return ImportOutcome::Correcto;
+        }
+    }
+    replaceErrorRows(errores.rows());
+    return errores.isEmpty() ? ImportOutcome::Correcto : ImportOutcome::ConErrores;
 }
 
 } // namespace
 
 ImportOutcome checkImportFile(const QString& txtArchivo, const ImportParameters& pedido) {
-    PassSettings pasada;
-    pasada.pTreg = pedido.pTreg;
-    pasada.agrega = !pedido.reemplaza;
-    pasada.avance = pedido.avance;
-    int nLargo = 0;
-    const QList<LayoutRow> filas = readLayout();
-    if (!ControloDisenio(filas))
-        return ImportOutcome::Detenido;
-    for (const LayoutRow& fila : filas) {
-        pasada.nDesde.append(wholeNumber(fila.desde));
-        pasada.nLongitud.append(wholeNumber(fila.longitud));
-        nLargo += pasada.nLongitud.last();
-    }
-    double nroRegistro = 1;
-    if (!ValidoArchivo(txtArchivo, nroRegistro, nLargo, pasada))
-        return ImportOutcome::Detenido;
-    return hasErrorRows() ? ImportOutcome::ConErrores : ImportOutcome::Correcto;
+    return checkInOneUnit(txtArchivo, pedido, false);
 }
 
 ImportOutcome checkAndImportFile(const QString& txtArchivo, const ImportParameters& pedido) {
-    const ImportOutcome fin = checkImportFile(txtArchivo, pedido);
-    if (fin != ImportOutcome::Correcto)
-        return fin;
+    const ImportOutcome fin = checkInOneUnit(txtArchivo, pedido, true);
     // Stored first, then told: a success message must not precede a failure to store.
-    GrabaDetalle(pedido.pTreg, pedido.reemplaza);
-    MensajeInformacion(QStringLiteral("La importación ha finalizado con éxito."),
-                       QStringLiteral("I"));
-    return ImportOutcome::Correcto;
+    if (fin == ImportOutcome::Correcto)
+        MensajeInformacion(QStringLiteral("La importación ha finalizado con éxito."),
+                           QStringLiteral("I"));
+    return fin;
 }
 
-void GrabaDetalle(const QString& pTreg, bool reemplaza) {
-    const QString cTabla = periodTableOf(pTreg);
-    Database& db = LocalDatabase();
-    Transaction unidad(db);
-    if (reemplaza)
-        db.execute(QStringLiteral("DELETE FROM ") + cTabla + periodWhereClause());
-    db.execute(QStringLiteral("INSERT INTO ") + cTabla + QStringLiteral(" SELECT * FROM tmp") +
-               cTabla);
+void GrabaDetalle(Transaction& unidad) {
+    replaceErrorRows({});
     unidad.commit();
 }
 

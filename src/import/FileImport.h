@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Database.h"
 #include "import/ValidoArchivo.h"
 
 #include <QString>
@@ -14,6 +15,8 @@ struct ImportParameters {
     // hidden because the period has none, the file's rows are added to them.
     bool reemplaza = false;
     ProgressHandler avance;
+    // See PassSettings.
+    qsizetype keysInMemory = FileKeys::DefaultBudget;
 };
 
 enum class ImportOutcome {
@@ -27,19 +30,23 @@ enum class ImportOutcome {
 };
 
 // The check of a chosen file, as the import button runs it: the layout of tmpImportacion (see
-// loadLayout) through ControloDisenio, then ValidoArchivo with its positions. Throws DbError
-// when the layout or the error table cannot be read.
+// loadLayout) through ControloDisenio, then ValidoArchivo with its positions, in one unit of
+// LocalDatabase() that begins, when reemplaza, by deleting the period's rows of the kind (so
+// the file's rows take the places they would take after that deletion) and is rolled back at
+// the end: the period keeps its rows. tblErrores then holds what the check found. Throws
+// DbError when the layout or the error table cannot be read or written.
 ImportOutcome checkImportFile(const QString& txtArchivo, const ImportParameters& pedido);
 
-// checkImportFile, then, when the file is clean, GrabaDetalle and "La importación ha finalizado
-// con éxito.". Throws DbError when the rows cannot be stored, and the period keeps its rows. On
-// ConErrores the caller shows the error listing of tblErrores.
+// The same check, whose unit, for a clean file, GrabaDetalle commits before "La importación ha
+// finalizado con éxito." is shown. Throws DbError when the rows cannot be stored, and the
+// period keeps its rows. On ConErrores the caller shows the error listing of tblErrores.
 ImportOutcome checkAndImportFile(const QString& txtArchivo, const ImportParameters& pedido);
 
-// Moves the working table of the kind into the period table, deleting the period's rows first
-// when reemplaza: one unit, so the period's rows are never gone unless the new ones are stored
-// with them. Throws DbError.
-void GrabaDetalle(const QString& pTreg, bool reemplaza);
+// The rows a clean check wrote into the period table (after the deletion of the period's rows
+// of the kind, when it replaces them) become the period's, with tblErrores emptied, in the
+// check's one unit: the period's rows are never gone unless the new ones are stored with them,
+// and each row is written once. Throws DbError.
+void GrabaDetalle(Transaction& unidad);
 
 // Whether the current period already has rows of the kind: the import window shows its replace
 // box, ticked, only then. Throws DbError.

@@ -15,6 +15,18 @@ namespace sorteval {
 
 namespace {
 
+bool isFailureOfTheDisk(const DbError& error) {
+    switch (error.number()) {
+    case DbErrorNumber::DiskFull:
+    case DbErrorNumber::ReadOnly:
+    case DbErrorNumber::NoPermission:
+    case DbErrorNumber::DiskError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What reading the first row of an empty layout reports.
 QString emptyLayoutError() {
     return Failure{QStringLiteral("No hay ningún registro activo."), DbErrorNumber::NoCurrentRecord}
@@ -92,10 +104,14 @@ int wholeNumber(const QString& texto) {
 
 void CreoDisenio() {
     Database& local = LocalDatabase();
+    // A missing table to drop or to copy from is skipped; a disk that is full or may not be
+    // written is not: the import would fail later for a reason that named some table.
     const auto paso = [](const auto& hacer) {
         try {
             hacer();
-        } catch (const DbError&) {
+        } catch (const DbError& error) {
+            if (isFailureOfTheDisk(error))
+                throw;
         }
     };
     paso([&] { local.execute(QStringLiteral("DROP TABLE DisenioImportacion")); });

@@ -21,8 +21,9 @@ struct LayoutRow {
 int wholeNumber(const QString& texto);
 
 // Rebuilds the local DisenioImportacion of LocalDatabase() from TablesDatabase(), rows in
-// ascending Orden. A step that fails is skipped and nothing is reported: a missing source
-// leaves the local table empty.
+// ascending Orden. A step that fails is skipped and nothing is reported (a missing source
+// leaves the local table empty), unless the disk failed it: full, read-only, not to be written
+// or failing, which is thrown as a DbError that names it.
 void CreoDisenio();
 
 // What the import window does when it loads: CreoDisenio, then tmpImportacion made afresh with

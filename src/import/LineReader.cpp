@@ -1,11 +1,16 @@
 #include "import/LineReader.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QThread>
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorteval {
 
@@ -16,6 +21,8 @@ constexpr qint64 Bloque = 1 << 20;
 // four bytes.
 constexpr qsizetype LargoGuardado = 4 * 10000;
 constexpr int IntentosDeAcceso = 3;
+// Fast enough not to count beside the lines, and no two versions of a file share it.
+constexpr QCryptographicHash::Algorithm DigestAlgorithm = QCryptographicHash::Blake2b_256;
 constexpr unsigned long PausaDeAcceso = 200;
 
 const char MarcaUtf8[] = "\xEF\xBB\xBF";
@@ -34,15 +41,48 @@ QString cannotReadMessage(const QString& archivo) {
     return QStringLiteral("No se puede leer el archivo %1.").arg(nativePath(archivo));
 }
 
-// Another program may hold the file for a moment (an editor saving it, a copy in progress).
-bool openWithRetries(QFile& archivo) {
+QString changedMessage(const QString& archivo) {
+    return QStringLiteral("El archivo %1 cambió mientras se lo leía: sus líneas mezclarían dos "
+                          "versiones de él, y no se grabó nada. Impórtelo de nuevo cuando ningún "
+                          "otro programa lo esté escribiendo.")
+        .arg(nativePath(archivo));
+}
+
+qint64 modifiedAt(const struct stat& fileStatus) {
+    return qint64(fileStatus.st_mtim.tv_sec) * 1'000'000'000 + fileStatus.st_mtim.tv_nsec;
+}
+
+// Why a path cannot be opened as an import file; empty when it was opened, into `archivo`.
+QString openRegularFile(QFile& archivo, const QString& ruta, struct stat& fileStatus) {
+    // The open itself must not wait: a pipe would keep it until some writer came.
+    int fd = -1;
     for (int intento = 1;; ++intento) {
-        if (archivo.open(QIODevice::ReadOnly))
-            return true;
-        if (archivo.error() != QFileDevice::PermissionsError || intento == IntentosDeAcceso)
-            return false;
+        fd = ::open(QFile::encodeName(ruta).constData(),
+                    O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // Another program may hold the file for a moment (an editor saving it, a copy in
+        // progress).
+        if (fd >= 0 || errno != EACCES || intento == IntentosDeAcceso)
+            break;
         QThread::msleep(PausaDeAcceso);
     }
+    if (fd < 0)
+        return cannotReadMessage(ruta);
+    QString refusal;
+    if (::fstat(fd, &fileStatus) != 0)
+        refusal = cannotReadMessage(ruta);
+    else if (S_ISDIR(fileStatus.st_mode))
+        refusal =
+            QStringLiteral("%1 es una carpeta, no un archivo de texto.").arg(nativePath(ruta));
+    else if (!S_ISREG(fileStatus.st_mode))
+        refusal = QStringLiteral("%1 no es un archivo de datos común sino una tubería, un "
+                                 "dispositivo o un socket: solo se importan archivos de texto "
+                                 "guardados en un disco.")
+                      .arg(nativePath(ruta));
+    if (refusal.isEmpty() && ::fcntl(fd, F_SETFL, O_RDONLY) == 0 &&
+        archivo.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+        return {};
+    ::close(fd);
+    return refusal.isEmpty() ? cannotReadMessage(ruta) : refusal;
 }
 
 // Well-formed UTF-8 as the standard defines it (no overlong forms, no surrogates, nothing past
@@ -117,13 +157,12 @@ QString decodeUtf8(const QByteArray& bytes) {
 } // namespace
 
 FileExamination examineFile(const QString& archivo) {
-    if (QFileInfo(archivo).isDir())
-        return noLegible(
-            QStringLiteral("%1 es una carpeta, no un archivo de texto.").arg(nativePath(archivo)));
-    QFile entrada(archivo);
-    if (!openWithRetries(entrada))
-        return noLegible(cannotReadMessage(archivo));
+    QFile entrada;
+    struct stat fileStatus {};
+    if (const QString refusal = openRegularFile(entrada, archivo, fileStatus); !refusal.isEmpty())
+        return noLegible(refusal);
     Utf8Checker utf8;
+    QCryptographicHash digest(DigestAlgorithm);
     FileExamination examen;
     QByteArray bloque(Bloque, Qt::Uninitialized);
     for (;;) {
@@ -137,6 +176,7 @@ FileExamination examineFile(const QString& archivo) {
         if (std::memchr(bloque.constData(), 0, size_t(leidos)))
             return noLegible(QStringLiteral("El Archivo seleccionado tiene formato inválido."));
         utf8.addBytes(reinterpret_cast<const uchar*>(bloque.constData()), leidos);
+        digest.addData(QByteArrayView(bloque.constData(), leidos));
         examen.tamanio += leidos;
     }
     const bool soloMarca = examen.marcaUtf8 && examen.tamanio == 3;
@@ -147,15 +187,24 @@ FileExamination examineFile(const QString& archivo) {
     examen.legible = true;
     examen.codificacion =
         utf8.isWellFormed() && utf8.hasMultiByte() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    examen.device = quint64(fileStatus.st_dev);
+    examen.inode = quint64(fileStatus.st_ino);
+    examen.modifiedNanoseconds = modifiedAt(fileStatus);
+    examen.digest = digest.result();
     return examen;
 }
 
 LineReader::LineReader(const QString& archivo, const FileExamination& examen)
-    : m_archivo(archivo)
-    , m_ruta(archivo)
+    : m_ruta(archivo)
+    , m_examen(examen)
+    , m_digest(DigestAlgorithm)
     , m_codificacion(examen.codificacion) {
-    if (!openWithRetries(m_archivo))
-        throw FailureException({cannotReadMessage(archivo)});
+    struct stat fileStatus {};
+    if (const QString refusal = openRegularFile(m_archivo, archivo, fileStatus); !refusal.isEmpty())
+        throw FailureException({refusal});
+    // Another file under the same name since the examination: a copy renamed over it.
+    if (quint64(fileStatus.st_dev) != examen.device || quint64(fileStatus.st_ino) != examen.inode)
+        throw FailureException({changedMessage(archivo)});
     if (m_codificacion == TextEncoding::Utf8 && examen.marcaUtf8 && refillBlock())
         m_posicion = 3;
 }
@@ -167,7 +216,23 @@ bool LineReader::refillBlock() {
         throw FailureException({cannotReadMessage(m_ruta)});
     m_bloque.resize(leidos);
     m_posicion = 0;
+    m_digest.addData(m_bloque);
+    m_leidos += leidos;
+    if (leidos == 0)
+        proveUnchanged();
     return leidos > 0;
+}
+
+// At the end of the file: the bytes read are those the examination read, and the file has not
+// been written since.
+void LineReader::proveUnchanged() {
+    if (std::exchange(m_probado, true))
+        return;
+    struct stat fileStatus {};
+    if (m_leidos != m_examen.tamanio || m_digest.result() != m_examen.digest ||
+        ::fstat(m_archivo.handle(), &fileStatus) != 0 || fileStatus.st_size != m_examen.tamanio ||
+        modifiedAt(fileStatus) != m_examen.modifiedNanoseconds)
+        throw FailureException({changedMessage(m_ruta)});
 }
 
 void LineReader::addBytes(const char* desde, qsizetype cuantos) {

@@ -1,23 +1,23 @@
 #include "import/ValidoArchivo.h"
 
 #include "data/Connections.h"
-#include "data/DatabaseHelpers.h"
 #include "data/DbError.h"
 #include "data/References.h"
-#include "import/ImportLayout.h"
 #include "import/LineReader.h"
 #include "platform/Format.h"
 #include "rules/FixedWidthText.h"
 #include "rules/mdlRutinas.h"
 #include "rules/mdlValidaciones.h"
 #include "rules/RecordKind.h"
-#include "rules/tblErrores.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace sorteval {
 
@@ -57,8 +57,12 @@ constexpr CheckedField CamposComisiones[] = {{FieldCode::CuitAgente, CommissionF
                                              {FieldCode::CodigoJuego, CommissionField::Juego},
                                              {FieldCode::Importe, CommissionField::Importe}};
 
-QString wholeDigits(const QVariant& numero) {
-    return QString::number(numero.toLongLong());
+QString wholeDigits(double numero) {
+    return QString::number(qint64(numero));
+}
+
+QString groupedNumber(double numero) {
+    return Format(numero, QStringLiteral("#,###"));
 }
 
 // The bar and the status text, redrawn when enough time has passed since the last time.
@@ -91,20 +95,56 @@ private:
     QElapsedTimer m_reloj;
 };
 
-// The checks and the working table of one kind of record.
+// The findings of one whole-file stage, written as they come up to what the errors may hold.
+class FindingsOfAStage {
+public:
+    FindingsOfAStage(PassErrors& errores, double leidas)
+        : m_errores(errores)
+        , m_leidas(leidas) {}
+
+    // False once the errors are full: the stage stops there, and a last row says so.
+    bool write(const QString& texto) {
+        if (m_errores.isFull()) {
+            m_errores.stoppedListing(m_leidas);
+            return false;
+        }
+        m_errores.add(0, texto);
+        m_any = true;
+        return true;
+    }
+    bool any() const { return m_any; }
+
+private:
+    PassErrors& m_errores;
+    double m_leidas;
+    bool m_any = false;
+};
+
+// A stored number as the lookups compare it: a text or an empty value equals no number.
+std::optional<double> numberIn(const QVariant& valor) {
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::LongLong)
+        return valor.toDouble();
+    return std::nullopt;
+}
+
+// The checks, the period table's rows and the keys of one kind of record.
 class RecordLoader {
 public:
-    // The working table gets its index before its first row: the engine keeps its sorts and
-    // temporary tables in memory (so that nothing of the file reaches a disk unencrypted), and
-    // an index built after loading would sort the whole file there. Kept up row by row, and
-    // read in order by the checks below, it keeps memory from growing with the file.
-    explicit RecordLoader(const QString& indice) { LocalDatabase().execute(indice); }
+    RecordLoader(const PassSettings& pasada, qsizetype esperadas)
+        : m_tabla(periodTableOf(pasada.pTreg))
+        , m_claves(std::make_unique<FileKeys>(esperadas, pasada.keysInMemory))
+        , m_anteriores(LocalDatabase()
+                           .scalar(QStringLiteral("SELECT max(rowid) FROM ") + m_tabla)
+                           .toLongLong()) {}
     virtual ~RecordLoader() = default;
     // Checks the fields of one line and stores them when they all pass; false when one failed
     // (its error rows are written).
     virtual bool cargo(const QList<QString>& campo, double registro) = 0;
-    // The file-wide stages, each only when the one before found nothing.
-    virtual void checkWholeFile(ErrorRows& errores, bool agrega) = 0;
+    // The file-wide stages, each only when the one before found nothing; `leidas` lines read.
+    virtual void checkWholeFile(PassErrors& errores, bool agrega, double leidas) = 0;
+
+    // A line failed: the file-wide stages will not run, so the keys need not be kept.
+    void dropKeys() { m_claves.reset(); }
 
 protected:
     // Runs the field rule in import mode; clears `valida` when it fails.
@@ -114,33 +154,65 @@ protected:
             valida = false;
     }
 
-    // Each row the query yields, written with the text it makes of the row; true when there
-    // was one.
-    static bool writeFindings(ErrorRows& errores, const QString& sql,
-                              const std::function<QString(const Query&)>& texto) {
-        Query filas = LocalDatabase().query(sql);
-        bool hubo = false;
-        while (filas.next()) {
-            errores.add(0, texto(filas));
-            hubo = true;
-        }
-        return hubo;
+    void keep(const RowKey& clave) {
+        if (m_claves)
+            m_claves->add(clave);
     }
 
-    static QString periodCondition() { return QStringLiteral("(") + session().PeriodFilter + u')'; }
+    FileKeys& keys() { return *m_claves; }
+
+    // The period's rows of before the pass: those the append is checked against. The rows
+    // the pass wrote come after them.
+    Query rowsOfBefore(const QString& columnas) {
+        return LocalDatabase().query(
+            QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + m_tabla +
+                QStringLiteral(" WHERE rowid <= ? AND (") + session().PeriodFilter + u')',
+            {m_anteriores});
+    }
+
+    // Each file row whose key one of the period's rows of before holds, in the file's order,
+    // written with its text; true when there was one. When there are more than the errors may
+    // hold, the first in the file's order are told.
+    bool writeRowsOfBefore(PassErrors& errores, double leidas, const QString& columnas,
+                           const std::function<std::optional<RowKey>(const Query&)>& claveDe,
+                           const std::function<QString(const RowKey&)>& texto) {
+        std::map<qint64, RowKey> halladas;
+        bool sobran = false;
+        Query filas = rowsOfBefore(columnas);
+        while (filas.next()) {
+            const std::optional<RowKey> clave = claveDe(filas);
+            const std::optional<qint64> posicion = clave ? keys().positionOf(*clave) : std::nullopt;
+            if (!posicion)
+                continue;
+            halladas.emplace(*posicion, *clave);
+            if (halladas.size() > size_t(PassErrors::MaximoDeErrores)) {
+                halladas.erase(std::prev(halladas.end()));
+                sobran = true;
+            }
+        }
+        FindingsOfAStage hallazgos(errores, leidas);
+        for (const auto& [posicion, clave] : halladas)
+            hallazgos.write(texto(clave));
+        if (sobran)
+            errores.stoppedListing(leidas);
+        return hallazgos.any();
+    }
+
+    QString m_tabla;
 
 private:
     QString m_mensaje;
     QString m_modo = QStringLiteral("2");
+    std::unique_ptr<FileKeys> m_claves;
+    qint64 m_anteriores;
 };
 
 class SubjectLoader : public RecordLoader {
 public:
-    SubjectLoader()
-        : RecordLoader(QStringLiteral(
-              "CREATE INDEX tmpObligados_Documento ON tmpObligados (NumeroDocumento)"))
+    SubjectLoader(const PassSettings& pasada, qsizetype esperadas)
+        : RecordLoader(pasada, esperadas)
         , m_inserto(LocalDatabase().prepare(QStringLiteral(
-              "INSERT INTO tmpObligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
+              "INSERT INTO Obligados (CUIT, Periodo, Denominacion, NumeroDocumento, Calle, "
               "NroPuerta, Piso, Dpto, Sector, Torre, Manzana, CodigoPostal, Localidad, Partido, "
               "Provincia) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {}
 
@@ -161,31 +233,33 @@ public:
         if (!valida || !provincia)
             return false;
         const SessionContext& s = session();
-        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[Denominacion].toUpper(),
-                           digitsValue(c[Cuit]), c[Calle].toUpper(), c[NroPuerta], c[Piso],
-                           c[Dpto].toUpper(), c[Sector], c[Torre], c[Manzana], c[CodigoPostal],
-                           c[Localidad].toUpper(), c[Partido], c[Provincia].trimmed().toDouble()});
+        const double documento = digitsValue(c[Cuit]);
+        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[Denominacion].toUpper(), documento,
+                           c[Calle].toUpper(), c[NroPuerta], c[Piso], c[Dpto].toUpper(), c[Sector],
+                           c[Torre], c[Manzana], c[CodigoPostal], c[Localidad].toUpper(),
+                           c[Partido], c[Provincia].trimmed().toDouble()});
+        keep({documento, {}, 0});
         return true;
     }
 
-    void checkWholeFile(ErrorRows& errores, bool agrega) override {
-        const auto duplicado = [](const Query& fila) {
+    void checkWholeFile(PassErrors& errores, bool agrega, double leidas) override {
+        const auto duplicado = [](const RowKey& clave) {
             return QStringLiteral("AGENTE DE LOTERIA DUPLICADO (CUIT) ") +
-                   wholeDigits(fila.value(0));
+                   wholeDigits(clave.document);
         };
-        if (writeFindings(
-                errores,
-                QStringLiteral("SELECT NumeroDocumento FROM tmpObligados GROUP BY "
-                               "NumeroDocumento HAVING count(*) > 1 ORDER BY NumeroDocumento"),
-                duplicado))
+        FindingsOfAStage duplicados(errores, leidas);
+        keys().visitRepeated(
+            [&](const RowKey& clave) { return duplicados.write(duplicado(clave)); });
+        if (duplicados.any())
             return;
         if (agrega)
-            writeFindings(
-                errores,
-                QStringLiteral("SELECT NumeroDocumento FROM tmpObligados NOT INDEXED WHERE "
-                               "NumeroDocumento IN (SELECT NumeroDocumento FROM Obligados "
-                               "WHERE ") +
-                    periodCondition() + QStringLiteral(") ORDER BY rowid"),
+            writeRowsOfBefore(
+                errores, leidas, QStringLiteral("NumeroDocumento"),
+                [](const Query& fila) -> std::optional<RowKey> {
+                    if (const std::optional<double> documento = numberIn(fila.value(0)))
+                        return RowKey{*documento, {}, 0};
+                    return std::nullopt;
+                },
                 duplicado);
     }
 
@@ -195,11 +269,10 @@ private:
 
 class CommissionLoader : public RecordLoader {
 public:
-    CommissionLoader()
-        : RecordLoader(QStringLiteral("CREATE INDEX tmpComisiones_Clave ON tmpComisiones "
-                                      "(NumeroDocumento, MesPago, CodigoJuego)"))
+    CommissionLoader(const PassSettings& pasada, qsizetype esperadas)
+        : RecordLoader(pasada, esperadas)
         , m_inserto(LocalDatabase().prepare(
-              QStringLiteral("INSERT INTO tmpComisiones (CUIT, Periodo, MesPago, NumeroDocumento, "
+              QStringLiteral("INSERT INTO Comisiones (CUIT, Periodo, MesPago, NumeroDocumento, "
                              "CodigoJuego, Importe) VALUES (?, ?, ?, ?, ?, ?)"))) {}
 
     bool cargo(const QList<QString>& c, double registro) override {
@@ -212,61 +285,78 @@ public:
         if (!valida)
             return false;
         const SessionContext& s = session();
-        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[Mes], digitsValue(c[Cuit]),
-                           digitsValue(c[Juego]), digitsValue(c[Importe]) / 100});
+        const double documento = digitsValue(c[Cuit]);
+        const double juego = digitsValue(c[Juego]);
+        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[Mes], documento, juego,
+                           digitsValue(c[Importe]) / 100});
+        keep({documento, c[Mes], juego});
         return true;
     }
 
-    void checkWholeFile(ErrorRows& errores, bool agrega) override {
+    void checkWholeFile(PassErrors& errores, bool agrega, double leidas) override {
         const QString clave =
             QStringLiteral(" (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE JUEGO): ");
         const auto conClave = [](const QString& texto) {
-            return [texto](const Query& fila) {
-                return texto + Format(fila.value(0), MascaraCuit) + QStringLiteral("//") +
-                       FormatoMes(fila.value(1).toString()) + QStringLiteral("//") +
-                       wholeDigits(fila.value(2));
+            return [texto](const RowKey& k) {
+                return texto + Format(k.document, MascaraCuit) + QStringLiteral("//") +
+                       FormatoMes(k.month) + QStringLiteral("//") + wholeDigits(k.game);
             };
         };
-        if (writeFindings(
-                errores,
-                QStringLiteral("SELECT NumeroDocumento, MesPago, CodigoJuego FROM "
-                               "tmpComisiones GROUP BY NumeroDocumento, MesPago, CodigoJuego "
-                               "HAVING count(*) > 1 ORDER BY NumeroDocumento, MesPago, "
-                               "CodigoJuego"),
-                conClave(QStringLiteral("CODIGO DE JUEGO DUPLICADO") + clave)))
+        const auto duplicado = conClave(QStringLiteral("CODIGO DE JUEGO DUPLICADO") + clave);
+        FindingsOfAStage duplicados(errores, leidas);
+        keys().visitRepeated([&](const RowKey& k) { return duplicados.write(duplicado(k)); });
+        if (duplicados.any())
             return;
-        if (agrega &&
-            writeFindings(
-                errores,
-                // The file's rows in their order, each key looked up among the period's.
-                QStringLiteral("SELECT NumeroDocumento, MesPago, CodigoJuego FROM "
-                               "tmpComisiones NOT INDEXED WHERE (NumeroDocumento, MesPago, "
-                               "CodigoJuego) IN (SELECT NumeroDocumento, MesPago, CodigoJuego "
-                               "FROM Comisiones WHERE ") +
-                    periodCondition() + QStringLiteral(") ORDER BY rowid"),
-                conClave(QStringLiteral("CODIGO DE JUEGO YA HA SIDO INFORMADO") + clave)))
+        if (agrega && writeRowsOfBefore(
+                          errores, leidas, QStringLiteral("NumeroDocumento, MesPago, CodigoJuego"),
+                          [](const Query& fila) -> std::optional<RowKey> {
+                              const std::optional<double> documento = numberIn(fila.value(0));
+                              const std::optional<double> juego = numberIn(fila.value(2));
+                              if (!documento || !juego ||
+                                  fila.value(1).typeId() != QMetaType::QString)
+                                  return std::nullopt;
+                              return RowKey{*documento, fila.value(1).toString(), *juego};
+                          },
+                          conClave(QStringLiteral("CODIGO DE JUEGO YA HA SIDO INFORMADO") + clave)))
             return;
         // Replacing commissions never replaces the informed subjects: both modes check them.
-        writeFindings(
-            errores,
-            QStringLiteral("SELECT DISTINCT NumeroDocumento FROM tmpComisiones WHERE "
-                           "NumeroDocumento NOT IN (SELECT NumeroDocumento FROM Obligados "
-                           "WHERE NumeroDocumento IS NOT NULL AND ") +
-                periodCondition() + QStringLiteral(") ORDER BY NumeroDocumento"),
-            [](const Query& fila) {
-                return QStringLiteral("CUIT AGENTE DE LOTERIAS INEXISTENTE: ") +
-                       Format(fila.value(0), MascaraCuit);
-            });
+        const std::vector<double> informados = periodSubjects();
+        FindingsOfAStage inexistentes(errores, leidas);
+        keys().visitDocuments([&](double documento) {
+            return std::binary_search(informados.begin(), informados.end(), documento) ||
+                   inexistentes.write(QStringLiteral("CUIT AGENTE DE LOTERIAS INEXISTENTE: ") +
+                                      Format(documento, MascaraCuit));
+        });
     }
 
 private:
+    // The documents of the period's informed subjects, in order.
+    static std::vector<double> periodSubjects() {
+        std::vector<double> documentos;
+        Query filas =
+            LocalDatabase().query(QStringLiteral("SELECT NumeroDocumento FROM Obligados WHERE ") +
+                                  session().PeriodFilter);
+        while (filas.next()) {
+            if (const std::optional<double> documento = numberIn(filas.value(0)))
+                documentos.push_back(*documento);
+        }
+        std::sort(documentos.begin(), documentos.end());
+        return documentos;
+    }
+
     Statement m_inserto;
 };
 
-std::unique_ptr<RecordLoader> makeLoader(const QString& pTreg) {
-    if (pTreg == RecordKind::Sujetos)
-        return std::make_unique<SubjectLoader>();
-    return std::make_unique<CommissionLoader>();
+// At most how many rows a file of this size can store: each takes a line of at least the
+// record's length, and a line end unless it is the last.
+qsizetype rowsAtMost(qint64 tamanio, int nLargo) {
+    return qsizetype((tamanio + 1) / (qMax(nLargo, 0) + 1));
+}
+
+std::unique_ptr<RecordLoader> makeLoader(const PassSettings& pasada, qsizetype esperadas) {
+    if (pasada.pTreg == RecordKind::Sujetos)
+        return std::make_unique<SubjectLoader>(pasada, esperadas);
+    return std::make_unique<CommissionLoader>(pasada, esperadas);
 }
 
 // The fields of a cleaned line by the layout; a field the layout does not reach is empty.
@@ -278,54 +368,37 @@ void splitIntoFields(const QString& lineRead, const PassSettings& pasada, QList<
     }
 }
 
-// The lines of the file; true when one of them failed.
+// The lines of the file; true when one of them failed. Stops after the line that brings the
+// errors to their maximum, and says so when the file had more lines.
 bool checkEachLine(LineReader& lector, double& nroRegistro, int nLargo, const PassSettings& pasada,
-                   RecordLoader& carga, ProgressThrottle& avisador, ErrorRows& errores) {
+                   RecordLoader& carga, ProgressThrottle& avisador, PassErrors& errores) {
     const qsizetype cantidad =
         pasada.pTreg == RecordKind::Sujetos ? SubjectField::Cantidad : CommissionField::Cantidad;
     QList<QString> campos(cantidad);
     bool nError = false;
     QString leida;
     while (lector.nextLine(leida)) {
+        if (errores.isFull()) {
+            errores.stoppedReading(nroRegistro - 1);
+            break;
+        }
         const QString lineRead = LimpioTexto(leida);
         const qsizetype largo = lector.characterCount();
         avisador.lineRead(nroRegistro, largo);
-        if (largo < nLargo) {
+        bool falla = largo < nLargo;
+        if (falla) {
             errores.add(nroRegistro, DisenioErroneo);
-            nError = true;
         } else {
             splitIntoFields(lineRead, pasada, campos);
-            if (!carga.cargo(campos, nroRegistro))
-                nError = true;
+            falla = !carga.cargo(campos, nroRegistro);
         }
+        if (falla && !nError)
+            carga.dropKeys();
+        nError = nError || falla;
         ++nroRegistro;
     }
     return nError;
 }
-
-// The working table's index takes rows in no order: with a page cache this size it stays
-// mostly in memory for a file of a million lines, and the cost stays fixed whatever the size.
-// The connection's own size comes back when the pass ends.
-class PassPageCache {
-public:
-    explicit PassPageCache(Database& db)
-        : m_db(db)
-        , m_anterior(db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()) {
-        m_db.execute(QStringLiteral("PRAGMA cache_size = -65536"));
-    }
-    ~PassPageCache() {
-        try {
-            m_db.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(m_anterior));
-        } catch (const DbError&) {
-        }
-    }
-    PassPageCache(const PassPageCache&) = delete;
-    PassPageCache& operator=(const PassPageCache&) = delete;
-
-private:
-    Database& m_db;
-    qlonglong m_anterior;
-};
 
 // The check's own wording of a database failure: the number ungrouped, unlike Failure::text.
 QString databaseFailureText(const DbError& error) {
@@ -335,13 +408,34 @@ QString databaseFailureText(const DbError& error) {
 
 } // namespace
 
+PassErrors::PassErrors()
+    : ErrorRows(KeptByTheCheck{}) {}
+
+void PassErrors::add(double registro, const QString& descripcion) {
+    m_filas.append({registro, descripcion});
+}
+
+void PassErrors::stoppedReading(double leidas) {
+    m_filas.append({0, QStringLiteral("EL CONTROL SE DETUVO AL LLEGAR A %1 ERRORES: SE LEYERON Y "
+                                      "CONTROLARON LOS PRIMEROS %2 REGISTROS DEL ARCHIVO; LOS "
+                                      "SIGUIENTES NO SE LEYERON.")
+                           .arg(groupedNumber(MaximoDeErrores), groupedNumber(leidas))});
+}
+
+void PassErrors::stoppedListing(double leidas) {
+    m_filas.append({0, QStringLiteral("EL CONTROL SE DETUVO AL LLEGAR A %1 ERRORES: SE LEYERON "
+                                      "LOS %2 REGISTROS DEL ARCHIVO, PERO ESTE CONTROL DE TODO EL "
+                                      "ARCHIVO HALLÓ MÁS ERRORES, QUE NO SE INFORMAN.")
+                           .arg(groupedNumber(MaximoDeErrores), groupedNumber(leidas))});
+}
+
 QString periodTableOf(const QString& pTreg) {
     return pTreg == RecordKind::Sujetos ? QStringLiteral("Obligados")
                                         : QStringLiteral("Comisiones");
 }
 
 bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
-                   const PassSettings& pasada) {
+                   const PassSettings& pasada, PassErrors& errores) {
     const FileExamination examen = examineFile(txtArchivo);
     if (!examen.legible) {
         MensajeError(examen.userMessage);
@@ -349,26 +443,17 @@ bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
     }
     nroRegistro = 1;
     try {
-        Database& db = LocalDatabase();
-        const PassPageCache cache(db);
-        // One unit: the rows of the pass appear together, and a pass that stops leaves the
-        // working table and the error table of the run before.
-        Transaction unidad(db);
         // The field rules look up the reference tables for every line: the province and game
         // codes from a copy in memory, the rest (accepted CUITs) inside one read unit, where the
         // engine locks and checks the file once instead of once per lookup.
         const InMemoryReferences copia;
         Transaction referencias(TablesDatabase());
-        emptyErrorTable();
-        const QString tabla = periodTableOf(pasada.pTreg);
-        CopioEstructura(tabla, QStringLiteral("tmp") + tabla);
-        const std::unique_ptr<RecordLoader> carga = makeLoader(pasada.pTreg);
+        const std::unique_ptr<RecordLoader> carga =
+            makeLoader(pasada, rowsAtMost(examen.tamanio, nLargo));
         ProgressThrottle avisador(pasada.avance, examen.tamanio);
         LineReader lector(txtArchivo, examen);
-        ErrorRows errores;
         if (!checkEachLine(lector, nroRegistro, nLargo, pasada, *carga, avisador, errores))
-            carga->checkWholeFile(errores, pasada.agrega);
-        unidad.commit();
+            carga->checkWholeFile(errores, pasada.agrega, nroRegistro - 1);
         avisador.fin(nroRegistro - 1);
         return true;
     } catch (const DbError& error) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "import/FileKeys.h"
+#include "rules/tblErrores.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,22 +26,52 @@ struct PassSettings {
     // when it replaces them.
     bool agrega = true;
     ProgressHandler avance;
+    // Keys of the file's rows the whole-file checks keep in memory before the scratch file.
+    qsizetype keysInMemory = FileKeys::DefaultBudget;
 };
 
-// The period table of the kind, "Obligados" or "Comisiones"; its working copy is "tmp" + it.
+// What one pass finds, in the order it finds it: kept in memory until the pass knows whether
+// its rows stay, then written to tblErrores (replaceErrorRows). While one lives, the field
+// rules' GraboError writes here. A pass that has found MaximoDeErrores stops there and says
+// so in a last row (record 0): a file with that many is the wrong file or the wrong layout,
+// whose first errors show what is wrong with the rest, and the listing stays a few hundred
+// pages while tblErrores, whose pages DALMOR.MDB keeps, stays near a megabyte.
+class PassErrors : public ErrorRows {
+public:
+    static constexpr int MaximoDeErrores = 10'000;
+
+    PassErrors();
+    void add(double registro, const QString& descripcion) override;
+    bool isEmpty() const { return m_filas.isEmpty(); }
+    bool isFull() const { return m_filas.size() >= MaximoDeErrores; }
+    // The last row of a pass that stopped reading after `leidas` lines, or that read all
+    // `leidas` and stopped listing what a check of the whole file found.
+    void stoppedReading(double leidas);
+    void stoppedListing(double leidas);
+    const QList<ErrorRow>& rows() const { return m_filas; }
+
+private:
+    QList<ErrorRow> m_filas;
+};
+
+// The period table of the kind, "Obligados" or "Comisiones".
 QString periodTableOf(const QString& pTreg);
 
 // Reads the import file line by line, checks every field with ValidoCampo in import mode,
-// stores the lines that pass in the working table (made afresh, empty) and every failure in
-// tblErrores (emptied first); when no line failed, runs the file-wide checks of the kind, each
-// only when the one before found nothing. nroRegistro ends one past the last line.
+// writes each line that passes straight into the period table of the kind (the caller runs
+// the pass in a unit of LocalDatabase() that it commits only for a clean file, so that every
+// row is written once) and keeps every failure in `errores`; when no line failed, runs the
+// file-wide checks of the kind, each only when the one before found nothing. The append is
+// checked against the period's rows from before the pass. nroRegistro ends one past the last
+// line read.
 //
-// True when the pass went through the file: its findings are the rows of tblErrores. False
-// after an error box when it could not: a folder, an unreadable or empty file, a NUL byte in
-// it ("El Archivo seleccionado tiene formato inválido."), or a database failure; then the
-// working table and tblErrores are as they were. Period tables are never written.
+// True when the pass went through the file: its findings are in `errores`. False after an
+// error box when it could not: a folder, anything but a regular file, an unreadable or empty
+// file, a NUL byte in it ("El Archivo seleccionado tiene formato inválido."), a file that
+// changed while it was read, or a database failure (one of the disk named as such); the
+// caller's unit must then be rolled back.
 bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
-                   const PassSettings& pasada);
+                   const PassSettings& pasada, PassErrors& errores);
 
 // The layout field (from 0) whose value the rule of a field code (FieldCode) checks in a line
 // of the kind; -1 when the kind checks no such field.

@@ -9,6 +9,8 @@ namespace sorteval {
 namespace {
 
 constexpr int LargoDescripcion = 255;
+const QString InsertRow =
+    QStringLiteral("INSERT INTO tblErrores (NREG_ERR, DESC_ERR) VALUES (?, ?)");
 
 // The writer GraboError uses, the last one made of those alive.
 ErrorRows* current = nullptr;
@@ -38,7 +40,7 @@ Statement prepareErrorStatement(const QString& sql) {
 } // namespace
 
 void GraboError(double registro, const QString& descripcion) {
-    if (current && current->m_insert.isValid())
+    if (current)
         current->add(registro, descripcion);
     else
         ErrorRows().add(registro, descripcion);
@@ -47,11 +49,13 @@ void GraboError(double registro, const QString& descripcion) {
 ErrorRows::ErrorRows()
     : m_previous(std::exchange(current, this)) {
     try {
-        m_insert = prepareErrorStatement(
-            QStringLiteral("INSERT INTO tblErrores (NREG_ERR, DESC_ERR) VALUES (?, ?)"));
+        m_insert = prepareErrorStatement(InsertRow);
     } catch (const DbError&) {
     }
 }
+
+ErrorRows::ErrorRows(KeptByTheCheck)
+    : m_previous(std::exchange(current, this)) {}
 
 ErrorRows::~ErrorRows() {
     current = m_previous;
@@ -68,6 +72,15 @@ void ErrorRows::add(double registro, const QString& descripcion) {
 
 void emptyErrorTable() {
     prepareErrorStatement(QStringLiteral("DELETE FROM tblErrores")).execute();
+}
+
+void replaceErrorRows(const QList<ErrorRow>& filas) {
+    Transaction unidad(LocalDatabase());
+    emptyErrorTable();
+    Statement inserto = LocalDatabase().prepare(InsertRow);
+    for (const ErrorRow& fila : filas)
+        inserto.execute({fila.registro, fila.descripcion.left(LargoDescripcion)});
+    unidad.commit();
 }
 
 } // namespace sorteval

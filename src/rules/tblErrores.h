@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 
+#include <QList>
 #include <QString>
 
 namespace sorteval {
@@ -22,15 +23,19 @@ void GraboError(double registro, const QString& descripcion);
 class ErrorRows {
 public:
     ErrorRows();
-    ~ErrorRows();
+    virtual ~ErrorRows();
     ErrorRows(const ErrorRows&) = delete;
     ErrorRows& operator=(const ErrorRows&) = delete;
 
-    void add(double registro, const QString& descripcion);
+    virtual void add(double registro, const QString& descripcion);
+
+protected:
+    // For a check that keeps its rows itself until it knows what becomes of them: GraboError
+    // hands them to its add(), and no insert is compiled.
+    struct KeptByTheCheck {};
+    explicit ErrorRows(KeptByTheCheck);
 
 private:
-    friend void GraboError(double registro, const QString& descripcion);
-
     Statement m_insert;
     ErrorRows* m_previous;
 };
@@ -38,5 +43,15 @@ private:
 // Empties the table (creating it when missing) before a run fills it. Throws DbError on any
 // other failure.
 void emptyErrorTable();
+
+struct ErrorRow {
+    double registro = 0;
+    QString descripcion;
+};
+
+// The table's rows become these, in one unit: for a check that keeps what it finds until it
+// knows whether its own unit stays. Unlike GraboError, a row that cannot be written is not
+// dropped: throws DbError, and the table keeps its rows of before.
+void replaceErrorRows(const QList<ErrorRow>& filas);
 
 } // namespace sorteval

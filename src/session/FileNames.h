@@ -12,6 +12,8 @@ inline const QString HostDatabaseFile = QStringLiteral("corvana.mdb");
 inline const QString CompactedCopyFile = QStringLiteral("pp.cmp");
 // A backup being restored, until it takes the name of DALMOR.MDB.
 inline const QString RestoredCopyFile = QStringLiteral("DALMOR.MDB.restaurada");
+// The keys of an import too long for memory, while its check runs.
+inline const QString ImportKeysFile = QStringLiteral("DALMOR.MDB.claves");
 // DALMOR.MDB as it was before the last restore.
 inline const QString KeptBeforeRestoreFile = QStringLiteral("DALMOR.MDB.antes-de-restaurar");
 

@@ -7,19 +7,6 @@
 using namespace sorteval;
 using sorteval::test::TestInstallation;
 
-namespace {
-
-QStringList columnsOf(const QString& table) {
-    QStringList columns;
-    Query rows = LocalDatabase().query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-    while (rows.next())
-        columns << rows.value(QStringLiteral("name")).toString() + u' ' +
-                       rows.value(QStringLiteral("type")).toString().toUpper();
-    return columns;
-}
-
-} // namespace
-
 TEST(DatabaseHelpers, EmptyMeansNullOrOnlyBlanks) {
     const std::pair<QVariant, bool> cases[] = {
         {QVariant(), true},
@@ -59,27 +46,4 @@ TEST(DatabaseHelpers, ComboItemsJoinTheFirstTwoColumns) {
     EXPECT_TRUE(games.contains(QStringLiteral("002-LOTERÍA"))) << games.join(u'|').toStdString();
     EXPECT_EQ(comboItems(QStringLiteral("Select Letra From TblProvincias Where Codigo = 3")),
               QStringList{"X"});
-}
-
-TEST(DatabaseHelpers, CopiedStructureHasTheSourceFieldsAndReplacesAnOldTable) {
-    TestInstallation installation;
-    Database& db = LocalDatabase();
-    db.execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo) VALUES (1, '2024')"));
-    db.execute(QStringLiteral("CREATE TABLE tmpObligados (Otra Double)"));
-    db.execute(QStringLiteral("INSERT INTO tmpObligados VALUES (1)"));
-
-    CopioEstructura(QStringLiteral("Obligados"), QStringLiteral("tmpObligados"));
-    EXPECT_EQ(columnsOf(QStringLiteral("tmpObligados")), columnsOf(QStringLiteral("Obligados")));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tmpObligados")).toInt(), 0);
-    EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO tmpObligados (Periodo) VALUES ('20245')")),
-                 DbError);
-    db.execute(QStringLiteral("INSERT INTO tmpObligados (Periodo, Calle) VALUES ('2024', '')"));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tmpObligados WHERE NumeroDocumento "
-                                       "= 0 AND Denominacion = ''"))
-                  .toInt(),
-              1)
-        << "the copy keeps the defaults";
-
-    CopioEstructura(QStringLiteral("NoExiste"), QStringLiteral("tmpNada"));
-    EXPECT_FALSE(db.tableExists(QStringLiteral("tmpNada")));
 }

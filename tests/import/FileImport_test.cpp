@@ -56,11 +56,16 @@ TEST_F(ImportoArchivoTest, ReplacingCommissionsKeepsOtherYearsAndTheSubjects) {
 }
 
 TEST_F(ImportoArchivoTest, AFailureWhileStoringKeepsThePeriodsRows) {
-    ASSERT_EQ(controlo(RecordKind::Comisiones, archivo({comision({{2, "09"}})}), true),
-              ImportOutcome::Correcto);
     const QStringList antes = comisiones();
-    LocalDatabase().execute(QStringLiteral("DROP TABLE tmpComisiones"));
-    EXPECT_THROW(GrabaDetalle(RecordKind::Comisiones, true), DbError);
+    // The engine refuses the second row the file stores: the replacement's deletion and the
+    // first row go back with it.
+    LocalDatabase().execute(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON Comisiones "
+                                           "WHEN NEW.MesPago = '10' BEGIN SELECT RAISE(ABORT, "
+                                           "'rechazada'); END"));
+    EXPECT_EQ(importo(RecordKind::Comisiones,
+                      archivo({comision({{2, "09"}}), comision({{2, "10"}})}), true),
+              ImportOutcome::Detenido);
+    EXPECT_EQ(m_boxes.boxes().size(), 1) << m_boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(comisiones(), antes);
 }
 

@@ -243,26 +243,25 @@ TEST_F(ValidoArchivoTest, DecodesEachEncodingAndSplitsEachLineEnd) {
          {"AGENCIA UNO", "OTRA"}},
         // One byte of an accent in Windows-1252 spoils the UTF-8 reading of the whole file.
         {"mixed: all Windows-1252",
-         archivo({sujeto({{2, "PeXYa"}})}).replace("XY", "\xC3\xB1") + "\xE9\r\n",
+         archivo({sujeto({{2, "PeXYa"}, {3, "CalleZ"}})})
+             .replace("XY", "\xC3\xB1")
+             .replace("Z", "\xE9"),
          {"PE  A"}},
     };
     for (const auto& c : casos) {
-        controlo(RecordKind::Sujetos, c.bytes, true);
-        QStringList nombres;
-        for (const QString& fila : test::FilasDe(
-                 QStringLiteral("SELECT trim(Denominacion) FROM tmpObligados ORDER BY rowid")))
-            nombres << fila;
-        EXPECT_EQ(nombres, c.nombres) << c.caso;
+        EXPECT_EQ(importo(RecordKind::Sujetos, c.bytes, true), ImportOutcome::Correcto) << c.caso;
+        EXPECT_EQ(test::FilasDe(
+                      QStringLiteral("SELECT trim(Denominacion) FROM Obligados ORDER BY rowid")),
+                  c.nombres)
+            << c.caso;
     }
 }
 
 TEST_F(ValidoArchivoTest, AFileThatCannotBeReadChangesNothing) {
     controlo(RecordKind::Sujetos, archivo({sujeto({{4, ""}}), sujeto()}));
     const QStringList erroresAntes = errores();
-    const QStringList trabajoAntes =
-        test::FilasDe(QStringLiteral("SELECT NumeroDocumento FROM tmpObligados"));
+    const QStringList sujetosAntes = test::ObligadosGrabados();
     ASSERT_EQ(erroresAntes.size(), 1);
-    ASSERT_EQ(trabajoAntes.size(), 1);
     const QString carpeta = m_dir.filePath(QStringLiteral("carpeta.txt"));
     QDir().mkpath(carpeta);
     const struct {
@@ -278,6 +277,10 @@ TEST_F(ValidoArchivoTest, AFileThatCannotBeReadChangesNothing) {
         {"a folder", carpeta, QStringLiteral("%1 es una carpeta, no un archivo de texto.")},
         {"missing", m_dir.filePath(QStringLiteral("no-existe.txt")),
          QStringLiteral("No se puede leer el archivo %1.")},
+        // Never read: a device may have no end (/dev/zero) or keep the reader waiting.
+        {"a device", QStringLiteral("/dev/null"),
+         QStringLiteral("%1 no es un archivo de datos común sino una tubería, un dispositivo o "
+                        "un socket: solo se importan archivos de texto guardados en un disco.")},
     };
     for (const auto& c : casos) {
         m_boxes.clear();
@@ -290,9 +293,7 @@ TEST_F(ValidoArchivoTest, AFileThatCannotBeReadChangesNothing) {
                                                    : c.mensaje})
             << c.caso;
         EXPECT_EQ(errores(), erroresAntes) << c.caso;
-        EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT NumeroDocumento FROM tmpObligados")),
-                  trabajoAntes)
-            << c.caso;
+        EXPECT_EQ(test::ObligadosGrabados(), sujetosAntes) << c.caso;
     }
 }
 
@@ -305,10 +306,10 @@ TEST_F(ValidoArchivoTest, ADatabaseFailureIsShownAsAnyOtherAndChangesNothing) {
     EXPECT_EQ(controlo(RecordKind::Comisiones, archivo({comision()})), ImportOutcome::Detenido);
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     EXPECT_EQ(m_boxes.last().title, QStringLiteral("ERROR"));
-    // Without its period table the working copy is not made afresh, and the old one keeps its
-    // index: the check tells the failure with its number ungrouped.
+    // Without its period table the check cannot begin: it tells the failure with its number
+    // ungrouped.
     EXPECT_TRUE(
-        m_boxes.last().text.endsWith(QStringLiteral(" (%1)").arg(DbErrorNumber::TableExists)))
+        m_boxes.last().text.endsWith(QStringLiteral(" (%1)").arg(DbErrorNumber::TableNotFound)))
         << m_boxes.last().text.toStdString();
     EXPECT_EQ(errores(), erroresAntes);
 }
@@ -322,8 +323,8 @@ TEST_F(ValidoArchivoTest, ABinaryFileWithoutNulIsCheckedAsLinesAndStoresNothing)
     EXPECT_EQ(controlo(RecordKind::Comisiones, bytes), ImportOutcome::ConErrores);
     // Bytes 1 to 9 end at the line feed: too short for the layout.
     EXPECT_EQ(errores().value(0), QStringLiteral("1 ") + Disenio);
-    EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT count(*) FROM tmpComisiones")),
-              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT count(*) FROM Comisiones")),
+              QStringList{QStringLiteral("1")});
 }
 
 TEST_F(ValidoArchivoTest, ProgressComesNowAndThenAndEndsAtOneHundred) {
