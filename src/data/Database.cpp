@@ -495,6 +495,40 @@ void Statement::execute(const QVariantList& params) {
     }
 }
 
+void Statement::executeRow(std::initializer_list<BoundValue> values) {
+    if (!m_stmt)
+        throw notOpen();
+    rewind();
+    if (qsizetype(values.size()) != sqlite3_bind_parameter_count(m_stmt))
+        throw translatedError(nullptr, SQLITE_RANGE, m_sql);
+    int index = 0;
+    // Each text is copied by the engine as it is bound: one buffer serves every one of them.
+    thread_local QByteArray utf8;
+    for (const BoundValue& value : values) {
+        ++index;
+        int rc = SQLITE_OK;
+        if (!value.m_isText) {
+            rc = sqlite3_bind_double(m_stmt, index, value.m_number);
+        } else {
+            const QStringView text = value.m_text;
+            utf8.resize(text.size());
+            bool ascii = true;
+            for (qsizetype i = 0; i < text.size() && ascii; ++i) {
+                ascii = text[i].unicode() < 0x80;
+                utf8[i] = char(text[i].unicode());
+            }
+            if (!ascii)
+                utf8 = text.toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
+                                   SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            throw translatedError(m_db.get(), rc, m_sql);
+    }
+    while (next()) {
+    }
+}
+
 bool Statement::hasRows() {
     if (!m_started) {
         m_pending = next();

@@ -4,9 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 
+#include <initializer_list>
 #include <memory>
 
 struct sqlite3;
@@ -15,6 +17,24 @@ struct sqlite3_stmt;
 namespace sorteval {
 
 class Database;
+
+// A value for Statement::executeRow: a number or a text, bound as it is, with no QVariant made.
+class BoundValue {
+public:
+    BoundValue(double number)
+        : m_number(number) {}
+    BoundValue(QStringView text)
+        : m_text(text)
+        , m_isText(true) {}
+    BoundValue(const QString& text)
+        : BoundValue(QStringView(text)) {}
+
+private:
+    friend class Statement;
+    double m_number = 0;
+    QStringView m_text;
+    bool m_isText = false;
+};
 
 // A compiled statement that runs many times: each binding gives it new values and rewinds it,
 // so a bulk write or a lookup per row pays the compilation once. Rows are read forward only, by
@@ -34,6 +54,9 @@ public:
     // Runs the statement to its end with these values (an INSERT, UPDATE or DELETE). Throws
     // DbError; the statement stays usable for the next values.
     void execute(const QVariantList& params = {});
+    // The same for a loop that writes millions of rows: no list of QVariants is built per row,
+    // and a text of ASCII characters (what an import's cleaned line holds) needs no conversion.
+    void executeRow(std::initializer_list<BoundValue> values);
     // Rewinds the statement with these values, for reading its rows with next().
     void bind(const QVariantList& params);
     // Moves to the next row; false past the last one. Throws DbError.

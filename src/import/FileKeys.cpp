@@ -83,24 +83,26 @@ std::optional<FileKeys::Packed> FileKeys::pack(const RowKey& key, qint64 positio
     const std::optional<quint32> month = monthCode(key.month);
     if (!month)
         return std::nullopt;
-    return Packed{quint64(key.document), (*month << GameBits) | quint32(key.game),
-                  quint32(position)};
+    const quint64 monthAndGame = (*month << GameBits) | quint32(key.game);
+    return Packed{quint64(key.document), monthAndGame << 32 | quint64(position)};
 }
 
 RowKey FileKeys::unpack(const Packed& packed) {
-    return {double(packed.document), monthText(packed.monthAndGame >> GameBits),
-            double(packed.monthAndGame & ((1u << GameBits) - 1))};
+    return {double(packed.document), monthText(packed.monthAndGame() >> GameBits),
+            double(packed.monthAndGame() & ((1u << GameBits) - 1))};
 }
 
 bool FileKeys::keyLess(const Packed& a, const Packed& b) {
     if (a.document != b.document)
         return a.document < b.document;
-    return a.monthAndGame < b.monthAndGame;
+    return a.monthAndGame() < b.monthAndGame();
 }
 
 // The rows of one key in their order.
 bool FileKeys::rowLess(const Packed& a, const Packed& b) {
-    return keyLess(a, b) || (!keyLess(b, a) && a.position < b.position);
+    using Wide = unsigned __int128;
+    return (Wide(a.document) << 64 | a.monthGameAndPosition) <
+           (Wide(b.document) << 64 | b.monthGameAndPosition);
 }
 
 void FileKeys::add(const RowKey& key) {
@@ -129,7 +131,7 @@ void FileKeys::spill() {
     }
     std::sort(m_memory.begin(), m_memory.end(), rowLess);
     for (const Packed& packed : m_memory)
-        writeToScratch(unpack(packed), packed.position);
+        writeToScratch(unpack(packed), packed.position());
     m_memory.clear();
 }
 
@@ -212,7 +214,7 @@ std::optional<qint64> FileKeys::positionOf(const RowKey& key) {
     const auto found = std::lower_bound(m_memory.begin(), m_memory.end(), *packed, keyLess);
     if (found == m_memory.end() || keyLess(*packed, *found))
         return std::nullopt;
-    return found->position;
+    return found->position();
 }
 
 } // namespace sorteval

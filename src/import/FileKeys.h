@@ -56,10 +56,13 @@ public:
     std::optional<qint64> positionOf(const RowKey& key);
 
 private:
+    // The document, then the month and game above the position: compared as one number of
+    // 128 bits, so that sorting millions of them is cheap.
     struct Packed {
         quint64 document;
-        quint32 monthAndGame;
-        quint32 position;
+        quint64 monthGameAndPosition;
+        quint32 monthAndGame() const { return quint32(monthGameAndPosition >> 32); }
+        quint32 position() const { return quint32(monthGameAndPosition); }
     };
     static std::optional<Packed> pack(const RowKey& key, qint64 position);
     static RowKey unpack(const Packed& packed);

@@ -1,6 +1,8 @@
 #include "import/LineReader.h"
 
 #include <QDir>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QThread>
 
@@ -21,11 +23,16 @@ constexpr qint64 Bloque = 1 << 20;
 // four bytes.
 constexpr qsizetype LargoGuardado = 4 * 10000;
 constexpr int IntentosDeAcceso = 3;
-// Fast enough not to count beside the lines, and no two versions of a file share it.
-constexpr QCryptographicHash::Algorithm DigestAlgorithm = QCryptographicHash::Blake2b_256;
 constexpr unsigned long PausaDeAcceso = 200;
 
 const char MarcaUtf8[] = "\xEF\xBB\xBF";
+
+// The digest of a file's bytes, one block after another: Qt's hash of each block (tens of
+// gigabytes a second, nothing beside the lines), chained from the examination's key. Both
+// readings take the same whole blocks.
+size_t chainDigest(size_t digest, const char* bytes, qsizetype cuantos) {
+    return qHashBits(bytes, size_t(cuantos), digest);
+}
 
 QString nativePath(const QString& archivo) {
     return QDir::toNativeSeparators(archivo);
@@ -162,8 +169,9 @@ FileExamination examineFile(const QString& archivo) {
     if (const QString refusal = openRegularFile(entrada, archivo, fileStatus); !refusal.isEmpty())
         return noLegible(refusal);
     Utf8Checker utf8;
-    QCryptographicHash digest(DigestAlgorithm);
     FileExamination examen;
+    examen.digestKey = size_t(QRandomGenerator::system()->generate64());
+    size_t digest = examen.digestKey;
     QByteArray bloque(Bloque, Qt::Uninitialized);
     for (;;) {
         const qint64 leidos = entrada.read(bloque.data(), Bloque);
@@ -176,7 +184,7 @@ FileExamination examineFile(const QString& archivo) {
         if (std::memchr(bloque.constData(), 0, size_t(leidos)))
             return noLegible(QStringLiteral("El Archivo seleccionado tiene formato inválido."));
         utf8.addBytes(reinterpret_cast<const uchar*>(bloque.constData()), leidos);
-        digest.addData(QByteArrayView(bloque.constData(), leidos));
+        digest = chainDigest(digest, bloque.constData(), leidos);
         examen.tamanio += leidos;
     }
     const bool soloMarca = examen.marcaUtf8 && examen.tamanio == 3;
@@ -190,14 +198,14 @@ FileExamination examineFile(const QString& archivo) {
     examen.device = quint64(fileStatus.st_dev);
     examen.inode = quint64(fileStatus.st_ino);
     examen.modifiedNanoseconds = modifiedAt(fileStatus);
-    examen.digest = digest.result();
+    examen.digest = digest;
     return examen;
 }
 
 LineReader::LineReader(const QString& archivo, const FileExamination& examen)
     : m_ruta(archivo)
     , m_examen(examen)
-    , m_digest(DigestAlgorithm)
+    , m_digest(examen.digestKey)
     , m_codificacion(examen.codificacion) {
     struct stat fileStatus {};
     if (const QString refusal = openRegularFile(m_archivo, archivo, fileStatus); !refusal.isEmpty())
@@ -216,11 +224,13 @@ bool LineReader::refillBlock() {
         throw FailureException({cannotReadMessage(m_ruta)});
     m_bloque.resize(leidos);
     m_posicion = 0;
-    m_digest.addData(m_bloque);
-    m_leidos += leidos;
-    if (leidos == 0)
+    if (leidos == 0) {
         proveUnchanged();
-    return leidos > 0;
+        return false;
+    }
+    m_digest = chainDigest(m_digest, m_bloque.constData(), leidos);
+    m_leidos += leidos;
+    return true;
 }
 
 // At the end of the file: the bytes read are those the examination read, and the file has not
@@ -229,7 +239,7 @@ void LineReader::proveUnchanged() {
     if (std::exchange(m_probado, true))
         return;
     struct stat fileStatus {};
-    if (m_leidos != m_examen.tamanio || m_digest.result() != m_examen.digest ||
+    if (m_leidos != m_examen.tamanio || m_digest != m_examen.digest ||
         ::fstat(m_archivo.handle(), &fileStatus) != 0 || fileStatus.st_size != m_examen.tamanio ||
         modifiedAt(fileStatus) != m_examen.modifiedNanoseconds)
         throw FailureException({changedMessage(m_ruta)});

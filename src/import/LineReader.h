@@ -3,7 +3,6 @@
 #include "platform/Failure.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 
@@ -23,12 +22,14 @@ struct FileExamination {
     // A UTF-8 byte-order mark opens the file (skipped when it is read as UTF-8).
     bool marcaUtf8 = false;
     // What the file was when it was examined, for the reading of its lines to prove it read the
-    // same bytes: the file itself (device and inode), its time of change and a BLAKE2b digest
-    // of its bytes.
+    // same bytes: the file itself (device and inode), its time of change and a 64-bit digest of
+    // its bytes, keyed afresh for each examination (so that no file can be made to match one
+    // it did not hold).
     quint64 device = 0;
     quint64 inode = 0;
     qint64 modifiedNanoseconds = 0;
-    QByteArray digest;
+    size_t digestKey = 0;
+    size_t digest = 0;
 };
 
 // Reads the file once, in blocks: a folder, anything but a regular file (a pipe, a device, a
@@ -65,7 +66,7 @@ private:
     QFile m_archivo;
     QString m_ruta;
     const FileExamination m_examen;
-    QCryptographicHash m_digest;
+    size_t m_digest;
     qint64 m_leidos = 0;
     bool m_probado = false;
     TextEncoding m_codificacion;

@@ -73,7 +73,9 @@ public:
         , m_tamanio(double(tamanio)) {}
 
     void lineRead(double registro, qsizetype largo) {
-        if (!m_aviso || (m_reloj.isValid() && m_reloj.elapsed() < MilisegundosEntreAvisos))
+        // The clock is read every so many lines only: a line costs less than reading it.
+        if (!m_aviso || (m_reloj.isValid() && (++m_lineas % LineasEntreRelojes != 0 ||
+                                               m_reloj.elapsed() < MilisegundosEntreAvisos)))
             return;
         m_reloj.start();
         m_aviso(progressText(registro),
@@ -90,9 +92,12 @@ private:
         return QStringLiteral("N° de Registro leído: ") + QString::number(qint64(registro));
     }
 
+    static constexpr qint64 LineasEntreRelojes = 64;
+
     ProgressHandler m_aviso;
     double m_tamanio;
     QElapsedTimer m_reloj;
+    qint64 m_lineas = 0;
 };
 
 // The findings of one whole-file stage, written as they come up to what the errors may hold.
@@ -234,10 +239,11 @@ public:
             return false;
         const SessionContext& s = session();
         const double documento = digitsValue(c[Cuit]);
-        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[Denominacion].toUpper(), documento,
-                           c[Calle].toUpper(), c[NroPuerta], c[Piso], c[Dpto].toUpper(), c[Sector],
-                           c[Torre], c[Manzana], c[CodigoPostal], c[Localidad].toUpper(),
-                           c[Partido], c[Provincia].trimmed().toDouble()});
+        m_inserto.executeRow({s.InformantCuit, s.PeriodYear, c[Denominacion].toUpper(), documento,
+                              c[Calle].toUpper(), c[NroPuerta], c[Piso], c[Dpto].toUpper(),
+                              c[Sector], c[Torre], c[Manzana], c[CodigoPostal],
+                              c[Localidad].toUpper(), c[Partido],
+                              c[Provincia].trimmed().toDouble()});
         keep({documento, {}, 0});
         return true;
     }
@@ -287,8 +293,8 @@ public:
         const SessionContext& s = session();
         const double documento = digitsValue(c[Cuit]);
         const double juego = digitsValue(c[Juego]);
-        m_inserto.execute({s.InformantCuit, s.PeriodYear, c[Mes], documento, juego,
-                           digitsValue(c[Importe]) / 100});
+        m_inserto.executeRow({s.InformantCuit, s.PeriodYear, c[Mes], documento, juego,
+                              digitsValue(c[Importe]) / 100});
         keep({documento, c[Mes], juego});
         return true;
     }

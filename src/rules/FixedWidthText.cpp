@@ -41,10 +41,13 @@ QString AjustoTexto(const QString& text, int width) {
 QString LimpioTexto(const QString& text) {
     if (text.isNull())
         return QStringLiteral(" ");
-    QString result;
-    result.reserve(text.size());
+    // One character a code point, so never more than the text has: written in place.
+    QString result(text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    qsizetype count = 0;
     for (qsizetype i = 0, length = 0; i < text.size(); i += length)
-        result += QLatin1Char(cleaned(codePointAt(text, i, &length)));
+        out[count++] = QLatin1Char(cleaned(codePointAt(text, i, &length)));
+    result.truncate(count);
     return result;
 }
 

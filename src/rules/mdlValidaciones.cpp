@@ -82,7 +82,7 @@ QString cuitFailure(const QString& valor, bool importacion) {
         return SoloDigitos;
     if (onlyZeros(valor))
         return NoCero;
-    if (valor.mid(2, 8) == QLatin1String("00000000"))
+    if (QStringView(valor).mid(2, 8) == QLatin1String("00000000"))
         return Invalido;
     if (importacion && !ValidoCuit(valor))
         return Invalido;
@@ -112,7 +112,10 @@ QString monthFailure(const QString& valor) {
         return SoloDigitos;
     if (valor == QLatin1String("00"))
         return DebeInformarse;
-    const int mes = valor.right(2).toInt();
+    // All digits by now: the last two read as they stand, without a conversion per line.
+    int mes = 0;
+    for (const QChar c : QStringView(valor).right(2))
+        mes = mes * 10 + (c.unicode() - u'0');
     return mes < 1 || mes > 12 ? Invalido : QString();
 }
 
@@ -190,9 +193,19 @@ using CopyLookup = std::optional<bool> (InMemoryReferences::*)(double) const;
 // A code that is not a number is in no table.
 bool codeExists(const QString& tabla, const QString& codigo, CopyLookup enCopia) {
     const QString digitos = codigo.trimmed();
-    bool ok = false;
-    const qlonglong numero = digitos.toLongLong(&ok);
-    if (!SoloNumeros(digitos) || !ok)
+    if (!SoloNumeros(digitos))
+        return false;
+    // Read as digits: the regional conversion costs more than the lookup, line after line.
+    constexpr qsizetype DigitosExactos = 18;
+    bool ok = digitos.size() <= DigitosExactos;
+    qlonglong numero = 0;
+    if (ok) {
+        for (const QChar c : digitos)
+            numero = numero * 10 + (c.unicode() - u'0');
+    } else {
+        numero = digitos.toLongLong(&ok);
+    }
+    if (!ok)
         return false;
     const InMemoryReferences* copia = InMemoryReferences::inForce();
     if (const std::optional<bool> hay = copia ? (copia->*enCopia)(double(numero)) : std::nullopt)
