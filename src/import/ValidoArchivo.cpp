@@ -422,17 +422,17 @@ void PassErrors::add(double registro, const QString& descripcion) {
 }
 
 void PassErrors::stoppedReading(double leidas) {
-    m_filas.append({0, QStringLiteral("EL CONTROL SE DETUVO AL LLEGAR A %1 ERRORES: SE LEYERON Y "
-                                      "CONTROLARON LOS PRIMEROS %2 REGISTROS DEL ARCHIVO; LOS "
-                                      "SIGUIENTES NO SE LEYERON.")
-                           .arg(groupedNumber(MaximoDeErrores), groupedNumber(leidas))});
+    m_filas.prepend({0, QStringLiteral("EL CONTROL SE DETUVO AL LLEGAR A %1 ERRORES: SE LEYERON Y "
+                                       "CONTROLARON LOS PRIMEROS %2 REGISTROS DEL ARCHIVO; LOS "
+                                       "SIGUIENTES NO SE LEYERON.")
+                            .arg(groupedNumber(MaximoDeErrores), groupedNumber(leidas))});
 }
 
 void PassErrors::stoppedListing(double leidas) {
-    m_filas.append({0, QStringLiteral("EL CONTROL SE DETUVO AL LLEGAR A %1 ERRORES: SE LEYERON "
-                                      "LOS %2 REGISTROS DEL ARCHIVO, PERO ESTE CONTROL DE TODO EL "
-                                      "ARCHIVO HALLÓ MÁS ERRORES, QUE NO SE INFORMAN.")
-                           .arg(groupedNumber(MaximoDeErrores), groupedNumber(leidas))});
+    m_filas.prepend({0, QStringLiteral("EL CONTROL SE DETUVO AL LLEGAR A %1 ERRORES: SE LEYERON "
+                                       "LOS %2 REGISTROS DEL ARCHIVO, PERO ESTE CONTROL DE TODO EL "
+                                       "ARCHIVO HALLÓ MÁS ERRORES, QUE NO SE INFORMAN.")
+                            .arg(groupedNumber(MaximoDeErrores), groupedNumber(leidas))});
 }
 
 QString periodTableOf(const QString& pTreg) {

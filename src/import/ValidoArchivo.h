@@ -33,7 +33,8 @@ struct PassSettings {
 // What one pass finds, in the order it finds it: kept in memory until the pass knows whether
 // its rows stay, then written to tblErrores (replaceErrorRows). While one lives, the field
 // rules' GraboError writes here. A pass that has found MaximoDeErrores stops there and says
-// so in a last row (record 0): a file with that many is the wrong file or the wrong layout,
+// so in a first row (record 0), where the listing and the batch command's output show it
+// before anything else: a file with that many is the wrong file or the wrong layout,
 // whose first errors show what is wrong with the rest, and the listing stays a few hundred
 // pages while tblErrores, whose pages DALMOR.MDB keeps, stays near a megabyte.
 class PassErrors : public ErrorRows {
@@ -44,7 +45,7 @@ public:
     void add(double registro, const QString& descripcion) override;
     bool isEmpty() const { return m_filas.isEmpty(); }
     bool isFull() const { return m_filas.size() >= MaximoDeErrores; }
-    // The last row of a pass that stopped reading after `leidas` lines, or that read all
+    // The first row of a pass that stopped reading after `leidas` lines, or that read all
     // `leidas` and stopped listing what a check of the whole file found.
     void stoppedReading(double leidas);
     void stoppedListing(double leidas);

@@ -3,6 +3,7 @@
 #include "data/Connections.h"
 #include "import/ImportLayout.h"
 #include "rules/FixedWidthText.h"
+#include "rules/mdlRutinas.h"
 #include "support/PeriodoDePrueba.h"
 
 #include <QFile>
@@ -33,6 +34,20 @@ QString comision(Cambios cambios) {
     return linea({11, 2, 3, 11}, {"20123456786", "03", "007", "00000000150"}, cambios);
 }
 
+QStringList cuitsValidos(int cuantas, qint64 desde) {
+    QStringList cuits;
+    for (qint64 cuerpo = desde; cuits.size() < cuantas; ++cuerpo) {
+        for (int digito = 0; digito < 10; ++digito) {
+            const QString cuit = QString::number(cuerpo * 10 + digito);
+            if (hasValidCheckDigit(cuit)) {
+                cuits << cuit;
+                break;
+            }
+        }
+    }
+    return cuits;
+}
+
 QByteArray archivo(const QStringList& lineas, const char* fin, bool latin1) {
     QByteArray bytes;
     for (const QString& l : lineas)
@@ -61,9 +76,9 @@ QString ImportacionTest::escribo(const QByteArray& bytes, const QString& nombre)
 }
 
 ImportOutcome ImportacionTest::controlo(const QString& tipo, const QByteArray& bytes,
-                                        bool reemplaza) {
+                                        bool reemplaza, qsizetype claves) {
     loadLayout(tipo);
-    return checkImportFile(escribo(bytes), {tipo, reemplaza, {}});
+    return checkImportFile(escribo(bytes), {tipo, reemplaza, {}, claves});
 }
 
 ImportOutcome ImportacionTest::importo(const QString& tipo, const QByteArray& bytes,

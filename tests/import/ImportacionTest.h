@@ -24,6 +24,8 @@ QString sujeto(Cambios cambios = {});
 // A commissions line of the demo layout (27 characters): agent 20-12345678-6, March, game 7,
 // $1.50, unless changed.
 QString comision(Cambios cambios = {});
+// `cuantas` agents' CUITs with a valid check digit, from the first ten digits `desde` on.
+QStringList cuitsValidos(int cuantas, qint64 desde);
 // The lines joined, each followed by `fin`, in UTF-8 (Windows-1252 when latin1).
 QByteArray archivo(const QStringList& lineas, const char* fin = "\r\n", bool latin1 = false);
 
@@ -35,7 +37,9 @@ protected:
 
     // The bytes as a file of the temporary folder; its path.
     QString escribo(const QByteArray& bytes, const QString& nombre = QStringLiteral("datos.txt"));
-    ImportOutcome controlo(const QString& tipo, const QByteArray& bytes, bool reemplaza = false);
+    // `claves`: how many of the file's keys the check keeps in memory before its scratch file.
+    ImportOutcome controlo(const QString& tipo, const QByteArray& bytes, bool reemplaza = false,
+                           qsizetype claves = FileKeys::DefaultBudget);
     ImportOutcome importo(const QString& tipo, const QByteArray& bytes, bool reemplaza = false);
     // "record description" of each row of tblErrores, in table order.
     QStringList errores() const;

@@ -1,7 +1,6 @@
 #include "ImportacionTest.h"
 
 #include "data/Connections.h"
-#include "rules/mdlRutinas.h"
 #include "rules/RecordKind.h"
 #include "support/PeriodoDePrueba.h"
 
@@ -15,21 +14,6 @@ using test::comision;
 using test::sujeto;
 
 namespace {
-
-// Agents' CUITs with a valid check digit, from the body on.
-QStringList validCuits(int count, qint64 body) {
-    QStringList cuits;
-    for (; cuits.size() < count; ++body) {
-        for (int digit = 0; digit < 10; ++digit) {
-            const QString cuit = QString::number(body * 10 + digit);
-            if (hasValidCheckDigit(cuit)) {
-                cuits << cuit;
-                break;
-            }
-        }
-    }
-    return cuits;
-}
 
 // Subjects of every kind the rules store differently: names to clean and put in upper case,
 // lower-case flats and districts kept as cut, the capital without locality, a province with
@@ -125,8 +109,8 @@ class StoredRowsTest : public test::ImportacionTest {};
 // The digest was taken from the rows the program stored before its import was rewritten:
 // whatever the way the file is checked, the rows it stores stay the same, byte for byte.
 TEST_F(StoredRowsTest, ImportsStoreTheRowsOfBeforeByteForByte) {
-    const QStringList first = validCuits(300, 2040000000);
-    const QStringList second = validCuits(250, 2710000000);
+    const QStringList first = test::cuitsValidos(300, 2040000000);
+    const QStringList second = test::cuitsValidos(250, 2710000000);
     const QStringList known{QStringLiteral("20300000011")};
     const struct {
         const char* step;

@@ -4,6 +4,8 @@
 #include "data/DbError.h"
 #include "import/ImportLayout.h"
 #include "import/ValidoArchivo.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
 #include "rules/RecordKind.h"
 #include "support/PeriodoDePrueba.h"
 
@@ -170,15 +172,26 @@ TEST_F(ValidoArchivoTest, SubjectsFileWideStagesInAppendAndReplaceMode) {
          false,
          {"0 AGENTE DE LOTERIA DUPLICADO (CUIT) 20300000011"}},
         {"already informed, replacing", {"20300000011", "20123456786"}, true, {}},
+        {"several twice, told in ascending order",
+         {"27400000021", "20500000059", "20300000011", "27400000021", "20500000059", "20300000011"},
+         true,
+         {"0 AGENTE DE LOTERIA DUPLICADO (CUIT) 20300000011",
+          "0 AGENTE DE LOTERIA DUPLICADO (CUIT) 20500000059",
+          "0 AGENTE DE LOTERIA DUPLICADO (CUIT) 27400000021"}},
     };
-    for (const auto& c : casos) {
-        QStringList lineas;
-        for (const QString& cuit : c.cuits)
-            lineas << sujeto({{1, cuit}});
-        const ImportOutcome fin = controlo(RecordKind::Sujetos, archivo(lineas), c.reemplaza);
-        EXPECT_EQ(errores(), c.errores) << c.caso;
-        EXPECT_EQ(fin, c.errores.isEmpty() ? ImportOutcome::Correcto : ImportOutcome::ConErrores)
-            << c.caso;
+    // The keys in memory, and every one of them in the scratch file.
+    for (const qsizetype claves : {FileKeys::DefaultBudget, qsizetype(1)}) {
+        for (const auto& c : casos) {
+            QStringList lineas;
+            for (const QString& cuit : c.cuits)
+                lineas << sujeto({{1, cuit}});
+            const ImportOutcome fin =
+                controlo(RecordKind::Sujetos, archivo(lineas), c.reemplaza, claves);
+            EXPECT_EQ(errores(), c.errores) << c.caso << ", " << claves;
+            EXPECT_EQ(fin,
+                      c.errores.isEmpty() ? ImportOutcome::Correcto : ImportOutcome::ConErrores)
+                << c.caso << ", " << claves;
+        }
     }
 }
 
@@ -214,12 +227,131 @@ TEST_F(ValidoArchivoTest, CommissionsFileWideStagesInAppendAndReplaceMode) {
          true,
          {inexistente + "20-50000005-9"}},
         {"other game, same month", {comision({{3, "001"}})}, false, {}},
+        {"several twice, told by agent, month and game",
+         {comision({{1, "20300000011"}, {3, "001"}}), comision({{2, "05"}}),
+          comision({{2, "04"}, {3, "101"}}), comision({{2, "04"}}),
+          comision({{1, "20300000011"}, {3, "001"}}), comision({{2, "05"}}),
+          comision({{2, "04"}, {3, "101"}}), comision({{2, "04"}})},
+         true,
+         {duplicado + "20-12345678-6//04/04//7", duplicado + "20-12345678-6//04/04//101",
+          duplicado + "20-12345678-6//05/05//7", duplicado + "20-30000001-1//03/03//1"}},
+        {"unknown agents, told in ascending order",
+         {comision({{1, "27400000021"}}), comision({{1, desconocido}}),
+          comision({{1, "27400000021"}, {2, "04"}})},
+         true,
+         {inexistente + "20-50000005-9", inexistente + "27-40000002-1"}},
     };
-    for (const auto& c : casos) {
-        const ImportOutcome fin = controlo(RecordKind::Comisiones, archivo(c.lineas), c.reemplaza);
-        EXPECT_EQ(errores(), c.errores) << c.caso;
-        EXPECT_EQ(fin, c.errores.isEmpty() ? ImportOutcome::Correcto : ImportOutcome::ConErrores)
-            << c.caso;
+    // The keys in memory, and every one of them in the scratch file.
+    for (const qsizetype claves : {FileKeys::DefaultBudget, qsizetype(1)}) {
+        for (const auto& c : casos) {
+            const ImportOutcome fin =
+                controlo(RecordKind::Comisiones, archivo(c.lineas), c.reemplaza, claves);
+            EXPECT_EQ(errores(), c.errores) << c.caso << ", " << claves;
+            EXPECT_EQ(fin,
+                      c.errores.isEmpty() ? ImportOutcome::Correcto : ImportOutcome::ConErrores)
+                << c.caso << ", " << claves;
+        }
+    }
+}
+
+// However many errors a file holds, the check keeps the first ones and says where it stopped,
+// in the row the listing and the batch command's output show first.
+TEST_F(ValidoArchivoTest, ACheckStopsAtTheMostErrorsAndSaysSoInItsFirstRow) {
+    installRegionalLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    const int maximo = PassErrors::MaximoDeErrores;
+    ASSERT_EQ(maximo, 10000) << "the texts below name it";
+    const QString leidos = QStringLiteral("0 EL CONTROL SE DETUVO AL LLEGAR A 10.000 ERRORES: SE "
+                                          "LEYERON Y CONTROLARON LOS PRIMEROS %1 REGISTROS DEL "
+                                          "ARCHIVO; LOS SIGUIENTES NO SE LEYERON.");
+    const QString todos = QStringLiteral("0 EL CONTROL SE DETUVO AL LLEGAR A 10.000 ERRORES: SE "
+                                         "LEYERON LOS %1 REGISTROS DEL ARCHIVO, PERO ESTE CONTROL "
+                                         "DE TODO EL ARCHIVO HALLÓ MÁS ERRORES, QUE NO SE "
+                                         "INFORMAN.");
+    const QString corta = QStringLiteral("EL DISEÑO DEL ARCHIVO NO SE CORRESPONDE CON EL DISEÑO DE "
+                                         "REGISTRO ESTABLECIDO");
+    const QStringList agentes = test::cuitsValidos(maximo + 3, 2050000000);
+    const auto lineas = [](int cuantas, const std::function<QString(int)>& linea) {
+        QStringList todas;
+        for (int i = 0; i < cuantas; ++i)
+            todas << linea(i);
+        return todas;
+    };
+    const auto deAgente = [&](int i) { return comision({{1, agentes[i]}, {2, "01"}}); };
+    const auto enElPeriodo = [&](int cuantos) {
+        Transaction unidad(LocalDatabase());
+        for (int i = 0; i < cuantos; ++i)
+            test::InsertoComision(QStringLiteral("2024"), agentes[i], QStringLiteral("01"), 7, 1);
+        unidad.commit();
+    };
+    const struct {
+        const char* caso;
+        QStringList lineas;
+        bool reemplaza;
+        std::function<void()> prepara;
+        qsizetype filas;
+        QString aviso; // empty when the check did not stop
+        QString primera;
+        QString ultima;
+    } casos[] = {
+        {"more short lines than the most",
+         lineas(maximo + 5, [](int) { return QStringLiteral("corta"); }), true, [] {}, maximo + 1,
+         leidos.arg("10.000"), "1 " + corta, QStringLiteral("10000 ") + corta},
+        {"as many short lines as the most",
+         lineas(maximo, [](int) { return QStringLiteral("corta"); }),
+         true,
+         [] {},
+         maximo,
+         {},
+         "1 " + corta,
+         QStringLiteral("10000 ") + corta},
+        {"lines of two errors: stopped after the line that reached the most",
+         lineas(maximo,
+                [](int) {
+                    return comision({{2, "13"}, {4, "00000000000"}});
+                }),
+         true, [] {}, maximo + 1, leidos.arg("5.000"),
+         "1 EL CAMPO MES DE PAGO DE COMISIONES ES INVÁLIDO",
+         "5000 EL CAMPO IMPORTE TOTAL DE COMISIONES NO PUEDE SER IGUAL A CERO (0)"},
+        {"more keys twice than the most",
+         lineas(2 * (maximo + 2), [&](int i) { return deAgente(i / 2); }), true, [] {}, maximo + 1,
+         todos.arg("20.004"),
+         "0 CODIGO DE JUEGO DUPLICADO (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE JUEGO): " +
+             Format(agentes[0].toDouble(), QStringLiteral("##-########-#")) + "//01/01//7",
+         "0 CODIGO DE JUEGO DUPLICADO (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE JUEGO): " +
+             Format(agentes[maximo - 1].toDouble(), QStringLiteral("##-########-#")) +
+             "//01/01//7"},
+        {"more of the period's keys than the most: the first in the file's order",
+         lineas(maximo + 2, [&](int i) { return deAgente(maximo + 1 - i); }), false,
+         [&] { enElPeriodo(maximo + 2); }, maximo + 1, todos.arg("10.002"),
+         "0 CODIGO DE JUEGO YA HA SIDO INFORMADO (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE "
+         "JUEGO): " +
+             Format(agentes[maximo + 1].toDouble(), QStringLiteral("##-########-#")) + "//01/01//7",
+         "0 CODIGO DE JUEGO YA HA SIDO INFORMADO (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE "
+         "JUEGO): " +
+             Format(agentes[2].toDouble(), QStringLiteral("##-########-#")) + "//01/01//7"},
+        {"more unknown agents than the most", lineas(maximo + 3, deAgente), true, [] {}, maximo + 1,
+         todos.arg("10.003"),
+         "0 CUIT AGENTE DE LOTERIAS INEXISTENTE: " +
+             Format(agentes[0].toDouble(), QStringLiteral("##-########-#")),
+         "0 CUIT AGENTE DE LOTERIAS INEXISTENTE: " +
+             Format(agentes[maximo - 1].toDouble(), QStringLiteral("##-########-#"))},
+    };
+    for (const qsizetype claves : {FileKeys::DefaultBudget, qsizetype(100)}) {
+        for (const auto& c : casos) {
+            LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones WHERE MesPago = '01'"));
+            c.prepara();
+            EXPECT_EQ(
+                controlo(RecordKind::Comisiones, archivo(c.lineas, "\n"), c.reemplaza, claves),
+                ImportOutcome::ConErrores)
+                << c.caso;
+            QStringList filas = errores();
+            EXPECT_EQ(filas.size(), c.filas) << c.caso << ", " << claves;
+            if (!c.aviso.isEmpty()) {
+                EXPECT_EQ(filas.takeFirst(), c.aviso) << c.caso << ", " << claves;
+            }
+            EXPECT_EQ(filas.value(0), c.primera) << c.caso << ", " << claves;
+            EXPECT_EQ(filas.value(filas.size() - 1), c.ultima) << c.caso << ", " << claves;
+        }
     }
 }
 
