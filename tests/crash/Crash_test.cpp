@@ -419,13 +419,26 @@ TEST_F(CrashTest, FirstCreationOfTheDatabase) {
 }
 
 // Some thousands of lines, which replace the period's commissions, or are added to them whole.
+// A kill that leaves the rows of before leaves no room taken either: the rows the check wrote
+// go with its unit, and only the layout's copies may stay.
 TEST_F(CrashTest, ImportOfCommissions) {
     addPeriod(crash::Year);
-    addAgents(crash::Year, 500, 2);
+    addAgents(crash::Year, 2000, 2);
     writeImportFile();
     keepAsStart();
-    killRepeatedly("importar reemplazando", import(true), 0, {.ciKills = 6, .rerun = true});
-    killRepeatedly("importar agregando", import(false), 0, {.ciKills = 6});
+    const std::optional<QByteArray> rowsBefore = contentOf(pristine(), "import");
+    const qint64 sizeBefore = QFileInfo(pristine()).size();
+    const auto takesNoRoom = [&](const std::string& where) {
+        // contentOf opens the file, which rolls a killed unit back.
+        if (contentOf(database(), where) == rowsBefore) {
+            EXPECT_LE(QFileInfo(database()).size(), sizeBefore + (64 << 10)) << where;
+        }
+        return QFileInfo::exists(appFolder() + ImportKeysFile);
+    };
+    killRepeatedly("importar reemplazando", import(true), 0,
+                   {.ciKills = 6, .rerun = true, .leftBehind = takesNoRoom});
+    killRepeatedly("importar agregando", import(false), 0,
+                   {.ciKills = 6, .leftBehind = takesNoRoom});
 }
 
 // DALMOR.MDB is never missing; a pp.cmp left by a kill keeps the next compaction off it.

@@ -1,6 +1,9 @@
 #include "data/Connections.h"
 #include "data/InstanceLock.h"
 #include "data/Schema.h"
+#include "import/ImportLayout.h"
+#include "rules/mdlRutinas.h"
+#include "rules/RecordKind.h"
 #include "session/Config.h"
 #include "support/Faults.h"
 #include "support/TestInstallation.h"
@@ -16,6 +19,8 @@
 
 #include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace sorteval {
 namespace {
@@ -65,13 +70,15 @@ protected:
                                 {cuit, amount});
     }
 
+    // A run that has not ended after `milliseconds` is killed and counts as status -1.
     Outcome run(const QStringList& args,
-                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                int milliseconds = 60000) {
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(m_install.appFolder() + QStringLiteral("dalmor-lote"), args);
         Outcome result;
-        if (!process.waitForFinished(60000))
+        if (!process.waitForFinished(milliseconds))
             return result;
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         result.out = QString::fromUtf8(process.readAllStandardOutput());
@@ -182,15 +189,25 @@ TEST_F(DalmorLoteTest, RefusesWithTheProgramsReasons) {
     EXPECT_EQ(staged(), QStringList());
 }
 
-enum class Mount { None, ReadOnlyProgramFolder, FullProgramFolder, FullStagingFolder };
+// Almost full: a small file system with a few hundred kilobytes left.
+enum class Mount {
+    None,
+    ReadOnlyProgramFolder,
+    FullProgramFolder,
+    AlmostFullProgramFolder,
+    FullStagingFolder
+};
 
-// A broken installation and what generar must answer: the exit status, the words of its one
-// message, and nothing changed: no file staged, every database row as it was.
+// A broken installation and what a command (generar unless another is named) must answer: the
+// exit status, the words of its one message, and nothing changed: no file staged, every
+// database row as it was.
 struct BatchFault {
     const char* name;
     Mount mount;
     std::function<void()> breakIt;
     QStringList says;
+    QStringList command = {};
+    int status = 1;
 };
 
 class DalmorLoteFaultTest : public DalmorLoteTest {
@@ -212,14 +229,16 @@ protected:
                                   : test::ScopedMount::Kind::SmallTmpfs,
                               folder);
                 ASSERT_TRUE(mount->mounted()) << mount->reason().toStdString();
-                if (fault.mount != Mount::ReadOnlyProgramFolder)
+                if (fault.mount != Mount::ReadOnlyProgramFolder &&
+                    fault.mount != Mount::AlmostFullProgramFolder)
                     test::fillUp(folder);
             }
             fault.breakIt();
             const auto before = test::installationState(m_install.root(), connect);
-            const Outcome result = run(Generate);
+            const Outcome result = run(fault.command.isEmpty() ? Generate : fault.command);
             running.release();
-            EXPECT_EQ(result.status, 1) << fault.name << ": " << result.err.toStdString();
+            EXPECT_EQ(result.status, fault.status)
+                << fault.name << ": " << result.err.toStdString();
             EXPECT_EQ(result.out, QString()) << fault.name;
             EXPECT_EQ(result.err.count(u'\n'), 1) << fault.name << ": " << result.err.toStdString();
             for (const QString& words : fault.says)
@@ -306,6 +325,74 @@ TEST_F(DalmorLoteFaultTest, AReadOnlyOrFullDiskIsNamedAsSuch) {
          [] {},
          {QStringLiteral("No se pudo generar la presentación: No se puede escribir el archivo"),
           QStringLiteral("el disco está lleno.")}},
+    };
+    for (const BatchFault& fault : faults)
+        expectAnswers(fault);
+}
+
+// `count` agents of the demo subjects layout (192 characters a line), in Santa Fe.
+QByteArray subjectLines(int count) {
+    QByteArray lines;
+    for (qint64 body = 2070000000; count > 0; ++body) {
+        for (int digit = 0; digit < 10; ++digit) {
+            const QString cuit = QString::number(body * 10 + digit);
+            if (!hasValidCheckDigit(cuit))
+                continue;
+            lines += (cuit + QStringLiteral("AGENCIA").leftJustified(30) +
+                      QStringLiteral("SAN MARTIN").leftJustified(30) +
+                      QStringLiteral("1").leftJustified(6) + QString(25, u' ') +
+                      QStringLiteral("S2000ABC") + QStringLiteral("ROSARIO").leftJustified(30) +
+                      QString(50, u' ') + QStringLiteral("12\r\n"))
+                         .toLatin1();
+            --count;
+            break;
+        }
+    }
+    return lines;
+}
+
+// A disk that fills up during an import is named the first time, wherever it stops the
+// import: never as a missing table, nor as a table that exists already.
+TEST_F(DalmorLoteFaultTest, AnImportOnAFullDiskSaysSoTheFirstTime) {
+    if (const QString reason = test::whyNoMount(m_install.appFolder()); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    const QString file = m_install.root() + QStringLiteral("importar.txt");
+    const auto import = [&](const QByteArray& lines) {
+        return [=] {
+            QFile input(file);
+            ASSERT_TRUE(input.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            input.write(lines);
+        };
+    };
+    const QStringList command{QStringLiteral("importar"),    QStringLiteral("--tipo"),
+                              QStringLiteral("2"),           QStringLiteral("--cuit"),
+                              QStringLiteral("30712345671"), QStringLiteral("--periodo"),
+                              QStringLiteral("2024"),        file};
+    const QString full = QStringLiteral("No hay espacio suficiente en el disco.");
+    // Before the layout's first copy into DALMOR.MDB, which the full disk keeps from being made.
+    expectAnswers({"full program folder",
+                   Mount::FullProgramFolder,
+                   import(subjectLines(1)),
+                   {full},
+                   command,
+                   4});
+    // Once the layout's copies are there (the import makes them as its window does when it
+    // opens), every other row must stay as it was.
+    LocalDatabase() = AbroBase(m_install.appFolder() + QStringLiteral("DALMOR.MDB"));
+    loadLayout(RecordKind::Sujetos);
+    const BatchFault faults[] = {
+        {"room for the layout, not for the rows",
+         Mount::AlmostFullProgramFolder,
+         import(subjectLines(20000)),
+         {full},
+         command,
+         3},
+        {"read-only program folder",
+         Mount::ReadOnlyProgramFolder,
+         import(subjectLines(1)),
+         {QStringLiteral("la unidad es de solo lectura")},
+         command,
+         4},
     };
     for (const BatchFault& fault : faults)
         expectAnswers(fault);
@@ -403,6 +490,48 @@ TEST_F(DalmorLoteTest, ValidarAndImportarCheckAndStoreAsTheImportWindow) {
                       .toInt(),
                   stored)
             << name;
+    }
+}
+
+// A file of garbage: the check stops with its errors at their most, and the first line of the
+// output says so, and how many lines it read.
+TEST_F(DalmorLoteTest, ACheckThatStopsSaysSoInTheFirstLine) {
+    const QString file = m_install.root() + QStringLiteral("basura.txt");
+    QFile input(file);
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 10005; ++i)
+        input.write("basura\n");
+    input.close();
+    const Outcome result =
+        run({QStringLiteral("validar"), QStringLiteral("--tipo"), QStringLiteral("3"),
+             QStringLiteral("--cuit"), QStringLiteral("30712345671"), QStringLiteral("--periodo"),
+             QStringLiteral("2024"), file});
+    EXPECT_EQ(result.status, 1) << result.err.toStdString();
+    const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10001);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("0 EL CONTROL SE DETUVO AL LLEGAR A 10")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(
+        lines[0].contains(QStringLiteral(" ERRORES: SE LEYERON Y CONTROLARON LOS PRIMEROS 10")))
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("1 EL DISEÑO DEL ARCHIVO NO SE CORRESPONDE CON EL DISEÑO DE "
+                                       "REGISTRO ESTABLECIDO"));
+}
+
+// A pipe as the file: refused before anything is read, so no writer can keep the command
+// waiting (or reading forever) while it holds the installation's lock.
+TEST_F(DalmorLoteTest, APipeAsTheImportFileIsRefusedAtOnce) {
+    const QString pipe = m_install.root() + QStringLiteral("comisiones.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const char* command : {"validar", "importar"}) {
+        const Outcome result =
+            run({QString::fromLatin1(command), QStringLiteral("--tipo"), QStringLiteral("3"),
+                 QStringLiteral("--cuit"), QStringLiteral("30712345671"),
+                 QStringLiteral("--periodo"), QStringLiteral("2024"), pipe},
+                QProcessEnvironment::systemEnvironment(), 15000);
+        EXPECT_EQ(result.status, 3) << command;
+        EXPECT_TRUE(result.err.contains(QStringLiteral("no es un archivo de datos común")))
+            << command << ": " << result.err.toStdString();
     }
 }
 

@@ -3,7 +3,15 @@
 #include "data/Connections.h"
 #include "import/ImportLayout.h"
 #include "rules/RecordKind.h"
+#include "session/FileNames.h"
 #include "support/PeriodoDePrueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <utility>
 
 using namespace sorteval;
 using test::archivo;
@@ -16,6 +24,10 @@ const QString Exito = QStringLiteral("La importación ha finalizado con éxito."
 
 class ImportoArchivoTest : public test::ImportacionTest {
 protected:
+    // How many commission rows the tables hold, and their total.
+    QStringList cuentaDeComisiones() {
+        return test::FilasDe(QStringLiteral("SELECT count(*), sum(Importe) FROM Comisiones"));
+    }
     QStringList comisiones() {
         return test::FilasDe(QStringLiteral("SELECT Periodo, NumeroDocumento, MesPago, Importe "
                                             "FROM Comisiones ORDER BY Periodo, rowid"));
@@ -67,6 +79,94 @@ TEST_F(ImportoArchivoTest, AFailureWhileStoringKeepsThePeriodsRows) {
               ImportOutcome::Detenido);
     EXPECT_EQ(m_boxes.boxes().size(), 1) << m_boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(comisiones(), antes);
+}
+
+// The rows a check wrote and took back, and the error rows at their most, are all a failed
+// import leaves: DALMOR.MDB keeps no work rows of a file that was not stored.
+TEST_F(ImportoArchivoTest, AFailedImportLeavesTheDatabaseAsLargeAsItWas) {
+    const QString base = m_installation.appFolder() + LocalDatabaseFile;
+    const qint64 antes = QFileInfo(base).size();
+    const QStringList buenas(40000, comision({{2, "09"}}));
+    const struct {
+        const char* caso;
+        QStringList lineas;
+        qint64 margen;
+    } casos[] = {
+        {"forty thousand good lines, then a bad one", buenas + QStringList{"corta"}, 64 << 10},
+        // The error table at its most takes about a megabyte, once.
+        {"forty thousand short lines", QStringList(40000, QStringLiteral("corta")), 3 << 19},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(importo(RecordKind::Comisiones, archivo(c.lineas), true),
+                  ImportOutcome::ConErrores)
+            << c.caso;
+        EXPECT_LE(QFileInfo(base).size(), antes + c.margen) << c.caso;
+        EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("-journal"))) << c.caso;
+    }
+    EXPECT_EQ(errores().size(), PassErrors::MaximoDeErrores + 1);
+}
+
+// The file is written over while its lines are read: the check refuses it, whatever the two
+// versions hold, and stores nothing.
+TEST_F(ImportoArchivoTest, AFileThatChangesWhileItIsReadIsRefused) {
+    // Over the mebibyte the reader takes at a time, so that the change falls in the reading;
+    // every key once, so that either version alone would be stored.
+    const QStringList agentes = test::cuitsValidos(320, 2060000000);
+    for (const QString& agente : agentes)
+        LocalDatabase().execute(QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, "
+                                               "NumeroDocumento) VALUES (30712345671, '2024', ?)"),
+                                {agente.toDouble()});
+    const char* juegos[] = {"001", "002", "003", "004", "005", "006",
+                            "007", "008", "010", "012", "015", "101"};
+    const auto lineas = [&](const char* importe) {
+        QStringList todas;
+        for (int i = 0; i < 45000; ++i)
+            todas << comision({{1, agentes[i / 144]},
+                               {2, QStringLiteral("%1").arg(1 + i % 144 / 12, 2, 10, QChar(u'0'))},
+                               {3, QString::fromLatin1(juegos[i % 12])},
+                               {4, QString::fromLatin1(importe)}});
+        return todas;
+    };
+    controlo(RecordKind::Comisiones, archivo({comision({{2, "13"}})}));
+    const QStringList erroresAntes = errores();
+    const QStringList antes = cuentaDeComisiones();
+    const QString ruta = escribo(archivo(lineas("00000000150")));
+    const struct {
+        const char* caso;
+        std::function<void(QFile&)> cambio;
+    } casos[] = {
+        {"written over, same size", [&](QFile& f) { f.write(archivo(lineas("00000000999"))); }},
+        {"cut short", [](QFile& f) { f.resize(f.size() / 2); }},
+        {"grown",
+         [](QFile& f) {
+             f.seek(f.size());
+             f.write(archivo({comision({{2, "12"}, {3, "101"}})}));
+         }},
+    };
+    for (const auto& c : casos) {
+        escribo(archivo(lineas("00000000150")));
+        m_boxes.clear();
+        bool cambiado = false;
+        loadLayout(RecordKind::Comisiones);
+        const ImportParameters pedido{RecordKind::Comisiones, true, [&](const QString&, double) {
+                                          if (std::exchange(cambiado, true))
+                                              return;
+                                          QFile archivo(ruta);
+                                          ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+                                          c.cambio(archivo);
+                                      }};
+        EXPECT_EQ(checkAndImportFile(ruta, pedido), ImportOutcome::Detenido) << c.caso;
+        EXPECT_TRUE(cambiado) << c.caso;
+        EXPECT_EQ(m_boxes.texts(),
+                  QStringList{QStringLiteral("El archivo %1 cambió mientras se lo leía: sus líneas "
+                                             "mezclarían dos versiones de él, y no se grabó nada. "
+                                             "Impórtelo de nuevo cuando ningún otro programa lo "
+                                             "esté escribiendo.")
+                                  .arg(QDir::toNativeSeparators(ruta))})
+            << c.caso;
+        EXPECT_EQ(cuentaDeComisiones(), antes) << c.caso;
+        EXPECT_EQ(errores(), erroresAntes) << c.caso;
+    }
 }
 
 TEST_F(ImportoArchivoTest, ABrokenLayoutStopsBeforeTheFileIsRead) {

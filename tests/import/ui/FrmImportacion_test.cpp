@@ -25,7 +25,14 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
+#include <future>
+#include <thread>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sorteval;
 using test::archivo;
@@ -315,6 +322,33 @@ TEST_F(FrmImportacionTest, AFileThatCannotBeReadIsToldAsTheCheckTellsItAndNotOff
     control<QPushButton>("BtnImportar")->click();
     EXPECT_EQ(m_boxes.texts(), QStringList{examineFile(ruta).userMessage});
     EXPECT_EQ(comisiones(), antes);
+    esperoSinMuestra();
+}
+
+// A pipe chosen in the dialog is refused at once, with its reason: nothing waits for a writer
+// that may never come, while the window holds the installation.
+TEST_F(FrmImportacionTest, APipeIsRefusedWithoutWaitingForAWriter) {
+    const QString tuberia = m_dir.filePath(QStringLiteral("tuberia.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
+    // Were the window to wait on the pipe, a writer comes after a while and goes at once: the
+    // test then fails on what the window says instead of hanging.
+    std::promise<void> fin;
+    std::thread escritor([&tuberia, hecho = fin.get_future()] {
+        if (hecho.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+            return;
+        const int fd = ::open(QFile::encodeName(tuberia).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    abro(RecordKind::Comisiones);
+    elijo(tuberia);
+    fin.set_value();
+    escritor.join();
+    EXPECT_EQ(m_boxes.texts(),
+              QStringList{QStringLiteral("%1 no es un archivo de datos común sino una tubería, un "
+                                         "dispositivo o un socket: solo se importan archivos de "
+                                         "texto guardados en un disco.")
+                              .arg(QDir::toNativeSeparators(tuberia))});
     esperoSinMuestra();
 }
 
