@@ -143,14 +143,14 @@ constexpr char16_t Windows1252[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString decodeWindows1252(const QByteArray& bytes) {
-    QString texto(bytes.size(), Qt::Uninitialized);
+// Into the caller's text, whose room serves line after line.
+void decodeWindows1252(const QByteArray& bytes, QString& texto) {
+    texto.resize(bytes.size());
     QChar* destino = texto.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const uchar b = uchar(bytes[i]);
         destino[i] = b >= 0x80 && b < 0xA0 ? QChar(Windows1252[b - 0x80]) : QChar(char16_t(b));
     }
-    return texto;
 }
 
 // A byte-order mark inside the file (two files joined into one) is a character of its line,
@@ -287,7 +287,10 @@ bool LineReader::nextLine(QString& linea) {
     }
     if (!hayLinea)
         return false;
-    linea = m_codificacion == TextEncoding::Utf8 ? decodeUtf8(m_linea) : decodeWindows1252(m_linea);
+    if (m_codificacion == TextEncoding::Utf8)
+        linea = decodeUtf8(m_linea);
+    else
+        decodeWindows1252(m_linea, linea);
     return true;
 }
 

@@ -365,12 +365,25 @@ std::unique_ptr<RecordLoader> makeLoader(const PassSettings& pasada, qsizetype e
     return std::make_unique<CommissionLoader>(pasada, esperadas);
 }
 
+// What QString::mid gives, written into the field's own text, whose room serves line after line.
+void cutField(const QString& linea, qsizetype desde, qsizetype largo, QString& campo) {
+    if (desde > linea.size()) {
+        campo = QString();
+        return;
+    }
+    if (largo < 0 || largo > linea.size() - desde)
+        largo = linea.size() - desde;
+    campo.resize(largo);
+    std::copy_n(linea.constData() + desde, largo, campo.data());
+}
+
 // The fields of a cleaned line by the layout; a field the layout does not reach is empty.
 void splitIntoFields(const QString& lineRead, const PassSettings& pasada, QList<QString>& campos) {
     for (qsizetype i = 0; i < campos.size(); ++i) {
-        campos[i] = i < pasada.nDesde.size()
-                        ? lineRead.mid(pasada.nDesde[i] - 1, pasada.nLongitud.value(i))
-                        : QStringLiteral("");
+        if (i < pasada.nDesde.size())
+            cutField(lineRead, pasada.nDesde[i] - 1, pasada.nLongitud.value(i), campos[i]);
+        else
+            campos[i] = QStringLiteral("");
     }
 }
 
