@@ -421,5 +421,26 @@ TEST_F(frmSoportesTest, WorksFromTheKeyboard) {
     EXPECT_FALSE(QFile::exists(staged(TextName)));
 }
 
+// Escape on an open drop-down is meant for the list: the staged filing must survive it.
+TEST_F(frmSoportesTest, EscapeOnTheOpenDriveListClosesTheListOnly) {
+    const auto w = window();
+    browseTo(*w, path("destino"));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* drives = control<QComboBox>(*w, "cmbUnidades2");
+    drives->setFocus();
+    QTest::keyClick(drives, Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(QFile::exists(staged(TextName)));
+    // With the list closed, Escape is Cancelar again, with its rule.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(QFile::exists(staged(TextName)));
+}
+
 } // namespace
 } // namespace sorteval
