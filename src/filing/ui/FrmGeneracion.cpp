@@ -144,6 +144,7 @@ void FrmGeneracion::BtnSi_Click() {
     if (const FilingResult& hecho = creacion.filingResult(); !hecho.ok) {
         MensajeError(QStringLiteral("No se pudo generar el archivo de la presentación.\r\n") +
                      hecho.failure.text());
+        BtnNo->setFocus();
         return;
     }
     frmSoportes soportes(printFilingForm, ListoUnidades, this);
@@ -151,6 +152,12 @@ void FrmGeneracion::BtnSi_Click() {
     soportes.pCantCom = pCantCom;
     soportes.pTtalCom = pTtalCom;
     soportes.Inicializo();
+    // A delivered filing is done: a stray Enter must not write another one over it. After a
+    // cancelled media window the user may generate again, but by choice, not by Enter.
+    if (soportes.result() == QDialog::Accepted)
+        accept();
+    else
+        BtnNo->setFocus();
 }
 
 void FrmGeneracion::BtnNo_Click() {

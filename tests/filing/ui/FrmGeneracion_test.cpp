@@ -18,7 +18,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -199,6 +201,52 @@ TEST_F(FrmGeneracionTest, AFailedWriterRunIsExplainedAndTheMediaWindowDoesNotOpe
     EXPECT_TRUE(QDir(session().WindowsFolder).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT FechaGeneracion FROM Cabecera")),
               QStringList{QStringLiteral("00000000")});
+}
+
+// A stray Enter after a run must not write a second filing over the first: a delivered filing
+// closes the dialog; after a cancelled media window the focus has left Generar, so Enter leaves.
+TEST_F(FrmGeneracionTest, EnterAfterARunNeverWritesASecondFiling) {
+    struct Case {
+        const char* what;
+        const char* mediaButton;
+        int dialogSteps;
+        int stagedFiles;
+    };
+    const Case cases[] = {
+        {"delivered", "BtnSi", 1, 1},
+        {"media window cancelled", "BtnNo", 2, 0},
+    };
+    test::InsertoAgenteConComision(session().InformantCuit, QStringLiteral("2024"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(session().WindowsFolder).removeRecursively();
+        QTemporaryDir destino;
+        test::ConductorDeVentanas conductor;
+        int steps = 0;
+        conductor.paso(QStringLiteral("FrmGeneracion"), [&](QWidget& dialog) {
+            // Past the steps expected the dialog is left, so a fault ends the run.
+            if (++steps > c.dialogSteps)
+                return dialog.findChild<QToolButton*>(QStringLiteral("BtnNo"))->click();
+            ASSERT_NE(dialog.focusWidget(), nullptr);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        });
+        conductor.paso(QStringLiteral("frmSoportes"), [&](QWidget& media) {
+            ui.scriptFolders({destino.path() + u'/'});
+            media.findChild<QPushButton*>(QStringLiteral("btnExaminar"))->click();
+            media.findChild<QToolButton*>(QLatin1String(c.mediaButton))->click();
+        });
+        conductor.conduzco([] {
+            FrmGeneracion dialog;
+            dialog.pCantSuj = 1;
+            dialog.pCantCom = 1;
+            dialog.pTtalCom = 150.5;
+            dialog.Inicializo();
+        });
+        EXPECT_FALSE(conductor.agotado());
+        EXPECT_EQ(steps, c.dialogSteps);
+        EXPECT_EQ(conductor.vistas().count(QStringLiteral("FrmCreacion")), 1);
+        EXPECT_EQ(QDir(session().WindowsFolder).entryList(QDir::Files).size(), c.stagedFiles);
+    }
 }
 
 } // namespace
