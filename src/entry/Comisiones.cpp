@@ -75,6 +75,15 @@ double SubjectCommissions::total() const {
     return sum.isNull() ? 0 : sum.toDouble();
 }
 
+QString SubjectCommissions::agentName() const {
+    return LocalDatabase()
+        .scalar(QStringLiteral("SELECT Denominacion FROM Obligados") + periodWhere() +
+                    QStringLiteral(" AND NumeroDocumento = ? LIMIT 1"),
+                {m_ndoc})
+        .toString()
+        .trimmed();
+}
+
 bool SubjectCommissions::exists(const QString& mes, int juego) {
     return LocalDatabase()
         .scalar(QStringLiteral("SELECT 1 FROM Comisiones") + keyWhere(), {m_ndoc, mes, juego})
@@ -91,7 +100,8 @@ SubjectCommissions::Result SubjectCommissions::add(const CommissionEntry& commis
     Transaction work(db);
     if (exists(mes, juego))
         return Result::Duplicate;
-    insertRow(db, QStringLiteral("Comisiones"), valuesOf(m_ndoc, mes, juego, importe));
+    m_storedRow =
+        insertRow(db, QStringLiteral("Comisiones"), valuesOf(m_ndoc, mes, juego, importe));
     work.commit();
     return Result::Stored;
 }
@@ -116,6 +126,7 @@ SubjectCommissions::Result SubjectCommissions::modify(const QString& mesElegido,
     if (!row.isValid())
         return Result::Missing;
     updateRow(db, QStringLiteral("Comisiones"), row, valuesOf(m_ndoc, mes, juego, importe));
+    m_storedRow = row.toLongLong();
     work.commit();
     return Result::Stored;
 }

@@ -98,7 +98,7 @@ PeriodSubjects::Result PeriodSubjects::add(const SubjectEntry& subject) {
         Transaction work(db);
         if (exists(numberOf(subject.Cuit)))
             return Result::Duplicate;
-        insertRow(db, QStringLiteral("Obligados"), valuesOf(subject));
+        m_storedRow = insertRow(db, QStringLiteral("Obligados"), valuesOf(subject));
         work.commit();
     }
     rememberName(subject);
@@ -118,6 +118,7 @@ PeriodSubjects::Result PeriodSubjects::modify(const QString& cuitElegida,
         if (!row.isValid())
             return Result::Missing;
         updateRow(db, QStringLiteral("Obligados"), row, valuesOf(subject));
+        m_storedRow = row.toLongLong();
         if (after != before)
             moveCommissions(before, after);
         work.commit();

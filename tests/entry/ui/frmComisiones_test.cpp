@@ -175,6 +175,7 @@ TEST_F(VentanaComisionesTest, EveryLabelFieldAndHeadingCanBeReadAndTheGridNeedsN
 }
 
 TEST_F(VentanaComisionesTest, AddsFromTheKeyboardFormattingMonthAndGame) {
+    siembro(Agente, QStringLiteral("09"), QStringLiteral("1"), QStringLiteral("5"));
     abro(Agente);
     pulso(QStringLiteral("BtnAgregar"));
     ASSERT_EQ(enfocado(), QStringLiteral("txtMes"));
@@ -189,13 +190,16 @@ TEST_F(VentanaComisionesTest, AddsFromTheKeyboardFormattingMonthAndGame) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
-    EXPECT_EQ(filas(), QStringList{QStringLiteral("20123456786 07 1 1234.5")});
-    EXPECT_EQ(grilla(), QStringList{QStringLiteral("20123456786 07 001 1234.50")});
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("20123456786 07 1 1234.5"),
+                                    QStringLiteral("20123456786 09 1 5")}));
+    EXPECT_EQ(grilla(), (QStringList{QStringLiteral("20123456786 07 001 1234.50"),
+                                     QStringLiteral("20123456786 09 001 5.00")}));
     EXPECT_EQ(mostrados(),
               (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("BtnModificar"),
                            QStringLiteral("BtnEliminar"), QStringLiteral("BtnTodos"),
                            QStringLiteral("btnImportar"), QStringLiteral("BtnSale")}));
-    // Browse mode mirrors the selected row.
+    // Browse mode is on the row just added, sorted before the one that was current.
+    EXPECT_EQ(control<QTableView>(QStringLiteral("Planilla"))->currentIndex().row(), 0);
     EXPECT_EQ(texto(QStringLiteral("txtMes")), QStringLiteral("07"));
     EXPECT_EQ(texto(QStringLiteral("txtImporte")), QStringLiteral("1234.50"));
 }

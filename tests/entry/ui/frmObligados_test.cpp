@@ -609,7 +609,7 @@ TEST_F(VentanaObligadosTest, DetailOpensTheSelectedAgentsCommissionsAndComesBack
         }));
 
     EXPECT_EQ(caption, QStringLiteral("Detalle de las Comisiones Abonadas"));
-    EXPECT_EQ(frame, QStringLiteral("CUIT del Informado: 27-23456789-1"));
+    EXPECT_EQ(frame, QStringLiteral("CUIT del Informado: 27-23456789-1 - OTRA"));
     EXPECT_EQ(rows, 1);
     // Collapsed while the detail is open (a platform may keep a window at one pixel).
     EXPECT_LE(hidden.width(), 1);
@@ -619,6 +619,50 @@ TEST_F(VentanaObligadosTest, DetailOpensTheSelectedAgentsCommissionsAndComesBack
     // Back on the agent whose commissions were open, not on the first row.
     EXPECT_EQ(control<QTableView>(QStringLiteral("Planilla"))->currentIndex().row(), 1);
     EXPECT_EQ(control<ControlCuit>(QStringLiteral("txtCuit"))->text(), Otro);
+}
+
+// After Agregar or Modificar the row stored is current wherever it sorts, so Detallar (Alt+L)
+// opens that agent, whose name the commissions window shows beside the CUIT.
+TEST_F(VentanaObligadosTest, TheRowStoredIsCurrentAndDetailOpensThatAgent) {
+    struct Case {
+        const char* what;
+        const char* boton;
+        QString cuit;
+        const char* nombre;
+        int fila;
+        const char* marco;
+    };
+    const Case cases[] = {
+        {"added between two", "BtnAgregar", Nuevo, "NUEVA", 1,
+         "CUIT del Informado: 23-34567890-5 - NUEVA"},
+        {"first row moved to the end", "BtnModificar", QStringLiteral("27999999994"), "MOVIDA", 2,
+         "CUIT del Informado: 27-99999999-4 - MOVIDA"},
+    };
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    abro();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eligoFila(0);
+        pulso(QLatin1String(c.boton));
+        llenoValido();
+        cuit()->setText(c.cuit);
+        campo(QStringLiteral("txtApyn"))->setText(QLatin1String(c.nombre));
+        pulso(QStringLiteral("BtnSi"));
+        ASSERT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+        EXPECT_EQ(control<QTableView>(QStringLiteral("Planilla"))->currentIndex().row(), c.fila);
+        EXPECT_EQ(cuit()->text(), c.cuit);
+        ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        QString frame;
+        EXPECT_TRUE(test::conVentanaModal<frmComisiones>(
+            [&] { QTest::keyClick(ventana.get(), Qt::Key_L, Qt::AltModifier); },
+            [&](frmComisiones& detalle) {
+                frame = detalle.findChild<QGroupBox*>(QStringLiteral("Frame1"))->title();
+                detalle.findChild<QToolButton*>(QStringLiteral("BtnSale"))->click();
+            }));
+        EXPECT_EQ(frame, QLatin1String(c.marco));
+    }
 }
 
 TEST_F(VentanaObligadosTest, ADatabaseFailureOnWriteIsShownAndBrowseModeReturns) {
