@@ -174,7 +174,7 @@ bool EntryWindow::checkField(int codigo, const QString& valor, QWidget* foco,
     if (ValidoCampo(codigo, valor, mensaje, 0, QStringLiteral("1"), provincia))
         return true;
     MensajeError(mensaje);
-    foco->setFocus(Qt::OtherFocusReason);
+    focusForCorrection(foco);
     return false;
 }
 

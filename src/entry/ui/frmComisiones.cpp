@@ -173,7 +173,8 @@ std::optional<qint64> frmComisiones::storeRow(std::int16_t currentOperation) {
     if (resultado == SubjectCommissions::Result::Stored)
         return m_commissions->storedRow();
     MensajeError(SubjectCommissions::message(resultado));
-    (resultado == SubjectCommissions::Result::InvalidAmount ? txtImporte : txtMes)->setFocus();
+    focusForCorrection(resultado == SubjectCommissions::Result::InvalidAmount ? txtImporte
+                                                                              : txtMes);
     return std::nullopt;
 }
 

@@ -227,7 +227,7 @@ std::optional<qint64> frmObligados::storeRow(std::int16_t currentOperation) {
     if (resultado == PeriodSubjects::Result::Stored)
         return m_subjects.storedRow();
     MensajeError(PeriodSubjects::message(resultado));
-    txtCuit->setFocus();
+    focusForCorrection(txtCuit);
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+#include "support/CajaActiva.h"
 #include "support/ConVentanaModal.h"
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
@@ -535,6 +536,42 @@ TEST_F(VentanaObligadosTest, EachFailingCheckNamesItsFieldAndKeepsTheMode) {
     pulso(QStringLiteral("BtnSi"));
     EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("El campo CALLE  debe ser informado")});
     EXPECT_TRUE(test::ObligadosGrabados().isEmpty());
+}
+
+// The field a check refuses gets the focus back with its text selected, also when the focus
+// comes back only as the error box goes: the next keys replace the text instead of being
+// dropped at the field's limit.
+TEST_F(VentanaObligadosTest, ARefusedFieldComesBackSelectedSoTheNextKeysReplaceIt) {
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* postal;
+        const char* province;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"txtCodPos", "X1636ABC", "X1636ABC", "01", "B1636XYZ"},
+        {"txtLocalidad", "OLIVOS", "C1084ABC", "00", "X"},
+    };
+    abro();
+    pulso(QStringLiteral("BtnAgregar"));
+    test::CajaActiva caja(recorder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        recorder.clear();
+        llenoValido();
+        campo(QStringLiteral("txtCodPos"))->setText(QLatin1String(c.postal));
+        campo(QLatin1String(c.field))->setText(QLatin1String(c.value));
+        SeleccionoCombo(provincias(), QLatin1String(c.province), 2);
+        pulso(QStringLiteral("BtnSi"));
+        ASSERT_EQ(recorder.boxes().size(), 1);
+        caja.cierro(ventana.get());
+        QLineEdit* box = campo(QLatin1String(c.field));
+        EXPECT_EQ(enfocado(), QLatin1String(c.field));
+        EXPECT_EQ(box->selectedText(), QLatin1String(c.value));
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        EXPECT_EQ(box->text(), QLatin1String(c.typed));
+    }
 }
 
 TEST_F(VentanaObligadosTest, NameFieldShowsTheKnownNameOnEntryAlsoWhenModifying) {
