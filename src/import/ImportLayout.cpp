@@ -166,8 +166,7 @@ void printHeading(TextPrinter& impresora, int pagina) {
                   QStringLiteral("Página: ") + Format(pagina, QStringLiteral("#,###")));
     impresora.printLine(titulo);
     QString subtitulo = QStringLiteral(" Diseño de registro de importación");
-    writeAtColumn(subtitulo, derecha,
-                  regionalLocale().toString(clock().today(), QLocale::ShortFormat));
+    writeAtColumn(subtitulo, derecha, dateText(clock().today()));
     impresora.printLine(subtitulo);
     impresora.printLine(ruleLine(impresora));
     QString columnas;

@@ -13,12 +13,18 @@ ConsoleInteraction& consoleInteraction() {
 
 Interaction* current = nullptr;
 
+// A title that ends its own sentence ("Error crítico.") takes no colon after it.
+QString titleLead(const QString& title) {
+    const bool ended = !title.isEmpty() && QStringLiteral(".:!?").contains(title.back());
+    return title + (ended ? QStringLiteral(" ") : QStringLiteral(": "));
+}
+
 } // namespace
 
 Reply ConsoleInteraction::message(MessageIcon, const QString& title, const QString& text,
                                   MessageButtons buttons) {
     QTextStream err(stderr);
-    err << title << ": " << text << Qt::endl;
+    err << titleLead(title) << text << Qt::endl;
     switch (buttons) {
     case MessageButtons::Ok:
         return Reply::Ok;

@@ -1,6 +1,7 @@
 #include "reports/LaidOutReport.h"
 
 #include "data/Database.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 
 #include <QRegularExpression>
@@ -19,7 +20,7 @@ LaidOutReport::LaidOutReport(ReportDefinition definition, QHash<QString, QString
     : m_definition(std::move(definition))
     , m_values(std::move(values))
     , m_data(std::move(data)) {
-    m_values.insert(QStringLiteral("Fecha"), when.toString(QStringLiteral("dd/MM/yyyy")));
+    m_values.insert(QStringLiteral("Fecha"), dateText(when.date()));
     if (m_definition.hasRows()) {
         m_rows = m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_definition.source)
                      .toLongLong();

@@ -94,7 +94,7 @@ void EncabezadoPagina(TextPrinter& printer, int& r, int& p, const QString& tabla
                       QStringLiteral("Página: ") + Format(p + 1, QStringLiteral("#,###"))));
     printer.printLine(withRightText(
         printer, Sangria + QStringLiteral("Tablas del Sistema (") + inUpperCase(tabla) + u')',
-        regionalLocale().toString(clock().today(), QLocale::ShortFormat)));
+        dateText(clock().today())));
     printer.setBold(false);
     printer.printRule();
     r = PrimeraFila;

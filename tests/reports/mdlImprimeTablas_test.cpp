@@ -63,7 +63,7 @@ TEST_F(ImprimeTablasTest, SixtyTwoRowsTakeTwoPagesEachUnderItsHeader) {
                       QStringLiteral("Página: %1").arg(p + 1));
         EXPECT_EQ(texts[3].text, (blanks + QStringLiteral("Tablas del Sistema (PRUEBA)"))
                                          .leftJustified(pageNumberColumn) +
-                                     QStringLiteral("14/3/25"));
+                                     QStringLiteral("14/03/2025"));
         EXPECT_EQ(filaDe(texts[2]), 2);
         EXPECT_EQ(filaDe(texts[3]), 3);
         EXPECT_TRUE(texts[2].bold && texts[3].bold);

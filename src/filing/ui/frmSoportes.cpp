@@ -307,7 +307,9 @@ void frmSoportes::BtnSi_Click() {
     interaction().setBusyPointer(true);
     if (!txtCarpeta->text().isEmpty() && sameFolder(txtCarpeta->text(), s.WindowsFolder)) {
         MensajeError(QStringLiteral("No se puede generar la presentación en la carpeta "
-                                    "indicada.\r\nDebe ser diferente a la de Windows."));
+                                    "indicada.\r\nDebe ser diferente a la carpeta donde se "
+                                    "prepara la presentación: ") +
+                     QDir::toNativeSeparators(s.WindowsFolder));
         interaction().setBusyPointer(false);
         return;
     }

@@ -37,9 +37,12 @@ using test::writeFile;
 const QString TextName = QStringLiteral("268647539937F0839.TXT");
 const QString PackageName = QStringLiteral("268647539937F0839.B64");
 const QByteArray Filing = "HEAD10 01 01 000010\r\n01 registro\r\n";
-const QString SameAsStaging = QStringLiteral(
-    "No se puede generar la presentación en la carpeta indicada.\r\nDebe ser diferente a la de "
-    "Windows.");
+// The refusal names the staging folder, as this system has no Windows folder to speak of.
+QString sameAsStaging() {
+    return QStringLiteral("No se puede generar la presentación en la carpeta indicada.\r\nDebe "
+                          "ser diferente a la carpeta donde se prepara la presentación: ") +
+           QDir::toNativeSeparators(session().WindowsFolder);
+}
 
 struct Impresion {
     QString paquete;
@@ -259,7 +262,7 @@ TEST_F(frmSoportesTest, TheStagingFolderIsRefusedHoweverItIsWritten) {
         browseTo(*w, folder);
         m_ui.clear();
         accept(*w);
-        EXPECT_EQ(m_ui.texts(), QStringList{SameAsStaging}) << folder.toStdString();
+        EXPECT_EQ(m_ui.texts(), QStringList{sameAsStaging()}) << folder.toStdString();
         EXPECT_FALSE(QFile::exists(staged(PackageName))) << "nothing packaged";
         EXPECT_TRUE(m_printed.isEmpty());
         EXPECT_FALSE(m_ui.busy());

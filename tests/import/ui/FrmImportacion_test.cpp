@@ -6,6 +6,7 @@
 #include "entry/ui/frmObligados.h"
 #include "import/ImportLayout.h"
 #include "import/LineReader.h"
+#include "platform/Clock.h"
 #include "reports/ui/FrmListado.h"
 #include "rules/RecordKind.h"
 #include "rules/tblErrores.h"
@@ -341,13 +342,21 @@ TEST_F(FrmImportacionTest, TheReplaceTickSurvivesAReactivationWhileThePreviewWai
 }
 
 TEST_F(FrmImportacionTest, PrintingTheLayoutPutsARowALineUnderTheHeading) {
+    // The date reads as the viewer's do whatever the locale: never "1 Jan 2027".
+    const FixedClock dia(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
+    installClock(&dia);
+    installRegionalLocale(QLocale::c());
     abro(RecordKind::Comisiones);
     control<QToolButton>("btnImprimir")->click();
+    installClock(nullptr);
+    resetRegionalLocale();
     const QStringList lineas = m_boxes.printedLines();
     ASSERT_FALSE(lineas.isEmpty());
     EXPECT_EQ(lineas.first(), QStringLiteral("<b>"));
     EXPECT_TRUE(lineas[2].startsWith(QStringLiteral(" Sorteval")));
     EXPECT_EQ(lineas[2].mid(64), QStringLiteral("Página: 1"));
+    EXPECT_TRUE(lineas[3].startsWith(QStringLiteral(" Diseño de registro de importación")));
+    EXPECT_TRUE(lineas[3].endsWith(QStringLiteral(" 01/01/2027"))) << lineas[3].toStdString();
     EXPECT_TRUE(lineas[5].startsWith(QStringLiteral(" N°| Nombre del Campo")));
     EXPECT_EQ(lineas.count(QStringLiteral("\f")), 0);
     const qsizetype fin = lineas.indexOf(QStringLiteral("</b>"));
