@@ -434,10 +434,15 @@ TEST_F(MainWindowTest, HelpOpensTheContentsFromTheMenuAndThePeriodPageWithF1) {
                 return QFileInfo(browser->source().toLocalFile()).fileName();
         return QString();
     };
+    // Right after start the period window has the focus, so F1 opens its page.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(window.periodWindow()->isAncestorOf(focused))
+        << focused->objectName().toStdString();
+    QTest::keyClick(focused, Qt::Key_F1);
+    EXPECT_EQ(shownPage(), QStringLiteral("ayuda-14.html"));
     item(window, "mAyu2")->trigger();
     EXPECT_EQ(shownPage(), QStringLiteral("ayuda-3.html"));
-    QTest::keyClick(window.periodWindow(), Qt::Key_F1);
-    EXPECT_EQ(shownPage(), QStringLiteral("ayuda-14.html"));
     EXPECT_TRUE(ui.boxes().isEmpty());
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("Ayuda"))
