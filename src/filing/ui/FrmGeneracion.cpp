@@ -71,9 +71,9 @@ FrmGeneracion::FrmGeneracion(QWidget* parent)
 
     auto* barra = new Pintura1(this);
     BtnSi = barra->addBarButton(QStringLiteral("BtnSi"), QStringLiteral("Generar"),
-                                QStringLiteral("Si"));
+                                QStringLiteral("Si"), {}, QKeySequence(Qt::ALT | Qt::Key_G));
     BtnNo = barra->addBarButton(QStringLiteral("BtnNo"), QStringLiteral("Salir"),
-                                QStringLiteral("Salir"));
+                                QStringLiteral("Salir"), {}, QKeySequence(Qt::ALT | Qt::Key_S));
     connect(BtnSi, &QToolButton::clicked, this, &FrmGeneracion::BtnSi_Click);
     connect(BtnNo, &QToolButton::clicked, this, &FrmGeneracion::BtnNo_Click);
 

@@ -33,23 +33,27 @@ FrmListado::FrmListado(ReportEngine& engine, QWidget* parent)
     m_preview->setAccessibleName(QStringLiteral("Vista previa del reporte"));
     m_strip->setFixedWidth(StripWidth);
     m_strip->alignButtonsToBottom();
-    m_exportar =
-        m_strip->addBarButton(QStringLiteral("BtnExportar"), QStringLiteral("Exportar errores"),
-                              QStringLiteral("Exp"), QStringLiteral("Exportar"));
-    QToolButton* pdf = m_strip->addBarButton(QStringLiteral("BtnPdf"),
-                                             QStringLiteral("Guardar PDF"), QStringLiteral("PDF"));
-    QToolButton* imprimir = m_strip->addBarButton(
-        QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imp"));
-    QToolButton* salir = m_strip->addBarButton(QStringLiteral("BtnSalir"), QStringLiteral("Salir"),
-                                               QStringLiteral("Salir"));
+    m_exportar = m_strip->addBarButton(
+        QStringLiteral("BtnExportar"), QStringLiteral("Exportar errores"), QStringLiteral("Exp"),
+        QStringLiteral("Exportar"), QKeySequence(Qt::ALT | Qt::Key_X));
+    QToolButton* pdf =
+        m_strip->addBarButton(QStringLiteral("BtnPdf"), QStringLiteral("Guardar PDF"),
+                              QStringLiteral("PDF"), {}, QKeySequence(Qt::ALT | Qt::Key_F));
+    QToolButton* imprimir =
+        m_strip->addBarButton(QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir"),
+                              QStringLiteral("Imp"), {}, QKeySequence(Qt::ALT | Qt::Key_P));
+    QToolButton* salir =
+        m_strip->addBarButton(QStringLiteral("BtnSalir"), QStringLiteral("Salir"),
+                              QStringLiteral("Salir"), {}, QKeySequence(Qt::ALT | Qt::Key_S));
     connect(m_exportar, &QToolButton::clicked, this, &FrmListado::BtnExport_Click);
     connect(pdf, &QToolButton::clicked, this, &FrmListado::BtnPdf_Click);
     connect(imprimir, &QToolButton::clicked, this, &FrmListado::BtnImprimir_Click);
     connect(salir, &QToolButton::clicked, this, &FrmListado::BtnSalir_Click);
-    setTabOrder(m_preview, imprimir);
-    setTabOrder(imprimir, pdf);
-    setTabOrder(pdf, m_exportar);
-    setTabOrder(m_exportar, salir);
+    // The strip's buttons top down, as they stand.
+    setTabOrder(m_preview, m_exportar);
+    setTabOrder(m_exportar, pdf);
+    setTabOrder(pdf, imprimir);
+    setTabOrder(imprimir, salir);
 }
 
 void FrmListado::setErrorExport(bool on) {

@@ -107,8 +107,8 @@ TEST_F(FrmGeneracionTest, ShowsTheInformantThePeriodAndTheFiguresWithoutLettingT
               QStringLiteral("Cantidad de registros Comisiones Abonadas"));
     EXPECT_EQ(control<QLineEdit>(dialog, "txtCantSuj")->toolTip(),
               QStringLiteral("Cantidad de registros."));
-    EXPECT_EQ(control<QToolButton>(dialog, "BtnSi")->toolTip(), QStringLiteral("Generar"));
-    EXPECT_EQ(control<QToolButton>(dialog, "BtnNo")->toolTip(), QStringLiteral("Salir"));
+    EXPECT_EQ(control<QToolButton>(dialog, "BtnSi")->toolTip(), QStringLiteral("Generar (Alt+G)"));
+    EXPECT_EQ(control<QToolButton>(dialog, "BtnNo")->toolTip(), QStringLiteral("Salir (Alt+S)"));
     EXPECT_TRUE(dialog.font().bold());
     EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(QRect(QPoint(), dialog.frameSize())));
     EXPECT_EQ(QApplication::focusWidget(), control<QToolButton>(dialog, "BtnSi"));
