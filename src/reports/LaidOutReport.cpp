@@ -140,6 +140,8 @@ void LaidOutReport::addRow(DrawnPage& page, int line, const QVariantList& values
             QRectF(x + CellPadding, top, column.width - 2 * CellPadding, m_definition.rowHeight);
         cell.text = fieldText(values.value(i), column.format);
         cell.pointSize = m_definition.pointSize;
+        cell.wrap = column.wrap;
+        cell.minPointSize = column.minPointSize;
         cell.alignment = column.alignment | Qt::AlignVCenter;
         page.texts.append(cell);
         x += column.width;

@@ -5,6 +5,7 @@
 
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "platform/ui/PagePainting.h"
 #include "reports/LaidOutReport.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportRoutines.h"
@@ -20,11 +21,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 using namespace sorteval;
@@ -92,6 +95,37 @@ TEST_F(FrmListadoTest, ErrorListingWarnsThenShowsItsCaptionHeadingAndCount) {
     }
 }
 
+// What identifies an error comes last ("...CODIGO DE JUEGO): 27-12345678-6//07//100"): a long
+// description goes on in more lines of its row, on the screen, the PDF and the printer alike
+// (they draw the same page), down to a smaller size for the longest the table holds.
+TEST_F(FrmListadoTest, ALongErrorIsDrawnWholeInItsRow) {
+    const QString clave = QStringLiteral(
+        "CODIGO DE JUEGO YA HA SIDO INFORMADO (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE "
+        "JUEGO): 27-12345678-6//07//100");
+    QString larga;
+    while (larga.size() < 250)
+        larga += QStringLiteral("EL CAMPO CALLE  DEBE SER INFORMADO ");
+    larga = larga.left(255);
+    const QString corta = QStringLiteral("CUIT INVÁLIDO");
+    GraboError(0, clave);
+    GraboError(12, larga);
+    GraboError(13, corta);
+    QList<PageText> celdas;
+    ASSERT_TRUE(
+        conVisor([&] { MuestroErrores(QString()); },
+                 [&](FrmListado& viewer) { celdas = viewer.preview()->report()->page(0).texts; }));
+    QImage pantalla(10, 10, QImage::Format_RGB32);
+    for (const QString& error : {clave, larga, corta}) {
+        SCOPED_TRACE(error.toStdString());
+        const auto celda = std::find_if(celdas.cbegin(), celdas.cend(),
+                                        [&](const PageText& t) { return t.text == error; });
+        ASSERT_NE(celda, celdas.cend());
+        const QStringList lineas = fittedLines(*celda, &pantalla, 1);
+        EXPECT_EQ(lineas.join(u' ').simplified(), error.simplified());
+        EXPECT_EQ(lineas.size() == 1, error == corta) << lineas.join(u'|').toStdString();
+    }
+}
+
 TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
     for (int row = 1; row <= 120; ++row)
         GraboError(row, QStringLiteral("FALLA %1").arg(row));
@@ -119,8 +153,8 @@ TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last(), statusText(2));
     EXPECT_FALSE(ui.busy());
-    EXPECT_EQ(before, QStringLiteral("Página 2 de 3"));
-    EXPECT_EQ(after, QStringLiteral("Página 3 de 3"));
+    EXPECT_EQ(before, QStringLiteral("Página 2 de 4"));
+    EXPECT_EQ(after, QStringLiteral("Página 4 de 4"));
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(ui.printedDocuments().size(), 1);
     EXPECT_EQ(textosDe(ui.printedDocuments().first().pages.first()), shown);
@@ -312,7 +346,7 @@ TEST_F(FrmListadoTest, ErrorRowsAreChosenByKeyOrMouseAndOpenWithTheirValues) {
                              ASSERT_TRUE(vista->viewport()->rect().contains(abajo));
                              QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, abajo);
                          }));
-    EXPECT_EQ(pagina, QStringLiteral("Página 1 de 3   —   Enter: ver su línea"));
+    EXPECT_EQ(pagina, QStringLiteral("Página 1 de 5   —   Enter: ver su línea"));
     EXPECT_EQ(alFinal, 129);
     EXPECT_TRUE(finALaVista);
     EXPECT_EQ(trasSubir, 129 - porPagina - 1);
