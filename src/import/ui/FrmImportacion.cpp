@@ -331,6 +331,10 @@ void FrmImportacion::BtnBuscar_Click() {
 // read says why, as the check would, and no import is offered.
 bool FrmImportacion::previewChosenFile(const QString& archivo) {
     clearPreview();
+    // The last import's count and bar are about another file.
+    Estado->clear();
+    Picture1->canvas().fill(Qt::white);
+    Picture1->update();
     QList<LayoutRow> disenio;
     if (!guarded([&disenio] { disenio = readLayout(); }))
         return false;

@@ -319,6 +319,17 @@ TEST_F(FrmImportacionTest, AFileThatCannotBeReadIsToldAsTheCheckTellsItAndNotOff
     esperoSinMuestra();
 }
 
+// The status of the last import is no status of the next file: a new preview clears it.
+TEST_F(FrmImportacionTest, ANewPreviewDropsTheLastImportsStatus) {
+    abro(RecordKind::Comisiones);
+    importo(escribo(archivo({comision({{2, "09"}})})));
+    ASSERT_EQ(m_boxes.texts(), QStringList{Exito});
+    ASSERT_FALSE(control<QLabel>("lblEstado")->text().isEmpty());
+    elijo(escribo(archivo({comision({{2, "10"}})}), QStringLiteral("otro.txt")));
+    ASSERT_TRUE(control<QPushButton>("BtnImportar")->isVisible());
+    EXPECT_EQ(control<QLabel>("lblEstado")->text(), QString());
+}
+
 TEST_F(FrmImportacionTest, TheReplaceTickSurvivesAReactivationWhileThePreviewWaits) {
     abro(RecordKind::Comisiones);
     m_ventana->activateWindow();
