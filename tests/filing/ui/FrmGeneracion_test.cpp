@@ -62,6 +62,15 @@ protected:
         work.commit();
     }
 
+    // The totals dialog of one agent with one commission, shown until it closes.
+    static void abroDialogoDeUnAgente() {
+        FrmGeneracion dialog;
+        dialog.pCantSuj = 1;
+        dialog.pCantCom = 1;
+        dialog.pTtalCom = 150.5;
+        dialog.Inicializo();
+    }
+
     template <typename T> static T* control(const QWidget& w, const char* name) {
         T* found = w.findChild<T*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
@@ -182,13 +191,7 @@ TEST_F(FrmGeneracionTest, AFailedWriterRunIsExplainedAndTheMediaWindowDoesNotOpe
         const char* button = shown++ == 0 ? "BtnSi" : "BtnNo";
         dialog.findChild<QToolButton*>(QLatin1String(button))->click();
     });
-    conductor.conduzco([] {
-        FrmGeneracion dialog;
-        dialog.pCantSuj = 1;
-        dialog.pCantCom = 1;
-        dialog.pTtalCom = 150.5;
-        dialog.Inicializo();
-    });
+    conductor.conduzco(abroDialogoDeUnAgente);
     EXPECT_EQ(conductor.vistas(),
               (QStringList{QStringLiteral("FrmGeneracion"), QStringLiteral("FrmCreacion")}));
     EXPECT_EQ(shown, 2) << "back in the dialog, which the user leaves";
@@ -235,13 +238,7 @@ TEST_F(FrmGeneracionTest, EnterAfterARunNeverWritesASecondFiling) {
             media.findChild<QPushButton*>(QStringLiteral("btnExaminar"))->click();
             media.findChild<QToolButton*>(QLatin1String(c.mediaButton))->click();
         });
-        conductor.conduzco([] {
-            FrmGeneracion dialog;
-            dialog.pCantSuj = 1;
-            dialog.pCantCom = 1;
-            dialog.pTtalCom = 150.5;
-            dialog.Inicializo();
-        });
+        conductor.conduzco(abroDialogoDeUnAgente);
         EXPECT_FALSE(conductor.agotado());
         EXPECT_EQ(steps, c.dialogSteps);
         EXPECT_EQ(conductor.vistas().count(QStringLiteral("FrmCreacion")), 1);
