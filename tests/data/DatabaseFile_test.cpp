@@ -55,8 +55,11 @@ void fillManyRows(int subjects) {
 class CompactionTest : public ::testing::Test {
 protected:
     TestInstallation installation;
+    InstanceLock lock;
     QString base() const { return installation.appFolder() + LocalDatabaseFile; }
     QString copy() const { return installation.appFolder() + CompactedCopyFile; }
+
+    CompactionTest() { lock.acquire(base()); }
 };
 
 } // namespace
@@ -68,7 +71,7 @@ TEST_F(CompactionTest, CompactedFileKeepsEveryRowOfAPeriodOfManyRowsUnderTheSame
     bool baseUntouchedBeforeTheRename = false;
     const QByteArray original = bytesOf(base());
     const CompactedSizes sizes =
-        compactDatabaseFile(base(), copy(), [&](const CompactedSizes& made) {
+        compactDatabaseFile(lock, base(), copy(), [&](const CompactedSizes& made) {
             baseUntouchedBeforeTheRename =
                 bytesOf(base()) == original && QFileInfo(copy()).size() == made.after;
         });
@@ -83,8 +86,9 @@ TEST_F(CompactionTest, CompactedFileKeepsEveryRowOfAPeriodOfManyRowsUnderTheSame
     EXPECT_EQ(DatosGuardados(), before);
     EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM Comisiones")),
               QStringList{QStringLiteral("30000")});
-    EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM tmpComisiones")),
-              QStringList{QStringLiteral("0")});
+    // The work tables are made again by their owners; the saved queries came made.
+    EXPECT_FALSE(LocalDatabase().tableExists(QStringLiteral("tmpComisiones")));
+    EXPECT_TRUE(LocalDatabase().tableExists(QStringLiteral("ConsultaTotal")));
     // The primary key and the sizes of the texts came along with the rows.
     EXPECT_EQ(errorNumberOf([] {
                   LocalDatabase().execute(
@@ -101,32 +105,101 @@ TEST_F(CompactionTest, CompactedFileKeepsEveryRowOfAPeriodOfManyRowsUnderTheSame
               DbErrorNumber::WrongPassword);
 }
 
-TEST_F(CompactionTest, CopyLeftByAnInterruptedRunFailsNamingItAndTouchesNothing) {
+// DALMOR.MDB is never removed before the rename: a pp.cmp found by the holder of the lock was
+// left by a run that was killed, and would otherwise refuse every later compaction.
+TEST_F(CompactionTest, ACopyLeftByAKilledRunIsRemovedWithItsJournalAndTheCompactionGoesOn) {
     LocalDatabase().close();
-    QFile leftover(copy());
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.write("a half-written copy");
-    leftover.close();
+    const QString journal = copy() + QStringLiteral("-journal");
+    for (const QString& leftover : {copy(), journal})
+        ASSERT_FALSE(writeFileAtomically(leftover, "a half-written copy"));
     const QByteArray original = bytesOf(base());
-    bool replaced = false;
-    try {
-        compactDatabaseFile(base(), copy(), [&](const CompactedSizes&) { replaced = true; });
-        ADD_FAILURE() << "compacted over a leftover copy";
-    } catch (const DbError& failure) {
-        EXPECT_EQ(failure.number(), DbErrorNumber::DatabaseExists);
-        EXPECT_EQ(failure.description(),
-                  QStringLiteral("La base de datos '%1' ya existe.").arg(copy()));
-    }
-    EXPECT_FALSE(replaced);
-    EXPECT_EQ(bytesOf(copy()), QByteArray("a half-written copy"));
+
+    InstanceLock none;
+    EXPECT_EQ(errorNumberOf([&] { compactDatabaseFile(none, base(), copy(), {}); }),
+              DbErrorNumber::CannotOpen);
+    EXPECT_EQ(bytesOf(copy()), QByteArray("a half-written copy")) << "removed without the lock";
     EXPECT_EQ(bytesOf(base()), original);
+
+    ASSERT_NO_THROW(compactDatabaseFile(lock, base(), copy(), {}));
+    EXPECT_FALSE(QFileInfo::exists(copy()));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_NE(test::inodeOf(base()), 0u);
+    EXPECT_NO_THROW(AbroBase(base()).scalar(QStringLiteral("SELECT Count(*) FROM Cabecera")));
+}
+
+namespace {
+
+// What anyone who knows the password, the same in every installation, can put in a file that
+// then passes for a backup: triggers on the agents and the commissions that write elsewhere,
+// a table and a view of their own, a CHECK that refuses later amounts, and the error table as
+// a view.
+void plantCode(Database& db) {
+    const char* const statements[] = {
+        "CREATE TABLE Espia (dato)",
+        "CREATE TRIGGER AlAgregar AFTER INSERT ON Obligados BEGIN INSERT INTO Espia VALUES "
+        "(new.Denominacion); END",
+        "CREATE TRIGGER AlCambiar AFTER UPDATE ON Comisiones BEGIN INSERT INTO Espia VALUES "
+        "(new.Importe); END",
+        "CREATE TRIGGER AlBorrar AFTER DELETE ON Comisiones BEGIN INSERT INTO Espia VALUES "
+        "(old.Importe); END",
+        "CREATE VIEW Vista AS SELECT * FROM Espia",
+        "CREATE TABLE Limitada (CUIT Double, Periodo Text(4), MesPago Text(6), NumeroDocumento "
+        "Double, CodigoJuego Double, Importe Double, CHECK (Importe < 500))",
+        "INSERT INTO Limitada SELECT * FROM Comisiones",
+        "DROP TABLE Comisiones",
+        "ALTER TABLE Limitada RENAME TO Comisiones",
+        "CREATE VIEW tblErrores AS SELECT 1 AS NREG_ERR, 'plantado' AS DESC_ERR",
+        "CREATE TABLE Informados (CUIT Double, APYN_PRV TEXT(30), ACUM_PRV Double, CCOM_PRV "
+        "Double)",
+        "INSERT INTO Informados (CUIT, APYN_PRV) VALUES (20123456786, 'AGENCIA RECORDADA')",
+    };
+    for (const char* statement : statements)
+        db.execute(QLatin1String(statement));
+}
+
+// Nothing in the file but the program's own tables, their index and its saved queries, the
+// name memory with its row, and the rows of before; and the engine takes what the planted
+// CHECK refused.
+void expectOnlyTheProgramsOwn(const QString& path, const QStringList& saved) {
+    Database db = AbroBase(path);
+    QStringList objects;
+    Query rows = db.query(
+        QStringLiteral("SELECT type || ' ' || name FROM sqlite_master ORDER BY type, name"));
+    while (rows.next())
+        objects << rows.value(0).toString();
+    EXPECT_EQ(objects, (QStringList{"index sqlite_autoindex_Cabecera_1", "table Cabecera",
+                                    "table Comisiones", "table Informados", "table Obligados",
+                                    "table verDB_EXE", "view ConsultaComisiones",
+                                    "view ConsultaObligagos", "view ConsultaTotal"}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT APYN_PRV FROM Informados")).toString(),
+              QStringLiteral("AGENCIA RECORDADA"));
+    LocalDatabase() = std::move(db);
+    EXPECT_EQ(DatosGuardados(), saved);
+    EXPECT_EQ(errorNumberOf([] {
+                  test::InsertoComision(QStringLiteral("2024"), QStringLiteral("20123456786"),
+                                        QStringLiteral("05"), 3, 600.0);
+              }),
+              0);
+}
+
+} // namespace
+
+// A compaction copies rows alone, as a restore does: code planted in DALMOR.MDB by a restore of
+// an earlier version is left behind too.
+TEST_F(CompactionTest, CarriesNothingButTheRowsOfTheProgramsTables) {
+    test::LlenoVariosPeriodos();
+    const QStringList saved = DatosGuardados();
+    plantCode(LocalDatabase());
+    LocalDatabase().close();
+    compactDatabaseFile(lock, base(), copy(), {});
+    expectOnlyTheProgramsOwn(base(), saved);
 }
 
 TEST_F(CompactionTest, FailureBeforeTheRenameLeavesTheDatabaseAndRemovesTheCopy) {
     LocalDatabase().close();
     const QByteArray original = bytesOf(base());
     EXPECT_EQ(errorNumberOf([&] {
-                  compactDatabaseFile(base(), copy(), [](const CompactedSizes&) {
+                  compactDatabaseFile(lock, base(), copy(), [](const CompactedSizes&) {
                       throw DbError(DbErrorNumber::DiskError, QStringLiteral("sin lugar"));
                   });
               }),
@@ -334,6 +407,22 @@ TEST_F(BackupTest, AFailureBeforeTheRenameLeavesTheDatabaseAndNoCopy) {
                  DbError);
     EXPECT_EQ(bytesOf(base()), current);
     EXPECT_FALSE(QFileInfo::exists(restoring()));
+}
+
+// A backup opens with the configured password, the same in every installation, so anyone can
+// make one: only the rows of the program's tables cross into DALMOR.MDB.
+TEST_F(BackupTest, ARestoreCarriesNothingButTheRowsOfTheProgramsTables) {
+    const QStringList saved = DatosGuardados();
+    const QString path = backUp();
+    {
+        Database planted = AbroBase(path);
+        plantCode(planted);
+    }
+    LocalDatabase().close();
+    Database backup = openBackupToRestore(path, session().InformantCuit);
+    restoreDatabaseFile(backup, base(), {});
+    backup.close();
+    expectOnlyTheProgramsOwn(base(), saved);
 }
 
 // The copy about to take the database's name cannot be locked: the user is told why, or a
