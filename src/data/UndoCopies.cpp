@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace sorteval {
 
 namespace {
@@ -41,12 +43,18 @@ void sweepTemporaries(const QString& folder) {
         removeWithJournal(folder + name);
 }
 
+QDateTime madeOf(const QString& name) {
+    return QDateTime::fromString(
+        name.mid(CopyPrefix.size(), name.size() - CopyPrefix.size() - CopySuffix.size()),
+        StampFormat);
+}
+
+// After every copy there, even when the clock was set back: the newest copy is the last name.
 QString newCopyPath(const QString& folder, QDateTime made) {
-    for (;; made = made.addMSecs(1)) {
-        const QString path = folder + CopyPrefix + made.toString(StampFormat) + CopySuffix;
-        if (!QFileInfo::exists(path))
-            return path;
-    }
+    const QStringList copies = copiesIn(folder);
+    if (!copies.isEmpty())
+        made = std::max(made, madeOf(copies.last()).addMSecs(1));
+    return folder + CopyPrefix + made.toString(StampFormat) + CopySuffix;
 }
 
 void removeOldest(const QString& folder) {
@@ -83,12 +91,9 @@ std::optional<UndoCopy> lastUndoCopy(const QString& appFolder) {
     const QStringList copies = copiesIn(folder);
     if (copies.isEmpty())
         return std::nullopt;
-    const QString name = copies.last();
-    const QString path = folder + name;
-    const QString stamp =
-        name.mid(CopyPrefix.size(), name.size() - CopyPrefix.size() - CopySuffix.size());
+    const QString path = folder + copies.last();
     return UndoCopy{path, QString::fromUtf8(readWholeFile(path + StepSuffix).bytes),
-                    QDateTime::fromString(stamp, StampFormat)};
+                    madeOf(copies.last())};
 }
 
 void forgetUndoCopy(const UndoCopy& copy) {

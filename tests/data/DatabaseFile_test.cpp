@@ -9,6 +9,7 @@
 #include "session/SessionContext.h"
 #include "support/Archivos.h"
 #include "support/DbErrors.h"
+#include "support/Faults.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/Respaldos.h"
 #include "support/TestInstallation.h"
@@ -423,6 +424,81 @@ TEST_F(BackupTest, ARestoreCarriesNothingButTheRowsOfTheProgramsTables) {
     restoreDatabaseFile(backup, base(), {});
     backup.close();
     expectOnlyTheProgramsOwn(base(), saved);
+}
+
+// A full disk and a read-only drive are named as such, the first time, and what failed leaves
+// no copy, no journal and no note behind.
+TEST_F(BackupTest, AFullOrReadOnlyDiskIsNamedAndLeavesNothingBehind) {
+    if (const QString reason = test::whyNoMount(installation.appFolder()); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    const QString backup = backUp();
+    const QString app = installation.appFolder();
+    struct Case {
+        const char* what;
+        QString mounted;
+        test::ScopedMount::Kind kind;
+        std::function<void(InstanceLock&)> run;
+        int number;
+        QString says;
+    };
+    using Kind = test::ScopedMount::Kind;
+    const auto compact = [&](InstanceLock& lock) {
+        LocalDatabase().close();
+        compactDatabaseFile(lock, base(), app + CompactedCopyFile, {});
+    };
+    const auto restore = [&](InstanceLock&) {
+        LocalDatabase().close();
+        Database copy = openBackupToRestore(backup, session().InformantCuit);
+        restoreDatabaseFile(copy, base(), {});
+    };
+    const auto backUpAgain = [&](InstanceLock&) {
+        backUpDatabase(LocalDatabase(), folder(), session().informantCuitDigits(),
+                       Made.addSecs(3600));
+    };
+    const Case cases[] = {
+        {"compaction, full program folder", app, Kind::SmallTmpfs, compact, DbErrorNumber::DiskFull,
+         QStringLiteral("No hay espacio suficiente en el disco.")},
+        {"restore, full program folder", app, Kind::SmallTmpfs, restore, DbErrorNumber::DiskFull,
+         QStringLiteral("No hay espacio suficiente en el disco.")},
+        {"backup, full medium", folder(), Kind::SmallTmpfs, backUpAgain, DbErrorNumber::DiskFull,
+         QStringLiteral(": el disco está lleno.")},
+        {"backup, read-only medium", folder(), Kind::ReadOnly, backUpAgain, DbErrorNumber::ReadOnly,
+         QStringLiteral(": la unidad es de solo lectura.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalDatabase().close();
+        const QByteArray current = bytesOf(base());
+        {
+            test::ScopedMount mount(c.kind, c.mounted);
+            ASSERT_TRUE(mount.mounted()) << mount.reason().toStdString();
+            if (c.kind == Kind::SmallTmpfs)
+                test::fillUp(c.mounted);
+            LocalDatabase() = AbroBase(base());
+            InstanceLock lock;
+            ASSERT_EQ(lock.acquire(base()), InstanceLock::Result::Held);
+            try {
+                c.run(lock);
+                ADD_FAILURE() << "no failure";
+            } catch (const DbError& failure) {
+                EXPECT_EQ(failure.number(), c.number) << failure.description().toStdString();
+                EXPECT_TRUE(failure.description().contains(c.says))
+                    << failure.description().toStdString();
+                EXPECT_FALSE(failure.description().contains(QLatin1String("motor")))
+                    << failure.description().toStdString();
+            }
+            LocalDatabase().close();
+            EXPECT_EQ(bytesOf(base()), current);
+            QStringList left =
+                QDir(app).entryList({QStringLiteral("pp.cmp*"), QStringLiteral("*.restaurada*"),
+                                     QStringLiteral("*-journal"), BackupInProgressNote},
+                                    QDir::Files);
+            left << QDir(folder()).entryList({QStringLiteral("*.part*")}, QDir::Files);
+            EXPECT_EQ(left, QStringList{});
+            QFile::remove(c.mounted + QStringLiteral("/relleno"));
+        }
+        LocalDatabase() = AbroBase(base());
+    }
 }
 
 // The copy about to take the database's name cannot be locked: the user is told why, or a
