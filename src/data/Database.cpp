@@ -441,6 +441,16 @@ void makeEmptyFile(const QString& path) {
         QStringLiteral("No se puede crear el archivo '%1': %2.").arg(path, systemErrorText(error)));
 }
 
+// The path of a file that is there: the engine, opened without the right to create, would say
+// only that it cannot open it.
+const QString& existingFile(const QString& path) {
+    if (!QFileInfo::exists(path))
+        throw DbError(DbErrorNumber::FileNotFound,
+                      QStringLiteral("No se encuentra el archivo '%1'.")
+                          .arg(QDir::toNativeSeparators(QDir::cleanPath(path))));
+    return path;
+}
+
 } // namespace
 
 Statement::Statement(std::shared_ptr<sqlite3> db, sqlite3_stmt* stmt, QString sql)
@@ -576,11 +586,7 @@ Database::Database(std::shared_ptr<sqlite3> db, QString path)
 Database::~Database() = default;
 
 Database Database::open(const QString& path, const QString& connect) {
-    if (!QFileInfo::exists(path))
-        throw DbError(DbErrorNumber::FileNotFound,
-                      QStringLiteral("No se encuentra el archivo '%1'.")
-                          .arg(QDir::toNativeSeparators(QDir::cleanPath(path))));
-    return Database(openConnection(path, connect, SQLITE_OPEN_READWRITE), path);
+    return Database(openConnection(existingFile(path), connect, SQLITE_OPEN_READWRITE), path);
 }
 
 Database Database::create(const QString& path, const QString& connect) {
@@ -603,11 +609,7 @@ Database Database::create(const QString& path, const QString& connect) {
 }
 
 Database Database::openToRead(const QString& path, const QString& connect) {
-    if (!QFileInfo::exists(path))
-        throw DbError(DbErrorNumber::FileNotFound,
-                      QStringLiteral("No se encuentra el archivo '%1'.")
-                          .arg(QDir::toNativeSeparators(QDir::cleanPath(path))));
-    return Database(openConnection(path, connect, SQLITE_OPEN_READONLY), path);
+    return Database(openConnection(existingFile(path), connect, SQLITE_OPEN_READONLY), path);
 }
 
 void Database::exportTo(const QString& path, const QString& connect) {
