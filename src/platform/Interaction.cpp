@@ -15,10 +15,19 @@ Interaction* current = nullptr;
 
 } // namespace
 
-Reply ConsoleInteraction::message(MessageIcon, const QString& title, const QString& text,
+QTextStream& standardOutput() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+Reply ConsoleInteraction::message(MessageIcon icon, const QString& title, const QString& text,
                                   MessageButtons buttons) {
-    QTextStream err(stderr);
-    err << title << ": " << text << Qt::endl;
+    if (icon == MessageIcon::Information) {
+        standardOutput() << text << Qt::endl;
+    } else {
+        standardOutput().flush();
+        QTextStream(stderr) << title << ": " << text << Qt::endl;
+    }
     switch (buttons) {
     case MessageButtons::Ok:
         return Reply::Ok;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QTextStream;
+
 namespace sorteval {
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
@@ -72,8 +74,9 @@ public:
     virtual void showStatus(const QString& text) = 0;
 };
 
-// Without a GUI the boxes go to standard error and every question is answered with its
-// negative reply: a batch run never waits on a prompt.
+// Without a GUI a box of information goes to standard output, as what a command did, and every
+// other box to standard error, titled; every question is answered with its negative reply: a
+// batch run never waits on a prompt.
 class ConsoleInteraction : public Interaction {
 public:
     Reply message(MessageIcon icon, const QString& title, const QString& text,
@@ -96,6 +99,10 @@ public:
 };
 
 Interaction& interaction();
+
+// Standard output, written by the console boxes of information and by the batch command alike,
+// so that the two keep their order.
+QTextStream& standardOutput();
 
 // The folder dialog, title "Indique destino...", opened at `folder`: the chosen folder ending
 // in the separator, empty when the user cancels.

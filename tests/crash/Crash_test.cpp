@@ -411,11 +411,12 @@ TEST_F(CrashTest, AgentCuitChangeWithItsCommissions) {
     killRepeatedly("cambiar CUIT", child(crash::ChangeAgentCuit), 0, {});
 }
 
-// The batch command makes the database on its first start, then finds no period in it.
+// The batch command makes the database on its first start, then finds no period in it: the
+// generation cannot start (4).
 TEST_F(CrashTest, FirstCreationOfTheDatabase) {
     m_filling.reset();
     LocalDatabase().close();
-    killRepeatedly("crear base", generate(), 1, {.rerun = true});
+    killRepeatedly("crear base", generate(), 4, {.rerun = true});
 }
 
 // Some thousands of lines, which replace the period's commissions, or are added to them whole.

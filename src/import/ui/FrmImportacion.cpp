@@ -69,12 +69,6 @@ GridQuery layoutQuery() {
              {QStringLiteral("Formato")}}};
 }
 
-// Only text files are imported; the name's end is compared in any mix of cases.
-bool isTextFileName(const QString& ruta) {
-    const QString fin = ruta.right(3).toUpper();
-    return fin == QLatin1String("TXT") || fin == QLatin1String("PRN");
-}
-
 // The lines of the chosen file the preview shows.
 constexpr int LineasDeMuestra = 10;
 // A column of the preview is never narrower than this, in characters, so its heading can be read.
@@ -320,7 +314,7 @@ void FrmImportacion::BtnBuscar_Click() {
         interaction().openFileName(QStringLiteral("Abrir Archivo"), QDir::homePath(), Filtros);
     bool mostrado = false;
     if (!archivo.isEmpty() && !isTextFileName(archivo))
-        MensajeError(QStringLiteral("Debe seleccionar un archivo TXT o PRN."));
+        MensajeError(NotTextFileMessage);
     else if (!archivo.isEmpty())
         mostrado = previewChosenFile(archivo);
     m_importando = !txtArchivo->text().isEmpty();
