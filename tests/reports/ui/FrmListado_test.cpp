@@ -188,8 +188,9 @@ TEST_F(FrmListadoTest, ExportWritesTheErrorsWhereTheUserChose) {
                          [&](FrmListado& viewer) { boton(viewer, "BtnExportar")->click(); }));
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()),
-              QStringLiteral("Registro;Descripción\r\n4;AÑO INVÁLIDO\r\n"));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("\xEF\xBB\xBF") +
+                  QStringLiteral("Registro;Descripción\r\n4;AÑO INVÁLIDO\r\n").toUtf8());
 }
 
 TEST_F(FrmListadoTest, ExportThatCannotWriteTellsWhyAndLeavesNoFile) {
