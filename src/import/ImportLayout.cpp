@@ -143,6 +143,11 @@ constexpr int ErrorDeImpresora = 482;
 // The last line of a page that holds a row, and the first below the heading.
 constexpr int UltimaLinea = 65;
 constexpr int PrimeraLinea = 6;
+// The sizes of the characters: at 7 points the cells of a row take 78 columns, and its remark
+// ("Observaciones", up to 50 characters) fits the rest of an A4 line only at 6.
+constexpr double Puntos = 7;
+constexpr double PuntosDelFormato = 6;
+constexpr int ColumnaDelFormato = 79;
 
 // Writes the text into the line from the column (from 1) on, padding the line with blanks.
 void writeAtColumn(QString& linea, int columna, const QString& texto) {
@@ -183,7 +188,7 @@ void printHeading(TextPrinter& impresora, int pagina) {
                                                        {71, u"|"},
                                                        {73, u"Tam"},
                                                        {77, u"|"},
-                                                       {79, u"Observaciones"}};
+                                                       {ColumnaDelFormato, u"Observaciones"}};
     for (const auto& [columna, texto] : titulos)
         writeAtColumn(columnas, columna, QString::fromUtf16(texto));
     impresora.printLine(columnas);
@@ -205,8 +210,7 @@ QString formatRowLine(const LayoutRow& fila) {
     writeAtColumn(linea, 71, QStringLiteral("|"));
     writeAtColumn(linea, 73, fila.longitud.left(3));
     writeAtColumn(linea, 77, QStringLiteral("|"));
-    writeAtColumn(linea, 79, fila.formato);
-    return linea;
+    return linea.leftJustified(ColumnaDelFormato - 1);
 }
 
 // Empty when the printout went to the printer; otherwise the failure as the user reads it.
@@ -214,6 +218,7 @@ QString printLayoutRows(const QList<LayoutRow>& filas) {
     std::unique_ptr<TextPrinter> impresora = interaction().defaultPrinter();
     if (!impresora)
         return reportFailure(ReportCode::SinImpresora).text();
+    impresora->setPointSize(Puntos);
     if (!impresora->begin(QStringLiteral("Diseño de registro de importación")))
         return Failure{impresora->errorString(), ErrorDeImpresora}.text();
     int linea = UltimaLinea + 5;
@@ -223,7 +228,7 @@ QString printLayoutRows(const QList<LayoutRow>& filas) {
             printHeading(*impresora, ++pagina);
             linea = PrimeraLinea;
         }
-        impresora->printLine(formatRowLine(fila));
+        impresora->printWithRemark(formatRowLine(fila), fila.formato, PuntosDelFormato);
         ++linea;
     }
     impresora->printLine(ruleLine(*impresora));

@@ -32,6 +32,9 @@ public:
     // A rule across the page along the top of the next line, which it takes: that line stays
     // blank.
     virtual void printRule() = 0;
+    // One line: the cells in the document's size, then, right after them, a remark in
+    // characters of `points` (a smaller size, so that it fits the page whole).
+    virtual void printWithRemark(const QString& cells, const QString& remark, double points) = 0;
     // How many characters a line holds on this device's page.
     virtual int charactersPerLine() const = 0;
 };

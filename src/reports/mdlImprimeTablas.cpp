@@ -34,6 +34,24 @@ QString withRightText(const TextPrinter& printer, const QString& text, const QSt
     return text.leftJustified(printer.charactersPerLine() - 15) + derecha;
 }
 
+// The line in pieces of at most `width` characters, each broken after the last blank that lets
+// it fit (a word longer than the width is broken where the width ends): a listing line of 200
+// characters is printed whole on a page that holds fewer.
+QStringList wrapped(const QString& line, qsizetype width) {
+    QStringList pieces;
+    QString rest = line;
+    while (rest.size() > width) {
+        qsizetype cut = rest.lastIndexOf(u' ', width);
+        if (cut <= 0)
+            cut = width;
+        pieces << rest.left(cut);
+        rest = rest.mid(cut).trimmed();
+    }
+    if (!rest.isEmpty() || pieces.isEmpty())
+        pieces << rest;
+    return pieces;
+}
+
 void reportFailure(const Failure& failure) {
     MuestroEstado(2);
     showFailure(failure);
@@ -110,11 +128,14 @@ bool printListing(TextPrinter& printer, const QString& tabla) {
         return false;
     int r = UltimaFila + 5;
     int p = 0;
+    const qsizetype width = printer.charactersPerLine() - Sangria.size();
     while (lineas.next()) {
-        if (r > UltimaFila)
-            EncabezadoPagina(printer, r, p, tabla);
-        printer.printLine(Sangria + lineas.value(0).toString());
-        ++r;
+        for (const QString& piece : wrapped(lineas.value(0).toString(), width)) {
+            if (r > UltimaFila)
+                EncabezadoPagina(printer, r, p, tabla);
+            printer.printLine(Sangria + piece);
+            ++r;
+        }
     }
     return printer.end();
 }

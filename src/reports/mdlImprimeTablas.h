@@ -20,8 +20,9 @@ void ImprimoTabla(const TableGrid& grilla);
 // earlier printout is made anew. Throws DbError; tmpListado is then as before.
 void ArmoListado(const TableGrid& grilla);
 
-// Prints tmpListado's lines on the printer at 9 points under the header of the table. False
-// when the printer failed (its errorString() says why). Throws DbError.
+// Prints tmpListado's lines on the printer at 9 points under the header of the table, each
+// wrapped at the page's width (between its pieces where it can), so that none runs off the
+// page. False when the printer failed (its errorString() says why). Throws DbError.
 bool printListing(TextPrinter& printer, const QString& tabla);
 
 // Starts page p + 1 (a new page from the second on) with its header: the system's title and

@@ -2,6 +2,7 @@
 
 #include "data/Connections.h"
 #include "rules/RecordKind.h"
+#include "support/PaginasEnteras.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
@@ -87,6 +88,37 @@ TEST(CreoDisenio, AMissingSourceLeavesTheLocalTableEmpty) {
     EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT count(*) FROM DisenioImportacion")),
               QStringList{QStringLiteral("0")});
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// Both shipped layouts, and a remark as long as its column holds, reach the A4 page whole:
+// each row on its line, its remark ("Observaciones") beside it to the last character.
+TEST(ImprimoDisenio, EveryRowAndItsWholeRemarkFitTheA4Line) {
+    test::TestInstallation installation;
+    const QString longest = QStringLiteral("Obligatorio; vacío para la provincia 00, en letras");
+    for (const QString& tipo : {RecordKind::Sujetos, RecordKind::Comisiones}) {
+        SCOPED_TRACE(tipo.toStdString());
+        test::RecordingInteraction ui;
+        ui.drawTextOnPages(true);
+        loadLayout(tipo);
+        LocalDatabase().execute(QStringLiteral("UPDATE tmpImportacion SET Formato = ? WHERE "
+                                               "Orden = (SELECT max(Orden) FROM tmpImportacion)"),
+                                {longest});
+        ImprimoDisenio();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("La impresión finalizó correctamente.")});
+        ASSERT_EQ(ui.printedDocuments().size(), 1);
+        const QList<DrawnPage>& paginas = ui.printedDocuments().first().pages;
+        EXPECT_EQ(test::textosCortados(paginas), QStringList());
+        QStringList impresos;
+        for (const DrawnPage& pagina : paginas) {
+            for (const PageText& texto : pagina.texts)
+                impresos << texto.text;
+        }
+        EXPECT_TRUE(impresos.filter(QStringLiteral("| Observaciones")).size() == 1)
+            << impresos.join(u'\n').toStdString();
+        for (const LayoutRow& fila : readLayout())
+            EXPECT_TRUE(impresos.contains(fila.formato)) << fila.formato.toStdString();
+        EXPECT_TRUE(impresos.contains(longest));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/CellPrinter.h"
 #include "session/Messages.h"
 
+#include "support/PaginasEnteras.h"
 #include "TablasDePrueba.h"
 
 using namespace sorteval;
@@ -102,6 +103,37 @@ TEST_F(ImprimeTablasTest, LongRowGoesOnMoreLinesWithItsNumber) {
                              "3|CÓDIGO: 3     DESCRIPCIÓN: CORTA     ",
                              "4|CÓDIGO: 4     DESCRIPCIÓN: ÑANDÚ     ",
                          }));
+}
+
+// A listing line holds up to 200 characters, more than a page's width at 9 points: it goes on
+// to the next lines, broken between words, and every character reaches the paper.
+TEST_F(ImprimeTablasTest, ALineWiderThanThePageIsPrintedWholeOnMoreLines) {
+    QString words;
+    while (words.size() < 160)
+        words += QStringLiteral("Juego de quiniela nocturna ");
+    creoTabla(QStringLiteral("TblLarga"),
+              {{1, QString(168, u'a')}, {2, words.trimmed()}, {3, QStringLiteral("Corta")}});
+    ArmoListado(grilla(QStringLiteral("Larga")));
+    CellPrinter printer(ui.pagePrinter());
+    ASSERT_TRUE(printListing(printer, QStringLiteral("Larga")));
+    ASSERT_EQ(ui.printedDocuments().size(), 1);
+    const QList<DrawnPage>& pages = ui.printedDocuments().first().pages;
+    EXPECT_EQ(textosCortados(pages), QStringList());
+    // Below the header (its four lines), the listing: the same characters as tmpListado's, on
+    // more lines than it has.
+    QStringList printed;
+    for (const PageText& text : pages.first().texts.mid(4))
+        printed << text.text;
+    QStringList listed;
+    for (const QString& line : listado())
+        listed << line.section(u'|', 1);
+    EXPECT_GT(printed.size(), listed.size());
+    const auto letters = [](const QStringList& lines) {
+        return lines.join(QString()).remove(u' ');
+    };
+    EXPECT_EQ(letters(printed), letters(listed));
+    EXPECT_TRUE(printed.contains(QString(10, u' ') + QStringLiteral("CÓDIGO: 3     DESCRIPCIÓN: "
+                                                                    "CORTA     ")));
 }
 
 // The work table is made anew by every printout; a table of more than 999 rows is printed

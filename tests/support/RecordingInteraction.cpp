@@ -1,5 +1,6 @@
 #include "support/RecordingInteraction.h"
 
+#include "platform/CellPrinter.h"
 #include "platform/ui/QtPagePrinter.h"
 
 namespace sorteval::test {
@@ -21,6 +22,9 @@ public:
     }
     void setPointSize(double points) override { m_sink << QStringLiteral("<%1pt>").arg(points); }
     void printRule() override { m_sink << QStringLiteral("<rule>"); }
+    void printWithRemark(const QString& cells, const QString& remark, double) override {
+        m_sink << cells + remark;
+    }
     int charactersPerLine() const override { return 80; }
 
 private:
@@ -132,6 +136,8 @@ QString RecordingInteraction::saveFileName(const QString&, const QString&, const
 std::unique_ptr<TextPrinter> RecordingInteraction::defaultPrinter() {
     if (m_noPrinter)
         return nullptr;
+    if (m_textOnPages)
+        return std::make_unique<CellPrinter>(pagePrinter());
     return std::make_unique<RecordingPrinter>(m_printed, m_printFailure);
 }
 

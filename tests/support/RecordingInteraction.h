@@ -47,6 +47,9 @@ public:
     void scriptSaveFiles(QStringList paths) { m_saveFiles = QQueue<QString>(paths); }
     // A machine without any print queue (the default: one queue that records what it gets).
     void setNoPrinter(bool none) { m_noPrinter = none; }
+    // The default printer draws its lines on pages, as the program's does (a CellPrinter on the
+    // recording queue): what it printed is then in printedDocuments(), not in printedLines().
+    void drawTextOnPages(bool on) { m_textOnPages = on; }
     // The default printer fails at the end of each document, for this reason (empty: it works).
     void setPrintFailure(QString reason) { m_printFailure = std::move(reason); }
     // What the user picks when asked for a queue; nullopt cancels.
@@ -110,6 +113,7 @@ private:
     QList<PrintedDocument> m_documents;
     std::function<void(int)> m_pageHook;
     bool m_noPrinter = false;
+    bool m_textOnPages = false;
     QString m_printFailure;
     std::optional<QString> m_queueChoice = QString();
     bool m_busy = false;

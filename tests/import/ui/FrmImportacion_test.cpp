@@ -344,11 +344,12 @@ TEST_F(FrmImportacionTest, PrintingTheLayoutPutsARowALineUnderTheHeading) {
     abro(RecordKind::Comisiones);
     control<QToolButton>("btnImprimir")->click();
     const QStringList lineas = m_boxes.printedLines();
-    ASSERT_FALSE(lineas.isEmpty());
-    EXPECT_EQ(lineas.first(), QStringLiteral("<b>"));
-    EXPECT_TRUE(lineas[2].startsWith(QStringLiteral(" Sorteval")));
-    EXPECT_EQ(lineas[2].mid(64), QStringLiteral("Página: 1"));
-    EXPECT_TRUE(lineas[5].startsWith(QStringLiteral(" N°| Nombre del Campo")));
+    ASSERT_GT(lineas.size(), 6);
+    EXPECT_EQ(lineas[0], QStringLiteral("<7pt>"));
+    EXPECT_EQ(lineas[1], QStringLiteral("<b>"));
+    EXPECT_TRUE(lineas[3].startsWith(QStringLiteral(" Sorteval")));
+    EXPECT_EQ(lineas[3].mid(64), QStringLiteral("Página: 1"));
+    EXPECT_TRUE(lineas[6].startsWith(QStringLiteral(" N°| Nombre del Campo")));
     EXPECT_EQ(lineas.count(QStringLiteral("\f")), 0);
     const qsizetype fin = lineas.indexOf(QStringLiteral("</b>"));
     ASSERT_GT(fin, 0);
