@@ -9,6 +9,7 @@
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+#include "session/UserFolders.h"
 
 #include <QDir>
 #include <QStringList>
@@ -102,9 +103,10 @@ void reopenLocalDatabase() {
 }
 
 BackupOutcome backUpLocalDatabase() {
-    const QString folder = BuscoCarpeta(QDir::homePath());
+    const QString folder = BuscoCarpeta(lastFolder(DialogPurpose::Backup));
     if (folder.isEmpty())
         return {};
+    rememberFolder(DialogPurpose::Backup, folder);
     MuestroEstado(1);
     BackupOutcome outcome;
     outcome.failure = caught([&] {
@@ -137,10 +139,11 @@ QString replacementText(Database& backup) {
 
 RestoreChoice chooseBackupToRestore() {
     const QString path = interaction().openFileName(
-        QStringLiteral("Restaurar copia de seguridad"), QDir::homePath(),
+        QStringLiteral("Restaurar copia de seguridad"), lastFolder(DialogPurpose::Backup),
         QStringLiteral("Copias de seguridad (DALMOR-*.MDB);;Todos los archivos (*)"));
     if (path.isEmpty())
         return {};
+    rememberFileFolder(DialogPurpose::Backup, path);
     // The integrity check reads the whole copy.
     MuestroEstado(1);
     std::optional<Database> backup;

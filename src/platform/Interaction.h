@@ -57,8 +57,9 @@ public:
     virtual QString existingFolder(const QString& title, const QString& folder) = 0;
     virtual std::optional<QString> inputText(const QString& title, const QString& prompt,
                                              const QString& value) = 0;
-    // Empty text when the user cancels. The dialog itself asks before replacing a file.
-    virtual QString saveFileName(const QString& title, const QString& folder,
+    // Opened at `path`, a folder and the file name it proposes. Empty text when the user
+    // cancels. The dialog itself asks before replacing a file.
+    virtual QString saveFileName(const QString& title, const QString& path,
                                  const QString& filter) = 0;
     // The character-cell device on the default print queue; nullptr when there is none.
     virtual std::unique_ptr<TextPrinter> defaultPrinter() = 0;

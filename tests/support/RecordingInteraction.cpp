@@ -115,11 +115,13 @@ Reply RecordingInteraction::question(MessageIcon icon, const QString& title, con
 QString RecordingInteraction::openFileName(const QString& title, const QString& folder,
                                            const QString& filter) {
     m_fileDialogs << title + u'\n' + folder + u'\n' + filter;
+    m_places << title + QStringLiteral(": ") + folder;
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
-QString RecordingInteraction::existingFolder(const QString& title, const QString&) {
+QString RecordingInteraction::existingFolder(const QString& title, const QString& folder) {
     m_dialogs << title;
+    m_places << title + QStringLiteral(": ") + folder;
     return m_folders.isEmpty() ? QString() : m_folders.dequeue();
 }
 
@@ -129,7 +131,9 @@ std::optional<QString> RecordingInteraction::inputText(const QString& title, con
     return m_inputs.isEmpty() ? std::nullopt : m_inputs.dequeue();
 }
 
-QString RecordingInteraction::saveFileName(const QString&, const QString&, const QString&) {
+QString RecordingInteraction::saveFileName(const QString& title, const QString& path,
+                                           const QString&) {
+    m_places << title + QStringLiteral(": ") + path;
     return m_saveFiles.isEmpty() ? QString() : m_saveFiles.dequeue();
 }
 

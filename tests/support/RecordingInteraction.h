@@ -76,6 +76,9 @@ public:
     const QList<PrintedDocument>& printedDocuments() const { return m_documents; }
     // The open-file dialogs asked for, in order: title, folder and filter, one a line.
     QStringList fileDialogs() const { return m_fileDialogs; }
+    // Every file and folder dialog opened, in order, as "title: where it opened" (the folder,
+    // or for a save dialog the path it proposes).
+    QStringList dialogPlaces() const { return m_places; }
 
     Reply message(MessageIcon icon, const QString& title, const QString& text,
                   MessageButtons buttons) override;
@@ -110,6 +113,7 @@ private:
     QStringList m_printed;
     QStringList m_dialogs;
     QStringList m_fileDialogs;
+    QStringList m_places;
     QList<PrintedDocument> m_documents;
     std::function<void(int)> m_pageHook;
     bool m_noPrinter = false;

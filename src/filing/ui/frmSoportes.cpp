@@ -10,6 +10,7 @@
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+#include "session/UserFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -273,9 +274,10 @@ void frmSoportes::SSTab1_GotFocus() {
 }
 
 void frmSoportes::btnExaminar_Click() {
-    const QString elegida = BuscoCarpeta(txtCarpeta->text());
+    const QString elegida = BuscoCarpeta(lastFolder(DialogPurpose::Media, txtCarpeta->text()));
     if (elegida.trimmed().size() <= 2)
         return;
+    rememberFolder(DialogPurpose::Media, elegida);
     const int unidad = driveIndexOf(elegida);
     goToFolder(elegida, unidad >= 0 ? m_unidades[unidad].root : QStorageInfo(elegida).rootPath());
     txtCarpeta->setText(elegida);
@@ -348,6 +350,7 @@ void frmSoportes::deliverPackage(const QString& paquete) {
         return;
     }
     Label1->clear();
+    rememberFolder(DialogPurpose::Media, txtCarpeta->text());
     MensajeInformacion(QStringLiteral("El proceso finalizó correctamente."), QStringLiteral("I"));
     QFile::remove(staged);
     accept();

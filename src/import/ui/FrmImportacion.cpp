@@ -16,6 +16,7 @@
 #include "rules/RecordKind.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
+#include "session/UserFolders.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -309,9 +310,11 @@ void FrmImportacion::chkReemplaza_Click() {
 
 void FrmImportacion::BtnBuscar_Click() {
     m_importando = true;
-    // The user's home: the root of the program's drive holds no one's files here.
-    const QString archivo =
-        interaction().openFileName(QStringLiteral("Abrir Archivo"), QDir::homePath(), Filtros);
+    // Where the user last took a file from; at first the user's home: the root of the program's
+    // drive holds no one's files here.
+    const QString archivo = interaction().openFileName(QStringLiteral("Abrir Archivo"),
+                                                       lastFolder(DialogPurpose::Import), Filtros);
+    rememberFileFolder(DialogPurpose::Import, archivo);
     bool mostrado = false;
     if (!archivo.isEmpty() && !isTextFileName(archivo))
         MensajeError(NotTextFileMessage);

@@ -14,8 +14,8 @@
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+#include "session/UserFolders.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -134,10 +134,13 @@ void FrmListado::BtnImprimir_Click() {
 }
 
 void FrmListado::BtnPdf_Click() {
-    QString path = interaction().saveFileName(QStringLiteral("Guardar PDF"), QDir::homePath(),
-                                              QStringLiteral("Documentos PDF (*.pdf)"));
+    QString path = interaction().saveFileName(
+        QStringLiteral("Guardar PDF"),
+        proposedPath(DialogPurpose::Pdf, withPeriod(pTitulo), QStringLiteral(".pdf")),
+        QStringLiteral("Documentos PDF (*.pdf)"));
     if (path.isEmpty())
         return;
+    rememberFileFolder(DialogPurpose::Pdf, path);
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     m_engine.setPrintFileName(path);
@@ -146,11 +149,13 @@ void FrmListado::BtnPdf_Click() {
 }
 
 void FrmListado::BtnExport_Click() {
-    QString path =
-        interaction().saveFileName(QStringLiteral("Exportar errores"), QDir::homePath(),
-                                   QStringLiteral("Texto separado por punto y coma (*.csv)"));
+    QString path = interaction().saveFileName(
+        QStringLiteral("Exportar errores"),
+        proposedPath(DialogPurpose::ErrorExport, withPeriod(pTitulo), QStringLiteral(".csv")),
+        QStringLiteral("Texto separado por punto y coma (*.csv)"));
     if (path.isEmpty())
         return;
+    rememberFileFolder(DialogPurpose::ErrorExport, path);
     if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");
     guarded([&path] {

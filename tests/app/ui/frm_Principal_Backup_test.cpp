@@ -124,6 +124,11 @@ TEST_F(BackupCommandsTest, ABackupRestoredFromTheMenusGivesBackEveryPeriod) {
     ui.scriptFiles({backupPath()});
     ui.scriptReplies({Reply::Yes});
     trigger(window, "mRestaurar");
+    // The restore looks for the copy where the backup was written.
+    EXPECT_EQ(ui.dialogPlaces(),
+              (QStringList{QStringLiteral("Indique destino...: ") + QDir::homePath(),
+                           QStringLiteral("Restaurar copia de seguridad: ") +
+                               QDir::cleanPath(folder())}));
     ASSERT_EQ(ui.boxes().size(), 2) << ui.texts().join(u'|').toStdString();
     const RecordedBox& question = ui.boxes().first();
     EXPECT_EQ(question.icon, MessageIcon::Question);

@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "platform/PackagingLibrary.h"
 #include "session/SessionContext.h"
+#include "session/UserFolders.h"
 #include "support/Archivos.h"
 #include "support/Fotos.h"
 #include "support/RecordingInteraction.h"
@@ -61,6 +62,7 @@ protected:
         s.OutputFileName = TextName;
         s.VerificationNumber = QStringLiteral("268647539937");
         writeFile(staged(TextName), Filing);
+        useUserSettingsFile(path("usuario/sorteval.conf"));
         m_drives = {{path(""), QStringLiteral("DISCO"), DriveType::Fixed, true},
                     {path("usb/"), QStringLiteral("USB"), DriveType::Removable, true},
                     {path("cd/"), {}, DriveType::CdRom, true},
@@ -69,7 +71,10 @@ protected:
                     {path("vacia/"), {}, DriveType::Removable, false},
                     {path("otra/"), {}, DriveType::Undetermined, true}};
     }
-    void TearDown() override { session() = SessionContext(); }
+    void TearDown() override {
+        session() = SessionContext();
+        useUserSettingsFile({});
+    }
 
     QString path(const char* relative) const {
         return m_root.path() + u'/' + QLatin1String(relative);
@@ -193,6 +198,19 @@ TEST_F(frmSoportesTest, BrowsingSetsTheFolderAndItsDriveOrLeavesThemWhenCancelle
     EXPECT_EQ(text<QLineEdit>(*w, "txtCarpeta"), path("usb/"));
     EXPECT_EQ(control<QComboBox>(*w, "cmbUnidades2")->currentIndex(), 1);
     EXPECT_EQ(m_ui.dialogs(), QStringList(2, QStringLiteral("Indique destino...")));
+    // The next window's dialog opens where this one's chose; after a filing copied to a folder
+    // reached by the drive list, there.
+    const auto next = window();
+    browseTo(*next, QString());
+    chooseDrive(*next, 4);
+    accept(*next);
+    const auto third = window();
+    browseTo(*third, QString());
+    const QString title = QStringLiteral("Indique destino...: ");
+    EXPECT_EQ(
+        m_ui.dialogPlaces(),
+        (QStringList{title + session().AppFolder, title + session().AppFolder,
+                     title + QDir::cleanPath(path("usb")), title + QDir::cleanPath(path("red"))}));
 }
 
 struct FolderCase {
@@ -389,6 +407,7 @@ TEST_F(frmSoportesTest, CancelDeletesTheStagedTextFileOnlyForAnotherDestination)
     };
     for (const CancelCase& c : cases) {
         writeFile(staged(TextName), Filing);
+        useUserSettingsFile(path("usuario/sorteval.conf"));
         const auto w = window();
         browseTo(*w, c.folder);
         if (c.close)

@@ -166,6 +166,19 @@ TEST_F(FrmImportacionTest, CancellingTheDialogChangesNothing) {
     esperoSinMuestra();
 }
 
+// The dialog opens where the user last took a file from, in this window or in the next one.
+TEST_F(FrmImportacionTest, TheDialogOpensWhereTheLastFileWasChosen) {
+    const QString folder = m_installation.root() + QStringLiteral("de-mi-sistema");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    abro(RecordKind::Comisiones);
+    elijo(folder + QStringLiteral("/comisiones.csv"));
+    abro(RecordKind::Sujetos);
+    elijo(QString());
+    const QStringList places = m_boxes.dialogPlaces();
+    EXPECT_EQ(places, (QStringList{QStringLiteral("Abrir Archivo: ") + QDir::homePath(),
+                                   QStringLiteral("Abrir Archivo: ") + folder}));
+}
+
 TEST_F(FrmImportacionTest, OnlyTextFilesAreTakenWhateverTheCaseOfTheirEnd) {
     const struct {
         const char* nombre;

@@ -19,6 +19,7 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
@@ -191,6 +192,31 @@ TEST_F(FrmListadoTest, ExportWritesTheErrorsWhereTheUserChose) {
     EXPECT_EQ(file.readAll(),
               QByteArray("\xEF\xBB\xBF") +
                   QStringLiteral("Registro;Descripción\r\n4;AÑO INVÁLIDO\r\n").toUtf8());
+}
+
+// Each save dialog proposes the listing's title and period as the file's name, in the folder the
+// user last saved to for the same purpose (the user's home at first).
+TEST_F(FrmListadoTest, SaveDialogsProposeTheListingWhereTheUserLastSaved) {
+    GraboError(4, QStringLiteral("AÑO INVÁLIDO"));
+    session().PeriodYear = QStringLiteral("2024");
+    const QString folder = inst.root() + QStringLiteral("guardados/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ui.scriptSaveFiles({folder + QStringLiteral("uno.pdf"), folder + QStringLiteral("uno.csv")});
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) {
+                             for (int time = 0; time < 2; ++time) {
+                                 boton(viewer, "BtnPdf")->click();
+                                 boton(viewer, "BtnExportar")->click();
+                             }
+                         }));
+    const QString name = QStringLiteral("Listado de errores de generación 2024");
+    const QString home = QDir::homePath() + u'/';
+    EXPECT_EQ(ui.dialogPlaces(),
+              (QStringList{
+                  QStringLiteral("Guardar PDF: ") + home + name + QStringLiteral(".pdf"),
+                  QStringLiteral("Exportar errores: ") + home + name + QStringLiteral(".csv"),
+                  QStringLiteral("Guardar PDF: ") + folder + name + QStringLiteral(".pdf"),
+                  QStringLiteral("Exportar errores: ") + folder + name + QStringLiteral(".csv")}));
 }
 
 TEST_F(FrmListadoTest, ExportThatCannotWriteTellsWhyAndLeavesNoFile) {
