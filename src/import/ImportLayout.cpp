@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
-#include "reports/ReportCodes.h"
+#include "reports/PrintDestination.h"
 #include "reports/ReportRoutines.h"
 #include "session/Messages.h"
 
@@ -213,44 +213,52 @@ QString formatRowLine(const LayoutRow& fila) {
     return linea.leftJustified(ColumnaDelFormato - 1);
 }
 
+const QString TituloDelDisenio = QStringLiteral("Diseño de registro de importación");
+
 // Empty when the printout went to the printer; otherwise the failure as the user reads it.
-QString printLayoutRows(const QList<LayoutRow>& filas) {
-    std::unique_ptr<TextPrinter> impresora = interaction().defaultPrinter();
-    if (!impresora)
-        return reportFailure(ReportCode::SinImpresora).text();
-    impresora->setPointSize(Puntos);
-    if (!impresora->begin(QStringLiteral("Diseño de registro de importación")))
-        return Failure{impresora->errorString(), ErrorDeImpresora}.text();
+QString printLayoutRows(const QList<LayoutRow>& filas, TextPrinter& impresora) {
+    impresora.setPointSize(Puntos);
+    if (!impresora.begin(TituloDelDisenio))
+        return Failure{impresora.errorString(), ErrorDeImpresora}.text();
     int linea = UltimaLinea + 5;
     int pagina = 0;
     for (const LayoutRow& fila : filas) {
         if (linea > UltimaLinea) {
-            printHeading(*impresora, ++pagina);
+            printHeading(impresora, ++pagina);
             linea = PrimeraLinea;
         }
-        impresora->printWithRemark(formatRowLine(fila), fila.formato, PuntosDelFormato);
+        impresora.printWithRemark(formatRowLine(fila), fila.formato, PuntosDelFormato);
         ++linea;
     }
-    impresora->printLine(ruleLine(*impresora));
-    if (!impresora->end())
-        return Failure{impresora->errorString(), ErrorDeImpresora}.text();
+    impresora.printLine(ruleLine(impresora));
+    if (!impresora.end())
+        return Failure{impresora.errorString(), ErrorDeImpresora}.text();
     return {};
 }
 
 } // namespace
 
 void ImprimoDisenio() {
-    MuestroEstado(1);
     QString falla;
+    TextDestination destino;
     try {
         const QList<LayoutRow> filas = readLayout();
-        falla = filas.isEmpty() ? emptyLayoutError() : printLayoutRows(filas);
+        if (filas.isEmpty()) {
+            falla = emptyLayoutError();
+        } else {
+            // Without a printer the user may take a PDF instead, or nothing.
+            destino = textPrinterOrPdf(TituloDelDisenio);
+            if (!destino.printer)
+                return;
+            MuestroEstado(1);
+            falla = printLayoutRows(filas, *destino.printer);
+        }
     } catch (const DbError& error) {
         falla = error.failure().text();
     }
     MuestroEstado(2);
     if (falla.isEmpty())
-        MensajeInformacion(QStringLiteral("La impresión finalizó correctamente."), QString());
+        MensajeInformacion(printedText(destino), QString());
     else
         MensajeError(falla);
 }

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
+#include "reports/PrintDestination.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportRoutines.h"
 #include "session/Messages.h"
@@ -142,14 +143,17 @@ bool printListing(TextPrinter& printer, const QString& tabla) {
 
 void ImprimoTabla(const TableGrid& grilla) {
     MuestroEstado(3);
+    TextDestination destination;
     try {
         ArmoListado(grilla);
-        const std::unique_ptr<TextPrinter> printer = interaction().defaultPrinter();
-        if (!printer)
-            return reportFailure(reportFailure(ReportCode::SinImpresora));
-        if (!printListing(*printer, grilla.tabla)) {
+        // Without a printer the user may take a PDF instead, or nothing.
+        destination =
+            textPrinterOrPdf(QStringLiteral("Tablas del Sistema (") + grilla.tabla + u')');
+        if (!destination.printer)
+            return MuestroEstado(2);
+        if (!printListing(*destination.printer, grilla.tabla)) {
             Failure failure = reportFailure(ReportCode::ImpresoraNoEncontrada);
-            if (const QString reason = printer->errorString(); !reason.isEmpty())
+            if (const QString reason = destination.printer->errorString(); !reason.isEmpty())
                 failure.description = reason;
             return reportFailure(failure);
         }
@@ -157,7 +161,7 @@ void ImprimoTabla(const TableGrid& grilla) {
         return reportFailure(e.failure());
     }
     MuestroEstado(2);
-    MensajeInformacion(QStringLiteral("La impresión finalizó correctamente."), QStringLiteral("I"));
+    MensajeInformacion(printedText(destination), QStringLiteral("I"));
 }
 
 } // namespace sorteval

@@ -10,8 +10,9 @@ class Statement;
 class TextPrinter;
 
 // Prints the table a window shows on the default printer as a plain listing: one line per
-// row (more for a long row), 61 lines a page under the page header. Reports the end, or
-// whatever kept the listing from being made or printed, in a box; throws nothing.
+// row (more for a long row), 61 lines a page under the page header; without a printer, as a
+// PDF if the user takes it (textPrinterOrPdf). Reports the end, or whatever kept the listing
+// from being made or printed, in a box; throws nothing.
 void ImprimoTabla(const TableGrid& grilla);
 
 // Fills the work table tmpListado of LocalDatabase() with the listing's lines: for every row

@@ -7,6 +7,9 @@
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace sorteval;
@@ -119,6 +122,28 @@ TEST(ImprimoDisenio, EveryRowAndItsWholeRemarkFitTheA4Line) {
             EXPECT_TRUE(impresos.contains(fila.formato)) << fila.formato.toStdString();
         EXPECT_TRUE(impresos.contains(longest));
     }
+}
+
+// Without a printer the layout is offered as a PDF, as the report viewer offers it.
+TEST(ImprimoDisenio, WithoutAPrinterTheLayoutIsOfferedAsAPdf) {
+    test::TestInstallation installation;
+    test::RecordingInteraction ui;
+    ui.setNoPrinter(true);
+    ui.scriptReplies({Reply::Yes});
+    const QString pdf = installation.root() + QStringLiteral("diseño.pdf");
+    ui.scriptSaveFiles({pdf});
+    loadLayout(RecordKind::Comisiones);
+    ImprimoDisenio();
+    EXPECT_EQ(ui.texts(),
+              (QStringList{QStringLiteral("No hay una impresora disponible. ¿Desea guardar el "
+                                          "reporte como PDF?"),
+                           QStringLiteral("El reporte se guardó en ") + pdf}));
+    EXPECT_EQ(ui.dialogPlaces(),
+              QStringList{QStringLiteral("Guardar PDF: ") + QDir::homePath() +
+                          QStringLiteral("/Diseño de registro de importación.pdf")});
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(5), QByteArray("%PDF-"));
 }
 
 } // namespace

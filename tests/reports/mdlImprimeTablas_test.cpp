@@ -6,6 +6,9 @@
 #include "support/PaginasEnteras.h"
 #include "TablasDePrueba.h"
 
+#include <QDir>
+#include <QFile>
+
 using namespace sorteval;
 using namespace sorteval::test;
 
@@ -162,29 +165,55 @@ TEST_F(ImprimeTablasTest, EveryPrintoutListsEveryRowOnce) {
     EXPECT_EQ(ui.statusTexts().last(), statusText(2));
 }
 
+// Without a printer the listing is offered as a PDF, as the viewer offers it: on Yes it is
+// written where the user chose (the dialog proposing the listing's name) and the user is told
+// where; on No nothing is written or said.
+TEST_F(ImprimeTablasTest, WithoutAPrinterTheListingIsOfferedAsAPdf) {
+    creoTabla(QStringLiteral("TblUna"), filas(1));
+    ui.setNoPrinter(true);
+    const QString pdf = inst.root() + QStringLiteral("tabla");
+    const QString question =
+        QStringLiteral("No hay una impresora disponible. ¿Desea guardar el reporte como PDF?");
+    for (const Reply reply : {Reply::No, Reply::Yes}) {
+        ui.clear();
+        ui.scriptReplies({reply});
+        ui.scriptSaveFiles({pdf});
+        ImprimoTabla(grilla(QStringLiteral("Una")));
+        QFile written(pdf + QStringLiteral(".pdf"));
+        if (reply == Reply::No) {
+            EXPECT_EQ(ui.texts(), QStringList{question});
+            EXPECT_FALSE(written.exists());
+        } else {
+            EXPECT_EQ(ui.texts(),
+                      (QStringList{question, QStringLiteral("El reporte se guardó en ") + pdf +
+                                                 QStringLiteral(".pdf")}));
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(written.read(5), QByteArray("%PDF-"));
+        }
+        EXPECT_EQ(ui.statusTexts().last(), statusText(2));
+    }
+    EXPECT_EQ(ui.dialogPlaces(), QStringList{QStringLiteral("Guardar PDF: ") + QDir::homePath() +
+                                             QStringLiteral("/Tablas del Sistema (Una).pdf")});
+}
+
 TEST_F(ImprimeTablasTest, FailureIsShownWithItsNumberAndNeverAsSuccess) {
     creoTabla(QStringLiteral("TblUna"), filas(1));
     struct Case {
         const char* what;
-        bool noPrinter;
         const char* printFailure;
         const char* table;
         const char* box;
     };
     const Case cases[] = {
-        {"no printer", true, "", "Una",
-         "No ha especificado una impresora predeterminada. Especifique una en la configuración de "
-         "impresoras del sistema. (20,526)"},
-        {"printer fails", false, "La impresora rechazó el trabajo.", "Una",
+        {"printer fails", "La impresora rechazó el trabajo.", "Una",
          "La impresora rechazó el trabajo. (20,513)"},
-        {"table gone", false, "", "Ida",
+        {"table gone", "", "Ida",
          "No se encuentra la tabla o consulta de entrada 'TblIda'. Compruebe que existe y que "
          "su nombre está escrito correctamente. (3,078)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui.clear();
-        ui.setNoPrinter(c.noPrinter);
         ui.setPrintFailure(QString::fromUtf8(c.printFailure));
         ImprimoTabla(grilla(QString::fromUtf8(c.table)));
         ASSERT_EQ(ui.boxes().size(), 1);

@@ -4,6 +4,7 @@
 #include "platform/ui/AsignoIconos.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "reports/PrintDestination.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportFormulas.h"
@@ -123,29 +124,20 @@ void FrmListado::BtnImprimir_Click() {
     if (!queue)
         return;
     m_engine.setPrinterName(*queue);
-    if (Imprimir(ReportEngine::Impresora) != ReportCode::SinImpresora)
-        return;
-    const Reply reply = interaction().message(
-        MessageIcon::Question, QStringLiteral("ATENCION"),
-        QStringLiteral("No hay una impresora disponible. ¿Desea guardar el reporte como PDF?"),
-        MessageButtons::YesNo);
-    if (reply == Reply::Yes)
-        BtnPdf_Click();
+    if (Imprimir(ReportEngine::Impresora) == ReportCode::SinImpresora)
+        savePdf(offerPdfInstead(withPeriod(pTitulo)));
 }
 
 void FrmListado::BtnPdf_Click() {
-    QString path = interaction().saveFileName(
-        QStringLiteral("Guardar PDF"),
-        proposedPath(DialogPurpose::Pdf, withPeriod(pTitulo), QStringLiteral(".pdf")),
-        QStringLiteral("Documentos PDF (*.pdf)"));
+    savePdf(askPdfPath(withPeriod(pTitulo)));
+}
+
+void FrmListado::savePdf(const QString& path) {
     if (path.isEmpty())
         return;
-    rememberFileFolder(DialogPurpose::Pdf, path);
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
     m_engine.setPrintFileName(path);
     if (isSuccess(Imprimir(ReportEngine::Archivo)))
-        MensajeInformacion(QStringLiteral("El reporte se guardó en ") + path, QStringLiteral("I"));
+        MensajeInformacion(pdfSavedText(path), QStringLiteral("I"));
 }
 
 void FrmListado::BtnExport_Click() {
