@@ -329,21 +329,22 @@ void frmSoportes::BtnSi_Click() {
         return;
     }
     m_paquete = paquetes.first();
-    ImprimeForm(m_paquete);
-    deliverPackage(m_paquete);
+    deliverPackage(m_paquete, ImprimeForm(m_paquete));
 }
 
-void frmSoportes::ImprimeForm(const QString& paquete) {
+QString frmSoportes::ImprimeForm(const QString& paquete) {
     Label1->setText(QStringLiteral("Imprimiendo formulario ..."));
     Label1->repaint();
     const QString recibo =
         txtCarpeta->text() + QFileInfo(paquete).completeBaseName() + QStringLiteral(".pdf");
-    guarded([&] { m_imprimo(*this, paquete, recibo); });
+    bool onlyReceipt = false;
+    guarded([&] { onlyReceipt = m_imprimo(*this, paquete, recibo); });
     Label1->clear();
     Label1->repaint();
+    return onlyReceipt ? recibo : QString();
 }
 
-void frmSoportes::deliverPackage(const QString& paquete) {
+void frmSoportes::deliverPackage(const QString& paquete, const QString& recibo) {
     const QString staged = session().WindowsFolder + paquete;
     if (const std::optional<Failure> failure = copyPackage(staged, txtCarpeta->text() + paquete)) {
         showFailure(*failure);
@@ -351,7 +352,12 @@ void frmSoportes::deliverPackage(const QString& paquete) {
     }
     Label1->clear();
     rememberFolder(DialogPurpose::Media, txtCarpeta->text());
-    MensajeInformacion(QStringLiteral("El proceso finalizó correctamente."), QStringLiteral("I"));
+    QString done = QStringLiteral("El proceso finalizó correctamente.");
+    if (!recibo.isEmpty())
+        done += QStringLiteral("\r\nNo hay una impresora disponible: el formulario se guardó "
+                               "como PDF en ") +
+                QDir::toNativeSeparators(recibo) + u'.';
+    MensajeInformacion(done, QStringLiteral("I"));
     QFile::remove(staged);
     accept();
 }

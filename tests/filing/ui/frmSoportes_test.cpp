@@ -89,6 +89,7 @@ protected:
                                   QFile::exists(text<QLineEdit>(ventana, "txtCarpeta") + paquete)});
                 if (m_printFailure)
                     m_printFailure();
+                return m_onlyReceipt;
             },
             [this] { return m_drives; });
         w->prepareWindow();
@@ -117,6 +118,8 @@ protected:
     QList<Impresion> m_printed;
     // Run at the end of the printing, to make it fail.
     std::function<void()> m_printFailure;
+    // What the printing answers: no printer, the form kept as its receipt alone.
+    bool m_onlyReceipt = false;
     test::RecordingInteraction m_ui;
 };
 
@@ -307,6 +310,24 @@ TEST_F(frmSoportesTest, AcceptPrintsThenCopiesThePackageAndKeepsTheTextFile) {
     EXPECT_EQ(m_ui.last().text, QStringLiteral("El proceso finalizó correctamente."));
     EXPECT_TRUE(text<QLabel>(*w, "Label1").isEmpty());
     EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+}
+
+// With no printer the receipt is the form: the one closing box, an information, says so and
+// where it is; no error precedes it.
+TEST_F(frmSoportesTest, WithoutAPrinterTheClosingMessageSaysWhereTheFormIs) {
+    m_onlyReceipt = true;
+    const auto w = window();
+    browseTo(*w, path("destino"));
+    accept(*w);
+    ASSERT_EQ(m_ui.boxes().size(), 1);
+    EXPECT_EQ(m_ui.last().icon, MessageIcon::Information);
+    EXPECT_EQ(m_ui.last().title, QStringLiteral("INFORMACION"));
+    EXPECT_EQ(m_ui.last().text,
+              QStringLiteral("El proceso finalizó correctamente.\r\nNo hay una impresora "
+                             "disponible: el formulario se guardó como PDF en ") +
+                  path("destino/268647539937F0839.pdf."));
+    EXPECT_TRUE(QFile::exists(path("destino/") + PackageName));
     EXPECT_EQ(w->result(), QDialog::Accepted);
 }
 
