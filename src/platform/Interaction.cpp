@@ -69,8 +69,8 @@ std::unique_ptr<PagePrinter> ConsoleInteraction::pagePrinter(const QString&) {
     return nullptr;
 }
 
-std::optional<QString> ConsoleInteraction::choosePrintQueue() {
-    return QString();
+std::optional<PrintRequest> ConsoleInteraction::choosePrint(int) {
+    return PrintRequest{};
 }
 
 std::unique_ptr<PagePrinter> ConsoleInteraction::pdfFile(const QString&) {

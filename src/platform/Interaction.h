@@ -39,6 +39,15 @@ public:
     virtual int charactersPerLine() const = 0;
 };
 
+// What the user asked of a printout in the system's print dialog.
+struct PrintRequest {
+    QString queue; // empty: the default queue
+    int copies = 1;
+    // The pages, from 1; 0 and 0 for all of them.
+    int fromPage = 0;
+    int toPage = 0;
+};
+
 // Everything that asks the user something or shows a box goes through here, so that the core
 // never touches a widget and tests can read exactly what a user would have seen.
 class Interaction {
@@ -66,10 +75,10 @@ public:
     // A print queue as a page device, the default one for an empty name; nullptr when there is
     // no such queue.
     virtual std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) = 0;
-    // The queue a printout goes to: the default one unless the user picks another of the
-    // system's queues (asked only when there are several). Empty text for the default queue or
-    // when there is none; nullopt when the user cancels.
-    virtual std::optional<QString> choosePrintQueue() = 0;
+    // The system's print dialog for a document of `pageCount` pages: the queue (the default one
+    // chosen), the copies and the pages; nullopt when the user cancels. With no queue at all it
+    // is not opened: the request for the default queue, which then has no printer.
+    virtual std::optional<PrintRequest> choosePrint(int pageCount) = 0;
     // A PDF file written at path (replaced whole when the document ends); nullptr when this
     // implementation cannot write one.
     virtual std::unique_ptr<PagePrinter> pdfFile(const QString& path) = 0;
@@ -96,7 +105,7 @@ public:
                          const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
     std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
-    std::optional<QString> choosePrintQueue() override;
+    std::optional<PrintRequest> choosePrint(int pageCount) override;
     std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
     void showStatus(const QString& text) override;

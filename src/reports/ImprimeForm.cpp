@@ -38,6 +38,8 @@ void prepareFormReport(ReportEngine& engine) {
     engine.setReportPassword(config().databasePassword());
     engine.setPrinterCopies(1);
     engine.setPrinterName(QString());
+    engine.setPrinterStartPage(0);
+    engine.setPrinterStopPage(0);
     engine.setDestination(ReportEngine::Impresora);
 }
 

@@ -131,7 +131,8 @@ int ReportEngine::openData(std::shared_ptr<Database>& data) {
     return 0;
 }
 
-int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure) {
+int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure, int first,
+                         int last) {
     if (!device)
         return failure;
     const QString name = QFileInfo(m_reportFile).completeBaseName();
@@ -140,14 +141,22 @@ int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int f
     bool printed = true;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    report.forEachPage([&](const DrawnPage& page) {
+    const auto send = [&](const DrawnPage& page) {
         printed = device->printPage(page);
         if (printed && sinceEvents.elapsed() >= EventsEveryMs) {
             QCoreApplication::processEvents();
             sinceEvents.restart();
         }
         return printed;
-    });
+    };
+    if (first <= 0) {
+        report.forEachPage(send);
+    } else {
+        // Only the pages asked for are laid out: page 3 of thousands reads its own rows alone.
+        const int end = last > 0 ? qMin(last, report.pageCount()) : report.pageCount();
+        for (int index = first - 1; index < end && send(report.page(index)); ++index) {
+        }
+    }
     return device->end() && printed ? 0 : failure;
 }
 
@@ -180,7 +189,8 @@ qint16 ReportEngine::run() {
         m_previewParent->showReport(report, m_previewTitle, m_preview);
     } else if (m_destination == Impresora) {
         std::unique_ptr<PagePrinter> printer = interaction().pagePrinter(m_printerName);
-        result = printer ? sendTo(*report, printer.get(), ReportCode::ImpresoraNoEncontrada)
+        result = printer ? sendTo(*report, printer.get(), ReportCode::ImpresoraNoEncontrada,
+                                  m_startPage, m_stopPage)
                          : ReportCode::SinImpresora;
     } else {
         result = m_printFileName.isEmpty()

@@ -61,6 +61,9 @@ public:
     void setPrinterCopies(qint16 copies) { m_copies = copies; }
     // The queue a run with destination 1 prints on; empty for the system's default queue.
     void setPrinterName(const QString& queue) { m_printerName = queue; }
+    // The pages, from 1, a run with destination 1 prints; 0 and 0 print them all.
+    void setPrinterStartPage(int page) { m_startPage = page; }
+    void setPrinterStopPage(int page) { m_stopPage = page; }
     // The file a run with destination 2 writes (a PDF).
     void setPrintFileName(const QString& path) { m_printFileName = path; }
     QString PrintFileName() const { return m_printFileName; }
@@ -79,7 +82,9 @@ private:
     qint16 fail(int code);
     int readFormulas(const ReportDefinition& definition, QHash<QString, QString>& values) const;
     int openData(std::shared_ptr<Database>& data);
-    int sendTo(const LaidOutReport& report, PagePrinter* device, int failure);
+    // Pages first to last (from 1) of the report, or every page for first 0.
+    int sendTo(const LaidOutReport& report, PagePrinter* device, int failure, int first = 0,
+               int last = 0);
 
     QString m_reportFile;
     QString m_dataFile;
@@ -94,6 +99,8 @@ private:
     qint16 m_copies = 1;
     QString m_printFileName;
     QString m_printerName;
+    int m_startPage = 0;
+    int m_stopPage = 0;
     int m_settingError = 0;
     Failure m_lastError;
     bool m_running = false;

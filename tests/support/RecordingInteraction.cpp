@@ -151,8 +151,11 @@ std::unique_ptr<PagePrinter> RecordingInteraction::pagePrinter(const QString& qu
     return std::make_unique<RecordingQueue>(queue, m_documents, m_pageHook);
 }
 
-std::optional<QString> RecordingInteraction::choosePrintQueue() {
-    return m_queueChoice;
+std::optional<PrintRequest> RecordingInteraction::choosePrint(int pageCount) {
+    if (m_noPrinter)
+        return PrintRequest{};
+    m_printDialogs << pageCount;
+    return m_printChoice;
 }
 
 std::unique_ptr<PagePrinter> RecordingInteraction::pdfFile(const QString& path) {

@@ -52,8 +52,9 @@ public:
     void drawTextOnPages(bool on) { m_textOnPages = on; }
     // The default printer fails at the end of each document, for this reason (empty: it works).
     void setPrintFailure(QString reason) { m_printFailure = std::move(reason); }
-    // What the user picks when asked for a queue; nullopt cancels.
-    void scriptPrintQueue(std::optional<QString> queue) { m_queueChoice = std::move(queue); }
+    // What the user asks for in the print dialog (default: the default queue, one copy, every
+    // page); nullopt cancels. Without any queue the dialog is not opened.
+    void scriptPrint(std::optional<PrintRequest> request) { m_printChoice = std::move(request); }
     // Runs after each page the recording queue takes, with the page's number from 1.
     void onPagePrinted(std::function<void(int)> hook) { m_pageHook = std::move(hook); }
     void scriptInputs(QList<std::optional<QString>> values);
@@ -93,8 +94,9 @@ public:
                          const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
     std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
-    // The scripted queue (default: the default queue, an empty name).
-    std::optional<QString> choosePrintQueue() override;
+    // The scripted request; the page count each dialog offered is in printDialogs().
+    std::optional<PrintRequest> choosePrint(int pageCount) override;
+    const QList<int>& printDialogs() const { return m_printDialogs; }
     // The real PDF writer: tests read back what it wrote.
     std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
@@ -119,7 +121,8 @@ private:
     bool m_noPrinter = false;
     bool m_textOnPages = false;
     QString m_printFailure;
-    std::optional<QString> m_queueChoice = QString();
+    std::optional<PrintRequest> m_printChoice = PrintRequest{};
+    QList<int> m_printDialogs;
     bool m_busy = false;
 };
 

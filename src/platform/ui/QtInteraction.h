@@ -27,7 +27,7 @@ public:
                          const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
     std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
-    std::optional<QString> choosePrintQueue() override;
+    std::optional<PrintRequest> choosePrint(int pageCount) override;
     std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
     void showStatus(const QString& text) override;

@@ -4,6 +4,7 @@
 #include "platform/ui/AsignoIconos.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "reports/LaidOutReport.h"
 #include "reports/PrintDestination.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportEngine.h"
@@ -120,10 +121,15 @@ bool FrmListado::event(QEvent* event) {
 }
 
 void FrmListado::BtnImprimir_Click() {
-    const std::optional<QString> queue = interaction().choosePrintQueue();
-    if (!queue)
+    const std::shared_ptr<const LaidOutReport> shown = m_preview->report();
+    const std::optional<PrintRequest> request =
+        interaction().choosePrint(shown ? shown->pageCount() : 1);
+    if (!request)
         return;
-    m_engine.setPrinterName(*queue);
+    m_engine.setPrinterName(request->queue);
+    m_engine.setPrinterCopies(qint16(qBound(1, request->copies, 999)));
+    m_engine.setPrinterStartPage(request->fromPage);
+    m_engine.setPrinterStopPage(request->toPage);
     if (Imprimir(ReportEngine::Impresora) == ReportCode::SinImpresora)
         savePdf(offerPdfInstead(withPeriod(pTitulo)));
 }

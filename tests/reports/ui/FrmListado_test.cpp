@@ -129,11 +129,13 @@ TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
 }
 
 TEST_F(FrmListadoTest, PrintGoesToTheQueueTheUserPicks) {
-    const std::pair<std::optional<QString>, const char*> cases[] = {
-        {QString(), ""}, {QStringLiteral("Oficina"), "Oficina"}, {std::nullopt, nullptr}};
+    const std::pair<std::optional<PrintRequest>, const char*> cases[] = {
+        {PrintRequest{}, ""},
+        {PrintRequest{QStringLiteral("Oficina")}, "Oficina"},
+        {std::nullopt, nullptr}};
     for (const auto& [choice, queue] : cases) {
         SCOPED_TRACE(queue ? queue : "cancelled");
-        ui.scriptPrintQueue(choice);
+        ui.scriptPrint(choice);
         const qsizetype before = ui.printedDocuments().size();
         ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
                              [&](FrmListado& viewer) { boton(viewer, "BtnImprimir")->click(); }));
@@ -144,6 +146,30 @@ TEST_F(FrmListadoTest, PrintGoesToTheQueueTheUserPicks) {
             EXPECT_EQ(ui.printedDocuments().last().queue, QString::fromUtf8(queue));
         }
     }
+}
+
+// The print dialog offers the report's pages; what the user asks for there (the third page
+// alone, two copies) is what the queue gets, and the next printout asks anew.
+TEST_F(FrmListadoTest, PrintsThePagesAndCopiesAskedForInThePrintDialog) {
+    for (int row = 1; row <= 120; ++row)
+        GraboError(row, QStringLiteral("FALLA %1").arg(row));
+    QStringList third;
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) {
+                             third = textosDe(viewer.preview()->report()->page(2));
+                             ui.scriptPrint(PrintRequest{QString(), 2, 3, 3});
+                             boton(viewer, "BtnImprimir")->click();
+                             ui.scriptPrint(PrintRequest{});
+                             boton(viewer, "BtnImprimir")->click();
+                         }));
+    EXPECT_EQ(ui.printDialogs(), (QList<int>{3, 3}));
+    const QList<PrintedDocument>& printed = ui.printedDocuments();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[0].copies, 2);
+    ASSERT_EQ(printed[0].pages.size(), 1);
+    EXPECT_EQ(textosDe(printed[0].pages.first()), third);
+    EXPECT_EQ(printed[1].copies, 1);
+    EXPECT_EQ(printed[1].pages.size(), 3);
 }
 
 TEST_F(FrmListadoTest, WithoutPrinterTheUserIsOfferedThePdf) {
