@@ -78,12 +78,18 @@ Reply QtInteraction::message(MessageIcon icon, const QString& title, const QStri
     return replyOf(pressed);
 }
 
+std::unique_ptr<QMessageBox> questionBox(MessageIcon icon, const QString& title,
+                                         const QString& text, Reply defaultReply, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(boxIcon(icon), title, text,
+                                             QMessageBox::Yes | QMessageBox::No, parent);
+    box->setEscapeButton(QMessageBox::No);
+    box->setDefaultButton(defaultReply == Reply::Yes ? QMessageBox::Yes : QMessageBox::No);
+    return box;
+}
+
 Reply QtInteraction::question(MessageIcon icon, const QString& title, const QString& text,
                               Reply defaultReply) {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
-    box.setEscapeButton(QMessageBox::No);
-    box.setDefaultButton(defaultReply == Reply::Yes ? QMessageBox::Yes : QMessageBox::No);
-    return replyOf(box.exec());
+    return replyOf(questionBox(icon, title, text, defaultReply, dialogParent())->exec());
 }
 
 QString QtInteraction::openFileName(const QString& title, const QString& folder,
