@@ -2,11 +2,13 @@
 
 #include "platform/DrawnPage.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTextStream;
 
@@ -41,11 +43,12 @@ public:
 
 // What the user asked of a printout in the system's print dialog.
 struct PrintRequest {
-    QString queue; // empty: the default queue
+    // The queue as the user set it up there (its copies, sides, page order...), to print on
+    // once; nullptr for the default queue as it is.
+    std::shared_ptr<PagePrinter> device;
     int copies = 1;
-    // The pages, from 1; 0 and 0 for all of them.
-    int fromPage = 0;
-    int toPage = 0;
+    // The pages asked for: the first and the last of each range, from 1; empty for all.
+    QList<std::pair<int, int>> pages;
 };
 
 // Everything that asks the user something or shows a box goes through here, so that the core
@@ -76,8 +79,9 @@ public:
     // no such queue.
     virtual std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) = 0;
     // The system's print dialog for a document of `pageCount` pages: the queue (the default one
-    // chosen), the copies and the pages; nullopt when the user cancels. With no queue at all it
-    // is not opened: the request for the default queue, which then has no printer.
+    // chosen) with its settings, the copies and the pages; nullopt when the user cancels. With
+    // no queue at all it is not opened: the request for the default queue, which then has no
+    // printer.
     virtual std::optional<PrintRequest> choosePrint(int pageCount) = 0;
     // A PDF file written at path (replaced whole when the document ends); nullptr when this
     // implementation cannot write one.

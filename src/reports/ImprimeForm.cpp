@@ -37,9 +37,8 @@ void prepareFormReport(ReportEngine& engine) {
     engine.setConnectText(config().connectText());
     engine.setReportPassword(config().databasePassword());
     engine.setPrinterCopies(1);
-    engine.setPrinterName(QString());
-    engine.setPrinterStartPage(0);
-    engine.setPrinterStopPage(0);
+    engine.setPrinterDevice(nullptr);
+    engine.setPrinterPages({});
     engine.setDestination(ReportEngine::Impresora);
 }
 

@@ -131,8 +131,8 @@ int ReportEngine::openData(std::shared_ptr<Database>& data) {
     return 0;
 }
 
-int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure, int first,
-                         int last) {
+int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure,
+                         const QList<std::pair<int, int>>& pages) {
     if (!device)
         return failure;
     const QString name = QFileInfo(m_reportFile).completeBaseName();
@@ -149,13 +149,13 @@ int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int f
         }
         return printed;
     };
-    if (first <= 0) {
+    if (pages.isEmpty())
         report.forEachPage(send);
-    } else {
-        // Only the pages asked for are laid out: page 3 of thousands reads its own rows alone.
-        const int end = last > 0 ? qMin(last, report.pageCount()) : report.pageCount();
-        for (int index = first - 1; index < end && send(report.page(index)); ++index) {
-        }
+    // Only the pages asked for are laid out: page 3 of thousands reads its own rows alone.
+    for (const auto& [first, last] : pages) {
+        for (int index = qMax(first, 1) - 1; printed && index < qMin(last, report.pageCount());
+             ++index)
+            send(report.page(index));
     }
     return device->end() && printed ? 0 : failure;
 }
@@ -188,9 +188,12 @@ qint16 ReportEngine::run() {
             return fail(ReportCode::VentanaInvalida);
         m_previewParent->showReport(report, m_previewTitle, m_preview);
     } else if (m_destination == Impresora) {
-        std::unique_ptr<PagePrinter> printer = interaction().pagePrinter(m_printerName);
+        // A device the print dialog set up prints once.
+        std::shared_ptr<PagePrinter> printer = std::exchange(m_printerDevice, nullptr);
+        if (!printer)
+            printer = interaction().pagePrinter();
         result = printer ? sendTo(*report, printer.get(), ReportCode::ImpresoraNoEncontrada,
-                                  m_startPage, m_stopPage)
+                                  m_printerPages)
                          : ReportCode::SinImpresora;
     } else {
         result = m_printFileName.isEmpty()

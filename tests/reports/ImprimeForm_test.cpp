@@ -77,8 +77,7 @@ TEST_F(ImprimeFormTest, PrintsTheFormOnceAndLeavesTheEngineClear) {
     grabo(0);
     // What a printout of the viewer left on the one engine: two copies of its third page.
     engine.setPrinterCopies(2);
-    engine.setPrinterStartPage(3);
-    engine.setPrinterStopPage(3);
+    engine.setPrinterPages({{3, 3}});
     ImprimeForm(QStringLiteral("0012345678F0839.B64"), {2, 5, 1500});
     EXPECT_TRUE(ui.boxes().isEmpty()) << ui.texts().join(u'|').toStdString();
     ASSERT_EQ(ui.printedDocuments().size(), 1);

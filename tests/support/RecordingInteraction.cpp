@@ -155,7 +155,10 @@ std::optional<PrintRequest> RecordingInteraction::choosePrint(int pageCount) {
     if (m_noPrinter)
         return PrintRequest{};
     m_printDialogs << pageCount;
-    return m_printChoice;
+    if (!m_printChoice)
+        return std::nullopt;
+    return PrintRequest{std::shared_ptr<PagePrinter>(pagePrinter(m_printChoice->queue)),
+                        m_printChoice->copies, m_printChoice->pages};
 }
 
 std::unique_ptr<PagePrinter> RecordingInteraction::pdfFile(const QString& path) {

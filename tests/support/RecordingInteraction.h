@@ -54,7 +54,12 @@ public:
     void setPrintFailure(QString reason) { m_printFailure = std::move(reason); }
     // What the user asks for in the print dialog (default: the default queue, one copy, every
     // page); nullopt cancels. Without any queue the dialog is not opened.
-    void scriptPrint(std::optional<PrintRequest> request) { m_printChoice = std::move(request); }
+    struct PrintChoice {
+        QString queue; // empty: the default queue
+        int copies = 1;
+        QList<std::pair<int, int>> pages;
+    };
+    void scriptPrint(std::optional<PrintChoice> choice) { m_printChoice = std::move(choice); }
     // Runs after each page the recording queue takes, with the page's number from 1.
     void onPagePrinted(std::function<void(int)> hook) { m_pageHook = std::move(hook); }
     void scriptInputs(QList<std::optional<QString>> values);
@@ -121,7 +126,7 @@ private:
     bool m_noPrinter = false;
     bool m_textOnPages = false;
     QString m_printFailure;
-    std::optional<PrintRequest> m_printChoice = PrintRequest{};
+    std::optional<PrintChoice> m_printChoice = PrintChoice{};
     QList<int> m_printDialogs;
     bool m_busy = false;
 };

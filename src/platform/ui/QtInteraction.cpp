@@ -8,8 +8,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace sorteval {
@@ -130,27 +128,7 @@ std::unique_ptr<PagePrinter> QtInteraction::pagePrinter(const QString& queue) {
 std::optional<PrintRequest> QtInteraction::choosePrint(int pageCount) {
     if (QPrinterInfo::availablePrinterNames().isEmpty())
         return PrintRequest{};
-    QPrinter printer(QPrinterInfo::defaultPrinter());
-    QPrintDialog dialog(&printer, dialogParent());
-    // The viewer saves a PDF with a button of its own; a selection or a current page means
-    // nothing to a report.
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    dialog.setMinMax(1, qMax(1, pageCount));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    PrintRequest request;
-    if (printer.printerName() != QPrinterInfo::defaultPrinterName())
-        request.queue = printer.printerName();
-    request.copies = qMax(1, printer.copyCount());
-    if (printer.printRange() == QPrinter::PageRange) {
-        request.fromPage = printer.fromPage();
-        request.toPage = printer.toPage();
-    }
-    return request;
+    return printDialog(pageCount, dialogParent());
 }
 
 std::unique_ptr<PagePrinter> QtInteraction::pdfFile(const QString& path) {

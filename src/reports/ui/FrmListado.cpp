@@ -126,10 +126,9 @@ void FrmListado::BtnImprimir_Click() {
         interaction().choosePrint(shown ? shown->pageCount() : 1);
     if (!request)
         return;
-    m_engine.setPrinterName(request->queue);
+    m_engine.setPrinterDevice(request->device);
     m_engine.setPrinterCopies(qint16(qBound(1, request->copies, 999)));
-    m_engine.setPrinterStartPage(request->fromPage);
-    m_engine.setPrinterStopPage(request->toPage);
+    m_engine.setPrinterPages(request->pages);
     if (Imprimir(ReportEngine::Impresora) == ReportCode::SinImpresora)
         savePdf(offerPdfInstead(withPeriod(pTitulo)));
 }

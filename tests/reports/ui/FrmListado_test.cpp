@@ -129,9 +129,10 @@ TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
 }
 
 TEST_F(FrmListadoTest, PrintGoesToTheQueueTheUserPicks) {
-    const std::pair<std::optional<PrintRequest>, const char*> cases[] = {
-        {PrintRequest{}, ""},
-        {PrintRequest{QStringLiteral("Oficina")}, "Oficina"},
+    using Choice = RecordingInteraction::PrintChoice;
+    const std::pair<std::optional<Choice>, const char*> cases[] = {
+        {Choice{}, ""},
+        {Choice{QStringLiteral("Oficina"), 1, {}}, "Oficina"},
         {std::nullopt, nullptr}};
     for (const auto& [choice, queue] : cases) {
         SCOPED_TRACE(queue ? queue : "cancelled");
@@ -148,28 +149,35 @@ TEST_F(FrmListadoTest, PrintGoesToTheQueueTheUserPicks) {
     }
 }
 
-// The print dialog offers the report's pages; what the user asks for there (the third page
-// alone, two copies) is what the queue gets, and the next printout asks anew.
+// The print dialog offers the report's pages; what the user asks for there (the first page and
+// the third on, past the last; two copies) is what the queue gets, and the next printout asks
+// anew.
 TEST_F(FrmListadoTest, PrintsThePagesAndCopiesAskedForInThePrintDialog) {
-    for (int row = 1; row <= 120; ++row)
+    for (int row = 1; row <= 200; ++row)
         GraboError(row, QStringLiteral("FALLA %1").arg(row));
-    QStringList third;
-    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
-                         [&](FrmListado& viewer) {
-                             third = textosDe(viewer.preview()->report()->page(2));
-                             ui.scriptPrint(PrintRequest{QString(), 2, 3, 3});
-                             boton(viewer, "BtnImprimir")->click();
-                             ui.scriptPrint(PrintRequest{});
-                             boton(viewer, "BtnImprimir")->click();
-                         }));
-    EXPECT_EQ(ui.printDialogs(), (QList<int>{3, 3}));
+    QList<QStringList> pages;
+    ASSERT_TRUE(conVisor(
+        [&] { MuestroErrores(QString()); },
+        [&](FrmListado& viewer) {
+            const auto report = viewer.preview()->report();
+            for (int page = 0; page < report->pageCount(); ++page)
+                pages << textosDe(report->page(page));
+            ui.scriptPrint(RecordingInteraction::PrintChoice{QString(), 2, {{1, 1}, {3, 99}}});
+            boton(viewer, "BtnImprimir")->click();
+            ui.scriptPrint(RecordingInteraction::PrintChoice{});
+            boton(viewer, "BtnImprimir")->click();
+        }));
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_EQ(ui.printDialogs(), (QList<int>{int(pages.size()), int(pages.size())}));
     const QList<PrintedDocument>& printed = ui.printedDocuments();
     ASSERT_EQ(printed.size(), 2);
     EXPECT_EQ(printed[0].copies, 2);
-    ASSERT_EQ(printed[0].pages.size(), 1);
-    EXPECT_EQ(textosDe(printed[0].pages.first()), third);
+    QList<QStringList> asked;
+    for (const DrawnPage& page : printed[0].pages)
+        asked << textosDe(page);
+    EXPECT_EQ(asked, QList<QStringList>{pages[0]} + pages.mid(2));
     EXPECT_EQ(printed[1].copies, 1);
-    EXPECT_EQ(printed[1].pages.size(), 3);
+    EXPECT_EQ(printed[1].pages.size(), pages.size());
 }
 
 TEST_F(FrmListadoTest, WithoutPrinterTheUserIsOfferedThePdf) {
