@@ -492,14 +492,14 @@ TEST_F(CrashTest, Backup) {
                  if (litter().isEmpty())
                      return false;
                  // The next backup or restore, wherever it reads, removes it: here a restore
-                 // refused for a file that is not there.
+                 // refused for a file that is not there (3: it started and could not finish).
                  const QString log = m_install.root() + QStringLiteral("otra.log");
                  EXPECT_EQ(runChild(batch(QStringLiteral("restaurar"),
                                           {m_install.root() + QStringLiteral("no-hay.MDB"),
                                            QStringLiteral("--confirmar")}),
                                     log, std::nullopt, false)
                                .status,
-                           1)
+                           3)
                      << where << ":\n"
                      << textOf(log);
                  EXPECT_EQ(litter(), QStringList{}) << where;
