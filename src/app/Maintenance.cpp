@@ -9,6 +9,7 @@
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+#include "session/UserFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,9 +132,10 @@ void reopenLocalDatabase() {
 }
 
 BackupOutcome backUpLocalDatabase() {
-    const QString folder = BuscoCarpeta(QDir::homePath());
+    const QString folder = BuscoCarpeta(lastFolder(DialogPurpose::Backup));
     if (folder.isEmpty())
         return {};
+    rememberFolder(DialogPurpose::Backup, folder);
     MuestroEstado(1);
     BackupOutcome outcome;
     outcome.failure = caught([&] {
@@ -167,11 +169,12 @@ QString replacementText(Database& backup) {
 RestoreChoice chooseBackupToRestore() {
     // A backup killed on its medium leaves a ".part" there, which the dialog must not offer.
     sweepKilledBackup(session().AppFolder);
-    const QString path =
-        interaction().openFileName(QStringLiteral("Restaurar copia de seguridad"), QDir::homePath(),
-                                   QStringLiteral("Copias de seguridad (DALMOR-*.MDB)"));
+    const QString path = interaction().openFileName(
+        QStringLiteral("Restaurar copia de seguridad"), lastFolder(DialogPurpose::Backup),
+        QStringLiteral("Copias de seguridad (DALMOR-*.MDB)"));
     if (path.isEmpty())
         return {};
+    rememberFileFolder(DialogPurpose::Backup, path);
     return checkAndConfirm(path, QString());
 }
 

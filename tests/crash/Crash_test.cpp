@@ -411,11 +411,12 @@ TEST_F(CrashTest, AgentCuitChangeWithItsCommissions) {
     killRepeatedly("cambiar CUIT", child(crash::ChangeAgentCuit), 0, {});
 }
 
-// The batch command makes the database on its first start, then finds no period in it.
+// The batch command makes the database on its first start, then finds no period in it: the
+// generation cannot start (4).
 TEST_F(CrashTest, FirstCreationOfTheDatabase) {
     m_filling.reset();
     LocalDatabase().close();
-    killRepeatedly("crear base", generate(), 1, {.rerun = true});
+    killRepeatedly("crear base", generate(), 4, {.rerun = true});
 }
 
 // Some thousands of lines, which replace the period's commissions, or are added to them whole.
@@ -491,14 +492,14 @@ TEST_F(CrashTest, Backup) {
                  if (litter().isEmpty())
                      return false;
                  // The next backup or restore, wherever it reads, removes it: here a restore
-                 // refused for a file that is not there.
+                 // refused for a file that is not there (3: it started and could not finish).
                  const QString log = m_install.root() + QStringLiteral("otra.log");
                  EXPECT_EQ(runChild(batch(QStringLiteral("restaurar"),
                                           {m_install.root() + QStringLiteral("no-hay.MDB"),
                                            QStringLiteral("--confirmar")}),
                                     log, std::nullopt, false)
                                .status,
-                           1)
+                           3)
                      << where << ":\n"
                      << textOf(log);
                  EXPECT_EQ(litter(), QStringList{}) << where;

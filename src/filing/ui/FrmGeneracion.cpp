@@ -27,10 +27,10 @@ namespace {
 
 // What the media window prints before its copy: the form on the printer and its PDF receipt
 // beside the package at the destination.
-void printFilingForm(const frmSoportes& ventana, const QString& paquete, const QString& recibo) {
-    ImprimeForm(paquete,
-                {std::llround(ventana.pCantSuj), std::llround(ventana.pCantCom), ventana.pTtalCom},
-                recibo);
+bool printFilingForm(const frmSoportes& ventana, const QString& paquete, const QString& recibo) {
+    return ImprimeForm(
+        paquete, {std::llround(ventana.pCantSuj), std::llround(ventana.pCantCom), ventana.pTtalCom},
+        recibo);
 }
 
 QFont dialogFont() {
