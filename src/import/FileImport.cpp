@@ -1,9 +1,13 @@
 #include "import/FileImport.h"
 
 #include "data/Connections.h"
+#include "data/UndoCopies.h"
 #include "import/ImportLayout.h"
+#include "rules/RecordKind.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+
+#include <optional>
 
 namespace sorteval {
 
@@ -11,6 +15,14 @@ namespace {
 
 QString periodWhereClause() {
     return QStringLiteral(" WHERE ") + session().PeriodFilter;
+}
+
+// What an import that replaces the period's rows is called in the undo.
+QString replacementStep(const QString& pTreg) {
+    return (pTreg == RecordKind::Sujetos
+                ? QStringLiteral("Importar sujetos informados reemplazando los de %1")
+                : QStringLiteral("Importar comisiones reemplazando las de %1"))
+        .arg(session().PeriodYear);
 }
 
 PassSettings passSettings(const ImportParameters& pedido, const QList<LayoutRow>& filas) {
@@ -27,7 +39,9 @@ PassSettings passSettings(const ImportParameters& pedido, const QList<LayoutRow>
 }
 
 // The check in its one unit, committed by GrabaDetalle when `graba` and the file is clean; the
-// error table afterwards, unless the unit emptied it.
+// error table afterwards, unless the unit emptied it. An import that replaces the period's
+// rows has their automatic copy made before the unit (none may be open for it), kept only when
+// the rows are stored.
 ImportOutcome checkInOneUnit(const QString& txtArchivo, const ImportParameters& pedido,
                              bool graba) {
     const QList<LayoutRow> filas = readLayout();
@@ -37,6 +51,9 @@ ImportOutcome checkInOneUnit(const QString& txtArchivo, const ImportParameters& 
     int nLargo = 0;
     for (const int longitud : pasada.nLongitud)
         nLargo += longitud;
+    std::optional<PendingUndoCopy> copia;
+    if (graba && pedido.reemplaza && periodHasRowsOfKind(pedido.pTreg))
+        copia.emplace(LocalDatabase(), replacementStep(pedido.pTreg));
     PassErrors errores;
     {
         Database& db = LocalDatabase();
@@ -48,6 +65,8 @@ ImportOutcome checkInOneUnit(const QString& txtArchivo, const ImportParameters& 
         if (!ValidoArchivo(txtArchivo, nroRegistro, nLargo, pasada, errores))
             return ImportOutcome::Detenido;
         if (graba && errores.isEmpty()) {
+            if (copia)
+                copia->keep();
             GrabaDetalle(unidad);
             return ImportOutcome::Correcto;
         }
@@ -57,6 +76,11 @@ ImportOutcome checkInOneUnit(const QString& txtArchivo, const ImportParameters& 
 }
 
 } // namespace
+
+bool isTextFileName(const QString& path) {
+    const QString end = path.right(3).toUpper();
+    return end == QLatin1String("TXT") || end == QLatin1String("PRN");
+}
 
 ImportOutcome checkImportFile(const QString& txtArchivo, const ImportParameters& pedido) {
     return checkInOneUnit(txtArchivo, pedido, false);

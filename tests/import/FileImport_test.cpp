@@ -1,9 +1,12 @@
 #include "ImportacionTest.h"
 
 #include "data/Connections.h"
+#include "data/Schema.h"
+#include "data/UndoCopies.h"
 #include "import/ImportLayout.h"
 #include "rules/RecordKind.h"
 #include "session/FileNames.h"
+#include "session/SessionContext.h"
 #include "support/PeriodoDePrueba.h"
 
 #include <QDir>
@@ -55,6 +58,32 @@ TEST_F(ImportoArchivoTest, ReplacingSubjectsKeepsTheCommissionsAndOtherYears) {
     EXPECT_EQ(test::ObligadosGrabados(),
               QStringList{"2024 27400000021 AGENCIA UNO                   "});
     EXPECT_EQ(comisiones(), antes);
+}
+
+// Only an import that replaces rows keeps a copy to undo it, taken before the rows go.
+TEST_F(ImportoArchivoTest, ReplacingThePeriodsRowsKeepsACopyOfThemFirst) {
+    const QString app = session().AppFolder;
+    EXPECT_EQ(importo(RecordKind::Sujetos, archivo({sujeto()})), ImportOutcome::Correcto);
+    EXPECT_FALSE(lastUndoCopy(app)) << "an import that adds";
+    const QStringList before = test::ObligadosGrabados();
+    EXPECT_EQ(importo(RecordKind::Sujetos, archivo({sujeto({{1, "27400000021"}})}), true),
+              ImportOutcome::Correcto);
+    const std::optional<UndoCopy> kept = lastUndoCopy(app);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->step, QStringLiteral("Importar sujetos informados reemplazando los de 2024"));
+    Database now = std::move(LocalDatabase());
+    LocalDatabase() = AbroBase(kept->path);
+    EXPECT_EQ(test::ObligadosGrabados(), before);
+    LocalDatabase() = std::move(now);
+    // The check and the replacement run in one unit, so the copy is made before the check: a
+    // file with errors replaces nothing and leaves no copy, and pushes none out.
+    const QStringList copias =
+        QDir(QFileInfo(kept->path).absolutePath()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(importo(RecordKind::Sujetos, archivo({sujeto({{4, ""}})}), true),
+              ImportOutcome::ConErrores);
+    EXPECT_EQ(lastUndoCopy(app)->path, kept->path);
+    EXPECT_EQ(QDir(QFileInfo(kept->path).absolutePath()).entryList(QDir::Files, QDir::Name),
+              copias);
 }
 
 TEST_F(ImportoArchivoTest, ReplacingCommissionsKeepsOtherYearsAndTheSubjects) {
