@@ -13,6 +13,7 @@
 #include "import/FileImport.h"
 #include "import/ImportLayout.h"
 #include "periods/Periods.h"
+#include "periods/SubjectsCopy.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -69,6 +71,12 @@ const char* const Usage =
     "          <archivo>\n"
     "      Controla el archivo como validar y, si no tiene errores, lo graba en el período.\n"
     "      Con errores no graba nada y los muestra como validar.\n"
+    "  dalmor-lote copiar-sujetos --cuit <informante> --desde <año> --periodo <año>\n"
+    "      Copia los sujetos informados del período --desde (no sus comisiones) al período\n"
+    "      --periodo, que debe existir, tener movimientos y no tener sujetos. Antes controla\n"
+    "      cada sujeto como la importación: si alguno tiene errores no copia ninguno y los\n"
+    "      muestra como validar, con la CUIT del sujeto como número de registro. Al terminar\n"
+    "      muestra cuántos copió.\n"
     "  dalmor-lote respaldar --cuit <informante> <carpeta>\n"
     "      Hace una copia de seguridad de DALMOR.MDB en la carpeta, con el nombre\n"
     "      DALMOR-<CUIT>-<aaaammdd>-<hhmm>.MDB, y muestra su ruta. La copia se controla\n"
@@ -88,7 +96,8 @@ const char* const Usage =
     "con 0 cuando todo salió bien y con otro valor en cualquier otro caso; validar e importar\n"
     "terminan con 1 cuando el archivo tiene errores, con 3 cuando no se lo pudo leer o\n"
     "controlar y con 4 cuando no pudieron empezar (base en uso, informante o período\n"
-    "desconocidos).\n";
+    "desconocidos); copiar-sujetos, con 1 cuando hay errores o la copia no se puede hacer y\n"
+    "con 4 cuando no pudo empezar.\n";
 
 QTextStream& out() {
     static QTextStream stream(stdout);
@@ -285,6 +294,46 @@ int importCommand(bool store, const QStringList& args) {
                        [&](InstanceLock&) { return importFile(request, store); });
 }
 
+// The agents of one stored period into another, as the period window copies them.
+int copySubjectsBetween(const QString& desde, const QString& periodo) {
+    if (!selectPeriod(desde) || !selectPeriod(periodo))
+        return CouldNotRun;
+    const SubjectsCopyResult result =
+        copySubjects(LocalDatabase(), {session().informantCuitDigits(), desde, periodo, {}});
+    if (result.refusal) {
+        showFailure(*result.refusal);
+        return Failed;
+    }
+    if (result.errores > 0) {
+        listErrors();
+        return Failed;
+    }
+    out() << result.copiados << " sujetos informados copiados del período " << desde << " al "
+          << periodo << ".\n";
+    return 0;
+}
+
+int copySubjectsCommand(const QStringList& args) {
+    QHash<QString, QString> named{{QStringLiteral("--cuit"), {}},
+                                  {QStringLiteral("--desde"), {}},
+                                  {QStringLiteral("--periodo"), {}}};
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        if (!named.contains(args[i]))
+            return misused(QStringLiteral("Opción desconocida: %1.").arg(args[i]));
+        if (i + 1 >= args.size())
+            return misused(QStringLiteral("Falta el valor de %1.").arg(args[i]));
+        named[args[i]] = args[i + 1];
+    }
+    const QString cuit = named.value(QStringLiteral("--cuit"));
+    const QString desde = named.value(QStringLiteral("--desde"));
+    const QString periodo = named.value(QStringLiteral("--periodo"));
+    if (cuit.isEmpty() || !isYear(desde) || !isYear(periodo))
+        return misused(QStringLiteral(
+            "copiar-sujetos lleva --cuit y, en --desde y --periodo, años de cuatro dígitos."));
+    return withProgram(cuit, CouldNotRun,
+                       [&](InstanceLock&) { return copySubjectsBetween(desde, periodo); });
+}
+
 int runBackUp(const QString& cuit, const QString& folder) {
     const QString into = QDir::cleanPath(folder) + u'/';
     return withProgram(cuit, Failed, [&into](InstanceLock&) {
@@ -334,7 +383,8 @@ int backupCommand(const QStringList& args) {
 int run(const QStringList& args) {
     if (args.isEmpty())
         return misused(QStringLiteral(
-            "Falta la orden: generar, verificar, validar, importar, respaldar o restaurar."));
+            "Falta la orden: generar, verificar, validar, importar, copiar-sujetos, respaldar o "
+            "restaurar."));
     const QString command = args.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("ayuda")) {
@@ -371,6 +421,8 @@ int run(const QStringList& args) {
     }
     if (command == QLatin1String("validar") || command == QLatin1String("importar"))
         return importCommand(command == QLatin1String("importar"), args.mid(1));
+    if (command == QLatin1String("copiar-sujetos"))
+        return copySubjectsCommand(args.mid(1));
     if (command.startsWith(u'-'))
         return misused(QStringLiteral("Opción desconocida: %1.").arg(command));
     return misused(QStringLiteral("Orden desconocida: %1.").arg(command));
