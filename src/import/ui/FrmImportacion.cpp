@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,12 +68,6 @@ GridQuery layoutQuery() {
              {QStringLiteral("TipoDatos")},
              {QStringLiteral("Longitud")},
              {QStringLiteral("Formato")}}};
-}
-
-// Only text files are imported; the name's end is compared in any mix of cases.
-bool isTextFileName(const QString& ruta) {
-    const QString fin = ruta.right(3).toUpper();
-    return fin == QLatin1String("TXT") || fin == QLatin1String("PRN");
 }
 
 // The lines of the chosen file the preview shows.
@@ -316,8 +311,12 @@ void FrmImportacion::chkReemplaza_Click() {
 void FrmImportacion::BtnBuscar_Click() {
     m_importando = true;
     // The user's home: the root of the program's drive holds no one's files here.
-    const QString archivo =
-        interaction().openFileName(QStringLiteral("Abrir Archivo"), QDir::homePath(), Filtros);
+    chooseFile(
+        interaction().openFileName(QStringLiteral("Abrir Archivo"), QDir::homePath(), Filtros));
+}
+
+void FrmImportacion::chooseFile(const QString& archivo) {
+    m_importando = true;
     bool mostrado = false;
     if (!archivo.isEmpty() && !isTextFileName(archivo))
         MensajeError(QStringLiteral("Debe seleccionar un archivo TXT o PRN."));
@@ -436,9 +435,14 @@ void FrmImportacion::btnImprimir_Click() {
     ImprimoDisenio();
 }
 
-void openImportWindow(QWidget* ventana, const QString& pTreg) {
+void openImportWindow(QWidget* ventana, const QString& pTreg, const QString& archivo) {
     FrmImportacion importacion(ventana);
     importacion.pTreg = pTreg;
+    // Once the window is up, as if the file had been picked in its dialog: a file that cannot
+    // be read is told over the window, where it can be chosen again.
+    if (!archivo.isEmpty())
+        QTimer::singleShot(0, &importacion,
+                           [&importacion, archivo] { importacion.chooseFile(archivo); });
     importacion.Inicializo();
 }
 

@@ -5,6 +5,7 @@
 #include "reports/ui/FrmListado.h"
 #include "session/SessionContext.h"
 #include "support/ConVisor.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
@@ -513,6 +514,9 @@ TEST_F(PeriodCopyTest, TheCopyIsOfferedWhileAddingAPeriodWithMovements) {
     EXPECT_FALSE(source()->isEnabled());
     copy()->setChecked(true);
     EXPECT_TRUE(source()->isEnabled());
+    QTest::keyClicks(year(), QStringLiteral("2025"));
+    sequence()->setCurrentIndex(0);
+    test::GuardoFoto(*window, "period-copy.png");
     // A filing without movements informs no agents.
     movements()->setChecked(false);
     EXPECT_FALSE(copy()->isEnabled());
