@@ -2,6 +2,7 @@
 
 #include "data/Connections.h"
 #include "data/TableColumns.h"
+#include "data/UndoCopies.h"
 #include "platform/Format.h"
 #include "rules/Importe.h"
 #include "session/SessionContext.h"
@@ -126,6 +127,9 @@ void SubjectCommissions::remove(const QString& mesElegido, const QString& juegoE
 }
 
 void SubjectCommissions::removeAll() {
+    keepUndoCopy(LocalDatabase(), QStringLiteral("Eliminar Todas las comisiones de %1 en %2")
+                                      .arg(m_ndoc)
+                                      .arg(session().PeriodYear));
     LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere() +
                                 QStringLiteral(" AND NumeroDocumento = ?"),
                             {m_ndoc});

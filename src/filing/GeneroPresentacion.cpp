@@ -240,9 +240,9 @@ private:
     QByteArray m_identity;
 };
 
-// The staging folder is made the first time a file is staged there.
+// The staging folder is made the first time a file is staged there, for its owner alone.
 void makeStagingFolder(const QString& folder) {
-    if (!QDir().mkpath(folder))
+    if (createPrivateFolder(folder))
         fail(QStringLiteral("No se puede crear la carpeta %1, donde se deja el archivo de la "
                             "presentación. Verifique que la unidad esté disponible y que tenga "
                             "permiso para escribir en ella.")

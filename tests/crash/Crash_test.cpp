@@ -443,7 +443,8 @@ TEST_F(CrashTest, CopyOfAYearsAgents) {
                    0, {.ciKills = 8});
 }
 
-// DALMOR.MDB is never missing; a pp.cmp left by a kill keeps the next compaction off it.
+// DALMOR.MDB is never missing; a pp.cmp (or its journal) left by a kill is removed by the next
+// compaction, which compacts.
 TEST_F(CrashTest, CompactionOfTheDatabase) {
     addPeriod(crash::Year);
     addAgents(crash::Year, 1000, 10);
@@ -458,21 +459,23 @@ TEST_F(CrashTest, CompactionOfTheDatabase) {
          .madeItsFile = [&] { return QFileInfo(database()).size() < size; },
          .leftBehind =
              [&](const std::string& where) {
-                 if (!QFileInfo::exists(copy))
+                 const QString journal = copy + QStringLiteral("-journal");
+                 if (!QFileInfo::exists(copy) && !QFileInfo::exists(journal))
                      return false;
                  const std::optional<QByteArray> held = contentOf(database(), where);
                  const QString log = m_install.root() + QStringLiteral("otra.log");
-                 EXPECT_EQ(runChild(child(crash::Compact), log, std::nullopt, true).status, 1)
-                     << where << ": a compaction runs over the copy left:\n"
+                 EXPECT_EQ(runChild(child(crash::Compact), log, std::nullopt, true).status, 0)
+                     << where << ": the next compaction is kept off by what was left:\n"
                      << textOf(log);
-                 EXPECT_EQ(contentOf(database(), where + ", refused"), held) << where;
-                 EXPECT_TRUE(QFileInfo::exists(copy)) << where;
+                 EXPECT_EQ(contentOf(database(), where + ", the next run"), held) << where;
+                 EXPECT_LT(QFileInfo(database()).size(), size) << where;
+                 EXPECT_FALSE(QFileInfo::exists(copy) || QFileInfo::exists(journal)) << where;
                  return true;
              }});
 }
 
 // Every backup under its final name opens with the key, passes the restore's check and holds
-// every row.
+// every row; what a killed one left on the medium is gone after the next restore.
 TEST_F(CrashTest, Backup) {
     addPeriod(crash::Year);
     addAgents(crash::Year, 500, 20);
@@ -496,9 +499,25 @@ TEST_F(CrashTest, Backup) {
                          ADD_FAILURE() << where << ": " << refused.failure().text().toStdString();
                      }
                  }
-                 return !QDir(backupFolder())
-                             .entryList({QStringLiteral("*.part")}, QDir::Files)
-                             .isEmpty();
+                 const auto litter = [&] {
+                     return QDir(backupFolder())
+                         .entryList({QStringLiteral("*.part*")}, QDir::Files);
+                 };
+                 if (litter().isEmpty())
+                     return false;
+                 // The next backup or restore, wherever it reads, removes it: here a restore
+                 // refused for a file that is not there.
+                 const QString log = m_install.root() + QStringLiteral("otra.log");
+                 EXPECT_EQ(runChild(batch(QStringLiteral("restaurar"),
+                                          {m_install.root() + QStringLiteral("no-hay.MDB"),
+                                           QStringLiteral("--confirmar")}),
+                                    log, std::nullopt, false)
+                               .status,
+                           1)
+                     << where << ":\n"
+                     << textOf(log);
+                 EXPECT_EQ(litter(), QStringList{}) << where;
+                 return true;
              }});
 }
 

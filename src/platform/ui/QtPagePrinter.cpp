@@ -99,7 +99,7 @@ public:
     }
 
     bool begin(const QString& documentName, const QSizeF& pageSize, int) override {
-        if (!m_file.open(QIODevice::WriteOnly)) {
+        if (!m_file.open(QIODevice::WriteOnly) || !makePrivate(m_file)) {
             m_error = m_file.errorString();
             return false;
         }
