@@ -49,8 +49,11 @@ qint64 agentsIn(Database& db, const QString& filter) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM Obligados WHERE ") + filter).toLongLong();
 }
 
-// The stored number as the digits a line would hold: 11 for a CUIT, 2 for a province.
+// The stored number as the digits a line would hold: 11 for a CUIT, 2 for a province; nothing
+// for a number never stored, which the rules then ask for.
 QString digitsOf(const QVariant& stored, int width) {
+    if (stored.isNull())
+        return {};
     return QStringLiteral("%1").arg(stored.toLongLong(), width, 10, QLatin1Char('0'));
 }
 
