@@ -29,11 +29,6 @@ bool hasErrorRows() {
 
 } // namespace
 
-bool isTextFileName(const QString& path) {
-    const QString end = path.right(3).toUpper();
-    return end == QLatin1String("TXT") || end == QLatin1String("PRN");
-}
-
 ImportOutcome checkImportFile(const QString& txtArchivo, const ImportParameters& pedido) {
     PassSettings pasada;
     pasada.pTreg = pedido.pTreg;

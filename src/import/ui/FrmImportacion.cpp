@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -315,6 +316,11 @@ void FrmImportacion::BtnBuscar_Click() {
     const QString archivo = interaction().openFileName(QStringLiteral("Abrir Archivo"),
                                                        lastFolder(DialogPurpose::Import), Filtros);
     rememberFileFolder(DialogPurpose::Import, archivo);
+    chooseFile(archivo);
+}
+
+void FrmImportacion::chooseFile(const QString& archivo) {
+    m_importando = true;
     bool mostrado = false;
     if (!archivo.isEmpty() && !isTextFileName(archivo))
         MensajeError(NotTextFileMessage);
@@ -437,9 +443,14 @@ void FrmImportacion::btnImprimir_Click() {
     ImprimoDisenio();
 }
 
-void openImportWindow(QWidget* ventana, const QString& pTreg) {
+void openImportWindow(QWidget* ventana, const QString& pTreg, const QString& archivo) {
     FrmImportacion importacion(ventana);
     importacion.pTreg = pTreg;
+    // Once the window is up, as if the file had been picked in its dialog: a file that cannot
+    // be read is told over the window, where it can be chosen again.
+    if (!archivo.isEmpty())
+        QTimer::singleShot(0, &importacion,
+                           [&importacion, archivo] { importacion.chooseFile(archivo); });
     importacion.Inicializo();
 }
 
