@@ -16,6 +16,14 @@ std::optional<QString> EligoPeriodoGrande(const QString& app);
 // as the program folder from then on: each round starts from the same empty file. Its path.
 QString BaseNueva(const QString& folder);
 
+// The demo installation's configuration (from the program folder `demo`), staging in the
+// bench's own folder `app`. Stops the bench when it cannot be read.
+void InstaloConfiguracionDemo(const QString& demo, const QString& app);
+
+// A fresh installation in `app`: the demo's reference tables beside a new DALMOR.MDB, both
+// open, and the period 2024 the session's.
+void InstaloDemo(const QString& demo, const QString& app);
+
 // Stores in LocalDatabase() one period of the informant 30-71234567-1, year 2024, with
 // movements: `subjects` agents and `commissions` rows spread over them, every month and 50
 // games, amounts of two decimals. One transaction.

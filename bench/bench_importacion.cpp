@@ -136,25 +136,6 @@ void writeCommissions(const QString& path, const QString& csvPath, qint64 lines,
     }
 }
 
-// The demo installation's configuration, staging in the bench's own folder.
-void installDemoConfig(const QString& app) {
-    QString error;
-    const std::optional<Config> config = Config::load(Demo + QStringLiteral("Dalmor.ini"), &error);
-    if (!config)
-        qFatal("%s", qPrintable(error));
-    installConfig(config->withWindowsFolder(app));
-}
-
-// A fresh installation: the demo's reference tables beside a new DALMOR.MDB, both open.
-void installDemo(const QString& app) {
-    BaseNueva(app);
-    QFile::copy(Demo + QStringLiteral("QB010000.MDB"), app + QStringLiteral("QB010000.MDB"));
-    if (const std::optional<QString> refusal = EligoPeriodoGrande(app))
-        qFatal("%s", qPrintable(*refusal));
-    TablesDatabase() = AbroBase(app + QStringLiteral("QB010000.MDB"));
-    openLocalDatabase();
-}
-
 // Every row of both period tables in storing order, each value by its kind and exact text (17
 // digits give a double back bit for bit).
 QString storedRowsDigest() {
@@ -248,7 +229,7 @@ struct Files {
 // The three imports on a fresh installation, each stopping the bench unless it stored its file.
 void importAll(const QString& app, const Files& files, Step& subjects, Step& commissions,
                Step& replacement) {
-    installDemo(app);
+    InstaloDemo(Demo, app);
     timeImport(subjects, QStringLiteral("2"), files.subjects, false);
     subjects.digest = storedRowsDigest();
     timeImport(commissions, QStringLiteral("3"), files.commissions, false);
@@ -315,7 +296,7 @@ int run(qint64 lines, qint64 subjectCount, int rounds) {
     Step replacement{.name = "commissions replacing the same", .lines = lines};
     const QString app = dir.filePath(QStringLiteral("Sorteval/"));
     const QString bare = dir.filePath(QStringLiteral("bare/"));
-    installDemoConfig(app);
+    InstaloConfiguracionDemo(Demo, app);
     out() << "load average before: " << bench::loadAverage() << Qt::endl;
     for (int round = 0; round < rounds; ++round) {
         out() << "round " << round + 1 << Qt::endl;

@@ -77,11 +77,6 @@ ImportOutcome checkInOneUnit(const QString& txtArchivo, const ImportParameters& 
 
 } // namespace
 
-bool isTextFileName(const QString& path) {
-    const QString end = path.right(3).toUpper();
-    return end == QLatin1String("TXT") || end == QLatin1String("PRN");
-}
-
 ImportOutcome checkImportFile(const QString& txtArchivo, const ImportParameters& pedido) {
     return checkInOneUnit(txtArchivo, pedido, false);
 }

@@ -2,14 +2,14 @@
 
 #include "data/Database.h"
 #include "import/ValidoArchivo.h"
+#include "rules/RecordKind.h"
 
 #include <QString>
 
 namespace sorteval {
 
-// Only text files are imported (by the window and by the batch command alike); the name's end
-// is compared in any mix of cases. The refusal of any other is NotTextFileMessage.
-bool isTextFileName(const QString& path);
+// The refusal of a file that isTextFileName (rules/RecordKind.h) does not take, by the window
+// and by the batch command alike.
 inline const QString NotTextFileMessage = QStringLiteral("Debe seleccionar un archivo TXT o PRN.");
 
 // One import as its window asks for it (the batch command asks the same way).

@@ -142,6 +142,13 @@ std::optional<PeriodRefusal> checkSequence(const std::optional<StoredHeader>& st
     return std::nullopt;
 }
 
+std::optional<PeriodRefusal> sequenceRefusal(Database& db, const NewPeriod& periodo) {
+    const std::optional<QString> filter = periodFilter(periodo.cuitDigits, periodo.anio);
+    if (!filter)
+        return onYear(periodFilterRefusal(periodo.cuitDigits, periodo.anio));
+    return checkSequence(readStoredHeader(db, *filter), periodo.secuencia);
+}
+
 std::optional<PeriodRefusal> storePeriod(Database& db, const NewPeriod& periodo) {
     const std::optional<QString> checked = periodFilter(periodo.cuitDigits, periodo.anio);
     if (!checked)
@@ -181,6 +188,17 @@ std::optional<Failure> deletePeriod(Database& db, const QString& cuitDigits, con
     db.execute(QStringLiteral("DELETE FROM Comisiones WHERE ") + *filter);
     transaction.commit();
     return std::nullopt;
+}
+
+QStringList informantYears(Database& db, const QString& cuitDigits) {
+    QStringList years;
+    Query rows =
+        db.query(QStringLiteral(
+                     "SELECT DISTINCT Periodo FROM Cabecera WHERE CUIT = ? ORDER BY Periodo DESC"),
+                 {cuitDigits.toDouble()});
+    while (rows.next())
+        years << rows.value(0).toString();
+    return years;
 }
 
 GridQuery periodGridQuery(const QString& cuitDigits) {

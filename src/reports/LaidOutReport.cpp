@@ -27,6 +27,8 @@ LaidOutReport::LaidOutReport(ReportDefinition definition, QHash<QString, QString
         const qint64 perPage = m_definition.rowsPerPage();
         m_pages = int(qMax<qint64>(1, (m_rows + perPage - 1) / perPage));
     }
+    if (m_definition.chart)
+        m_chart = readChartFigures(*m_data, *m_definition.chart);
     m_values.insert(QStringLiteral("Filas"), QString::number(m_rows));
     m_values.insert(QStringLiteral("Paginas"), QString::number(m_pages));
 }
@@ -109,6 +111,8 @@ DrawnPage LaidOutReport::furniture(int index) const {
     }
     for (const ReportItem& item : m_definition.footer)
         page.texts.append(placed(item, footerOrigin, index));
+    if (m_chart && index == 0)
+        drawChart(page, *m_definition.chart, *m_chart, area.topLeft(), m_definition.pointSize);
     if (!m_definition.hasRows())
         return page;
     const double top = m_definition.headingsTop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DrawnPage.h"
+#include "reports/BarChart.h"
 #include "reports/ReportDefinition.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sorteval {
 
@@ -19,7 +21,8 @@ class Database;
 // is asked for, and a printout passes over the rows once, so no run holds more than a page.
 class LaidOutReport {
 public:
-    // data may be null for a report without rows.
+    // data may be null for a report without rows or chart. A chart's figures are read here,
+    // once. Throws DbError.
     LaidOutReport(ReportDefinition definition, QHash<QString, QString> values,
                   std::shared_ptr<Database> data, QDateTime when);
 
@@ -54,6 +57,7 @@ private:
     ReportDefinition m_definition;
     QHash<QString, QString> m_values;
     std::shared_ptr<Database> m_data;
+    std::optional<ChartFigures> m_chart;
     qint64 m_rows = 0;
     int m_pages = 1;
 };

@@ -174,10 +174,12 @@ qint16 ReportEngine::run() {
     if (const int error = readFormulas(*read.definicion, values))
         return fail(error);
     std::shared_ptr<Database> data;
-    if (read.definicion->hasRows()) {
+    if (read.definicion->readsData()) {
         if (const int error = openData(data))
             return fail(error);
-        if (!data->tableExists(read.definicion->source))
+        const std::optional<ReportChart>& chart = read.definicion->chart;
+        if ((read.definicion->hasRows() && !data->tableExists(read.definicion->source)) ||
+            (chart && !data->tableExists(chart->source)))
             return fail(ReportCode::TablaInexistente);
     }
     auto report = std::make_shared<const LaidOutReport>(*read.definicion, std::move(values),

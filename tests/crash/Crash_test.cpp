@@ -442,6 +442,21 @@ TEST_F(CrashTest, ImportOfCommissions) {
                    {.ciKills = 6, .leftBehind = takesNoRoom});
 }
 
+// Every agent of the year or none of them in the next, however the copy is cut short.
+TEST_F(CrashTest, CopyOfAYearsAgents) {
+    addPeriod(crash::Year);
+    addAgents(crash::Year, 20000, 0);
+    // Of Santa Fe, as their postal code says: agents that pass the field rules.
+    LocalDatabase().execute(QStringLiteral("UPDATE Obligados SET Provincia = 12"));
+    addPeriod(QStringLiteral("2025"));
+    keepAsStart();
+    killRepeatedly("copiar sujetos",
+                   batch(QStringLiteral("copiar-sujetos"),
+                         {QStringLiteral("--desde"), crash::Year, QStringLiteral("--periodo"),
+                          QStringLiteral("2025")}),
+                   0, {.ciKills = 8});
+}
+
 // DALMOR.MDB is never missing; a pp.cmp (or its journal) left by a kill is removed by the next
 // compaction, which compacts.
 TEST_F(CrashTest, CompactionOfTheDatabase) {

@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "platform/Files.h"
 #include "session/FileNames.h"
+#include "support/BatchRun.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/Respaldos.h"
 #include "support/TestInstallation.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -20,11 +20,7 @@
 namespace sorteval {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Outcome = test::BatchOutcome;
 
 const QString Cuit = QStringLiteral("30-71234567-1");
 
@@ -44,17 +40,7 @@ protected:
     QString kept() const { return m_install.appFolder() + KeptBeforeRestoreFile; }
     QString folder() const { return QDir(m_install.root()).filePath(QStringLiteral("copias/")); }
 
-    Outcome run(const QStringList& args) {
-        QProcess process;
-        process.start(tool(), args);
-        Outcome result;
-        if (!process.waitForFinished(60000))
-            return result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    Outcome run(const QStringList& args) { return test::runBatchCommand(tool(), args); }
 
     // The backup respaldar writes, or an empty path when it failed.
     QString backUp() {

@@ -5,6 +5,7 @@
 #include "rules/mdlRutinas.h"
 #include "rules/RecordKind.h"
 #include "session/Config.h"
+#include "support/BatchRun.h"
 #include "support/Faults.h"
 #include "support/TestInstallation.h"
 
@@ -25,11 +26,7 @@
 namespace sorteval {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Outcome = test::BatchOutcome;
 
 // The batch command copied into a throw-away installation, beside a program file, with the
 // staging folder of the installation in its configuration.
@@ -74,16 +71,8 @@ protected:
     Outcome run(const QStringList& args,
                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                 int milliseconds = 60000) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(m_install.appFolder() + QStringLiteral("dalmor-lote"), args);
-        Outcome result;
-        if (!process.waitForFinished(milliseconds))
-            return result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return test::runBatchCommand(m_install.appFolder() + QStringLiteral("dalmor-lote"), args,
+                                     environment, milliseconds);
     }
 
     QStringList staged() { return QDir(m_install.windowsFolder()).entryList(QDir::Files); }
@@ -615,6 +604,8 @@ TEST_F(DalmorLoteTest, HelpNamesEveryCommand) {
     EXPECT_TRUE(help.out.contains(QStringLiteral("validar --tipo 2|3")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("importar --tipo 2|3")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("Estado de salida:\n  0   ")));
+    EXPECT_TRUE(help.out.contains(
+        QStringLiteral("copiar-sujetos --cuit <informante> --desde <año> --periodo <año>")));
 }
 
 // A command's --help, wherever it stands, shows that command alone and runs nothing, even

@@ -13,6 +13,7 @@
 #include "import/FileImport.h"
 #include "import/ImportLayout.h"
 #include "periods/Periods.h"
+#include "periods/SubjectsCopy.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
@@ -68,8 +69,9 @@ const char* const Closing =
     "\n"
     "Estado de salida:\n"
     "  0   Todo salió bien.\n"
-    "  1   Los datos tienen errores o faltan: generar, validar e importar muestran cada error\n"
-    "      en la salida estándar, verificar cada falta del archivo.\n"
+    "  1   Los datos tienen errores o faltan: generar, validar, importar y copiar-sujetos\n"
+    "      muestran cada error en la salida estándar, verificar cada falta del archivo;\n"
+    "      copiar-sujetos también cuando los períodos no permiten la copia.\n"
     "  2   La orden está mal escrita: una orden, una opción o un valor desconocidos, un valor\n"
     "      o un archivo que faltan o un argumento que sobra.\n"
     "  3   La orden empezó y no pudo terminar: un archivo que no se puede leer, una copia que\n"
@@ -141,7 +143,8 @@ bool isYear(const QString& text) {
 // The fault of a value as the program would take it, or an empty text; the same for every
 // command that takes the option.
 QString valueFault(const QString& option, const QString& value) {
-    if (option == QLatin1String("--periodo") && !isYear(value))
+    if ((option == QLatin1String("--periodo") || option == QLatin1String("--desde")) &&
+        !isYear(value))
         return QStringLiteral("El período debe ser un año de cuatro dígitos.");
     if (option == QLatin1String("--cuit") && ObtengoCuit(value).size() != 11)
         return QStringLiteral("La CUIT del informante tiene 11 dígitos, con los guiones "
@@ -368,6 +371,31 @@ int runImport(const Arguments& given) {
     return importCommand(given, true);
 }
 
+// The agents of one stored period into another, as the period window copies them.
+int copySubjectsBetween(const QString& desde, const QString& periodo) {
+    if (!selectPeriod(desde) || !selectPeriod(periodo))
+        return NotStarted;
+    const SubjectsCopyResult result =
+        copySubjects(LocalDatabase(), {session().informantCuitDigits(), desde, periodo, {}});
+    if (result.refusal) {
+        showFailure(*result.refusal);
+        return DataErrors;
+    }
+    if (result.errores > 0) {
+        listErrors();
+        return DataErrors;
+    }
+    out() << result.copiados << " sujetos informados copiados del período " << desde << " al "
+          << periodo << ".\n";
+    return Done;
+}
+
+int runCopySubjects(const Arguments& given) {
+    return withProgram(given.value("--cuit"), [&given](InstanceLock&) {
+        return copySubjectsBetween(given.value("--desde"), given.value("--periodo"));
+    });
+}
+
 int runBackUp(const Arguments& given) {
     const QString into = QDir::cleanPath(given.operands.first()) + u'/';
     return withProgram(given.value("--cuit"), [&into](InstanceLock&) {
@@ -438,6 +466,18 @@ const Command Commands[] = {
      "      Controla el archivo como validar y, si no tiene errores, lo graba en el período.\n"
      "      Con errores no graba nada y los muestra como validar.\n",
      runImport},
+    {"copiar-sujetos",
+     {{QStringLiteral("--cuit"), QStringLiteral("--desde"), QStringLiteral("--periodo")},
+      {},
+      0,
+      "copiar-sujetos lleva --cuit, --desde y --periodo."},
+     "  dalmor-lote copiar-sujetos --cuit <informante> --desde <año> --periodo <año>\n"
+     "      Copia los sujetos informados del período --desde (no sus comisiones) al período\n"
+     "      --periodo, que debe existir, tener movimientos y no tener sujetos. Antes controla\n"
+     "      cada sujeto como la importación: si alguno tiene errores no copia ninguno y los\n"
+     "      muestra como validar, con la CUIT del sujeto como número de registro. Al terminar\n"
+     "      muestra cuántos copió.\n",
+     runCopySubjects},
     {"respaldar",
      {CuitOnly, {}, 1, "respaldar lleva --cuit y una carpeta."},
      "  dalmor-lote respaldar --cuit <informante> <carpeta>\n"

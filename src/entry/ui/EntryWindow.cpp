@@ -7,16 +7,19 @@
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "rules/mdlValidaciones.h"
+#include "rules/RecordKind.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPalette>
 #include <QTableView>
 #include <QTimer>
@@ -45,6 +48,7 @@ EntryWindow::EntryWindow(const QString& name, const QString& caption, DeleteQues
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     setHelpTopic(this, temaDeAyuda);
+    setAcceptDrops(true);
     Planilla = new QTableView(this);
     Planilla->setObjectName(QStringLiteral("Planilla"));
     Planilla->setAccessibleName(QStringLiteral("Filas cargadas"));
@@ -199,12 +203,39 @@ void EntryWindow::setImportOpener(ImportOpener abro) {
         ModeMachine::markWithoutCommand(boton, !m_importacion);
 }
 
-// The import may have replaced or added rows: browsing again reads them.
 void EntryWindow::btnImportar_Click() {
+    openImport({});
+}
+
+void EntryWindow::openImport(const QString& archivo) {
     if (!m_importacion)
         return;
-    m_importacion(this, importRecordKind());
+    m_importacion(this, importRecordKind(), archivo);
     Form_Activate();
+}
+
+QString EntryWindow::droppedImportFile(const QMimeData* datos) const {
+    const auto* boton = findChild<QToolButton*>(QStringLiteral("btnImportar"));
+    if (!m_importacion || !boton || !boton->isVisible() || !boton->isEnabled() || !datos ||
+        datos->urls().size() != 1 || !datos->urls().first().isLocalFile())
+        return {};
+    const QString archivo = datos->urls().first().toLocalFile();
+    return isTextFileName(archivo) ? archivo : QString();
+}
+
+void EntryWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedImportFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void EntryWindow::dropEvent(QDropEvent* event) {
+    const QString archivo = droppedImportFile(event->mimeData());
+    if (archivo.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the file manager the file came from is not left waiting on the
+    // modal import window.
+    QTimer::singleShot(0, this, [this, archivo] { openImport(archivo); });
 }
 
 void EntryWindow::Form_Activate() {

@@ -18,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QTableView;
 
 namespace sorteval {
@@ -37,10 +38,11 @@ class EntryWindow : public QDialog {
 public:
     ~EntryWindow() override;
 
-    // Opens the import window of the kind (RecordKind) modally over the entry window. The
-    // import sits above the entry windows, so the layer that has it hands it in; until then
-    // btnImportar stays greyed.
-    using ImportOpener = std::function<void(QWidget* ventana, const QString& pTreg)>;
+    // Opens the import window of the kind (RecordKind) modally over the entry window, with the
+    // file already chosen when one is given (dropped on the window). The import sits above the
+    // entry windows, so the layer that has it hands it in; until then btnImportar stays greyed.
+    using ImportOpener =
+        std::function<void(QWidget* ventana, const QString& pTreg, const QString& archivo)>;
     void setImportOpener(ImportOpener abro);
     const ImportOpener& importOpener() const { return m_importacion; }
 
@@ -87,6 +89,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A .txt or .prn file dropped on the window is imported as if its import button had been
+    // pressed and the file chosen: only while browsing, so nothing being typed is lost.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,6 +130,10 @@ private:
     void BtnNo_Click();
     void BtnSale_Click();
     void btnImportar_Click();
+    // The import window, then browsing again: the import may have replaced or added rows.
+    void openImport(const QString& archivo);
+    // The one local text file a drag brings, when the window can import it now; else empty.
+    QString droppedImportFile(const QMimeData* datos) const;
 
     DeleteQuestions m_preguntas;
     QList<GridColumnLayout> m_columnas;

@@ -1,5 +1,6 @@
 #include "platform/ui/PagePainting.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -237,6 +238,14 @@ void paintPage(QPainter& painter, const DrawnPage& page, double zoom) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(Qt::black);
     pen.setWidthF(qMax(1.0, 0.25 * dotsPerMm));
+    // A fine outline keeps two neighbouring colours apart, even on a grey printout.
+    QPen outline(Qt::black);
+    outline.setWidthF(qMax(1.0, 0.1 * dotsPerMm));
+    painter.setPen(outline);
+    for (const FilledBox& filled : page.boxes) {
+        painter.setBrush(QColor(QRgb(filled.rgb)));
+        painter.drawRect(toDevice(filled.box));
+    }
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     for (const QRectF& frame : page.frames)

@@ -514,7 +514,7 @@ TEST_F(VentanaComisionesTest, ImportButtonOpensTheImportOfCommissionsAndShowsIts
     ventana = std::make_unique<frmComisiones>();
     ventana->pNDOC = Agente;
     QStringList abiertas;
-    ventana->setImportOpener([&](QWidget* sobre, const QString& tipo) {
+    ventana->setImportOpener([&](QWidget* sobre, const QString& tipo, const QString&) {
         abiertas << tipo;
         EXPECT_EQ(sobre, ventana.get());
         siembro(Agente, QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("5"));

@@ -18,9 +18,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -287,6 +289,40 @@ TEST_F(FrmImportacionTest, PreviewCutsTheFirstLinesByTheLayoutAndNamesTheDecodin
         EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT CUIT FROM Obligados")), agentes);
     }
     test::GuardoFoto(*m_ventana, "import-preview.png");
+}
+
+// Nothing of the layout hides behind a scroll bar (its 13th row, its remarks), and every
+// heading of the preview reads whole on its two lines, however narrow its field.
+TEST_F(FrmImportacionTest, TheLayoutAndThePreviewsHeadingsShowWhole) {
+    abro(RecordKind::Sujetos);
+    auto* disenio = control<QTableView>("Planilla");
+    ASSERT_EQ(disenio->model()->rowCount(), 13);
+    EXPECT_EQ(disenio->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(disenio->horizontalScrollBar()->maximum(), 0);
+    const int observaciones = disenio->model()->columnCount() - 1;
+    for (int fila = 0; fila < disenio->model()->rowCount(); ++fila) {
+        const QString texto = disenio->model()->index(fila, observaciones).data().toString();
+        EXPECT_LE(disenio->fontMetrics().horizontalAdvance(texto) + 6,
+                  disenio->columnWidth(observaciones))
+            << texto.toStdString();
+    }
+
+    elijo(escribo(archivo({sujeto()})));
+    auto* muestra = control<QTableView>("PlanillaMuestra");
+    const QAbstractItemModel* modelo = muestra->model();
+    ASSERT_EQ(modelo->columnCount(), 13);
+    for (int campo = 0; campo < modelo->columnCount(); ++campo) {
+        const QString titulo = modelo->headerData(campo, Qt::Horizontal).toString();
+        const QString completo = modelo->headerData(campo, Qt::Horizontal, Qt::ToolTipRole)
+                                     .toString()
+                                     .section(u'\n', 0, 0);
+        EXPECT_EQ(QString(titulo).replace(u'\n', u' '), completo);
+        EXPECT_LE(titulo.count(u'\n'), 1) << titulo.toStdString();
+        for (const QString& linea : titulo.split(u'\n'))
+            EXPECT_LT(muestra->horizontalHeader()->fontMetrics().horizontalAdvance(linea),
+                      muestra->columnWidth(campo))
+                << linea.toStdString();
+    }
 }
 
 TEST_F(FrmImportacionTest, CancellingThePreviewStoresNothingAndEscapeThenClosesTheWindow) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace sorteval::test {
+
+// What a run of the batch command left: its exit status (-1 when it crashed or did not end in
+// time, a minute unless told) and what it wrote on each stream.
+struct BatchOutcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the batch command at `tool` with the arguments, as an organiser's script would.
+BatchOutcome
+runBatchCommand(const QString& tool, const QStringList& args,
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                int milliseconds = 60000);
+
+} // namespace sorteval::test
