@@ -107,7 +107,7 @@ public:
         : m_errores(errores)
         , m_leidas(leidas) {}
 
-    // False once the errors are full: the stage stops there, and a last row says so.
+    // False once the errors are full: the stage stops there, and a first row says so.
     bool write(const QString& texto) {
         if (m_errores.isFull()) {
             m_errores.stoppedListing(m_leidas);
