@@ -5,7 +5,8 @@
 // commissions file added, the same commissions file again replacing the rows the first left;
 // then (or first, every other round) the shell's .import of the subjects and of the commissions.
 // It prints each step's median, its ratio to the shell's, its resident peak and a digest of the
-// rows stored, against the digest the program gave before its import was rewritten. The
+// rows stored, against the digest the program gave before its import was rewritten, and two
+// parts of a replacement timed alone (its automatic copy, the deletion of the rows). The
 // reference tables and the password are the demo installation's. Without the shell (Debian
 // package sqlcipher) only the import runs.
 
@@ -15,9 +16,11 @@
 
 #include "data/Connections.h"
 #include "data/Schema.h"
+#include "data/UndoCopies.h"
 #include "import/FileImport.h"
 #include "import/ImportLayout.h"
 #include "session/Config.h"
+#include "session/SessionContext.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -27,6 +30,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace sorteval {
@@ -194,6 +198,33 @@ struct Step {
     QString digest{};
 };
 
+// Two parts of a replacement that the rules and the undo ask for beside the check and the
+// store, timed alone on the file the replacement left: the automatic copy made before it, and
+// the deletion of the period's rows (rolled back).
+struct ReplacementParts {
+    std::vector<double> copy;
+    std::vector<double> deletion;
+};
+
+double secondsOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void timeReplacementParts(ReplacementParts& parts) {
+    parts.copy.push_back(
+        secondsOf([] { PendingUndoCopy(LocalDatabase(), QStringLiteral("bench")); }));
+    parts.deletion.push_back(secondsOf([] {
+        Transaction unit(LocalDatabase());
+        LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones WHERE ") +
+                                session().PeriodFilter);
+    }));
+    out() << "of a replacement: automatic copy " << parts.copy.back() << " s, deletion "
+          << parts.deletion.back() << " s" << Qt::endl;
+}
+
 // The whole import of one file, timed; stops the bench unless it stored the file.
 void timeImport(Step& step, const QString& kind, const QString& path, bool replace) {
     int repaints = 0;
@@ -228,7 +259,7 @@ struct Files {
 
 // The three imports on a fresh installation, each stopping the bench unless it stored its file.
 void importAll(const QString& app, const Files& files, Step& subjects, Step& commissions,
-               Step& replacement) {
+               Step& replacement, ReplacementParts& parts) {
     InstaloDemo(Demo, app);
     timeImport(subjects, QStringLiteral("2"), files.subjects, false);
     subjects.digest = storedRowsDigest();
@@ -236,6 +267,7 @@ void importAll(const QString& app, const Files& files, Step& subjects, Step& com
     commissions.digest = storedRowsDigest();
     timeImport(replacement, QStringLiteral("3"), files.commissions, true);
     replacement.digest = storedRowsDigest();
+    timeReplacementParts(parts);
     if (rowsOf(QStringLiteral("Comisiones")) != commissions.lines ||
         rowsOf(QStringLiteral("Obligados")) != subjects.lines)
         qFatal("the import stored another number of rows");
@@ -294,6 +326,7 @@ int run(qint64 lines, qint64 subjectCount, int rounds) {
     Step subjects{.name = "subjects added", .lines = subjectCount};
     Step commissions{.name = "commissions added", .lines = lines};
     Step replacement{.name = "commissions replacing the same", .lines = lines};
+    ReplacementParts parts;
     const QString app = dir.filePath(QStringLiteral("Sorteval/"));
     const QString bare = dir.filePath(QStringLiteral("bare/"));
     InstaloConfiguracionDemo(Demo, app);
@@ -303,7 +336,7 @@ int run(qint64 lines, qint64 subjectCount, int rounds) {
         // Alternating which side goes first evens out the machine's other work.
         if (!shell.isEmpty() && round % 2 == 1)
             loadBare(shell, bare, files, subjects, commissions, replacement);
-        importAll(app, files, subjects, commissions, replacement);
+        importAll(app, files, subjects, commissions, replacement, parts);
         if (!shell.isEmpty() && round % 2 == 0)
             loadBare(shell, bare, files, subjects, commissions, replacement);
     }
@@ -312,6 +345,9 @@ int run(qint64 lines, qint64 subjectCount, int rounds) {
     report(subjects, before ? before->afterSubjects : nullptr);
     report(commissions, before ? before->afterCommissions : nullptr);
     report(replacement, before ? before->afterReplacement : nullptr);
+    out() << "of a replacement, alone: the automatic copy, median " << median(parts.copy)
+          << " s; the deletion of the period's rows, median " << median(parts.deletion) << " s"
+          << Qt::endl;
     if (!before)
         out() << "no digest of before for these sizes" << Qt::endl;
     return 0;
