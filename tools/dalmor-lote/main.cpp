@@ -16,7 +16,6 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
-#include "platform/PackagingLibrary.h"
 #include "rules/RecordKind.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
@@ -27,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <functional>
@@ -182,36 +180,15 @@ int reportFaults(const QList<FilingFault>& faults) {
     return Failed;
 }
 
-int packageFault(const QString& reason) {
-    out() << "paquete: " << reason << '\n';
-    return Failed;
-}
-
-// Unpacks as the receiver would, then checks the filing under the name the header gives it.
-int verifyPackage(const QString& path) {
-    const FileBytes file = readWholeFile(path);
-    if (file.failure)
-        return packageFault(QStringLiteral("no se puede leer: ") + file.failure->description);
-    const package::Unpacked unpacked = package::unpack(file.bytes);
-    if (!unpacked.fault.isEmpty())
-        return packageFault(unpacked.fault);
-    if (package::packageName(unpacked.fileName)
-            .compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) != 0)
-        return packageFault(QStringLiteral("su nombre no es el del archivo que contiene (%1).")
-                                .arg(unpacked.fileName));
-    const QTemporaryDir folder;
-    const QString text = folder.filePath(unpacked.fileName);
-    if (!folder.isValid())
-        return packageFault(QStringLiteral("no hay una carpeta temporal donde abrirlo."));
-    if (const std::optional<Failure> failure = writeFileAtomically(text, unpacked.content))
-        return packageFault(QStringLiteral("no se puede abrir: ") + failure->description);
-    return reportFaults(checkFiling(text));
-}
-
+// A package is unpacked as the receiver would, as a stream, and the filing inside checked under
+// the name its header gives it.
 int runVerify(const QString& path) {
-    if (path.endsWith(QLatin1String(".B64"), Qt::CaseInsensitive))
-        return verifyPackage(path);
-    return reportFaults(checkFiling(path));
+    const CheckedFiling checked = checkFilingOrPackage(path);
+    if (!checked.packageFault.isEmpty()) {
+        out() << "paquete: " << checked.packageFault << '\n';
+        return Failed;
+    }
+    return reportFaults(checked.faults);
 }
 
 struct ImportRequest {
