@@ -14,5 +14,7 @@ inline const QString CompactedCopyFile = QStringLiteral("pp.cmp");
 inline const QString RestoredCopyFile = QStringLiteral("DALMOR.MDB.restaurada");
 // DALMOR.MDB as it was before the last restore.
 inline const QString KeptBeforeRestoreFile = QStringLiteral("DALMOR.MDB.antes-de-restaurar");
+// The folder of the last filing generated of each year and sequence.
+inline const QString KeptFilingsFolder = QStringLiteral("Presentaciones");
 
 } // namespace sorteval
