@@ -171,9 +171,9 @@ public:
             m_zip.next_out = reinterpret_cast<Bytef*>(buffer);
             m_zip.avail_out = sizeof buffer;
             const int status = inflate(&m_zip, Z_NO_FLUSH);
+            // zlib's own words are English: the user reads the fault in Spanish alone.
             if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
-                return QStringLiteral("el contenido comprimido está dañado (%1).")
-                    .arg(QString::fromLatin1(m_zip.msg ? m_zip.msg : "error de zlib"));
+                return QStringLiteral("el contenido comprimido está dañado.");
             const QString fault = gzipHeaderFault();
             if (!fault.isEmpty())
                 return fault;
