@@ -2,8 +2,9 @@
 # Retakes the pictures of the README and docs/ under the offscreen platform, into docs/, each as
 # the test that drives its window leaves it: the main window with the period window (demo
 # informant, two periods), the subjects and commissions windows, and, on a 1024 x 768 screen, the
-# media window, the report viewer on the informed-subjects listing, the import window previewing
-# a file and a line opened from the import's error listing.
+# media window, the report viewer on the informed-subjects listing and on the differences with
+# the last filing, the import window previewing a file and a line opened from the import's error
+# listing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/picture -DCMAKE_BUILD_TYPE=Debug >/dev/null
@@ -22,7 +23,8 @@ cat >"$screen" <<'JSON'
               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
 JSON
 export QT_QPA_PLATFORM="offscreen:configfile=$screen"
-build/picture/tests/test_filing --gtest_filter='frmSoportesTest.FitsTheScreenWithEveryTextWhole'
+build/picture/tests/test_filing \
+    --gtest_filter='frmSoportesTest.FitsTheScreenWithEveryTextWhole:DifferencesCommandTest.OffersTheLastFilingAndListsWhatChanged'
 build/picture/tests/test_reports --gtest_filter='FrmListadoTest.SubjectsListingShowsWholeInTheViewer'
 build/picture/tests/test_import \
     --gtest_filter='FrmImportacionTest.PreviewCutsTheFirstLinesByTheLayoutAndNamesTheDecoding:FrmLineaImportadaTest.AnErrorOpensItsLineUnderTheRulerWithTheFieldMarked'

@@ -11,6 +11,9 @@
 
 namespace sorteval {
 
+class Statement;
+class Database;
+
 // Layout of the filing file: one fixed-width record per line, CRLF after each, Windows-1252.
 namespace FilingLayout {
 inline const QString FormNumber = QStringLiteral("0839");
@@ -83,6 +86,14 @@ void appendRecord02(const SubjectRow& row, QByteArray& out);
 struct CommissionRow {
     QVariant MesPago, NumeroDocumento, CodigoJuego, Importe;
 };
+
+// The period's rows (filter: the session's period condition) as the writer reads them, in the
+// filing's order: subjects by CUIT, commissions by CUIT and month. Throw DbError.
+Statement periodSubjects(Database& db, const QString& filter);
+Statement periodCommissions(Database& db, const QString& filter);
+// The current row of those queries.
+SubjectRow subjectOf(const Statement& row);
+CommissionRow commissionOf(const Statement& row);
 // `year`: the period's four digits. `cents` receives the amount as written, in cents.
 void appendRecord03(const QByteArray& year, const CommissionRow& row, qint64* cents,
                     QByteArray& out);

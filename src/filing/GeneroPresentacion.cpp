@@ -1,7 +1,6 @@
 #include "filing/GeneroPresentacion.h"
 
 #include "data/Connections.h"
-#include "data/TableColumns.h"
 #include "filing/FilingFolder.h"
 #include "filing/FilingRecords.h"
 #include "filing/KeptFilings.h"
@@ -120,55 +119,17 @@ struct WrittenFigures {
     qint64 cents = 0;
 };
 
-// Positions in the SELECTs of writeMovements, which list every column of their table in the
-// table's order.
-consteval int subjectColumn(std::string_view name) {
-    return columnIndex(ObligadosColumns, name);
-}
-
-consteval int commissionColumn(std::string_view name) {
-    return columnIndex(ComisionesColumns, name);
-}
-
-SubjectRow subjectOf(const Query& q) {
-    return {.Denominacion = q.value(subjectColumn("Denominacion")),
-            .NumeroDocumento = q.value(subjectColumn("NumeroDocumento")),
-            .Calle = q.value(subjectColumn("Calle")),
-            .NroPuerta = q.value(subjectColumn("NroPuerta")),
-            .Piso = q.value(subjectColumn("Piso")),
-            .Dpto = q.value(subjectColumn("Dpto")),
-            .Sector = q.value(subjectColumn("Sector")),
-            .Torre = q.value(subjectColumn("Torre")),
-            .Manzana = q.value(subjectColumn("Manzana")),
-            .Localidad = q.value(subjectColumn("Localidad")),
-            .Partido = q.value(subjectColumn("Partido")),
-            .CodigoPostal = q.value(subjectColumn("CodigoPostal")),
-            .Provincia = q.value(subjectColumn("Provincia"))};
-}
-
-CommissionRow commissionOf(const Query& q) {
-    return {.MesPago = q.value(commissionColumn("MesPago")),
-            .NumeroDocumento = q.value(commissionColumn("NumeroDocumento")),
-            .CodigoJuego = q.value(commissionColumn("CodigoJuego")),
-            .Importe = q.value(commissionColumn("Importe"))};
-}
-
 WrittenFigures writeMovements(FilingWriter& out, ProgressMeter& progress) {
     const SessionContext& s = session();
     WrittenFigures written;
-    Query subjects =
-        LocalDatabase().query(QStringLiteral("Select ") + columnList(ObligadosColumns) +
-                              QStringLiteral(" from Obligados Where ") + s.PeriodFilter +
-                              QStringLiteral(" Order By NumeroDocumento"));
+    Query subjects = periodSubjects(LocalDatabase(), s.PeriodFilter);
     while (subjects.next()) {
         progress.line();
         appendRecord02(subjectOf(subjects), out.lines());
         out.endLine();
         ++written.subjects;
     }
-    Query rows = LocalDatabase().query(QStringLiteral("Select ") + columnList(ComisionesColumns) +
-                                       QStringLiteral(" From Comisiones Where ") + s.PeriodFilter +
-                                       QStringLiteral(" Order By NumeroDocumento, MesPago"));
+    Query rows = periodCommissions(LocalDatabase(), s.PeriodFilter);
     const QByteArray year = s.PeriodYear.toLatin1();
     while (rows.next()) {
         progress.line();

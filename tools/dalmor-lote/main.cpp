@@ -8,8 +8,10 @@
 #include "data/Connections.h"
 #include "data/InstanceLock.h"
 #include "filing/FilingCheck.h"
+#include "filing/FilingComparison.h"
 #include "filing/GenerationPreparation.h"
 #include "filing/GeneroPresentacion.h"
+#include "filing/KeptFilings.h"
 #include "import/FileImport.h"
 #include "import/ImportLayout.h"
 #include "periods/Periods.h"
@@ -76,6 +78,16 @@ const char* const Usage =
     "      configurada, que esté sana, que tenga las tablas del sistema y presentaciones del\n"
     "      informante; la base anterior queda como DALMOR.MDB.antes-de-restaurar. Sin\n"
     "      --confirmar no hace nada. Muestra antes qué reemplaza.\n"
+    "  dalmor-lote comparar --cuit <informante> --periodo <año> [<archivo>]\n"
+    "      Compara los datos del período con la última presentación generada del período\n"
+    "      (la de secuencia más alta hasta la actual) o con el archivo de presentación o el\n"
+    "      paquete .B64 indicado, que se controla antes como con verificar. Muestra en la\n"
+    "      primera línea la presentación comparada y después una línea por diferencia, con\n"
+    "      sus campos separados por tabuladores: cambio, CUIT, mes, juego, campo, valor\n"
+    "      presentado, valor actual y diferencia; al final los totales de sujetos, registros\n"
+    "      de comisiones e importe. Termina con 0 cuando no hay diferencias, con 1 cuando\n"
+    "      las hay, con 3 cuando no hay presentación que comparar o el archivo no es\n"
+    "      correcto y con 4 cuando no pudo empezar.\n"
     "  dalmor-lote --help\n"
     "      Muestra esta ayuda.\n"
     "  dalmor-lote --version\n"
@@ -282,6 +294,66 @@ int runRestore(const QString& cuit, const QString& path) {
     });
 }
 
+void listDifferences() {
+    Query rows = LocalDatabase().query(
+        QStringLiteral("SELECT ") + QLatin1String(differences::Columns) + QStringLiteral(" FROM ") +
+        QLatin1String(differences::Table) + QStringLiteral(" ORDER BY Orden"));
+    while (rows.next()) {
+        QStringList fields;
+        for (int column = 0; column < rows.columnCount(); ++column)
+            fields << rows.value(column).toString();
+        out() << fields.join(u'\t') << '\n';
+    }
+}
+
+// The period's rows against the filing named, or the last one kept of the period.
+int compareWithFiling(const QString& year, const QString& file) {
+    if (!selectPeriod(year))
+        return CouldNotRun;
+    const SessionContext& s = session();
+    const QString path =
+        file.isEmpty() ? lastKeptFiling(s.informantCuitDigits(), s.PeriodYear, s.PeriodSequence)
+                       : file;
+    if (path.isEmpty()) {
+        MensajeError(QStringLiteral("No hay una presentación generada del período %1 que "
+                                    "comparar: indique el archivo de la presentación o su "
+                                    "paquete .B64.")
+                         .arg(year));
+        return FileUnreadable;
+    }
+    const FilingComparison compared = buildDifferencesTable(LocalDatabase(), path);
+    if (!compared.refusal.isEmpty()) {
+        MensajeError(compared.refusal);
+        return FileUnreadable;
+    }
+    out() << "Presentación comparada: " << QDir::toNativeSeparators(path) << " (secuencia "
+          << compared.sequence << ")\n";
+    listDifferences();
+    return compared.changes == 0 ? 0 : Failed;
+}
+
+int compareCommand(const QStringList& args) {
+    QString cuit;
+    QString year;
+    QString file;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString* value = args[i] == QLatin1String("--cuit")      ? &cuit
+                         : args[i] == QLatin1String("--periodo") ? &year
+                                                                 : nullptr;
+        if (value && i + 1 < args.size())
+            *value = args[++i];
+        else if (args[i].startsWith(QLatin1String("--")) || !file.isEmpty())
+            return misused(QStringLiteral("Opción desconocida o sin valor: %1.").arg(args[i]));
+        else
+            file = args[i];
+    }
+    if (cuit.isEmpty() || !isYear(year))
+        return misused(QStringLiteral("comparar lleva --cuit y --periodo con un año de cuatro "
+                                      "dígitos."));
+    return withProgram(cuit, CouldNotRun,
+                       [&](InstanceLock&) { return compareWithFiling(year, file); });
+}
+
 // runBackUp and runRestore: --cuit, one file or folder, and for runRestore --confirmar.
 int backupCommand(const QStringList& args) {
     const bool restoring = args.first() == QLatin1String("restaurar");
@@ -311,7 +383,8 @@ int backupCommand(const QStringList& args) {
 int run(const QStringList& args) {
     if (args.isEmpty())
         return misused(QStringLiteral(
-            "Falta la orden: generar, verificar, validar, importar, respaldar o restaurar."));
+            "Falta la orden: generar, verificar, validar, importar, comparar, respaldar o "
+            "restaurar."));
     const QString command = args.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("ayuda")) {
@@ -348,6 +421,8 @@ int run(const QStringList& args) {
     }
     if (command == QLatin1String("validar") || command == QLatin1String("importar"))
         return importCommand(command == QLatin1String("importar"), args.mid(1));
+    if (command == QLatin1String("comparar"))
+        return compareCommand(args.mid(1));
     if (command.startsWith(u'-'))
         return misused(QStringLiteral("Opción desconocida: %1.").arg(command));
     return misused(QStringLiteral("Orden desconocida: %1.").arg(command));
