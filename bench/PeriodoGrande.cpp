@@ -3,6 +3,7 @@
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "periods/Periods.h"
+#include "session/Config.h"
 #include "session/FileNames.h"
 #include "session/SessionContext.h"
 
@@ -49,6 +50,23 @@ std::optional<QString> EligoPeriodoGrande(const QString& app) {
     if (const std::optional<Failure> refusal =
             publishPeriod(QStringLiteral("2024"), 0, QStringLiteral("N")))
         return refusal->text();
+    return std::nullopt;
+}
+
+std::optional<QString> PreparoEscritura(const QString& root) {
+    const QString app = root + QStringLiteral("/Sorteval/");
+    const QString staging = root + QStringLiteral("/windows/");
+    QDir().mkpath(app);
+    QDir().mkpath(staging);
+    installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), staging));
+    if (std::optional<QString> refusal = EligoPeriodoGrande(app))
+        return refusal;
+    SessionContext& s = session();
+    s.InformantName = QStringLiteral("LOTERÍA DE PRUEBA S.A.");
+    s.InformantAddress = QStringLiteral("Avenida Córdoba 1234 Ciudad Autónoma de Buenos Aires");
+    s.WindowsFolder = staging;
+    CreoBaseDeDatos();
+    openLocalDatabase();
     return std::nullopt;
 }
 

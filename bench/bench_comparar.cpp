@@ -105,21 +105,10 @@ void print(const char* what, const Step& step) {
 
 int run(qint64 subjects, qint64 commissions, int rounds) {
     QTemporaryDir dir;
-    const QString app = dir.path() + QStringLiteral("/Sorteval/");
-    const QString staging = dir.path() + QStringLiteral("/windows/");
-    QDir().mkpath(app);
-    QDir().mkpath(staging);
-    installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), staging));
-    if (const std::optional<QString> refusal = EligoPeriodoGrande(app)) {
+    if (const std::optional<QString> refusal = PreparoEscritura(dir.path())) {
         out() << *refusal << Qt::endl;
         return 1;
     }
-    SessionContext& s = session();
-    s.InformantName = QStringLiteral("LOTERÍA DE PRUEBA S.A.");
-    s.InformantAddress = QStringLiteral("Avenida Córdoba 1234 Ciudad Autónoma de Buenos Aires");
-    s.WindowsFolder = staging;
-    CreoBaseDeDatos();
-    openLocalDatabase();
     LlenoPeriodoGrande(subjects, commissions);
     const QString filing = generate(subjects, commissions);
     if (filing.isEmpty())
