@@ -2,6 +2,7 @@
 
 #include "data/Connections.h"
 #include "data/TableColumns.h"
+#include "data/UndoCopies.h"
 #include "platform/Format.h"
 #include "rules/Importe.h"
 #include "session/SessionContext.h"
@@ -75,6 +76,15 @@ double SubjectCommissions::total() const {
     return sum.isNull() ? 0 : sum.toDouble();
 }
 
+QString SubjectCommissions::agentName() const {
+    return LocalDatabase()
+        .scalar(QStringLiteral("SELECT Denominacion FROM Obligados") + periodWhere() +
+                    QStringLiteral(" AND NumeroDocumento = ? LIMIT 1"),
+                {m_ndoc})
+        .toString()
+        .trimmed();
+}
+
 bool SubjectCommissions::exists(const QString& mes, int juego) {
     return LocalDatabase()
         .scalar(QStringLiteral("SELECT 1 FROM Comisiones") + keyWhere(), {m_ndoc, mes, juego})
@@ -91,7 +101,8 @@ SubjectCommissions::Result SubjectCommissions::add(const CommissionEntry& commis
     Transaction work(db);
     if (exists(mes, juego))
         return Result::Duplicate;
-    insertRow(db, QStringLiteral("Comisiones"), valuesOf(m_ndoc, mes, juego, importe));
+    m_storedRow =
+        insertRow(db, QStringLiteral("Comisiones"), valuesOf(m_ndoc, mes, juego, importe));
     work.commit();
     return Result::Stored;
 }
@@ -116,6 +127,7 @@ SubjectCommissions::Result SubjectCommissions::modify(const QString& mesElegido,
     if (!row.isValid())
         return Result::Missing;
     updateRow(db, QStringLiteral("Comisiones"), row, valuesOf(m_ndoc, mes, juego, importe));
+    m_storedRow = row.toLongLong();
     work.commit();
     return Result::Stored;
 }
@@ -126,6 +138,9 @@ void SubjectCommissions::remove(const QString& mesElegido, const QString& juegoE
 }
 
 void SubjectCommissions::removeAll() {
+    keepUndoCopy(LocalDatabase(), QStringLiteral("Eliminar Todas las comisiones de %1 en %2")
+                                      .arg(m_ndoc)
+                                      .arg(session().PeriodYear));
     LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere() +
                                 QStringLiteral(" AND NumeroDocumento = ?"),
                             {m_ndoc});

@@ -32,6 +32,10 @@ public:
 
     // The sum of the agent's amounts in the period, as the filing adds them.
     double total() const;
+    // The agent's name as the period's informed subjects hold it; empty when it has none.
+    QString agentName() const;
+    // The rowid of the row the last add or modify stored; -1 before any.
+    qint64 storedRow() const { return m_storedRow; }
 
     Result add(const CommissionEntry& commission);
     // mesElegido, juegoElegido: the key of the row being modified as the grid shows it.
@@ -45,6 +49,7 @@ private:
     bool exists(const QString& mes, int juego);
 
     qint64 m_ndoc;
+    qint64 m_storedRow = -1;
 };
 
 } // namespace sorteval

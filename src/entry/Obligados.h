@@ -34,6 +34,8 @@ public:
 
     // The grid's rows (Ndoc, then the columns by name), in CUIT order.
     GridQuery gridQuery() const;
+    // The rowid of the row the last add or modify stored; -1 before any.
+    qint64 storedRow() const { return m_storedRow; }
 
     Result add(const SubjectEntry& subject);
     // cuitElegida: the CUIT of the row being modified. A new CUIT takes the agent's commissions
@@ -43,6 +45,9 @@ public:
     void remove(const QString& cuitElegida);
     // Every agent and every commission of the period.
     void removeAll();
+
+private:
+    qint64 m_storedRow = -1;
 };
 
 } // namespace sorteval

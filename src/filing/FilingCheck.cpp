@@ -413,28 +413,27 @@ QList<FilingFault> checkFiling(QIODevice& file, const QString& fileName) {
 CheckedFiling checkFilingOrPackage(const QString& path,
                                    const FilingChecker::RecordReader& records) {
     QFile file;
-    if (const std::optional<Failure> failure = openForReading(file, path))
-        return {{},
-                {{0, QStringLiteral("no se puede leer el archivo: %1").arg(failure->description)}}};
+    if (std::optional<Failure> failure = openForReading(file, path))
+        return {std::move(failure), {}, {}};
     const QString name = QFileInfo(path).fileName();
     if (!name.endsWith(QLatin1String(".B64"), Qt::CaseInsensitive)) {
         FilingChecker checker(path, records);
         readThrough(file, checker);
-        return {{}, checker.finish()};
+        return {{}, {}, checker.finish()};
     }
     package::Reader reader(file);
     QString fault = reader.readHeader();
     if (fault.isEmpty())
         fault = package::nameFault(reader.header().fileName, name);
     if (!fault.isEmpty())
-        return {fault, {}};
+        return {{}, fault, {}};
     FilingChecker checker(reader.header().fileName, records);
     // The package is read to its end even after the check stops: a damaged package is told
     // as such, before what it holds.
     fault = reader.readContent([&checker](QByteArrayView piece) { checker.feed(piece); });
     if (!fault.isEmpty())
-        return {fault, {}};
-    return {{}, checker.finish()};
+        return {{}, fault, {}};
+    return {{}, {}, checker.finish()};
 }
 
 QString faultText(const FilingFault& fault) {

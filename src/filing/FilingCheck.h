@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
@@ -8,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace sorteval {
@@ -88,11 +91,13 @@ QList<FilingFault> checkFiling(QIODevice& file, const QString& fileName);
 
 // A filing file or its package, checked as `dalmor-lote verificar` checks it.
 struct CheckedFiling {
+    // Why the file cannot be opened; then nothing else is told.
+    std::optional<Failure> unreadable;
     // Why the package is refused; empty for a sound package and for a text file.
     QString packageFault;
     // The faults of the filing, when the package is sound.
     QList<FilingFault> faults;
-    bool correct() const { return packageFault.isEmpty() && faults.isEmpty(); }
+    bool correct() const { return !unreadable && packageFault.isEmpty() && faults.isEmpty(); }
 };
 // A name ending in ".B64" is a package: its header, its name (the package's own, see
 // package::nameFault) and all it holds are checked while the filing inside is checked under

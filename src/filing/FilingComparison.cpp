@@ -407,6 +407,8 @@ private:
 
 // What follows "El archivo <path> " when the check refuses it.
 QString faultsText(const CheckedFiling& checked) {
+    if (checked.unreadable)
+        return QStringLiteral("no se puede leer: ") + checked.unreadable->text();
     if (!checked.packageFault.isEmpty())
         return QStringLiteral("no es un paquete correcto: ") + checked.packageFault;
     QStringList lines{QStringLiteral("no es una presentación correcta:")};

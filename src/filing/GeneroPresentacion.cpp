@@ -162,9 +162,9 @@ QString executableDate(const FilingOptions& options) {
     return info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-// The staging folder is made the first time a file is staged there.
+// The staging folder is made the first time a file is staged there, for its owner alone.
 void makeStagingFolder(const QString& folder) {
-    if (!QDir().mkpath(folder))
+    if (createPrivateFolder(folder))
         fail(QStringLiteral("No se puede crear la carpeta %1, donde se deja el archivo de la "
                             "presentación. Verifique que la unidad esté disponible y que tenga "
                             "permiso para escribir en ella.")

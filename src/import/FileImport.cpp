@@ -1,7 +1,9 @@
 #include "import/FileImport.h"
 
 #include "data/Connections.h"
+#include "data/UndoCopies.h"
 #include "import/ImportLayout.h"
+#include "rules/RecordKind.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
 
@@ -13,11 +15,24 @@ QString periodWhereClause() {
     return QStringLiteral(" WHERE ") + session().PeriodFilter;
 }
 
+// What an import that replaces the period's rows is called in the undo.
+QString replacementStep(const QString& pTreg) {
+    return (pTreg == RecordKind::Sujetos
+                ? QStringLiteral("Importar sujetos informados reemplazando los de %1")
+                : QStringLiteral("Importar comisiones reemplazando las de %1"))
+        .arg(session().PeriodYear);
+}
+
 bool hasErrorRows() {
     return LocalDatabase().query(QStringLiteral("SELECT NREG_ERR FROM tblErrores")).hasRows();
 }
 
 } // namespace
+
+bool isTextFileName(const QString& path) {
+    const QString end = path.right(3).toUpper();
+    return end == QLatin1String("TXT") || end == QLatin1String("PRN");
+}
 
 ImportOutcome checkImportFile(const QString& txtArchivo, const ImportParameters& pedido) {
     PassSettings pasada;
@@ -43,6 +58,8 @@ ImportOutcome checkAndImportFile(const QString& txtArchivo, const ImportParamete
     const ImportOutcome fin = checkImportFile(txtArchivo, pedido);
     if (fin != ImportOutcome::Correcto)
         return fin;
+    if (pedido.reemplaza && periodHasRowsOfKind(pedido.pTreg))
+        keepUndoCopy(LocalDatabase(), replacementStep(pedido.pTreg));
     // Stored first, then told: a success message must not precede a failure to store.
     GrabaDetalle(pedido.pTreg, pedido.reemplaza);
     MensajeInformacion(QStringLiteral("La importación ha finalizado con éxito."),

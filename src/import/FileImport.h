@@ -6,6 +6,11 @@
 
 namespace sorteval {
 
+// Only text files are imported (by the window and by the batch command alike); the name's end
+// is compared in any mix of cases. The refusal of any other is NotTextFileMessage.
+bool isTextFileName(const QString& path);
+inline const QString NotTextFileMessage = QStringLiteral("Debe seleccionar un archivo TXT o PRN.");
+
 // One import as its window asks for it (the batch command asks the same way).
 struct ImportParameters {
     // RecordKind::Sujetos or RecordKind::Comisiones.

@@ -1,6 +1,7 @@
 #include "periods/Periods.h"
 
 #include "data/Database.h"
+#include "data/UndoCopies.h"
 #include "rules/mdlRutinas.h"
 #include "session/SessionContext.h"
 
@@ -173,6 +174,7 @@ std::optional<Failure> deletePeriod(Database& db, const QString& cuitDigits, con
     const std::optional<QString> filter = periodFilter(cuitDigits, year);
     if (!filter)
         return Failure{periodFilterRefusal(cuitDigits, year)};
+    keepUndoCopy(db, QStringLiteral("Eliminar el período ") + year);
     Transaction transaction(db);
     db.execute(QStringLiteral("DELETE FROM Cabecera WHERE ") + *filter);
     db.execute(QStringLiteral("DELETE FROM Obligados WHERE ") + *filter);

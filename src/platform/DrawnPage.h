@@ -19,6 +19,8 @@ struct PageText {
     bool bold = false;
     // The character-cell font, whose characters all have the same width.
     bool fixedPitch = false;
+    // Breaks at blanks into as many lines as its box holds instead of being cut at its edge.
+    bool wrap = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 

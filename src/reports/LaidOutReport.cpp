@@ -1,6 +1,7 @@
 #include "reports/LaidOutReport.h"
 
 #include "data/Database.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 
 #include <QRegularExpression>
@@ -19,7 +20,7 @@ LaidOutReport::LaidOutReport(ReportDefinition definition, QHash<QString, QString
     : m_definition(std::move(definition))
     , m_values(std::move(values))
     , m_data(std::move(data)) {
-    m_values.insert(QStringLiteral("Fecha"), when.toString(QStringLiteral("dd/MM/yyyy")));
+    m_values.insert(QStringLiteral("Fecha"), dateText(when.date()));
     if (m_definition.hasRows()) {
         m_rows = m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_definition.source)
                      .toLongLong();
@@ -139,6 +140,8 @@ void LaidOutReport::addRow(DrawnPage& page, int line, const QVariantList& values
             QRectF(x + CellPadding, top, column.width - 2 * CellPadding, m_definition.rowHeight);
         cell.text = fieldText(values.value(i), column.format);
         cell.pointSize = m_definition.pointSize;
+        cell.wrap = column.wrap;
+        cell.minPointSize = column.minPointSize;
         cell.alignment = column.alignment | Qt::AlignVCenter;
         page.texts.append(cell);
         x += column.width;

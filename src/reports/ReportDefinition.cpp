@@ -107,7 +107,8 @@ void readRows(const QJsonObject& rows, ReportDefinition& report) {
         const QJsonObject column = objectAt(value);
         report.columns.append({text(column, "heading"), identifier(column, "field"),
                                number(column, "width", 0, true), alignment(column),
-                               text(column, "format")});
+                               text(column, "format"), column.value(QLatin1String("wrap")).toBool(),
+                               number(column, "minSize", 0)});
     }
     if (report.columns.isEmpty() || report.rowHeight <= 0)
         throw Invalid("columns");

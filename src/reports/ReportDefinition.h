@@ -30,6 +30,10 @@ struct ReportColumn {
     double width = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
     QString format; // a number mask; empty: the value as it is
+    // A text too long for one line goes on in more within the row, shrinking down to
+    // minPointSize when they do not hold it.
+    bool wrap = false;
+    double minPointSize = 0;
 };
 
 // A report file, read and checked. A report with a source lists that table's rows under column

@@ -131,7 +131,8 @@ int ReportEngine::openData(std::shared_ptr<Database>& data) {
     return 0;
 }
 
-int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure) {
+int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure,
+                         const QList<std::pair<int, int>>& pages) {
     if (!device)
         return failure;
     const QString name = QFileInfo(m_reportFile).completeBaseName();
@@ -140,14 +141,22 @@ int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int f
     bool printed = true;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    report.forEachPage([&](const DrawnPage& page) {
+    const auto send = [&](const DrawnPage& page) {
         printed = device->printPage(page);
         if (printed && sinceEvents.elapsed() >= EventsEveryMs) {
             QCoreApplication::processEvents();
             sinceEvents.restart();
         }
         return printed;
-    });
+    };
+    if (pages.isEmpty())
+        report.forEachPage(send);
+    // Only the pages asked for are laid out: page 3 of thousands reads its own rows alone.
+    for (const auto& [first, last] : pages) {
+        for (int index = qMax(first, 1) - 1; printed && index < qMin(last, report.pageCount());
+             ++index)
+            send(report.page(index));
+    }
     return device->end() && printed ? 0 : failure;
 }
 
@@ -179,8 +188,12 @@ qint16 ReportEngine::run() {
             return fail(ReportCode::VentanaInvalida);
         m_previewParent->showReport(report, m_previewTitle, m_preview);
     } else if (m_destination == Impresora) {
-        std::unique_ptr<PagePrinter> printer = interaction().pagePrinter(m_printerName);
-        result = printer ? sendTo(*report, printer.get(), ReportCode::ImpresoraNoEncontrada)
+        // A device the print dialog set up prints once.
+        std::shared_ptr<PagePrinter> printer = std::exchange(m_printerDevice, nullptr);
+        if (!printer)
+            printer = interaction().pagePrinter();
+        result = printer ? sendTo(*report, printer.get(), ReportCode::ImpresoraNoEncontrada,
+                                  m_printerPages)
                          : ReportCode::SinImpresora;
     } else {
         result = m_printFileName.isEmpty()

@@ -436,11 +436,12 @@ TEST_F(CrashTest, AgentCuitChangeWithItsCommissions) {
     killRepeatedly("cambiar CUIT", child(crash::ChangeAgentCuit), 0, {});
 }
 
-// The batch command makes the database on its first start, then finds no period in it.
+// The batch command makes the database on its first start, then finds no period in it: the
+// generation cannot start (4).
 TEST_F(CrashTest, FirstCreationOfTheDatabase) {
     m_filling.reset();
     LocalDatabase().close();
-    killRepeatedly("crear base", generate(), 1, {.rerun = true});
+    killRepeatedly("crear base", generate(), 4, {.rerun = true});
 }
 
 // Some thousands of lines, which replace the period's commissions, or are added to them whole.
@@ -453,7 +454,8 @@ TEST_F(CrashTest, ImportOfCommissions) {
     killRepeatedly("importar agregando", import(false), 0, {.ciKills = 6});
 }
 
-// DALMOR.MDB is never missing; a pp.cmp left by a kill keeps the next compaction off it.
+// DALMOR.MDB is never missing; a pp.cmp (or its journal) left by a kill is removed by the next
+// compaction, which compacts.
 TEST_F(CrashTest, CompactionOfTheDatabase) {
     addPeriod(crash::Year);
     addAgents(crash::Year, 1000, 10);
@@ -468,21 +470,23 @@ TEST_F(CrashTest, CompactionOfTheDatabase) {
          .madeItsFile = [&] { return QFileInfo(database()).size() < size; },
          .leftBehind =
              [&](const std::string& where) {
-                 if (!QFileInfo::exists(copy))
+                 const QString journal = copy + QStringLiteral("-journal");
+                 if (!QFileInfo::exists(copy) && !QFileInfo::exists(journal))
                      return false;
                  const std::optional<QByteArray> held = contentOf(database(), where);
                  const QString log = m_install.root() + QStringLiteral("otra.log");
-                 EXPECT_EQ(runChild(child(crash::Compact), log, std::nullopt, true).status, 1)
-                     << where << ": a compaction runs over the copy left:\n"
+                 EXPECT_EQ(runChild(child(crash::Compact), log, std::nullopt, true).status, 0)
+                     << where << ": the next compaction is kept off by what was left:\n"
                      << textOf(log);
-                 EXPECT_EQ(contentOf(database(), where + ", refused"), held) << where;
-                 EXPECT_TRUE(QFileInfo::exists(copy)) << where;
+                 EXPECT_EQ(contentOf(database(), where + ", the next run"), held) << where;
+                 EXPECT_LT(QFileInfo(database()).size(), size) << where;
+                 EXPECT_FALSE(QFileInfo::exists(copy) || QFileInfo::exists(journal)) << where;
                  return true;
              }});
 }
 
 // Every backup under its final name opens with the key, passes the restore's check and holds
-// every row.
+// every row; what a killed one left on the medium is gone after the next restore.
 TEST_F(CrashTest, Backup) {
     addPeriod(crash::Year);
     addAgents(crash::Year, 500, 20);
@@ -506,9 +510,25 @@ TEST_F(CrashTest, Backup) {
                          ADD_FAILURE() << where << ": " << refused.failure().text().toStdString();
                      }
                  }
-                 return !QDir(backupFolder())
-                             .entryList({QStringLiteral("*.part")}, QDir::Files)
-                             .isEmpty();
+                 const auto litter = [&] {
+                     return QDir(backupFolder())
+                         .entryList({QStringLiteral("*.part*")}, QDir::Files);
+                 };
+                 if (litter().isEmpty())
+                     return false;
+                 // The next backup or restore, wherever it reads, removes it: here a restore
+                 // refused for a file that is not there (3: it started and could not finish).
+                 const QString log = m_install.root() + QStringLiteral("otra.log");
+                 EXPECT_EQ(runChild(batch(QStringLiteral("restaurar"),
+                                          {m_install.root() + QStringLiteral("no-hay.MDB"),
+                                           QStringLiteral("--confirmar")}),
+                                    log, std::nullopt, false)
+                               .status,
+                           3)
+                     << where << ":\n"
+                     << textOf(log);
+                 EXPECT_EQ(litter(), QStringList{}) << where;
+                 return true;
              }});
 }
 

@@ -8,6 +8,7 @@
 
 #include "../reports/MotorDePrueba.h"
 #include "support/ConVisor.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 
@@ -59,6 +60,7 @@ protected:
             conVisor([] { showListing(ListingKind::ResumenPorMesYJuego, buildSummaryTable); },
                      [&](FrmListado& viewer) {
                          *caption = viewer.windowTitle();
+                         GuardoFoto(viewer, "summary-listing.png");
                          viewer.findChild<QToolButton*>(QStringLiteral("BtnImprimir"))->click();
                      });
         if (!opened || ui.printedDocuments().isEmpty())

@@ -100,5 +100,16 @@ TEST(DalmorLotePaquete, DamagedPackagesAreRefusedWithTheirReason) {
     }
 }
 
+// A file that is not there says nothing of a filing: the command could not do its work (3), and
+// the reason goes to standard error, never as a fault of the file.
+TEST(DalmorLotePaquete, AFileThatCannotBeReadIsNotAFaultyFiling) {
+    const QTemporaryDir folder;
+    for (const QString& name : {TextName, PackageName}) {
+        const test::Verificacion outcome = test::dalmorLoteVerificar(folder.filePath(name));
+        EXPECT_EQ(outcome.status, 3) << name.toStdString();
+        EXPECT_EQ(outcome.out, QString()) << name.toStdString();
+    }
+}
+
 } // namespace
 } // namespace sorteval

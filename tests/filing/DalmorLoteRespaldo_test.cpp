@@ -129,14 +129,14 @@ TEST_F(DalmorLoteRespaldoTest, EveryRefusalEndsWithItsStatusAndChangesNothing) {
          {QStringLiteral("respaldar"), QStringLiteral("--cuit"), Cuit,
           folder() + QStringLiteral("no-hay")},
          {},
-         1,
+         3,
          QStringLiteral("No se puede crear el archivo")},
         {QStringLiteral("backup mistyped"),
          restore(folder() + QStringLiteral("no-hay.MDB")),
          {},
-         1,
+         3,
          QStringLiteral("no-hay.MDB' no se puede restaurar: no se encuentra el archivo. (")},
-        {QStringLiteral("program running"), restore(path), [&] { program.acquire(base()); }, 1,
+        {QStringLiteral("program running"), restore(path), [&] { program.acquire(base()); }, 4,
          QStringLiteral("El sistema no puede abrir la base de datos.")},
     };
     for (const test::CopiaEstropeada& copia : test::CopiasEstropeadas())
@@ -145,7 +145,7 @@ TEST_F(DalmorLoteRespaldoTest, EveryRefusalEndsWithItsStatusAndChangesNothing) {
                           ASSERT_FALSE(writeFileAtomically(path, sound));
                           copia.spoil(path);
                       },
-                      1, copia.reason});
+                      3, copia.reason});
     const ino_t current = test::inodeOf(base());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what.toStdString());

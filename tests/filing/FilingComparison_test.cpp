@@ -182,8 +182,7 @@ TEST_F(FilingComparisonTest, RefusesWhatTheCheckRefusesOrIsOfAnotherPeriod) {
         QString refusal;
     } cases[] = {
         {folder.filePath(QStringLiteral("falta.TXT")),
-         QStringLiteral("no es una presentación correcta:\narchivo: no se puede leer el archivo: "
-                        "no existe la carpeta o el archivo")},
+         QStringLiteral("no se puede leer: no existe la carpeta o el archivo (2)")},
         {folder.filePath(name), QStringLiteral("no es una presentación correcta:\nlínea 2: el "
                                                "número de verificación")},
         {folder.filePath(package::packageName(name)),

@@ -301,8 +301,7 @@ TEST_F(GeneroPresentacionTest, AFilingThatCannotBeKeptIsNotGenerated) {
     const FilingResult result = generate();
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failure.description,
-              QStringLiteral("No se puede guardar la copia de la presentación en %1: una parte de "
-                             "la ruta no es una carpeta.")
+              QStringLiteral("No se puede guardar la copia de la presentación en %1: ya existe.")
                   .arg(keptFilingsFolder()));
     EXPECT_TRUE(filesIn(m_install.windowsFolder()).isEmpty());
     EXPECT_EQ(generationDate(), QStringLiteral("00000000"));

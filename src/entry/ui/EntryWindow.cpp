@@ -174,7 +174,7 @@ bool EntryWindow::checkField(int codigo, const QString& valor, QWidget* foco,
     if (ValidoCampo(codigo, valor, mensaje, 0, QStringLiteral("1"), provincia))
         return true;
     MensajeError(mensaje);
-    foco->setFocus(Qt::OtherFocusReason);
+    focusForCorrection(foco);
     return false;
 }
 
@@ -235,10 +235,11 @@ bool EntryWindow::refreshRows() {
         updateTotals();
         return m_data1->hasRows();
     }
-    // The same agent or commission when it is still there (also where a changed key sorts it
-    // now); else the row that took its place.
+    // The row just stored, or else the same agent or commission when it is still there (also
+    // where a changed key sorts it now); else the row that took its place.
     const int fila = chosenRow();
-    const qint64 elegida = m_data1->rowIdAt(fila);
+    const qint64 grabada = std::exchange(m_filaGrabada, -1);
+    const qint64 elegida = grabada >= 0 ? grabada : m_data1->rowIdAt(fila);
     if (!guarded([this] { m_data1->reload(); }))
         return false;
     m_filaTrasConsulta = m_data1->rowOfId(elegida);
@@ -298,10 +299,11 @@ void EntryWindow::BtnSi_Click() {
     if (currentOperation != ModeMachine::Agregar && currentOperation != ModeMachine::Modificar)
         return;
     // A refusal keeps the mode, with the focus on the field to correct; a failure to write goes
-    // back to browsing, showing what was stored.
-    bool grabado = true;
-    if (guarded([&] { grabado = storeRow(currentOperation); }) && !grabado)
+    // back to browsing, showing what was stored. Browsing goes back to the row stored.
+    std::optional<qint64> grabada;
+    if (guarded([&] { grabada = storeRow(currentOperation); }) && !grabada)
         return;
+    m_filaGrabada = grabada.value_or(-1);
     m_modos->returnToBrowse();
 }
 

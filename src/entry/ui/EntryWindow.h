@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -97,9 +98,9 @@ private:
     virtual void MuevoDatos() = 0;
     // The rules of the accept, in order; false stops it where it failed.
     virtual bool checkAllFields() = 0;
-    // Writes the row for currentOperation (Agregar or Modificar); false when it was refused, with
-    // the message shown and the focus on the field to correct.
-    virtual bool storeRow(std::int16_t currentOperation) = 0;
+    // Writes the row for currentOperation (Agregar or Modificar) and returns its rowid; nothing
+    // when it was refused, with the message shown and the focus on the field to correct.
+    virtual std::optional<qint64> storeRow(std::int16_t currentOperation) = 0;
     virtual void deleteRow() = 0;
     virtual void deleteAllRows() = 0;
     // The kind of import record the window's rows are: RecordKind::Sujetos or Comisiones.
@@ -135,6 +136,8 @@ private:
     bool m_filasDeLaCarga = false;
     // Where browsing goes back to after a reload: the row the user was on.
     int m_filaTrasConsulta = -1;
+    // The rowid of the row just added or modified, which browsing goes back to; -1 for none.
+    qint64 m_filaGrabada = -1;
     QLabel* lblInformante = nullptr;
     QLabel* lblTotales = nullptr;
     QHash<QObject*, std::function<void()>> m_alSalir;

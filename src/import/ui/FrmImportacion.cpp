@@ -16,6 +16,7 @@
 #include "rules/RecordKind.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
+#include "session/UserFolders.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -67,12 +68,6 @@ GridQuery layoutQuery() {
              {QStringLiteral("TipoDatos")},
              {QStringLiteral("Longitud")},
              {QStringLiteral("Formato")}}};
-}
-
-// Only text files are imported; the name's end is compared in any mix of cases.
-bool isTextFileName(const QString& ruta) {
-    const QString fin = ruta.right(3).toUpper();
-    return fin == QLatin1String("TXT") || fin == QLatin1String("PRN");
 }
 
 // The lines of the chosen file the preview shows.
@@ -315,12 +310,14 @@ void FrmImportacion::chkReemplaza_Click() {
 
 void FrmImportacion::BtnBuscar_Click() {
     m_importando = true;
-    // The user's home: the root of the program's drive holds no one's files here.
-    const QString archivo =
-        interaction().openFileName(QStringLiteral("Abrir Archivo"), QDir::homePath(), Filtros);
+    // Where the user last took a file from; at first the user's home: the root of the program's
+    // drive holds no one's files here.
+    const QString archivo = interaction().openFileName(QStringLiteral("Abrir Archivo"),
+                                                       lastFolder(DialogPurpose::Import), Filtros);
+    rememberFileFolder(DialogPurpose::Import, archivo);
     bool mostrado = false;
     if (!archivo.isEmpty() && !isTextFileName(archivo))
-        MensajeError(QStringLiteral("Debe seleccionar un archivo TXT o PRN."));
+        MensajeError(NotTextFileMessage);
     else if (!archivo.isEmpty())
         mostrado = previewChosenFile(archivo);
     m_importando = !txtArchivo->text().isEmpty();
@@ -331,6 +328,10 @@ void FrmImportacion::BtnBuscar_Click() {
 // read says why, as the check would, and no import is offered.
 bool FrmImportacion::previewChosenFile(const QString& archivo) {
     clearPreview();
+    // The last import's count and bar are about another file.
+    Estado->clear();
+    Picture1->canvas().fill(Qt::white);
+    Picture1->update();
     QList<LayoutRow> disenio;
     if (!guarded([&disenio] { disenio = readLayout(); }))
         return false;

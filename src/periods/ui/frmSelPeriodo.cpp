@@ -270,8 +270,8 @@ void frmSelPeriodo::BtnAgregar_Click() {
 void frmSelPeriodo::BtnSi_Click() {
     const auto refuse = [this](const PeriodRefusal& rechazo) {
         MensajeError(rechazo.mensaje);
-        (rechazo.foco == PeriodField::Secuencia ? static_cast<QWidget*>(cmbSecuencia) : txtAnio)
-            ->setFocus(Qt::OtherFocusReason);
+        focusForCorrection(
+            rechazo.foco == PeriodField::Secuencia ? static_cast<QWidget*>(cmbSecuencia) : txtAnio);
     };
     if (auto rechazo =
             checkPeriodFields(txtAnio->text(), cmbSecuencia->currentIndex(), clock().today())) {

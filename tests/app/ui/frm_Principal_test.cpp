@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/ui/HelpViewer.h"
 #include "session/Config.h"
 #include "session/ProgramEnd.h"
@@ -278,7 +279,7 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
         {"m0", {"mMnt=Mantenimiento", "mSep1=-", "m4=Salir"}},
         {"mMnt",
          {"mCmp=Compactar base de datos", "mCopia=Copia de seguridad…",
-          "mRestaurar=Restaurar copia…"}},
+          "mRestaurar=Restaurar copia…", "mDeshacer=Deshacer"}},
         {"m1",
          {"m11=Sujetos Informados", "sep1=-", "m13=Listar información ingresada",
           "mTbl=Listar las Tablas del sistema", "sep2=-", "m14=Generar presentación"}},
@@ -436,10 +437,15 @@ TEST_F(MainWindowTest, HelpOpensTheContentsFromTheMenuAndThePeriodPageWithF1) {
                 return QFileInfo(browser->source().toLocalFile()).fileName();
         return QString();
     };
+    // Right after start the period window has the focus, so F1 opens its page.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(window.periodWindow()->isAncestorOf(focused))
+        << focused->objectName().toStdString();
+    QTest::keyClick(focused, Qt::Key_F1);
+    EXPECT_EQ(shownPage(), QStringLiteral("ayuda-14.html"));
     item(window, "mAyu2")->trigger();
     EXPECT_EQ(shownPage(), QStringLiteral("ayuda-3.html"));
-    QTest::keyClick(window.periodWindow(), Qt::Key_F1);
-    EXPECT_EQ(shownPage(), QStringLiteral("ayuda-14.html"));
     EXPECT_TRUE(ui.boxes().isEmpty());
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("Ayuda"))
@@ -519,8 +525,14 @@ protected:
         return another.acquire(base()) == InstanceLock::Result::Held;
     }
 
+    // With `workTables`, a pp.cmp and its journal left by a killed run too: the holder of the
+    // lock removes them and compacts.
     void compactsAndEndsAtOnce(bool workTables) {
         fillPeriod(workTables);
+        if (workTables) {
+            for (const QString& leftover : {copy(), copy() + QStringLiteral("-journal")})
+                ASSERT_FALSE(writeFileAtomically(leftover, "interrumpida"));
+        }
         const QStringList kept = test::DatosGuardados();
         const ino_t original = inodeOf(base());
         frm_Principal window(lock);
@@ -554,6 +566,7 @@ protected:
         EXPECT_TRUE(status.last().contains(finished)) << status.last().toStdString();
         EXPECT_FALSE(LocalDatabase().isOpen());
         EXPECT_FALSE(QFileInfo::exists(copy()));
+        EXPECT_FALSE(QFileInfo::exists(copy() + QStringLiteral("-journal")));
         EXPECT_NE(inodeOf(base()), original);
         // The run still holds the new file until its process ends.
         EXPECT_FALSE(anotherCopyCouldStart());
@@ -563,7 +576,8 @@ protected:
 
         LocalDatabase() = AbroBase(base());
         EXPECT_EQ(test::DatosGuardados(), kept);
-        EXPECT_EQ(workTableRows(), emptied);
+        // Only rows cross into the compacted file: their owners make the work tables again.
+        EXPECT_EQ(workTableRows(), QStringList{});
     }
 };
 
@@ -603,13 +617,10 @@ TEST_F(CompactionCommandTest, AnsweringNoLeavesEverythingButTheEmptiedWorkTables
 TEST_F(CompactionCommandTest, FailureAfterTheCloseReopensTheDatabaseAndThePeriodWindow) {
     struct Case {
         const char* what;
-        bool leftover;
         QString shown;
     };
     const Case cases[] = {
-        {"copy left by an interrupted run", true,
-         QStringLiteral("La base de datos '%1' ya existe. (3,204)").arg(copy())},
-        {"failure just before the rename", false, QStringLiteral("El disco está lleno. (3,043)")},
+        {"failure just before the rename", QStringLiteral("El disco está lleno. (3,043)")},
     };
     fillPeriod(true);
     const QStringList kept = test::DatosGuardados();
@@ -618,14 +629,8 @@ TEST_F(CompactionCommandTest, FailureAfterTheCloseReopensTheDatabaseAndThePeriod
         SCOPED_TRACE(failing.what);
         ui.clear();
         QFile::remove(copy());
-        if (failing.leftover) {
-            QFile leftover(copy());
-            ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-            leftover.write("interrumpida");
-        }
         ui.onStatus([&](const QString& text) {
-            if (!failing.leftover &&
-                text.startsWith(QStringLiteral("La compactación ha finalizado")))
+            if (text.startsWith(QStringLiteral("La compactación ha finalizado")))
                 throw DbError(DbErrorNumber::DiskError, QStringLiteral("El disco está lleno."));
         });
         frm_Principal window(lock);
@@ -650,13 +655,7 @@ TEST_F(CompactionCommandTest, FailureAfterTheCloseReopensTheDatabaseAndThePeriod
         EXPECT_EQ(test::DatosGuardados(), kept);
         EXPECT_EQ(inodeOf(base()), original);
         EXPECT_FALSE(anotherCopyCouldStart());
-        if (failing.leftover) {
-            QFile leftover(copy());
-            ASSERT_TRUE(leftover.open(QIODevice::ReadOnly));
-            EXPECT_EQ(leftover.readAll(), QByteArray("interrumpida"));
-        } else {
-            EXPECT_FALSE(QFileInfo::exists(copy()));
-        }
+        EXPECT_FALSE(QFileInfo::exists(copy()));
         ui.onStatus({});
         ui.onMessage({});
     }

@@ -6,6 +6,7 @@
 #include "entry/ui/frmObligados.h"
 #include "import/ImportLayout.h"
 #include "import/LineReader.h"
+#include "platform/Clock.h"
 #include "reports/ui/FrmListado.h"
 #include "rules/RecordKind.h"
 #include "rules/tblErrores.h"
@@ -166,6 +167,19 @@ TEST_F(FrmImportacionTest, CancellingTheDialogChangesNothing) {
     esperoSinMuestra();
 }
 
+// The dialog opens where the user last took a file from, in this window or in the next one.
+TEST_F(FrmImportacionTest, TheDialogOpensWhereTheLastFileWasChosen) {
+    const QString folder = m_installation.root() + QStringLiteral("de-mi-sistema");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    abro(RecordKind::Comisiones);
+    elijo(folder + QStringLiteral("/comisiones.csv"));
+    abro(RecordKind::Sujetos);
+    elijo(QString());
+    const QStringList places = m_boxes.dialogPlaces();
+    EXPECT_EQ(places, (QStringList{QStringLiteral("Abrir Archivo: ") + QDir::homePath(),
+                                   QStringLiteral("Abrir Archivo: ") + folder}));
+}
+
 TEST_F(FrmImportacionTest, OnlyTextFilesAreTakenWhateverTheCaseOfTheirEnd) {
     const struct {
         const char* nombre;
@@ -318,6 +332,17 @@ TEST_F(FrmImportacionTest, AFileThatCannotBeReadIsToldAsTheCheckTellsItAndNotOff
     esperoSinMuestra();
 }
 
+// The status of the last import is no status of the next file: a new preview clears it.
+TEST_F(FrmImportacionTest, ANewPreviewDropsTheLastImportsStatus) {
+    abro(RecordKind::Comisiones);
+    importo(escribo(archivo({comision({{2, "09"}})})));
+    ASSERT_EQ(m_boxes.texts(), QStringList{Exito});
+    ASSERT_FALSE(control<QLabel>("lblEstado")->text().isEmpty());
+    elijo(escribo(archivo({comision({{2, "10"}})}), QStringLiteral("otro.txt")));
+    ASSERT_TRUE(control<QPushButton>("BtnImportar")->isVisible());
+    EXPECT_EQ(control<QLabel>("lblEstado")->text(), QString());
+}
+
 TEST_F(FrmImportacionTest, TheReplaceTickSurvivesAReactivationWhileThePreviewWaits) {
     abro(RecordKind::Comisiones);
     m_ventana->activateWindow();
@@ -341,14 +366,23 @@ TEST_F(FrmImportacionTest, TheReplaceTickSurvivesAReactivationWhileThePreviewWai
 }
 
 TEST_F(FrmImportacionTest, PrintingTheLayoutPutsARowALineUnderTheHeading) {
+    // The date reads as the viewer's do whatever the locale: never "1 Jan 2027".
+    const FixedClock dia(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
+    installClock(&dia);
+    installRegionalLocale(QLocale::c());
     abro(RecordKind::Comisiones);
     control<QToolButton>("btnImprimir")->click();
+    installClock(nullptr);
+    resetRegionalLocale();
     const QStringList lineas = m_boxes.printedLines();
-    ASSERT_FALSE(lineas.isEmpty());
-    EXPECT_EQ(lineas.first(), QStringLiteral("<b>"));
-    EXPECT_TRUE(lineas[2].startsWith(QStringLiteral(" Sorteval")));
-    EXPECT_EQ(lineas[2].mid(64), QStringLiteral("Página: 1"));
-    EXPECT_TRUE(lineas[5].startsWith(QStringLiteral(" N°| Nombre del Campo")));
+    ASSERT_GT(lineas.size(), 6);
+    EXPECT_EQ(lineas[0], QStringLiteral("<7pt>"));
+    EXPECT_EQ(lineas[1], QStringLiteral("<b>"));
+    EXPECT_TRUE(lineas[3].startsWith(QStringLiteral(" Sorteval")));
+    EXPECT_EQ(lineas[3].mid(64), QStringLiteral("Página: 1"));
+    EXPECT_TRUE(lineas[4].startsWith(QStringLiteral(" Diseño de registro de importación")));
+    EXPECT_TRUE(lineas[4].endsWith(QStringLiteral(" 01/01/2027"))) << lineas[4].toStdString();
+    EXPECT_TRUE(lineas[6].startsWith(QStringLiteral(" N°| Nombre del Campo")));
     EXPECT_EQ(lineas.count(QStringLiteral("\f")), 0);
     const qsizetype fin = lineas.indexOf(QStringLiteral("</b>"));
     ASSERT_GT(fin, 0);

@@ -3,6 +3,7 @@
 #include "data/Connections.h"
 #include "platform/Clock.h"
 #include "session/SessionContext.h"
+#include "support/CajaActiva.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
@@ -230,6 +231,25 @@ TEST_F(PeriodWindowTest, RefusalsShowTheirMessageAndFocusTheirField) {
         QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
     }
     EXPECT_EQ(headers(), before);
+}
+
+// A refused year comes back selected, also when the focus returns only as the error box goes:
+// the next four keys replace it instead of being dropped at its limit.
+TEST_F(PeriodWindowTest, ARefusedYearComesBackSelectedSoTheNextKeysReplaceIt) {
+    open();
+    test::CajaActiva caja(boxes);
+    QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+    QTest::keyClicks(year(), QStringLiteral("2030"));
+    sequence()->setCurrentIndex(0);
+    // Aceptar from the keyboard, which takes the focus to the button first.
+    QTest::keyClick(year(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("El Año no puede ser mayor al año actual.")});
+    caja.cierro(window.get());
+    EXPECT_EQ(focusName(), QStringLiteral("txtAnio"));
+    EXPECT_EQ(year()->selectedText(), QStringLiteral("2030"));
+    QTest::keyClicks(year(), QStringLiteral("2025"));
+    EXPECT_EQ(year()->text(), QStringLiteral("2025"));
 }
 
 TEST_F(PeriodWindowTest, HeaderRefusalKeepsTheNewYearInTheFilter) {
