@@ -54,6 +54,23 @@ std::optional<QString> EligoPeriodoGrande(const QString& app) {
     return std::nullopt;
 }
 
+std::optional<QString> PreparoEscritura(const QString& root) {
+    const QString app = root + QStringLiteral("/Sorteval/");
+    const QString staging = root + QStringLiteral("/windows/");
+    QDir().mkpath(app);
+    QDir().mkpath(staging);
+    installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), staging));
+    if (std::optional<QString> refusal = EligoPeriodoGrande(app))
+        return refusal;
+    SessionContext& s = session();
+    s.InformantName = QStringLiteral("LOTERÍA DE PRUEBA S.A.");
+    s.InformantAddress = QStringLiteral("Avenida Córdoba 1234 Ciudad Autónoma de Buenos Aires");
+    s.WindowsFolder = staging;
+    CreoBaseDeDatos();
+    openLocalDatabase();
+    return std::nullopt;
+}
+
 QString BaseNueva(const QString& folder) {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);

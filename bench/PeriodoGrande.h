@@ -12,6 +12,11 @@ namespace sorteval {
 // configuration is the caller's (a bench's own password or the demo installation's).
 std::optional<QString> EligoPeriodoGrande(const QString& app);
 
+// Where the writer runs, in `root`: a program folder and a staging folder, a configuration of
+// the bench's own, the period 2024 the session's with the informant's name and address, and a
+// new DALMOR.MDB open as LocalDatabase(). What refused it otherwise.
+std::optional<QString> PreparoEscritura(const QString& root);
+
 // Empties `folder` and makes in it a new DALMOR.MDB by the program's own creation, with `folder`
 // as the program folder from then on: each round starts from the same empty file. Its path.
 QString BaseNueva(const QString& folder);

@@ -3,9 +3,10 @@
 # the test that drives its window leaves it: the main window with the period window (demo
 # informant, two periods), the period window adding a year that copies another's agents, the
 # subjects and commissions windows, the question before a restore, and, on a 1024 x 768 screen,
-# the media window, the report viewer on the informed-subjects listing and on the summary with
-# its chart, the import window previewing a file (chosen in its dialog, and dropped on the
-# subjects window) and a line opened from the import's error listing.
+# the media window, the report viewer on the informed-subjects listing, on the summary with its
+# chart and on the differences with the last filing, the import window previewing a file (chosen
+# in its dialog, and dropped on the subjects window) and a line opened from the import's error
+# listing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/picture -DCMAKE_BUILD_TYPE=Debug >/dev/null
@@ -27,7 +28,7 @@ cat >"$screen" <<'JSON'
 JSON
 export QT_QPA_PLATFORM="offscreen:configfile=$screen"
 build/picture/tests/test_filing \
-    --gtest_filter='frmSoportesTest.FitsTheScreenWithEveryTextWhole:ResumenComisionesTest.EveryMonthsBarAddsUpToTheTablesMonthTotal'
+    --gtest_filter='frmSoportesTest.FitsTheScreenWithEveryTextWhole:ResumenComisionesTest.EveryMonthsBarAddsUpToTheTablesMonthTotal:DifferencesCommandTest.OffersTheLastFilingAndListsWhatChanged'
 build/picture/tests/test_reports --gtest_filter='FrmListadoTest.SubjectsListingShowsWholeInTheViewer'
 build/picture/tests/test_import \
     --gtest_filter='FrmImportacionTest.PreviewCutsTheFirstLinesByTheLayoutAndNamesTheDecoding:FrmLineaImportadaTest.AnErrorOpensItsLineUnderTheRulerWithTheFieldMarked:DroppedFileTest.*'

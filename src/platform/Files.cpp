@@ -52,7 +52,10 @@ std::optional<Failure> createPrivateFolder(const QString& path) {
     const QString parent = QFileInfo(folder).absolutePath();
     if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
         return systemFailure(errno ? errno : EACCES);
-    if (::mkdir(nativeName(folder).constData(), PrivateFolderMode) == 0 || errno == EEXIST)
+    if (::mkdir(nativeName(folder).constData(), PrivateFolderMode) == 0)
+        return std::nullopt;
+    // Made meanwhile by another: a folder will do, a file in its place will not.
+    if (errno == EEXIST && QFileInfo(folder).isDir())
         return std::nullopt;
     return lastFailure();
 }

@@ -21,5 +21,7 @@ inline const QString KeptBeforeRestoreFile = QStringLiteral("DALMOR.MDB.antes-de
 inline const QString BackupInProgressNote = QStringLiteral("DALMOR.MDB.respaldo-en-curso");
 // The folder of the automatic copies of DALMOR.MDB, beside it.
 inline const QString UndoCopiesFolder = QStringLiteral("copias-automaticas");
+// The folder of the last filing generated of each year and sequence.
+inline const QString KeptFilingsFolder = QStringLiteral("Presentaciones");
 
 } // namespace sorteval

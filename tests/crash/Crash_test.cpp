@@ -180,6 +180,8 @@ struct Expectations {
     std::function<bool()> madeItsFile{};
     // Checks the operation's own files after a kill; true when one of them was left.
     std::function<bool(const std::string& where)> leftBehind{};
+    // With rerun: checks them again after the next run.
+    std::function<void(const std::string& where)> afterNextRun{};
 };
 
 // An installation the children work on: the batch command beside a stand-in program file, the
@@ -288,6 +290,7 @@ protected:
                 }
             }
         }
+        ASSERT_TRUE(QDir(appFolder() + KeptFilingsFolder).removeRecursively());
         if (QFileInfo::exists(pristine())) {
             ASSERT_TRUE(QFile::copy(pristine(), database()));
         }
@@ -378,6 +381,8 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
         tally.staleStaged += staged > stagedAlone;
         EXPECT_EQ(staged, stagedAlone)
             << where << ": a filing of the killed run is staged beside the next run's";
+        if (expect.afterNextRun)
+            expect.afterNextRun(where + ", the next run");
     }
     std::cout << name << ": " << kills << " kills over " << seconds << " s (seed " << seed()
               << "): " << tally.before << " left the rows of before, " << tally.after
@@ -391,7 +396,27 @@ TEST_F(CrashTest, BatchGeneration) {
     addPeriod(crash::Year);
     addAgents(crash::Year, 500, 4);
     keepAsStart();
-    killRepeatedly("generar", generate(), 0, {.rerun = true});
+    // The filing kept for the comparison: whole, and one, beside the staged one.
+    const QString kept =
+        appFolder() + KeptFilingsFolder + u'/' + crash::Informant + u'-' + crash::Year + "-00/";
+    const auto parts = [&] {
+        return QDir(kept).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
+    };
+    killRepeatedly("generar", generate(), 0,
+                   {.rerun = true,
+                    .leftBehind =
+                        [&](const std::string& where) {
+                            filingsIn(kept, where);
+                            return !parts().isEmpty();
+                        },
+                    .afterNextRun =
+                        [&](const std::string& where) {
+                            EXPECT_EQ(filingsIn(kept, where), 1) << where;
+                            EXPECT_TRUE(parts().isEmpty()) << where << ": a copy's temporary stays";
+                            EXPECT_EQ(QDir(kept).entryList(QDir::Files),
+                                      QDir(m_install.windowsFolder()).entryList(QDir::Files))
+                                << where << ": the kept filing is not the staged one";
+                        }});
 }
 
 TEST_F(CrashTest, PeriodDeletion) {

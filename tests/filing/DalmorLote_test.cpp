@@ -563,6 +563,8 @@ TEST_F(DalmorLoteTest, VersionAndMisuseAnswerInOneLine) {
         {{QStringLiteral("respaldar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
           QStringLiteral("--todo"), m_install.root()},
          "--todo"},
+        {{QStringLiteral("comparar"), QStringLiteral("--cuit"), QStringLiteral("30712345671")},
+         "comparar lleva --cuit y --periodo"},
         {{QStringLiteral("borrar")}, "Orden desconocida: borrar."},
         {{}, "Falta la orden"},
         {{QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
@@ -606,6 +608,7 @@ TEST_F(DalmorLoteTest, HelpNamesEveryCommand) {
     EXPECT_TRUE(help.out.contains(QStringLiteral("Estado de salida:\n  0   ")));
     EXPECT_TRUE(help.out.contains(
         QStringLiteral("copiar-sujetos --cuit <informante> --desde <año> --periodo <año>")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("comparar --cuit <informante> --periodo <año>")));
 }
 
 // A command's --help, wherever it stands, shows that command alone and runs nothing, even
@@ -628,6 +631,56 @@ TEST_F(DalmorLoteTest, EachCommandShowsItsOwnHelp) {
             << help.out.toStdString();
         EXPECT_EQ(help.out.count(QStringLiteral("  dalmor-lote ")), 1) << help.out.toStdString();
     }
+}
+
+// The same rows as the listing, a line each; 0 when nothing differs, 1 when something does, 4
+// with nothing to compare, 3 with a file the check refuses.
+TEST_F(DalmorLoteTest, CompararListsWhatChangedSinceTheLastFiling) {
+    const QStringList compare{QStringLiteral("comparar"), QStringLiteral("--cuit"),
+                              QStringLiteral("30712345671"), QStringLiteral("--periodo"),
+                              QStringLiteral("2024")};
+    const Outcome nothingKept = run(compare);
+    EXPECT_EQ(nothingKept.status, 4);
+    EXPECT_TRUE(nothingKept.err.contains(
+        QStringLiteral("No hay una presentación generada del período 2024 que comparar")))
+        << nothingKept.err.toStdString();
+
+    ASSERT_EQ(run(Generate).status, 0);
+    const QString kept = m_install.appFolder() +
+                         QStringLiteral("Presentaciones/30712345671-2024-00/") + staged().value(0);
+    const QString totals = QStringLiteral("Total\t\t\t\tSujetos informados\t2\t2\t0\n"
+                                          "Total\t\t\t\tRegistros de comisiones\t3\t3\t0\n");
+    const Outcome same = run(compare);
+    EXPECT_EQ(same.status, 0) << same.err.toStdString();
+    EXPECT_EQ(same.out,
+              QStringLiteral("Presentación comparada: %1 (secuencia 00)\n").arg(kept) + totals +
+                  QStringLiteral("Total\t\t\t\tImporte total\t1,245.06\t1,245.06\t0.00\n"));
+
+    LocalDatabase().execute(
+        QStringLiteral("UPDATE Comisiones SET Importe = 11 WHERE Importe = 10"));
+    const QString changed = QStringLiteral(
+        "Comisión modificada\t23-11111111-9\t03\t007\tImporte\t10.00\t11.00\t+1.00\n");
+    const Outcome differs = run(compare);
+    EXPECT_EQ(differs.status, 1) << differs.err.toStdString();
+    EXPECT_EQ(differs.out.section(u'\n', 1),
+              changed + totals +
+                  QStringLiteral("Total\t\t\t\tImporte total\t1,245.06\t1,246.06\t+1.00\n"));
+
+    // A file named on the line, checked first.
+    QTemporaryDir folder;
+    const QString spoiled = folder.filePath(QFileInfo(kept).fileName());
+    ASSERT_TRUE(QFile::copy(kept, spoiled));
+    QFile file(spoiled);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() - 200);
+    file.write("9");
+    file.close();
+    const Outcome refused = run(compare + QStringList{spoiled});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(refused.out, QString());
+    EXPECT_TRUE(refused.err.contains(
+        QStringLiteral("El archivo %1 no es una presentación correcta:").arg(spoiled)))
+        << refused.err.toStdString();
 }
 
 } // namespace

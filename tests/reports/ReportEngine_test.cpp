@@ -322,8 +322,8 @@ TEST_F(ReportEngineTest, PdfHoldsTheListingsTextWithItsFontsEmbedded) {
 }
 
 TEST(readDefinition, EveryShippedReportReads) {
-    for (const char* name :
-         {"reporteerrores.rpt", "Obligados.Rpt", "Comisiones.Rpt", "Resumen.Rpt", "F0839.Rpt"}) {
+    for (const char* name : {"reporteerrores.rpt", "Obligados.Rpt", "Comisiones.Rpt", "Resumen.Rpt",
+                             "Diferencias.Rpt", "F0839.Rpt"}) {
         SCOPED_TRACE(name);
         const DefinitionReading read =
             readDefinition(TestInstallation::demoAppFolder() + QString::fromUtf8(name));

@@ -13,14 +13,14 @@ void EligoPeriodo(const QString& anio) {
         ADD_FAILURE() << refusal->text().toStdString();
 }
 
-QStringList FilasDe(const QString& select) {
+QStringList FilasDe(const QString& select, QChar separator) {
     QStringList rows;
     Query q = LocalDatabase().query(select);
     while (q.next()) {
         QStringList values;
         for (int column = 0; column < q.columnCount(); ++column)
             values << q.value(column).toString();
-        rows << values.join(u' ');
+        rows << values.join(separator);
     }
     return rows;
 }

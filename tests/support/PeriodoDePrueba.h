@@ -10,8 +10,9 @@ namespace sorteval::test {
 // as the period window publishes it.
 void EligoPeriodo(const QString& anio);
 
-// Each row the SELECT gives on LocalDatabase(), its values as text joined by blanks.
-QStringList FilasDe(const QString& select);
+// Each row the SELECT gives on LocalDatabase(), its values as text joined by blanks (or by
+// `separator`, where a value may be empty).
+QStringList FilasDe(const QString& select, QChar separator = u' ');
 
 // "year cuit name" of every informed subject, in year and CUIT order.
 QStringList ObligadosGrabados();

@@ -8,8 +8,10 @@
 #include "data/Connections.h"
 #include "data/InstanceLock.h"
 #include "filing/FilingCheck.h"
+#include "filing/FilingComparison.h"
 #include "filing/GenerationPreparation.h"
 #include "filing/GeneroPresentacion.h"
+#include "filing/KeptFilings.h"
 #include "import/FileImport.h"
 #include "import/ImportLayout.h"
 #include "periods/Periods.h"
@@ -17,7 +19,6 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
-#include "platform/PackagingLibrary.h"
 #include "rules/RecordKind.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
@@ -30,7 +31,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <functional>
@@ -71,15 +71,17 @@ const char* const Closing =
     "  0   Todo salió bien.\n"
     "  1   Los datos tienen errores o faltan: generar, validar, importar y copiar-sujetos\n"
     "      muestran cada error en la salida estándar, verificar cada falta del archivo;\n"
-    "      copiar-sujetos también cuando los períodos no permiten la copia.\n"
+    "      copiar-sujetos también cuando los períodos no permiten la copia; comparar\n"
+    "      encontró diferencias.\n"
     "  2   La orden está mal escrita: una orden, una opción o un valor desconocidos, un valor\n"
     "      o un archivo que faltan o un argumento que sobra.\n"
     "  3   La orden empezó y no pudo terminar: un archivo que no se puede leer, una copia que\n"
-    "      no se puede restaurar, una falla de la base de datos o del disco.\n"
+    "      no se puede restaurar, una presentación dañada que comparar, una falla de la base\n"
+    "      de datos o del disco.\n"
     "  4   La orden no pudo empezar, como el programa no empieza: falta Dalmor.ini o una base,\n"
     "      el programa tiene abierta la base, el informante es desconocido, no tiene domicilio\n"
-    "      o no es una persona jurídica, el período no existe, o el archivo a importar no es\n"
-    "      TXT ni PRN.\n";
+    "      o no es una persona jurídica, el período no existe o no tiene presentación que\n"
+    "      comparar, o el archivo a importar no es TXT ni PRN.\n";
 
 QTextStream& out() {
     return standardOutput();
@@ -103,13 +105,15 @@ struct Arguments {
     bool has(const char* flag) const { return flags.contains(QLatin1String(flag)); }
 };
 
-// What a command takes. Every option with a value is required, and so is every operand.
+// What a command takes. Every option with a value is required, and so is every operand but the
+// optional ones that may follow them.
 struct Grammar {
     QStringList valued;
     QStringList flags;
     int operands = 0;
     // Its one line when something it requires is missing: "generar lleva --cuit y --periodo."
     const char* lacks = "";
+    int optionalOperands = 0;
 };
 
 // One command of the batch: its name, what it takes, its lines of the help (the synopsis
@@ -174,7 +178,7 @@ QString readArguments(const Command& command, const QStringList& args, Arguments
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (optionsEnded || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
-            if (read.operands.size() >= grammar.operands)
+            if (read.operands.size() >= grammar.operands + grammar.optionalOperands)
                 return QStringLiteral("%1: sobra un argumento: %2.")
                     .arg(QLatin1String(command.name), arg);
             read.operands << arg;
@@ -275,50 +279,24 @@ int reportFaults(const QList<FilingFault>& faults) {
     return DataErrors;
 }
 
-int packageFault(const QString& reason) {
-    out() << "paquete: " << reason << '\n';
-    return DataErrors;
-}
-
 int unreadable(const QString& path, const Failure& failure) {
     MensajeError(QStringLiteral("No se puede leer el archivo %1: %2")
                      .arg(QDir::toNativeSeparators(path), failure.text()));
     return Unfinished;
 }
 
-// Unpacks as the receiver would, then checks the filing under the name the header gives it.
-int verifyPackage(const QString& path) {
-    const FileBytes file = readWholeFile(path);
-    if (file.failure)
-        return unreadable(path, *file.failure);
-    const package::Unpacked unpacked = package::unpack(file.bytes);
-    if (!unpacked.fault.isEmpty())
-        return packageFault(unpacked.fault);
-    if (package::packageName(unpacked.fileName)
-            .compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) != 0)
-        return packageFault(QStringLiteral("su nombre no es el del archivo que contiene (%1).")
-                                .arg(unpacked.fileName));
-    const QTemporaryDir folder;
-    const QString text = folder.filePath(unpacked.fileName);
-    if (!folder.isValid()) {
-        MensajeError(QStringLiteral("No hay una carpeta temporal donde abrir el paquete."));
-        return Unfinished;
-    }
-    if (const std::optional<Failure> failure = writeFileAtomically(text, unpacked.content)) {
-        MensajeError(QStringLiteral("No se puede abrir el paquete: ") + failure->text());
-        return Unfinished;
-    }
-    return reportFaults(checkFiling(text));
-}
-
+// A package is unpacked as the receiver would, as a stream, and the filing inside checked under
+// the name its header gives it.
 int runVerify(const Arguments& given) {
     const QString& path = given.operands.first();
-    if (path.endsWith(QLatin1String(".B64"), Qt::CaseInsensitive))
-        return verifyPackage(path);
-    QFile file;
-    if (const std::optional<Failure> failure = openForReading(file, path))
-        return unreadable(path, *failure);
-    return reportFaults(checkFiling(file, path));
+    const CheckedFiling checked = checkFilingOrPackage(path);
+    if (checked.unreadable)
+        return unreadable(path, *checked.unreadable);
+    if (!checked.packageFault.isEmpty()) {
+        out() << "paquete: " << checked.packageFault << '\n';
+        return DataErrors;
+    }
+    return reportFaults(checked.faults);
 }
 
 struct ImportRequest {
@@ -419,6 +397,51 @@ int runRestore(const Arguments& given) {
     });
 }
 
+void listDifferences() {
+    Query rows = LocalDatabase().query(
+        QStringLiteral("SELECT ") + QLatin1String(differences::Columns) + QStringLiteral(" FROM ") +
+        QLatin1String(differences::Table) + QStringLiteral(" ORDER BY Orden"));
+    while (rows.next()) {
+        QStringList fields;
+        for (int column = 0; column < rows.columnCount(); ++column)
+            fields << rows.value(column).toString();
+        out() << fields.join(u'\t') << '\n';
+    }
+}
+
+// The period's rows against the filing named, or the last one kept of the period.
+int compareWithFiling(const QString& year, const QString& file) {
+    if (!selectPeriod(year))
+        return NotStarted;
+    const SessionContext& s = session();
+    const QString path =
+        file.isEmpty() ? lastKeptFiling(s.informantCuitDigits(), s.PeriodYear, s.PeriodSequence)
+                       : file;
+    if (path.isEmpty()) {
+        MensajeError(QStringLiteral("No hay una presentación generada del período %1 que "
+                                    "comparar: indique el archivo de la presentación o su "
+                                    "paquete .B64.")
+                         .arg(year));
+        return NotStarted;
+    }
+    const FilingComparison compared = buildDifferencesTable(LocalDatabase(), path);
+    if (!compared.refusal.isEmpty()) {
+        MensajeError(compared.refusal);
+        return Unfinished;
+    }
+    out() << "Presentación comparada: " << QDir::toNativeSeparators(path) << " (secuencia "
+          << compared.sequence << ")\n";
+    listDifferences();
+    return compared.changes == 0 ? Done : DataErrors;
+}
+
+int runCompare(const Arguments& given) {
+    const QString year = given.value("--periodo");
+    const QString file = given.operands.value(0);
+    return withProgram(given.value("--cuit"),
+                       [&](InstanceLock&) { return compareWithFiling(year, file); });
+}
+
 const QStringList CuitAndYear{QStringLiteral("--cuit"), QStringLiteral("--periodo")};
 const QStringList KindCuitAndYear{QStringLiteral("--tipo"), QStringLiteral("--cuit"),
                                   QStringLiteral("--periodo")};
@@ -493,6 +516,18 @@ const Command Commands[] = {
      "      informante; la base anterior queda como DALMOR.MDB.antes-de-restaurar. Sin\n"
      "      --confirmar no hace nada. Muestra antes qué reemplaza.\n",
      runRestore},
+    {"comparar",
+     {CuitAndYear, {}, 0, "comparar lleva --cuit y --periodo.", 1},
+     "  dalmor-lote comparar --cuit <informante> --periodo <año> [<archivo>]\n"
+     "      Compara los datos del período con la última presentación generada del período\n"
+     "      (la de secuencia más alta hasta la actual) o con el archivo de presentación o el\n"
+     "      paquete .B64 indicado, que se controla antes como con verificar. Muestra en la\n"
+     "      primera línea la presentación comparada y después una línea por diferencia, con\n"
+     "      sus campos separados por tabuladores: cambio, CUIT, mes, juego, campo, valor\n"
+     "      presentado, valor actual y diferencia; al final los totales de sujetos, registros\n"
+     "      de comisiones e importe. Termina con 0 cuando no hay diferencias y con 1 cuando\n"
+     "      las hay.\n",
+     runCompare},
 };
 
 QString usage() {

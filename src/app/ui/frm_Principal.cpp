@@ -9,6 +9,7 @@
 #include "data/InstanceLock.h"
 #include "entry/ui/frmObligados.h"
 #include "filing/CommissionSummary.h"
+#include "filing/ui/DifferencesCommand.h"
 #include "filing/ui/GenerationCommand.h"
 #include "import/ui/FrmImportacion.h"
 #include "periods/ui/frmSelPeriodo.h"
@@ -99,6 +100,8 @@ void frm_Principal::buildMenus() {
                &frm_Principal::mLstItems_Click);
     addCommand(m13, "mLstResumen", QStringLiteral("Resumen por mes y juego"),
                &frm_Principal::mListSummary_Click);
+    addCommand(m13, "mLstDiferencias", QStringLiteral("Diferencias con la última presentación"),
+               &frm_Principal::mListDifferences_Click);
     addCommand(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
     addCommand(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"),
                &frm_Principal::mTbl_Click);
@@ -392,6 +395,10 @@ void frm_Principal::mLstItems_Click() {
 void frm_Principal::mListSummary_Click() {
     hidePeriodWindowDuring(
         [this] { showListing(ListingKind::ResumenPorMesYJuego, buildSummaryTable, this); });
+}
+
+void frm_Principal::mListDifferences_Click() {
+    hidePeriodWindowDuring([this] { runDifferencesCommand(this); });
 }
 
 void frm_Principal::m14_Click() {

@@ -86,6 +86,7 @@ private:
     void mLstCptes_Click();
     void mLstItems_Click();
     void mListSummary_Click();
+    void mListDifferences_Click();
     void m14_Click();
     void mTbl_Click();
     void mAyu2_Click();

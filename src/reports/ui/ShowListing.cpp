@@ -44,12 +44,16 @@ void showListing(ListingKind tipo, const ListingTableMaker& armo, QWidget* paren
             MuestroEstado(2);
             showFailure(failure);
         });
-    if (!armado)
-        return;
+    if (armado)
+        showReportViewer(listado.pTitulo, listado.pTituloReporte, listado.pReporte, parent);
+}
+
+void showReportViewer(const QString& pTitulo, const QString& pTituloReporte,
+                      const QString& pReporte, QWidget* parent) {
     FrmListado viewer(Listado(), parent);
-    viewer.pTitulo = listado.pTitulo;
-    viewer.pTituloReporte = listado.pTituloReporte;
-    viewer.pReporte = listado.pReporte;
+    viewer.pTitulo = pTitulo;
+    viewer.pTituloReporte = pTituloReporte;
+    viewer.pReporte = pReporte;
     viewer.Inicializo();
 }
 

@@ -285,7 +285,8 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
           "mTbl=Listar las Tablas del sistema", "sep2=-", "m14=Generar presentación"}},
         {"m13",
          {"mLstCptes=Sujetos Informados", "mLstItems=Comisiones abonadas",
-          "mLstResumen=Resumen por mes y juego", "mLstFull=Completo"}},
+          "mLstResumen=Resumen por mes y juego",
+          "mLstDiferencias=Diferencias con la última presentación", "mLstFull=Completo"}},
         {"mAyuda",
          {"mAyu2=Contenido", "sAyu=-", "mMesa=Mesa de ayuda", "sAyu2=-", "mAyu1=Acerca de DALMOR"}},
     };
@@ -297,8 +298,9 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
     EXPECT_EQ(item(window, "m4")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_FALSE(item(window, "mLstFull")->isVisible());
     // Every command has its window now: none is greyed for a chosen period with movements.
-    for (const char* name : {"mCmp", "mCopia", "mRestaurar", "m4", "m11", "mLstCptes", "mLstItems",
-                             "mLstResumen", "mTbl", "m14", "mAyu2", "mMesa", "mAyu1"})
+    for (const char* name :
+         {"mCmp", "mCopia", "mRestaurar", "m4", "m11", "mLstCptes", "mLstItems", "mLstResumen",
+          "mLstDiferencias", "mTbl", "m14", "mAyu2", "mMesa", "mAyu1"})
         EXPECT_TRUE(item(window, name)->isEnabled()) << name;
     for (const char* name : {"mCopia", "mRestaurar"})
         EXPECT_FALSE(item(window, name)->icon().isNull()) << name;

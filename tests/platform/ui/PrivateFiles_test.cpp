@@ -58,5 +58,10 @@ TEST(PrivateFiles, EveryWriterMakesItsFileAndFolderTheOwnersAlone) {
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("suya"))));
     EXPECT_FALSE(createPrivateFolder(dir.filePath(QStringLiteral("suya"))));
     EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("suya"))), 0755u);
+    // A file where the folder should be is no folder: whoever writes into it would fail later.
+    QFile file(dir.filePath(QStringLiteral("archivo")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(createPrivateFolder(file.fileName()));
     ::umask(was);
 }
