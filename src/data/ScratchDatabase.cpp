@@ -15,7 +15,7 @@ namespace sorteval {
 namespace {
 
 // A leftover that cannot go would keep the new file from being made: say which and why.
-void removeLeftover(const QString& path) {
+void removeFileAndJournal(const QString& path) {
     for (const QString& name : {path, path + QStringLiteral("-journal")}) {
         if (std::remove(QFile::encodeName(name).constData()) == 0 || errno == ENOENT)
             continue;
@@ -31,7 +31,7 @@ void removeLeftover(const QString& path) {
 
 ScratchDatabase::ScratchDatabase(const QString& fileName)
     : m_path(session().AppFolder + fileName) {
-    removeLeftover(m_path);
+    removeFileAndJournal(m_path);
     m_db = Database::create(m_path, config().connectText());
     try {
         m_db.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
@@ -41,6 +41,10 @@ ScratchDatabase::ScratchDatabase(const QString& fileName)
         QFile::remove(m_path);
         throw;
     }
+}
+
+void ScratchDatabase::removeLeftover(const QString& fileName) {
+    removeFileAndJournal(session().AppFolder + fileName);
 }
 
 ScratchDatabase::~ScratchDatabase() {

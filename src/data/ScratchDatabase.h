@@ -27,6 +27,10 @@ public:
     Database& database() { return m_db; }
     QString path() const { return m_path; }
 
+    // Removes what a killed pass left under the name (and its journal), for a pass that may not
+    // make one itself. Throws DbError when it cannot.
+    static void removeLeftover(const QString& fileName);
+
 private:
     QString m_path;
     Database m_db;

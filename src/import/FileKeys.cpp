@@ -71,6 +71,9 @@ struct FileKeys::ScratchStatements {
 
 FileKeys::FileKeys(qsizetype expected, qsizetype budget)
     : m_budget(std::max<qsizetype>(budget, 1)) {
+    // A file of keys a killed check left is no use to anyone: it goes now, not only when a
+    // check long enough to need it comes.
+    ScratchDatabase::removeLeftover(ImportKeysFile);
     m_memory.reserve(size_t(std::clamp<qsizetype>(expected, 0, m_budget)));
 }
 

@@ -35,7 +35,8 @@ public:
     static constexpr qsizetype DefaultBudget = 4'000'000;
 
     // `expected`: at most how many keys will come (room for them is taken at once, up to the
-    // budget, so that memory never holds the keys twice while they grow).
+    // budget, so that memory never holds the keys twice while they grow). Removes the scratch
+    // file a killed check left. Throws DbError when it cannot.
     explicit FileKeys(qsizetype expected, qsizetype budget = DefaultBudget);
     ~FileKeys();
     FileKeys(const FileKeys&) = delete;

@@ -3,6 +3,7 @@
 #include "session/FileNames.h"
 #include "support/TestInstallation.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,23 @@ TEST(FileKeys, SortAndFindKeysAsTheirValuesCompareInMemoryAndInTheScratchFile) {
         EXPECT_EQ(visited, 2) << budget;
     }
     EXPECT_FALSE(QFileInfo::exists(installation.appFolder() + ImportKeysFile));
+}
+
+// The scratch file a killed check left goes with the next check, even one whose keys all
+// stay in memory.
+TEST(FileKeys, TheScratchFileAKilledCheckLeftGoesWithTheNextCheck) {
+    test::TestInstallation installation;
+    const QString leftover = installation.appFolder() + ImportKeysFile;
+    for (const QString& name : {leftover, leftover + QStringLiteral("-journal")}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1 << 16, 'x'));
+    }
+    FileKeys stored(1);
+    stored.add({20000000003, "1", 7});
+    EXPECT_FALSE(stored.spilled());
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_FALSE(QFileInfo::exists(leftover + QStringLiteral("-journal")));
 }
 
 // A key too wide for memory's form sends every key to the scratch file, where it is compared
