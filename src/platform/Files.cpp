@@ -259,13 +259,28 @@ std::optional<CopyFailure> copyFileAtomically(const QString& source, const QStri
 }
 
 std::optional<Failure> openForReading(QFile& file, const QString& path) {
-    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // The open itself must not wait: a pipe would keep it until some writer came.
+    const int fd =
+        ::open(nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return lastFailure();
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    struct stat status {};
+    std::optional<Failure> refusal;
+    if (::fstat(fd, &status) != 0)
+        refusal = lastFailure();
+    else if (S_ISDIR(status.st_mode))
+        refusal = Failure{QStringLiteral("%1 es una carpeta, no un archivo.")
+                              .arg(QDir::toNativeSeparators(path))};
+    else if (!S_ISREG(status.st_mode))
+        refusal = Failure{QStringLiteral("%1 no es un archivo común sino una tubería, un "
+                                         "dispositivo o un socket: solo se leen archivos "
+                                         "guardados en un disco.")
+                              .arg(QDir::toNativeSeparators(path))};
+    if (!refusal && ::fcntl(fd, F_SETFL, O_RDONLY) == 0 &&
+        file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return std::nullopt;
     ::close(fd);
-    return systemFailure(EIO);
+    return refusal ? refusal : systemFailure(EIO);
 }
 
 std::optional<Failure> createFolder(const QString& path) {

@@ -109,7 +109,8 @@ struct CopyFailure {
 // of any size is copied in the same little memory; the target is either untouched or complete.
 std::optional<CopyFailure> copyFileAtomically(const QString& source, const QString& path);
 
-// Opens `file` for reading from `path`; the system's reason, in Spanish, when it cannot.
+// Opens `file` for reading from `path`, a file kept on a disk; the system's reason, in
+// Spanish, when it cannot, and a refusal at once of a folder, a pipe, a device or a socket.
 std::optional<Failure> openForReading(QFile& file, const QString& path);
 
 // Creates one folder; the system's reason when it cannot.

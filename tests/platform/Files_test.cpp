@@ -1,0 +1,52 @@
+#include "platform/Files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace sorteval;
+
+namespace {
+
+// Only a file kept on a disk is read: a pipe would keep the open waiting for a writer (and the
+// caller holding the database's lock), a folder has no bytes to check.
+TEST(OpenForReading, RefusesAtOnceWhatIsNoRegularFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("tuberia.B64"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString comun = dir.filePath(QStringLiteral("comun.TXT"));
+    QFile escrito(comun);
+    ASSERT_TRUE(escrito.open(QIODevice::WriteOnly));
+    escrito.write("0123456789");
+    escrito.close();
+
+    const struct {
+        QString path;
+        const char* refusal; // nullptr: read
+    } cases[] = {
+        {pipe, "no es un archivo común"},
+        {dir.path(), "es una carpeta"},
+        {dir.filePath(QStringLiteral("falta.TXT")), "no existe"},
+        {comun, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QFile file;
+        const std::optional<Failure> failure = openForReading(file, c.path);
+        if (!c.refusal) {
+            ASSERT_FALSE(failure);
+            EXPECT_EQ(file.readAll(), QByteArray("0123456789"));
+            continue;
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->description.contains(QString::fromUtf8(c.refusal)))
+            << failure->description.toStdString();
+        EXPECT_FALSE(file.isOpen());
+    }
+}
+
+} // namespace
