@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <vector>
+
+namespace sorteval {
+
+class Statement;
+
+// Rows held in memory as their values take room: each cell its kind and then eight bytes of
+// number or the length and bytes of a text (UTF-8) or a blob, a row its cells one after
+// another. A row is read back a cell at a time, without a QVariant per stored value.
+class PackedRows {
+public:
+    qsizetype count() const { return qsizetype(m_starts.size()); }
+    bool isEmpty() const { return m_starts.empty(); }
+
+    // The current row of `row`, its columns from `first` on (all of them when columns is -1).
+    void append(const Statement& row, int first = 0, int columns = -1);
+    // A row of `columns` nulls.
+    void appendNulls(int columns);
+    // Every row of `rows` after those already here.
+    void append(const PackedRows& rows);
+
+    QVariant value(qsizetype row, int column) const;
+
+private:
+    void startRow();
+
+    QByteArray m_cells;
+    std::vector<qsizetype> m_starts;
+};
+
+} // namespace sorteval

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace sorteval {
+
+class Statement;
+
+// The text as a reader alphabetises it: capitals and small letters alike, accents set aside
+// (Á with A, Ü with U), and Ñ a letter of its own between N and O.
+QString alphabeticalForm(const QString& text);
+
+// How one key of an order compares its values.
+struct SortKey {
+    bool descending = false;
+    // Texts in alphabetical form (ties by their bytes); otherwise by their bytes alone, as the
+    // engine's ORDER BY compares them.
+    bool alphabetical = false;
+};
+
+// Puts rows in the order of their keys without the engine's sorter, which takes several times
+// as long as the reading: each row's keys are packed into bytes that compare, byte by byte, as
+// the keys do (nulls first, then numbers by value, then texts, then blobs, as the engine ranks
+// kinds), so a period's hundreds of thousands of rows take a few dozen bytes each. Rows with
+// equal keys keep the order they were added in.
+class RowOrder {
+public:
+    explicit RowOrder(std::vector<SortKey> keys);
+
+    // The keys of the statement's current row, in its columns from `first` on.
+    void add(const Statement& row, int first);
+    std::size_t size() const { return m_starts.size(); }
+
+    // The positions (from 0, in the order rows were added) in the keys' order.
+    std::vector<std::size_t> sorted() const;
+
+private:
+    std::vector<SortKey> m_keys;
+    QByteArray m_bytes;
+    std::vector<std::size_t> m_starts;
+};
+
+} // namespace sorteval
