@@ -13,7 +13,7 @@ export SORTEVAL_PICTURES="$PWD/docs"
 QT_QPA_PLATFORM=offscreen build/picture/tests/test_app \
     --gtest_filter='MainWindowTest.PeriodWindowShowsWholeInsideTheMainWindow'
 QT_QPA_PLATFORM=offscreen build/picture/tests/test_entry \
-    --gtest_filter='VentanaObligadosTest.PeriodFiguresUnderTheGridFollowEveryChange:VentanaComisionesTest.AmountsAreGroupedAndTheAgentsTotalFollowsEveryChange'
+    --gtest_filter='VentanaObligadosTest.PeriodFiguresUnderTheGridFollowEveryChangeAfterTheRowsArePainted:VentanaComisionesTest.AmountsAreGroupedAndTheAgentsTotalFollowsEveryChange'
 
 screen=$(mktemp --suffix=.json)
 trap 'rm -f "$screen"' EXIT

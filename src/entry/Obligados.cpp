@@ -2,7 +2,10 @@
 
 #include "data/clsDatos.h"
 #include "data/Connections.h"
+#include "data/RowOrder.h"
 #include "data/TableColumns.h"
+#include "platform/Format.h"
+#include "rules/mdlRutinas.h"
 #include "session/SessionContext.h"
 
 #include <QVariantList>
@@ -90,6 +93,23 @@ GridQuery PeriodSubjects::gridQuery() const {
             session().PeriodFilter,
             {},
             {QStringLiteral("NumeroDocumento")}};
+}
+
+std::optional<GridSearch> PeriodSubjects::search(const QString& text) {
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    QString digits = wanted;
+    digits.remove(u'-');
+    const bool byCuit = SoloNumeros(digits);
+    const QString name = alphabeticalForm(wanted);
+    return GridSearch{
+        {QStringLiteral("NumeroDocumento"), QStringLiteral("Denominacion")},
+        [byCuit, digits, name](const QVariantList& values) {
+            if (byCuit && Format(values.value(0), QStringLiteral("00000000000")).contains(digits))
+                return true;
+            return alphabeticalForm(values.value(1).toString()).contains(name);
+        }};
 }
 
 PeriodSubjects::Result PeriodSubjects::add(const SubjectEntry& subject) {

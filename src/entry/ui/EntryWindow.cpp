@@ -4,6 +4,7 @@
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/ModeMachine.h"
+#include "platform/ui/AfterPaint.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "rules/mdlValidaciones.h"
@@ -15,9 +16,12 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +36,15 @@ namespace {
 bool entersTheField(const QEvent* event) {
     return event->type() == QEvent::FocusIn &&
            movesBetweenControls(static_cast<const QFocusEvent*>(event));
+}
+
+const QString TotalsPending = QStringLiteral("calculando…");
+
+bool isSortKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_O && key->modifiers() == Qt::ControlModifier;
 }
 
 } // namespace
@@ -70,10 +83,10 @@ void EntryWindow::buildWindow(QList<GridColumnLayout> columnas, QWidget* primerC
     lblInformante->setObjectName(QStringLiteral("lblInformante"));
 
     auto* izquierda = new QVBoxLayout;
-    auto* informante = new QHBoxLayout;
-    informante->addWidget(activo);
-    informante->addWidget(lblInformante, 1);
-    izquierda->addLayout(informante);
+    m_informantLine = new QHBoxLayout;
+    m_informantLine->addWidget(activo);
+    m_informantLine->addWidget(lblInformante, 1);
+    izquierda->addLayout(m_informantLine);
     izquierda->addWidget(Planilla, 1);
     lblTotales = new QLabel(this);
     lblTotales->setObjectName(QStringLiteral("lblTotales"));
@@ -128,6 +141,7 @@ void EntryWindow::loadData(QComboBox* lista, const QString& seleccionLista, Grid
             m_data1->setObjectName(QStringLiteral("Data1"));
             Planilla->setModel(m_data1);
             m_filasDeLaCarga = true;
+            prepareSorting();
         },
         showLoadFailure);
     m_modos = std::make_unique<ModeMachine>(
@@ -146,6 +160,85 @@ QLineEdit* EntryWindow::addField(const QString& name, int maxLength) {
     return box;
 }
 
+void EntryWindow::addSearchBox(RowSearcher buscar) {
+    m_searcher = std::move(buscar);
+    auto* etiqueta = new QLabel(QStringLiteral("&Buscar:"), this);
+    txtBuscar = new QLineEdit(this);
+    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
+    txtBuscar->setPlaceholderText(QStringLiteral("CUIT o parte del nombre"));
+    txtBuscar->setToolTip(QStringLiteral("Buscar por CUIT (con o sin guiones) o por parte del "
+                                         "nombre (Ctrl+F). Enter o F3: el siguiente."));
+    txtBuscar->setAccessibleName(QStringLiteral("Buscar"));
+    txtBuscar->setMinimumWidth(txtBuscar->fontMetrics().horizontalAdvance(QString(26, u'0')));
+    etiqueta->setBuddy(txtBuscar);
+    m_informantLine->addWidget(etiqueta);
+    m_informantLine->addWidget(txtBuscar);
+    setTabOrder(txtBuscar, Planilla);
+    connect(txtBuscar, &QLineEdit::returnPressed, this, [this] { findNext(); });
+    auto* siguiente = new QShortcut(QKeySequence::FindNext, this);
+    connect(siguiente, &QShortcut::activated, this, [this] { findNext(); });
+    auto* alBuscador = new QShortcut(QKeySequence::Find, this);
+    connect(alBuscador, &QShortcut::activated, this, [this] {
+        if (!txtBuscar->isEnabled())
+            return;
+        txtBuscar->setFocus(Qt::ShortcutFocusReason);
+        txtBuscar->selectAll();
+    });
+}
+
+void EntryWindow::findNext() {
+    if (!m_data1 || !txtBuscar->isEnabled())
+        return;
+    const std::optional<GridSearch> busqueda = m_searcher(txtBuscar->text());
+    if (!busqueda)
+        return;
+    int fila = -1;
+    if (!guarded([&] { fila = m_data1->findRow(chosenRow(), *busqueda); }))
+        return;
+    if (fila < 0) {
+        MensajeInformacion(
+            QStringLiteral("Ninguna fila coincide con «%1».").arg(txtBuscar->text().trimmed()),
+            QStringLiteral("I"));
+        return;
+    }
+    const QModelIndex encontrada =
+        m_data1->index(fila, std::max(0, Planilla->currentIndex().column()));
+    Planilla->setCurrentIndex(encontrada);
+    Planilla->scrollTo(encontrada);
+}
+
+void EntryWindow::prepareSorting() {
+    QHeaderView* encabezado = Planilla->horizontalHeader();
+    encabezado->setSectionsClickable(true);
+    encabezado->setSortIndicatorShown(true);
+    encabezado->setSortIndicator(m_data1->queryOrderColumn(), Qt::AscendingOrder);
+    connect(encabezado, &QHeaderView::sectionClicked, this, &EntryWindow::sortGrid);
+    Planilla->installEventFilter(this);
+}
+
+void EntryWindow::sortGrid(int columna) {
+    if (!m_data1 || !Planilla->isEnabled())
+        return;
+    const int mostrada =
+        m_data1->sortColumn() >= 0 ? m_data1->sortColumn() : m_data1->queryOrderColumn();
+    const Qt::SortOrder actual =
+        m_data1->sortColumn() >= 0 ? m_data1->sortOrder() : Qt::AscendingOrder;
+    QHeaderView* encabezado = Planilla->horizontalHeader();
+    // A click has turned the heading's arrow already; it shows the rows' order, not the click.
+    encabezado->setSortIndicator(mostrada, actual);
+    if (columna < 0 || columna >= m_columnas.size() || !m_columnas[columna].sortable)
+        return;
+    const Qt::SortOrder orden = columna == mostrada && actual == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    if (!guarded([&] { m_data1->sortBy(columna, orden); }))
+        return;
+    encabezado->setSortIndicator(columna, orden);
+    if (m_data1->hasRows())
+        Planilla->setCurrentIndex(m_data1->index(0, columna));
+    Planilla->scrollToTop();
+}
+
 void EntryWindow::onLeaving(QWidget* campo, std::function<void()> accion) {
     m_alSalir.insert(campo, std::move(accion));
     campo->installEventFilter(this);
@@ -157,6 +250,10 @@ void EntryWindow::onEntering(QWidget* campo, std::function<void()> accion) {
 }
 
 bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Planilla && isSortKey(event)) {
+        sortGrid(Planilla->currentIndex().column());
+        return true;
+    }
     if (entersTheField(event)) {
         if (const auto accion = m_alEntrar.constFind(watched); accion != m_alEntrar.constEnd())
             (*accion)();
@@ -249,6 +346,16 @@ bool EntryWindow::refreshRows() {
 }
 
 void EntryWindow::updateTotals() {
+    lblTotales->setText(TotalsPending);
+    lblTotales->setVisible(true);
+    m_totalsPending = true;
+    runAfterPaint(Planilla->viewport(), [this] { showTotals(); });
+}
+
+// Several changes before one paint are told by one reading.
+void EntryWindow::showTotals() {
+    if (!std::exchange(m_totalsPending, false))
+        return;
     QString texto;
     // The grid's own failure has been said; figures that cannot be read are not shown.
     caught([&texto, this] { texto = totalsText(); });
