@@ -21,32 +21,32 @@ template <class T> T readBytes(const char*& at) {
     return value;
 }
 
-void appendSized(QByteArray& cells, Kind kind, const QByteArray& bytes) {
+void appendSized(QByteArray& cells, Kind kind, QByteArrayView bytes) {
     cells.append(char(kind));
     appendBytes(cells, qsizetype(bytes.size()));
     cells.append(bytes);
 }
 
-void pack(QByteArray& cells, const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
+void pack(QByteArray& cells, const Statement& row, int column) {
+    switch (row.storage(column)) {
+    case Statement::Storage::Integer:
         cells.append(char(Kind::Integer));
-        appendBytes(cells, value.toLongLong());
+        appendBytes(cells, qlonglong(row.integer(column)));
         return;
-    case QMetaType::Double:
+    case Statement::Storage::Real:
         cells.append(char(Kind::Real));
-        appendBytes(cells, value.toDouble());
+        appendBytes(cells, row.real(column));
         return;
-    case QMetaType::QString:
-        appendSized(cells, Kind::Text, value.toString().toUtf8());
+    case Statement::Storage::Text:
+        appendSized(cells, Kind::Text, row.bytes(column));
         return;
-    case QMetaType::QByteArray:
-        appendSized(cells, Kind::Blob, value.toByteArray());
+    case Statement::Storage::Blob:
+        appendSized(cells, Kind::Blob, row.bytes(column));
         return;
-    default:
-        cells.append(char(Kind::Null));
-        return;
+    case Statement::Storage::Null:
+        break;
     }
+    cells.append(char(Kind::Null));
 }
 
 // Steps over one packed cell; gives it when wanted.
@@ -76,6 +76,11 @@ QVariant unpack(const char*& at, bool wanted) {
 
 } // namespace
 
+void PackedRows::reserve(qsizetype rows, qsizetype bytes) {
+    m_starts.reserve(std::size_t(rows));
+    m_cells.reserve(bytes);
+}
+
 void PackedRows::startRow() {
     m_starts.push_back(m_cells.size());
 }
@@ -84,7 +89,7 @@ void PackedRows::append(const Statement& row, int first, int columns) {
     startRow();
     const int end = columns < 0 ? row.columnCount() : first + columns;
     for (int c = first; c < end; ++c)
-        pack(m_cells, row.value(c));
+        pack(m_cells, row, c);
 }
 
 void PackedRows::appendNulls(int columns) {
@@ -97,6 +102,14 @@ void PackedRows::append(const PackedRows& rows) {
     for (const qsizetype start : rows.m_starts)
         m_starts.push_back(base + start);
     m_cells.append(rows.m_cells);
+}
+
+void PackedRows::appendRow(const PackedRows& rows, qsizetype row) {
+    const qsizetype start = rows.m_starts[std::size_t(row)];
+    const qsizetype end =
+        row + 1 < rows.count() ? rows.m_starts[std::size_t(row) + 1] : rows.m_cells.size();
+    startRow();
+    m_cells.append(rows.m_cells.constData() + start, end - start);
 }
 
 QVariant PackedRows::value(qsizetype row, int column) const {

@@ -15,6 +15,9 @@ class Statement;
 class PackedRows {
 public:
     qsizetype count() const { return qsizetype(m_starts.size()); }
+    qsizetype bytes() const { return m_cells.size(); }
+    // Room for this many rows and bytes of cells, taken at once.
+    void reserve(qsizetype rows, qsizetype bytes);
     bool isEmpty() const { return m_starts.empty(); }
 
     // The current row of `row`, its columns from `first` on (all of them when columns is -1).
@@ -23,6 +26,8 @@ public:
     void appendNulls(int columns);
     // Every row of `rows` after those already here.
     void append(const PackedRows& rows);
+    // Row `row` of `rows` after those already here.
+    void appendRow(const PackedRows& rows, qsizetype row);
 
     QVariant value(qsizetype row, int column) const;
 

@@ -100,26 +100,72 @@ std::vector<qint64> QueryModel::readIds(int sortColumn, Qt::SortOrder sortOrder)
     return sorted;
 }
 
-// Each batch compiles its own statement and leaves it at rest: a statement kept between batches
-// would keep the connection open after its database is closed.
-PackedRows QueryModel::readBatch(const std::vector<qint64>& ids, int first, int count) const {
+QString QueryModel::columnList() const {
     QStringList columns;
     for (const GridColumn& column : m_query.columns)
         columns << column.name;
-    Statement byId = m_db->prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                                   QStringLiteral(" FROM ") + m_query.table +
-                                   QStringLiteral(" WHERE rowid = ?"));
-    const std::size_t end = std::min(ids.size(), std::size_t(first) + std::size_t(count));
+    return columns.join(QStringLiteral(", "));
+}
+
+// Each read compiles its own statement and leaves it at rest: a statement kept between reads
+// would keep the connection open after its database is closed. A few rows are looked up by id;
+// for many, one pass over the table costs a fraction of a lookup each (Ctrl+End, a search that
+// finds the last agent).
+PackedRows QueryModel::readBatch(const std::vector<qint64>& ids, int first, int count) const {
+    const std::size_t begin = std::min(ids.size(), std::size_t(first));
+    const std::size_t end = std::min(ids.size(), begin + std::size_t(std::max(count, 0)));
     // One read for the whole batch: each lookup on its own would take and drop the file's lock.
     const Transaction reading(*m_db);
+    if (end - begin > std::max<std::size_t>(BatchSize, ids.size() / 4))
+        return readInOnePass(ids, begin, end);
+    Statement byId =
+        m_db->prepare(QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") +
+                      m_query.table + QStringLiteral(" WHERE rowid = ?"));
     PackedRows batch;
-    for (std::size_t position = std::size_t(first); position < end; ++position) {
+    for (std::size_t position = begin; position < end; ++position) {
         byId.bind({ids[position]});
         // A row gone since the query ran shows empty until the next reload.
         if (byId.next())
             batch.append(byId);
         else
-            batch.appendNulls(int(columns.size()));
+            batch.appendNulls(int(m_query.columns.size()));
+    }
+    return batch;
+}
+
+PackedRows QueryModel::readInOnePass(const std::vector<qint64>& ids, std::size_t begin,
+                                     std::size_t end) const {
+    // The wanted ids in the order the pass meets them, each with its place in the read.
+    std::vector<std::pair<qint64, std::size_t>> wanted;
+    wanted.reserve(end - begin);
+    for (std::size_t position = begin; position < end; ++position)
+        wanted.emplace_back(ids[position], position - begin);
+    std::sort(wanted.begin(), wanted.end());
+    QString sql =
+        QStringLiteral("SELECT rowid, ") + columnList() + QStringLiteral(" FROM ") + m_query.table;
+    if (!m_query.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_query.where;
+    Query run = m_db->query(sql + QStringLiteral(" ORDER BY rowid"), m_query.params);
+    PackedRows found;
+    // For each place of the read, the row of `found` that holds it; -1 while none does.
+    std::vector<qsizetype> at(end - begin, -1);
+    auto next = wanted.cbegin();
+    while (next != wanted.cend() && run.next()) {
+        const qint64 id = run.integer(0);
+        while (next != wanted.cend() && next->first < id)
+            ++next;
+        if (next == wanted.cend() || next->first != id)
+            continue;
+        at[next->second] = found.count();
+        found.append(run, 1);
+    }
+    PackedRows batch;
+    batch.reserve(qsizetype(at.size()), found.bytes() + qsizetype(at.size()) * columnCount());
+    for (const qsizetype row : at) {
+        if (row >= 0)
+            batch.appendRow(found, row);
+        else
+            batch.appendNulls(int(m_query.columns.size()));
     }
     return batch;
 }

@@ -68,6 +68,8 @@ public:
 
     // The row id behind a row; -1 for no row.
     qint64 rowIdAt(int row) const;
+    // The ids of every row of the last reload, read or not, in the order shown.
+    const std::vector<qint64>& rowIds() const { return m_ids; }
     // Where the row with this id is now, its batch read when it was not yet; -1 when the query
     // no longer yields it or its batch cannot be read.
     int rowOfId(qint64 id);
@@ -97,8 +99,11 @@ public:
 
 private:
     std::vector<qint64> readIds(int sortColumn, Qt::SortOrder sortOrder) const;
+    QString columnList() const;
     // The rows at positions first to first + count of ids (as many as there are).
     PackedRows readBatch(const std::vector<qint64>& ids, int first, int count) const;
+    PackedRows readInOnePass(const std::vector<qint64>& ids, std::size_t begin,
+                             std::size_t end) const;
     // Reads the next count rows (as many as there are) after those read; a failure is shown and
     // ends the fetching until the next reload.
     void appendRows(int count);

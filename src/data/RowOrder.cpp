@@ -15,7 +15,7 @@ enum class Rank : char { Null = 1, Number = 2, Text = 3, Blob = 4 };
 
 // A text or a blob ends at the first two zero bytes: a zero of its own is written zero, 0xFF.
 // So no key is the beginning of another, and a key turned over byte by byte sorts backwards.
-void appendEscaped(QByteArray& key, const QByteArray& bytes) {
+void appendEscaped(QByteArray& key, QByteArrayView bytes) {
     for (const char b : bytes) {
         key.append(b);
         if (b == '\0')
@@ -35,27 +35,28 @@ void appendNumber(QByteArray& key, double value) {
         key.append(char((bits >> shift) & 0xFF));
 }
 
-void appendKey(QByteArray& key, const QVariant& value, const SortKey& how) {
+void appendKey(QByteArray& key, const Statement& row, int column, const SortKey& how) {
     const qsizetype start = key.size();
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Double:
+    switch (row.storage(column)) {
+    case Statement::Storage::Integer:
         key.append(char(Rank::Number));
-        appendNumber(key, value.toDouble());
+        appendNumber(key, double(row.integer(column)));
         break;
-    case QMetaType::QString: {
+    case Statement::Storage::Real:
+        key.append(char(Rank::Number));
+        appendNumber(key, row.real(column));
+        break;
+    case Statement::Storage::Text:
         key.append(char(Rank::Text));
-        const QString text = value.toString();
         if (how.alphabetical)
-            appendEscaped(key, alphabeticalForm(text).toUtf8());
-        appendEscaped(key, text.toUtf8());
+            appendEscaped(key, alphabeticalForm(QString::fromUtf8(row.bytes(column))).toUtf8());
+        appendEscaped(key, row.bytes(column));
         break;
-    }
-    case QMetaType::QByteArray:
+    case Statement::Storage::Blob:
         key.append(char(Rank::Blob));
-        appendEscaped(key, value.toByteArray());
+        appendEscaped(key, row.bytes(column));
         break;
-    default:
+    case Statement::Storage::Null:
         key.append(char(Rank::Null));
         break;
     }
@@ -65,11 +66,15 @@ void appendKey(QByteArray& key, const QVariant& value, const SortKey& how) {
     }
 }
 
+bool isPlain(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 } // namespace
 
 QString alphabeticalForm(const QString& text) {
     // Most names are plain letters: the decomposition is the slow part, and they need none.
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+    if (isPlain(text))
         return text.toUpper();
     const QString decomposed = text.toUpper().normalized(QString::NormalizationForm_D);
     QString form;
@@ -86,13 +91,19 @@ QString alphabeticalForm(const QString& text) {
     return form;
 }
 
+bool holdsAlphabetically(const QString& text, const QString& wantedForm) {
+    if (isPlain(text) && isPlain(wantedForm))
+        return text.contains(wantedForm, Qt::CaseInsensitive);
+    return alphabeticalForm(text).contains(wantedForm);
+}
+
 RowOrder::RowOrder(std::vector<SortKey> keys)
     : m_keys(std::move(keys)) {}
 
 void RowOrder::add(const Statement& row, int first) {
     m_starts.push_back(std::size_t(m_bytes.size()));
     for (std::size_t k = 0; k < m_keys.size(); ++k)
-        appendKey(m_bytes, row.value(first + int(k)), m_keys[k]);
+        appendKey(m_bytes, row, first + int(k), m_keys[k]);
 }
 
 std::vector<std::size_t> RowOrder::sorted() const {

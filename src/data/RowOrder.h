@@ -13,6 +13,10 @@ class Statement;
 // The text as a reader alphabetises it: capitals and small letters alike, accents set aside
 // (Á with A, Ü with U), and Ñ a letter of its own between N and O.
 QString alphabeticalForm(const QString& text);
+// Whether `text` holds the text whose alphabetical form is `wantedForm`, read as a reader reads
+// them (capitals and accents aside). Plain letters on both sides need no form of the text: a
+// search over a period's agents is mostly that.
+bool holdsAlphabetically(const QString& text, const QString& wantedForm);
 
 // How one key of an order compares its values.
 struct SortKey {

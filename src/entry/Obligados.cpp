@@ -4,7 +4,6 @@
 #include "data/Connections.h"
 #include "data/RowOrder.h"
 #include "data/TableColumns.h"
-#include "platform/Format.h"
 #include "rules/mdlRutinas.h"
 #include "session/SessionContext.h"
 
@@ -61,6 +60,12 @@ void moveCommissions(double from, double to) {
                             {to, from});
 }
 
+// The stored number as the grid writes it, eleven digits; Format's mask costs more on every
+// agent of a search.
+QString cuitDigits(const QVariant& documentNumber) {
+    return QString::number(qint64(documentNumber.toDouble())).rightJustified(11, u'0');
+}
+
 void rememberName(const SubjectEntry& subject) {
     dataServices().setInformados(subject.Cuit, subject.Denominacion);
 }
@@ -103,13 +108,12 @@ std::optional<GridSearch> PeriodSubjects::search(const QString& text) {
     digits.remove(u'-');
     const bool byCuit = SoloNumeros(digits);
     const QString name = alphabeticalForm(wanted);
-    return GridSearch{
-        {QStringLiteral("NumeroDocumento"), QStringLiteral("Denominacion")},
-        [byCuit, digits, name](const QVariantList& values) {
-            if (byCuit && Format(values.value(0), QStringLiteral("00000000000")).contains(digits))
-                return true;
-            return alphabeticalForm(values.value(1).toString()).contains(name);
-        }};
+    return GridSearch{{QStringLiteral("NumeroDocumento"), QStringLiteral("Denominacion")},
+                      [byCuit, digits, name](const QVariantList& values) {
+                          if (byCuit && cuitDigits(values.value(0)).contains(digits))
+                              return true;
+                          return holdsAlphabetically(values.value(1).toString(), name);
+                      }};
 }
 
 PeriodSubjects::Result PeriodSubjects::add(const SubjectEntry& subject) {

@@ -335,3 +335,25 @@ TEST_F(QueryModelTest, FindsTheNextMatchingRowInTheOrderShown) {
                              [](const QVariantList& values) { return values.value(0) == 0; }};
     EXPECT_EQ(model.findRow(-1, nothing), -1);
 }
+
+// Many rows at once (Ctrl+End, a search far down) are read in one pass over the table; they
+// come out as batch after batch gives them, a row gone since the reload empty in both.
+TEST_F(QueryModelTest, ManyRowsReadAtOnceAreThoseTheBatchesRead) {
+    fill(4 * QueryModel::BatchSize);
+    QueryModel byBatches(db, ofT({QStringLiteral("s")}));
+    QueryModel atOnce(db, ofT({QStringLiteral("s")}));
+    db.execute(QStringLiteral("DELETE FROM t WHERE n = 700"));
+    while (byBatches.canFetchMore({}))
+        byBatches.fetchMore({});
+    const int last = 4 * QueryModel::BatchSize - 1;
+    EXPECT_EQ(atOnce.fetchUpTo(last), last);
+    ASSERT_EQ(atOnce.rowCount(), byBatches.rowCount());
+    int gone = 0;
+    for (int r = 0; r <= last; ++r) {
+        EXPECT_EQ(atOnce.value(r, 0), byBatches.value(r, 0)) << r;
+        EXPECT_EQ(atOnce.value(r, 1), byBatches.value(r, 1)) << r;
+        gone += atOnce.value(r, 1).isNull() ? 1 : 0;
+    }
+    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(atOnce.value(2, 1).toString(), QStringLiteral("fila 100"));
+}

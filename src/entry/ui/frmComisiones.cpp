@@ -139,8 +139,10 @@ void frmComisiones::deleteRow() {
 }
 
 QString frmComisiones::totalsText() const {
+    if (!Data1())
+        return {};
     return QStringLiteral("Total del agente: ") +
-           Format(m_commissions->total(), QStringLiteral("#,##0.00"));
+           Format(m_commissions->total(Data1()->rowIds()), QStringLiteral("#,##0.00"));
 }
 
 QString frmComisiones::importRecordKind() const {
