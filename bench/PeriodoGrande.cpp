@@ -3,10 +3,12 @@
 #include "data/Connections.h"
 #include "data/Schema.h"
 #include "periods/Periods.h"
+#include "session/Config.h"
 #include "session/FileNames.h"
 #include "session/SessionContext.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace sorteval {
 namespace {
@@ -58,6 +60,23 @@ QString BaseNueva(const QString& folder) {
     session().AppFolder = folder.endsWith(u'/') ? folder : folder + u'/';
     CreoBaseDeDatos();
     return session().AppFolder + LocalDatabaseFile;
+}
+
+void installDemoConfig(const QString& demo, const QString& app) {
+    QString error;
+    const std::optional<Config> config = Config::load(demo + QStringLiteral("Dalmor.ini"), &error);
+    if (!config)
+        qFatal("%s", qPrintable(error));
+    installConfig(config->withWindowsFolder(app));
+}
+
+void installDemo(const QString& demo, const QString& app) {
+    BaseNueva(app);
+    QFile::copy(demo + TablesDatabaseFile, app + TablesDatabaseFile);
+    if (const std::optional<QString> refusal = EligoPeriodoGrande(app))
+        qFatal("%s", qPrintable(*refusal));
+    TablesDatabase() = AbroBase(app + TablesDatabaseFile);
+    openLocalDatabase();
 }
 
 void LlenoPeriodoGrande(qint64 subjects, qint64 commissions) {

@@ -16,6 +16,13 @@ std::optional<QString> EligoPeriodoGrande(const QString& app);
 // as the program folder from then on: each round starts from the same empty file. Its path.
 QString BaseNueva(const QString& folder);
 
+// The configuration of the demo installation in `demo` (its folder, with the separator), with
+// the staging folder in `app`.
+void installDemoConfig(const QString& demo, const QString& app);
+// A fresh installation in `app`: the demo's reference tables beside a new DALMOR.MDB, both
+// open, and the period of EligoPeriodoGrande the session's.
+void installDemo(const QString& demo, const QString& app);
+
 // Stores in LocalDatabase() one period of the informant 30-71234567-1, year 2024, with
 // movements: `subjects` agents and `commissions` rows spread over them, every month and 50
 // games, amounts of two decimals. One transaction.

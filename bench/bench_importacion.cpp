@@ -102,25 +102,6 @@ void writeCommissions(const QString& path, const QString& csvPath, qint64 lines,
     }
 }
 
-// The demo installation's configuration, staging in the bench's own folder.
-void installDemoConfig(const QString& app) {
-    QString error;
-    const std::optional<Config> config = Config::load(Demo + QStringLiteral("Dalmor.ini"), &error);
-    if (!config)
-        qFatal("%s", qPrintable(error));
-    installConfig(config->withWindowsFolder(app));
-}
-
-// A fresh installation: the demo's reference tables beside a new DALMOR.MDB, both open.
-void installDemo(const QString& app) {
-    BaseNueva(app);
-    QFile::copy(Demo + QStringLiteral("QB010000.MDB"), app + QStringLiteral("QB010000.MDB"));
-    if (const std::optional<QString> refusal = EligoPeriodoGrande(app))
-        qFatal("%s", qPrintable(*refusal));
-    TablesDatabase() = AbroBase(app + QStringLiteral("QB010000.MDB"));
-    openLocalDatabase();
-}
-
 // The whole import of one file, timed; stops the bench unless it stored the file.
 double importSeconds(const QString& kind, const QString& path, int& repaints) {
     QElapsedTimer timer;
@@ -154,7 +135,7 @@ struct Timings {
 // Both imports on a fresh installation, each stopping the bench unless it stored its file.
 void importBoth(const QString& app, const QString& subjectsFile, qint64 subjects,
                 const QString& commissionsFile, qint64 lines, Timings& timings) {
-    installDemo(app);
+    installDemo(Demo, app);
     int repaints = 0;
     timings.subjects.push_back(importSeconds(QStringLiteral("2"), subjectsFile, repaints));
     out() << report(QStringLiteral("subjects import   "), subjects, timings.subjects.back(),
@@ -197,7 +178,7 @@ int run(qint64 lines, qint64 subjects, int rounds) {
     Timings timings;
     const QString app = dir.filePath(QStringLiteral("Sorteval/"));
     const QString bare = dir.filePath(QStringLiteral("bare/"));
-    installDemoConfig(app);
+    installDemoConfig(Demo, app);
     for (int round = 0; round < rounds; ++round) {
         out() << "round " << round + 1 << Qt::endl;
         // Alternating which side goes first evens out the machine's other work.
