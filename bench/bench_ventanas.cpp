@@ -112,18 +112,16 @@ void openSubjects(Figures& figures, qint64 agents) {
     if (!box)
         return;
     QHeaderView* headings = gridOf(window.get())->horizontalHeader();
-    const std::pair<const char*, int> sorts[] = {{"sort by name", 1},
-                                                 {"sort by province", 12},
-                                                 {"sort back by CUIT", 0}};
+    const std::pair<const char*, int> sorts[] = {
+        {"sort by name", 1}, {"sort by province", 12}, {"sort back by CUIT", 0}};
     for (const auto& [what, column] : sorts)
         figures[QLatin1String(what)] =
             untilPainted(window.get(), [&] { emit headings->sectionClicked(column); });
     const QString cuit = QString::number(lastAgentOf(agents));
-    const QString searches[][2] = {
-        {QStringLiteral("search the last agent's CUIT"),
-         cuit.left(2) + u'-' + cuit.mid(2, 8) + u'-' + cuit.right(1)},
-        {QStringLiteral("search part of the last agent's name"),
-         QStringLiteral("agencia nº %1").arg(agents - 1)}};
+    const QString searches[][2] = {{QStringLiteral("search the last agent's CUIT"),
+                                    cuit.left(2) + u'-' + cuit.mid(2, 8) + u'-' + cuit.right(1)},
+                                   {QStringLiteral("search part of the last agent's name"),
+                                    QStringLiteral("agencia nº %1").arg(agents - 1)}};
     for (const auto& [what, text] : searches) {
         box->setText(text);
         figures[what] = untilPainted(window.get(), [&] { emit box->returnPressed(); });
@@ -197,8 +195,7 @@ int main(int argc, char** argv) {
         out() << period.agents << " agents, " << 9 * period.agents << " commissions:" << Qt::endl;
         for (auto it = period.rounds.cbegin(); it != period.rounds.cend(); ++it)
             out() << "  " << it.key() << ": " << median(it.value()) << " ("
-                  << *std::min_element(it.value().begin(), it.value().end()) << ")"
-                  << Qt::endl;
+                  << *std::min_element(it.value().begin(), it.value().end()) << ")" << Qt::endl;
     }
     return 0;
 }

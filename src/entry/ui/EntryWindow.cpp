@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QShortcut>
 #include <QTableView>
@@ -39,6 +40,41 @@ bool entersTheField(const QEvent* event) {
 }
 
 const QString TotalsPending = QStringLiteral("calculando…");
+
+// The headings, with a frame around the one of the current column: the column Ctrl+O sorts by,
+// which the selected whole row does not show.
+class SortingHeader : public QHeaderView {
+public:
+    explicit SortingHeader(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+        setToolTip(QStringLiteral("Clic en un título: ordenar por esa columna; otra vez, al "
+                                  "revés. En la grilla, Ctrl+O ordena por la columna marcada."));
+    }
+
+    void markColumn(int column) {
+        m_marked = column;
+        viewport()->update();
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        // The style leaves the painter clipped to nothing once it has drawn a section.
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+        if (logicalIndex != m_marked)
+            return;
+        painter->save();
+        painter->setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter->drawRect(rect.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
+
+private:
+    int m_marked = -1;
+};
 
 bool isSortKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress)
@@ -208,11 +244,14 @@ void EntryWindow::findNext() {
 }
 
 void EntryWindow::prepareSorting() {
-    QHeaderView* encabezado = Planilla->horizontalHeader();
-    encabezado->setSectionsClickable(true);
+    auto* encabezado = new SortingHeader(Planilla);
+    Planilla->setHorizontalHeader(encabezado);
+    // Not before: a new header takes the grid's own sorting, which is off.
     encabezado->setSortIndicatorShown(true);
     encabezado->setSortIndicator(m_data1->queryOrderColumn(), Qt::AscendingOrder);
     connect(encabezado, &QHeaderView::sectionClicked, this, &EntryWindow::sortGrid);
+    connect(Planilla->selectionModel(), &QItemSelectionModel::currentChanged, encabezado,
+            [encabezado](const QModelIndex& actual) { encabezado->markColumn(actual.column()); });
     Planilla->installEventFilter(this);
 }
 
