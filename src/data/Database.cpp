@@ -339,9 +339,13 @@ int stateFileFormat(sqlite3* db, const QString& schema) {
                                       QDir::toNativeSeparators(QDir::cleanPath(path)));
 }
 
+// A connection is only ever used by the thread that runs the program (there is no other), so it
+// goes without the engine's lock around each call: taken and dropped for every value read, it
+// cost a listing of 900,000 commissions about half its reading.
 std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& connect, int flags) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<sqlite3> db(raw, [](sqlite3* handle) { sqlite3_close_v2(handle); });
     if (rc != SQLITE_OK)
         openFailed(raw, rc, path);
