@@ -3,6 +3,7 @@
 #include "data/Database.h"
 
 #include <cstring>
+#include <string>
 
 namespace sorteval {
 
@@ -10,7 +11,7 @@ namespace {
 
 enum class Kind : char { Null, Integer, Real, Text, Blob };
 
-template <class T> void appendBytes(QByteArray& cells, const T& value) {
+template <class T> void appendBytes(std::string& cells, const T& value) {
     cells.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
@@ -21,20 +22,21 @@ template <class T> T readBytes(const char*& at) {
     return value;
 }
 
-void appendSized(QByteArray& cells, Kind kind, QByteArrayView bytes) {
-    cells.append(char(kind));
-    appendBytes(cells, qsizetype(bytes.size()));
-    cells.append(bytes);
+// A text or a blob: its length in four bytes (the engine's own limit is below a billion).
+void appendSized(std::string& cells, Kind kind, QByteArrayView bytes) {
+    cells.push_back(char(kind));
+    appendBytes(cells, quint32(bytes.size()));
+    cells.append(bytes.data(), std::size_t(bytes.size()));
 }
 
-void pack(QByteArray& cells, const Statement& row, int column) {
+void pack(std::string& cells, const Statement& row, int column) {
     switch (row.storage(column)) {
     case Statement::Storage::Integer:
-        cells.append(char(Kind::Integer));
+        cells.push_back(char(Kind::Integer));
         appendBytes(cells, qlonglong(row.integer(column)));
         return;
     case Statement::Storage::Real:
-        cells.append(char(Kind::Real));
+        cells.push_back(char(Kind::Real));
         appendBytes(cells, row.real(column));
         return;
     case Statement::Storage::Text:
@@ -46,7 +48,7 @@ void pack(QByteArray& cells, const Statement& row, int column) {
     case Statement::Storage::Null:
         break;
     }
-    cells.append(char(Kind::Null));
+    cells.push_back(char(Kind::Null));
 }
 
 // Steps over one packed cell; gives it when wanted.
@@ -59,7 +61,7 @@ QVariant unpack(const char*& at, bool wanted) {
         return QVariant(readBytes<double>(at));
     case Kind::Text:
     case Kind::Blob: {
-        const auto size = readBytes<qsizetype>(at);
+        const auto size = qsizetype(readBytes<quint32>(at));
         const char* bytes = at;
         at += size;
         if (!wanted)
@@ -85,11 +87,15 @@ void PackedRows::startRow() {
     m_starts.push_back(m_cells.size());
 }
 
+// A row's cells are gathered apart and added in one step: an addition per cell cost more than
+// the engine's reading of it.
 void PackedRows::append(const Statement& row, int first, int columns) {
     startRow();
     const int end = columns < 0 ? row.columnCount() : first + columns;
+    m_row.clear();
     for (int c = first; c < end; ++c)
-        pack(m_cells, row, c);
+        pack(m_row, row, c);
+    m_cells.append(m_row.data(), qsizetype(m_row.size()));
 }
 
 void PackedRows::appendNulls(int columns) {

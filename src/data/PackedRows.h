@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <string>
 #include <vector>
 
 namespace sorteval {
@@ -10,8 +11,8 @@ namespace sorteval {
 class Statement;
 
 // Rows held in memory as their values take room: each cell its kind and then eight bytes of
-// number or the length and bytes of a text (UTF-8) or a blob, a row its cells one after
-// another. A row is read back a cell at a time, without a QVariant per stored value.
+// number or the length (four bytes) and bytes of a text (UTF-8) or a blob, a row its cells one
+// after another. A row is read back a cell at a time, without a QVariant per stored value.
 class PackedRows {
 public:
     qsizetype count() const { return qsizetype(m_starts.size()); }
@@ -36,6 +37,8 @@ private:
 
     QByteArray m_cells;
     std::vector<qsizetype> m_starts;
+    // The row being packed.
+    std::string m_row;
 };
 
 } // namespace sorteval

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
 
 namespace sorteval {
 
@@ -15,53 +16,57 @@ enum class Rank : char { Null = 1, Number = 2, Text = 3, Blob = 4 };
 
 // A text or a blob ends at the first two zero bytes: a zero of its own is written zero, 0xFF.
 // So no key is the beginning of another, and a key turned over byte by byte sorts backwards.
-void appendEscaped(QByteArray& key, QByteArrayView bytes) {
-    for (const char b : bytes) {
-        key.append(b);
-        if (b == '\0')
-            key.append('\xFF');
+void appendEscaped(std::string& key, QByteArrayView bytes) {
+    if (!bytes.contains('\0')) {
+        key.append(bytes.data(), std::size_t(bytes.size()));
+    } else {
+        for (const char b : bytes) {
+            key.push_back(b);
+            if (b == '\0')
+                key.push_back('\xFF');
+        }
     }
     key.append(2, '\0');
 }
 
 // The double's bits turned so that unsigned comparison, most significant byte first, orders
 // them by value; both zeros are one value.
-void appendNumber(QByteArray& key, double value) {
+void appendNumber(std::string& key, double value) {
     if (value == 0)
         value = 0;
     auto bits = std::bit_cast<std::uint64_t>(value);
     bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t(1) << 63);
     for (int shift = 56; shift >= 0; shift -= 8)
-        key.append(char((bits >> shift) & 0xFF));
+        key.push_back(char((bits >> shift) & 0xFF));
 }
 
-void appendKey(QByteArray& key, const Statement& row, int column, const SortKey& how) {
-    const qsizetype start = key.size();
+void appendKey(std::string& key, const Statement& row, int column, const SortKey& how) {
+    const std::size_t start = key.size();
     switch (row.storage(column)) {
     case Statement::Storage::Integer:
-        key.append(char(Rank::Number));
+        key.push_back(char(Rank::Number));
         appendNumber(key, double(row.integer(column)));
         break;
     case Statement::Storage::Real:
-        key.append(char(Rank::Number));
+        key.push_back(char(Rank::Number));
         appendNumber(key, row.real(column));
         break;
     case Statement::Storage::Text:
-        key.append(char(Rank::Text));
+        key.push_back(char(Rank::Text));
         if (how.alphabetical)
             appendEscaped(key, alphabeticalForm(QString::fromUtf8(row.bytes(column))).toUtf8());
         appendEscaped(key, row.bytes(column));
         break;
     case Statement::Storage::Blob:
-        key.append(char(Rank::Blob));
+        key.push_back(char(Rank::Blob));
         appendEscaped(key, row.bytes(column));
         break;
     case Statement::Storage::Null:
-        key.append(char(Rank::Null));
+        key.push_back(char(Rank::Null));
         break;
     }
     if (how.descending) {
-        for (qsizetype i = start; i < key.size(); ++i)
+        for (std::size_t i = start; i < key.size(); ++i)
             key[i] = char(~key[i]);
     }
 }
@@ -100,10 +105,13 @@ bool holdsAlphabetically(const QString& text, const QString& wantedForm) {
 RowOrder::RowOrder(std::vector<SortKey> keys)
     : m_keys(std::move(keys)) {}
 
+// A row's keys are gathered apart and added in one step, as the packed rows' cells are.
 void RowOrder::add(const Statement& row, int first) {
     m_starts.push_back(std::size_t(m_bytes.size()));
+    m_key.clear();
     for (std::size_t k = 0; k < m_keys.size(); ++k)
-        appendKey(m_bytes, row, first + int(k), m_keys[k]);
+        appendKey(m_key, row, first + int(k), m_keys[k]);
+    m_bytes.append(m_key.data(), qsizetype(m_key.size()));
 }
 
 std::vector<std::size_t> RowOrder::sorted() const {
@@ -144,6 +152,39 @@ std::vector<std::size_t> RowOrder::sorted() const {
     for (const Entry& entry : entries)
         positions.push_back(entry.position);
     return positions;
+}
+
+FirstRows::FirstRows(std::vector<SortKey> keys, std::size_t kept)
+    : m_keys(std::move(keys))
+    , m_kept(kept) {}
+
+void FirstRows::add(const Statement& row, int first, qint64 id) {
+    m_key.clear();
+    for (std::size_t k = 0; k < m_keys.size(); ++k)
+        appendKey(m_key, row, first + int(k), m_keys[k]);
+    const qint64 seen = m_seen++;
+    if (m_first.size() < m_kept) {
+        m_first.push({m_key, seen, id});
+        return;
+    }
+    // Most rows go at the first comparison: they come after the last one kept.
+    if (m_kept == 0 || m_first.top().key < m_key)
+        return;
+    Entry entry{m_key, seen, id};
+    if (entry < m_first.top()) {
+        m_first.pop();
+        m_first.push(std::move(entry));
+    }
+}
+
+std::vector<qint64> FirstRows::ids() const {
+    std::priority_queue<Entry> heap = m_first;
+    std::vector<qint64> ids(heap.size());
+    for (auto at = ids.rbegin(); at != ids.rend(); ++at) {
+        *at = heap.top().id;
+        heap.pop();
+    }
+    return ids;
 }
 
 } // namespace sorteval

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <queue>
+#include <string>
 #include <vector>
 
 namespace sorteval {
@@ -46,6 +48,40 @@ private:
     std::vector<SortKey> m_keys;
     QByteArray m_bytes;
     std::vector<std::size_t> m_starts;
+    // The keys of the row being added.
+    std::string m_key;
+};
+
+// The first rows in the order of their keys, as RowOrder puts them, out of any number: a
+// bounded number kept by their ids, the others only counted. One pass over a period's rows
+// gives a listing its count and its first page.
+class FirstRows {
+public:
+    FirstRows(std::vector<SortKey> keys, std::size_t kept);
+
+    // The statement's current row: its id, and its keys in its columns from `first` on.
+    void add(const Statement& row, int first, qint64 id);
+    qint64 seen() const { return m_seen; }
+    // The ids of the first rows, in order.
+    std::vector<qint64> ids() const;
+
+private:
+    struct Entry {
+        std::string key;
+        qint64 seen;
+        qint64 id;
+        bool operator<(const Entry& other) const {
+            const int c = key.compare(other.key);
+            return c != 0 ? c < 0 : seen < other.seen;
+        }
+    };
+
+    std::vector<SortKey> m_keys;
+    std::size_t m_kept;
+    qint64 m_seen = 0;
+    // The last of the kept rows on top.
+    std::priority_queue<Entry> m_first;
+    std::string m_key;
 };
 
 } // namespace sorteval

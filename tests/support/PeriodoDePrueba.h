@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace sorteval {
+class Database;
+}
+
 namespace sorteval::test {
 
 // Makes the year the current period of the session's informant, an original with movements,
@@ -12,6 +16,8 @@ void EligoPeriodo(const QString& anio);
 
 // Each row the SELECT gives on LocalDatabase(), its values as text joined by blanks.
 QStringList FilasDe(const QString& select);
+// The same on another connection (the report engine's, another copy's).
+QStringList FilasDe(Database& db, const QString& select);
 
 // "year cuit name" of every informed subject, in year and CUIT order.
 QStringList ObligadosGrabados();
