@@ -54,6 +54,23 @@ std::optional<QString> EligoPeriodoGrande(const QString& app) {
     return std::nullopt;
 }
 
+std::optional<QString> PreparoEscritura(const QString& root) {
+    const QString app = root + QStringLiteral("/Sorteval/");
+    const QString staging = root + QStringLiteral("/windows/");
+    QDir().mkpath(app);
+    QDir().mkpath(staging);
+    installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), staging));
+    if (std::optional<QString> refusal = EligoPeriodoGrande(app))
+        return refusal;
+    SessionContext& s = session();
+    s.InformantName = QStringLiteral("LOTERÍA DE PRUEBA S.A.");
+    s.InformantAddress = QStringLiteral("Avenida Córdoba 1234 Ciudad Autónoma de Buenos Aires");
+    s.WindowsFolder = staging;
+    CreoBaseDeDatos();
+    openLocalDatabase();
+    return std::nullopt;
+}
+
 QString BaseNueva(const QString& folder) {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -62,7 +79,7 @@ QString BaseNueva(const QString& folder) {
     return session().AppFolder + LocalDatabaseFile;
 }
 
-void installDemoConfig(const QString& demo, const QString& app) {
+void InstaloConfiguracionDemo(const QString& demo, const QString& app) {
     QString error;
     const std::optional<Config> config = Config::load(demo + QStringLiteral("Dalmor.ini"), &error);
     if (!config)
@@ -70,12 +87,12 @@ void installDemoConfig(const QString& demo, const QString& app) {
     installConfig(config->withWindowsFolder(app));
 }
 
-void installDemo(const QString& demo, const QString& app) {
+void InstaloDemo(const QString& demo, const QString& app) {
     BaseNueva(app);
-    QFile::copy(demo + TablesDatabaseFile, app + TablesDatabaseFile);
+    QFile::copy(demo + QStringLiteral("QB010000.MDB"), app + QStringLiteral("QB010000.MDB"));
     if (const std::optional<QString> refusal = EligoPeriodoGrande(app))
         qFatal("%s", qPrintable(*refusal));
-    TablesDatabase() = AbroBase(app + TablesDatabaseFile);
+    TablesDatabase() = AbroBase(app + QStringLiteral("QB010000.MDB"));
     openLocalDatabase();
 }
 

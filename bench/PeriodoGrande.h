@@ -12,16 +12,22 @@ namespace sorteval {
 // configuration is the caller's (a bench's own password or the demo installation's).
 std::optional<QString> EligoPeriodoGrande(const QString& app);
 
+// Where the writer runs, in `root`: a program folder and a staging folder, a configuration of
+// the bench's own, the period 2024 the session's with the informant's name and address, and a
+// new DALMOR.MDB open as LocalDatabase(). What refused it otherwise.
+std::optional<QString> PreparoEscritura(const QString& root);
+
 // Empties `folder` and makes in it a new DALMOR.MDB by the program's own creation, with `folder`
 // as the program folder from then on: each round starts from the same empty file. Its path.
 QString BaseNueva(const QString& folder);
 
-// The configuration of the demo installation in `demo` (its folder, with the separator), with
-// the staging folder in `app`.
-void installDemoConfig(const QString& demo, const QString& app);
+// The demo installation's configuration (from the program folder `demo`), staging in the
+// bench's own folder `app`. Stops the bench when it cannot be read.
+void InstaloConfiguracionDemo(const QString& demo, const QString& app);
+
 // A fresh installation in `app`: the demo's reference tables beside a new DALMOR.MDB, both
-// open, and the period of EligoPeriodoGrande the session's.
-void installDemo(const QString& demo, const QString& app);
+// open, and the period 2024 the session's.
+void InstaloDemo(const QString& demo, const QString& app);
 
 // Stores in LocalDatabase() one period of the informant 30-71234567-1, year 2024, with
 // movements: `subjects` agents and `commissions` rows spread over them, every month and 50

@@ -12,8 +12,11 @@ QString sqlcipherShell() {
     return QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
 }
 
-double shellImportSeconds(const QString& shell, const QString& database, const QString& password,
-                          const QString& csv, const QString& table) {
+namespace {
+
+// Seconds the shell takes to open the encrypted file and run the commands, start to end.
+double shellSeconds(const QString& shell, const QString& database, const QString& password,
+                    const QString& commands) {
     QProcess process;
     QElapsedTimer timer;
     timer.start();
@@ -21,8 +24,7 @@ double shellImportSeconds(const QString& shell, const QString& database, const Q
     // The key goes in on standard input, never on a command line that other users can read; the
     // file gets the program's format, whatever the shell's engine would choose.
     process.write((QStringLiteral("PRAGMA key = '%1';\n").arg(password) +
-                   Database::fileFormatStatements() +
-                   QStringLiteral(".mode csv\n.import %1 %2\n").arg(csv, table))
+                   Database::fileFormatStatements() + commands)
                       .toUtf8());
     process.closeWriteChannel();
     process.waitForFinished(-1);
@@ -31,6 +33,19 @@ double shellImportSeconds(const QString& shell, const QString& database, const Q
     if (process.exitCode() != 0 || !errors.isEmpty())
         qFatal("the shell failed (%d): %s", process.exitCode(), errors.constData());
     return seconds;
+}
+
+} // namespace
+
+double shellImportSeconds(const QString& shell, const QString& database, const QString& password,
+                          const QString& csv, const QString& table) {
+    return shellSeconds(shell, database, password,
+                        QStringLiteral(".mode csv\n.import %1 %2\n").arg(csv, table));
+}
+
+double shellStatementSeconds(const QString& shell, const QString& database, const QString& password,
+                             const QString& statement) {
+    return shellSeconds(shell, database, password, statement + QStringLiteral(";\n"));
 }
 
 } // namespace sorteval::bench

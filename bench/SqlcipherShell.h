@@ -12,4 +12,9 @@ QString sqlcipherShell();
 double shellImportSeconds(const QString& shell, const QString& database, const QString& password,
                           const QString& csv, const QString& table);
 
+// Seconds the shell takes to open the encrypted file with the password and run one statement.
+// Stops the bench when the shell fails.
+double shellStatementSeconds(const QString& shell, const QString& database, const QString& password,
+                             const QString& statement);
+
 } // namespace sorteval::bench

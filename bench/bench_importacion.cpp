@@ -26,7 +26,6 @@
 namespace sorteval {
 namespace {
 
-const QString Demo = QStringLiteral(SORTEVAL_BINARY_DIR "/demo/Quibel/Sorteval/");
 constexpr qint64 Informant = 30712345671;
 const int Games[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15, 101};
 
@@ -135,7 +134,7 @@ struct Timings {
 // Both imports on a fresh installation, each stopping the bench unless it stored its file.
 void importBoth(const QString& app, const QString& subjectsFile, qint64 subjects,
                 const QString& commissionsFile, qint64 lines, Timings& timings) {
-    installDemo(Demo, app);
+    InstaloDemo(QStringLiteral(SORTEVAL_BINARY_DIR "/demo/Quibel/Sorteval/"), app);
     int repaints = 0;
     timings.subjects.push_back(importSeconds(QStringLiteral("2"), subjectsFile, repaints));
     out() << report(QStringLiteral("subjects import   "), subjects, timings.subjects.back(),
@@ -178,7 +177,7 @@ int run(qint64 lines, qint64 subjects, int rounds) {
     Timings timings;
     const QString app = dir.filePath(QStringLiteral("Sorteval/"));
     const QString bare = dir.filePath(QStringLiteral("bare/"));
-    installDemoConfig(Demo, app);
+    InstaloConfiguracionDemo(QStringLiteral(SORTEVAL_BINARY_DIR "/demo/Quibel/Sorteval/"), app);
     for (int round = 0; round < rounds; ++round) {
         out() << "round " << round + 1 << Qt::endl;
         // Alternating which side goes first evens out the machine's other work.

@@ -29,22 +29,11 @@ using bench::peakKilobytes;
 
 int run(qint64 subjects, qint64 commissions) {
     QTemporaryDir dir;
-    const QString app = dir.path() + QStringLiteral("/Sorteval/");
-    const QString staging = dir.path() + QStringLiteral("/windows/");
-    QDir().mkpath(app);
-    QDir().mkpath(staging);
-    installConfig(Config::fromValues(QStringLiteral("BenchPassword"), QString(), staging));
-    if (const std::optional<QString> refusal = EligoPeriodoGrande(app)) {
+    if (const std::optional<QString> refusal = PreparoEscritura(dir.path())) {
         out() << *refusal << Qt::endl;
         return 1;
     }
-    SessionContext& s = session();
-    s.InformantName = QStringLiteral("LOTERÍA DE PRUEBA S.A.");
-    s.InformantAddress = QStringLiteral("Avenida Córdoba 1234 Ciudad Autónoma de Buenos Aires");
-    s.WindowsFolder = staging;
-    CreoBaseDeDatos();
-    openLocalDatabase();
-
+    const SessionContext& s = session();
     QElapsedTimer timer;
     timer.start();
     LlenoPeriodoGrande(subjects, commissions);

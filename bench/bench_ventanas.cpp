@@ -177,10 +177,10 @@ int main(int argc, char** argv) {
         periods = {{10, {}, {}}, {100'000, {}, {}}};
 
     QTemporaryDir dir;
-    installDemoConfig(Demo, dir.path() + u'/');
+    InstaloConfiguracionDemo(Demo, dir.path() + u'/');
     for (std::size_t p = 0; p < periods.size(); ++p) {
         periods[p].folder = dir.path() + QStringLiteral("/periodo%1/").arg(p);
-        installDemo(Demo, periods[p].folder);
+        InstaloDemo(Demo, periods[p].folder);
         LlenoPeriodoGrande(periods[p].agents, 9 * periods[p].agents);
         LocalDatabase().close();
     }

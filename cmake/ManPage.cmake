@@ -2,8 +2,10 @@
 #   cmake -DPROGRAM=<dalmor-lote> -DOUTPUT=<page.1> -DVERSION=<x.y.z> -P ManPage.cmake
 # The help's first line is "dalmor-lote: <what it does>."; under "Uso:" each command starts on a
 # line indented two blanks (its continuation ten) with its description indented six; after the
-# blank line that ends them come the paragraphs on the command as a whole. A line of any other
-# shape stops the build, so a change to the help cannot drop words from the page.
+# blank line that ends them come the paragraphs on the command as a whole, and after the line
+# "Estado de salida:" the statuses, each on a line indented two blanks with its text three
+# blanks after the number (its continuation indented six). A line of any other shape stops the
+# build, so a change to the help cannot drop words from the page.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -31,6 +33,7 @@ set(name "")
 set(synopsis "")
 set(commands "")
 set(description "")
+set(statuses "")
 set(pending "")
 set(part name)
 foreach(line IN LISTS lines)
@@ -71,6 +74,18 @@ foreach(line IN LISTS lines)
         else()
             message(FATAL_ERROR "a line of the commands of another shape: '${line}'")
         endif()
+    elseif(part STREQUAL "statuses")
+        if(line MATCHES "^  ([0-9]+)   ([^ ].*)$")
+            roff_text("${CMAKE_MATCH_2}" text)
+            string(APPEND statuses ".TP\n.B ${CMAKE_MATCH_1}\n${text}\n")
+        elseif(line MATCHES "^      ([^ ].*)$" AND NOT statuses STREQUAL "")
+            roff_text("${CMAKE_MATCH_1}" text)
+            string(APPEND statuses "${text}\n")
+        else()
+            message(FATAL_ERROR "a line of the exit statuses of another shape: '${line}'")
+        endif()
+    elseif(line STREQUAL "Estado de salida:")
+        set(part statuses)
     else()
         if(line STREQUAL "")
             string(APPEND description ".PP\n")
@@ -80,8 +95,8 @@ foreach(line IN LISTS lines)
         endif()
     endif()
 endforeach()
-if(commands STREQUAL "" OR description STREQUAL "")
-    message(FATAL_ERROR "the help has no commands or no closing paragraphs")
+if(commands STREQUAL "" OR description STREQUAL "" OR statuses STREQUAL "")
+    message(FATAL_ERROR "the help has no commands, no closing paragraphs or no exit statuses")
 endif()
 
 file(WRITE ${OUTPUT}
@@ -94,4 +109,5 @@ dalmor\\-lote \\- ${name}
 ${synopsis}.fi
 .SH DESCRIPCIÓN
 ${description}.SH ÓRDENES
-${commands}")
+${commands}.SH ESTADO DE SALIDA
+${statuses}")

@@ -1,6 +1,6 @@
 // The report files' reader on any bytes: a report file edited by hand or damaged on the disk
-// must end as a report that can be laid out, or as the invalid-file code, never as a crash, a
-// sanitizer report or a report whose pages hold no row.
+// must end as a report that can be laid out (its chart inside the page), or as the invalid-file
+// code, never as a crash, a sanitizer report or a report whose pages hold no row.
 
 #include "reports/ReportCodes.h"
 #include "reports/ReportDefinition.h"
@@ -29,6 +29,11 @@ void checkReport(const sorteval::ReportDefinition& report) {
                   std::isfinite(item.minPointSize));
     if (report.hasRows())
         check(!report.columns.isEmpty() && report.rowHeight > 0 && report.rowsPerPage() >= 1);
+    // A chart lies whole inside the printable area and names its table and columns.
+    if (report.chart)
+        check(finite(report.chart->box) && !report.chart->box.isEmpty() &&
+              QRectF(QPointF(), report.printable().size()).contains(report.chart->box) &&
+              !report.chart->source.isEmpty() && !report.chart->value.isEmpty());
 }
 
 } // namespace

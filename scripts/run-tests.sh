@@ -38,6 +38,11 @@ run_fuzzers() {
             -print_final_stats=1 "$found" "fuzz/corpus/${target##*/fuzz_}"
         rm -rf "$found"
     done
+    # The package reader streams: a package that inflates to tens of megabytes is read in the
+    # memory of a small one. A bound under what keeping its content would need; the sanitizer's
+    # quarantine of freed memory would otherwise count as memory in use.
+    ASAN_OPTIONS=quarantine_size_mb=1 "$dir/fuzz/fuzz_paquete" -rss_limit_mb=80 \
+        fuzz/memory/paquete/*
 }
 
 run_fuzzers

@@ -9,8 +9,10 @@
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+#include "session/UserFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace sorteval {
@@ -53,6 +55,34 @@ bool confirmRestore(const QString& text) {
                                   Reply::No) == Reply::Yes;
 }
 
+// The copy at `path` checked as a backup to restore, and the question (default No) after
+// `heading`.
+RestoreChoice checkAndConfirm(const QString& path, const QString& heading) {
+    // The integrity check reads the whole copy.
+    MuestroEstado(1);
+    std::optional<Database> backup;
+    QString question;
+    if (std::optional<Failure> refusal = caught([&] {
+            backup = openBackupToRestore(path, session().InformantCuit);
+            question = heading + replacementText(*backup) +
+                       QStringLiteral("\n\n¿Desea Ud. restaurar la copia?");
+        })) {
+        MuestroEstado(2);
+        return {std::nullopt, std::move(refusal)};
+    }
+    MuestroEstado(2);
+    if (!confirmRestore(question))
+        return {};
+    return {std::move(backup), std::nullopt};
+}
+
+void replaceWithBackup(InstanceLock& lock, Database& backup) {
+    MuestroEstado(1);
+    LocalDatabase().close();
+    restoreDatabaseFile(backup, session().AppFolder + LocalDatabaseFile,
+                        [&lock](const QString& copy) { lockCopy(lock, copy); });
+}
+
 } // namespace
 
 void emptyWorkTables(Database& db) {
@@ -90,7 +120,7 @@ void compactLocalDatabase(InstanceLock& lock) {
     interaction().setBusyPointer(true);
     LocalDatabase().close();
     const QString copy = session().AppFolder + CompactedCopyFile;
-    compactDatabaseFile(session().AppFolder + LocalDatabaseFile, copy,
+    compactDatabaseFile(lock, session().AppFolder + LocalDatabaseFile, copy,
                         [&lock, &copy](const CompactedSizes& sizes) {
                             interaction().showStatus(compactionFinishedText(sizes));
                             lockCopy(lock, copy);
@@ -102,9 +132,10 @@ void reopenLocalDatabase() {
 }
 
 BackupOutcome backUpLocalDatabase() {
-    const QString folder = BuscoCarpeta(QDir::homePath());
+    const QString folder = BuscoCarpeta(lastFolder(DialogPurpose::Backup));
     if (folder.isEmpty())
         return {};
+    rememberFolder(DialogPurpose::Backup, folder);
     MuestroEstado(1);
     BackupOutcome outcome;
     outcome.failure = caught([&] {
@@ -136,34 +167,37 @@ QString replacementText(Database& backup) {
 }
 
 RestoreChoice chooseBackupToRestore() {
+    // A backup killed on its medium leaves a ".part" there, which the dialog must not offer.
+    sweepKilledBackup(session().AppFolder);
     const QString path = interaction().openFileName(
-        QStringLiteral("Restaurar copia de seguridad"), QDir::homePath(),
-        QStringLiteral("Copias de seguridad (DALMOR-*.MDB);;Todos los archivos (*)"));
+        QStringLiteral("Restaurar copia de seguridad"), lastFolder(DialogPurpose::Backup),
+        QStringLiteral("Copias de seguridad (DALMOR-*.MDB)"));
     if (path.isEmpty())
         return {};
-    // The integrity check reads the whole copy.
-    MuestroEstado(1);
-    std::optional<Database> backup;
-    QString question;
-    if (std::optional<Failure> refusal = caught([&] {
-            backup = openBackupToRestore(path, session().InformantCuit);
-            question =
-                replacementText(*backup) + QStringLiteral("\n\n¿Desea Ud. restaurar la copia?");
-        })) {
-        MuestroEstado(2);
-        return {std::nullopt, std::move(refusal)};
-    }
-    MuestroEstado(2);
-    if (!confirmRestore(question))
-        return {};
-    return {std::move(backup), std::nullopt};
+    rememberFileFolder(DialogPurpose::Backup, path);
+    return checkAndConfirm(path, QString());
 }
 
 void restoreBackup(InstanceLock& lock, Database& backup) {
-    MuestroEstado(1);
-    LocalDatabase().close();
-    restoreDatabaseFile(backup, session().AppFolder + LocalDatabaseFile,
-                        [&lock](const QString& copy) { lockCopy(lock, copy); });
+    keepUndoCopy(LocalDatabase(),
+                 QStringLiteral("Restaurar la copia ") + QFileInfo(backup.path()).fileName());
+    replaceWithBackup(lock, backup);
+}
+
+QString undoCommandText(const std::optional<UndoCopy>& copy) {
+    if (!copy)
+        return QStringLiteral("Deshacer");
+    return QStringLiteral("Deshacer «%1» del %2")
+        .arg(copy->step, copy->made.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+}
+
+RestoreChoice chooseUndo(const UndoCopy& copy) {
+    return checkAndConfirm(copy.path, undoCommandText(copy) + QStringLiteral(":\n"));
+}
+
+void undoLastStep(InstanceLock& lock, Database& copy, const UndoCopy& kept) {
+    replaceWithBackup(lock, copy);
+    forgetUndoCopy(kept);
 }
 
 QString restoreFinishedText(const QString& path) {

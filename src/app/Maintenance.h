@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DatabaseFile.h"
+#include "data/UndoCopies.h"
 
 #include <QString>
 
@@ -59,15 +60,32 @@ struct RestoreChoice {
     std::optional<Failure> refusal;
 };
 
-// Asks for a backup to restore, checks it (openBackupToRestore) and asks, default No, whether
-// to replace DALMOR.MDB with it. Nothing is changed and no refusal is shown.
+// Asks for a backup to restore (the dialog offers backups alone, after what a killed backup
+// left was swept), checks it (openBackupToRestore) and asks, default No, whether to replace
+// DALMOR.MDB with it. Nothing is changed and no refusal is shown.
 RestoreChoice chooseBackupToRestore();
 
-// Closes LocalDatabase() and puts `backup` in the place of AppFolder + DALMOR.MDB
-// (restoreDatabaseFile), `lock` extended to the new file before it takes the name. Throws
-// DbError with LocalDatabase() closed; DALMOR.MDB is then the old file whole, or (when only
-// the folder could not be flushed) the restored one.
+// Keeps an automatic copy of LocalDatabase() (keepUndoCopy), closes it and puts `backup` in
+// the place of AppFolder + DALMOR.MDB (restoreDatabaseFile), `lock` extended to the new file
+// before it takes the name. Throws DbError: before the close when the copy cannot be kept,
+// with LocalDatabase() open and nothing changed; after it with LocalDatabase() closed, and
+// DALMOR.MDB then the old file whole, or (when only the folder could not be flushed) the
+// restored one.
 void restoreBackup(InstanceLock& lock, Database& backup);
+
+// "Deshacer «Eliminar el período 2024» del 30/12/2026 14:05": the menu item of the undo, which
+// names the step and when its copy was kept; "Deshacer" alone when there is no copy.
+QString undoCommandText(const std::optional<UndoCopy>& copy);
+
+// Checks the automatic copy as a backup to restore is checked (openBackupToRestore) and asks,
+// default No, whether to bring it back, naming the step. As chooseBackupToRestore, without the
+// dialog.
+RestoreChoice chooseUndo(const UndoCopy& copy);
+
+// Puts the checked automatic copy `copy` (kept as `kept`) in the place of DALMOR.MDB as
+// restoreBackup does, without keeping another copy, and forgets it: the next undo names the
+// step before. Throws DbError as restoreBackup does after its close.
+void undoLastStep(InstanceLock& lock, Database& copy, const UndoCopy& kept);
 
 // Told once DALMOR.MDB holds the restored backup at `path`.
 QString restoreFinishedText(const QString& path);

@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sorteval {
 
@@ -430,8 +432,7 @@ DbError existingDatabase(const QString& path) {
 // (connections are opened without the right to create). Made in one step with the test that
 // it was not there, so a file left by someone else is never taken over.
 void makeEmptyFile(const QString& path) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = openPrivateFile(path, O_WRONLY | O_EXCL);
     if (fd >= 0) {
         ::close(fd);
         return;
@@ -442,6 +443,16 @@ void makeEmptyFile(const QString& path) {
     throw DbError(
         DbErrorNumber::CannotOpen,
         QStringLiteral("No se puede crear el archivo '%1': %2.").arg(path, systemErrorText(error)));
+}
+
+// The path of a file that is there: the engine, opened without the right to create, would say
+// only that it cannot open it.
+const QString& existingFile(const QString& path) {
+    if (!QFileInfo::exists(path))
+        throw DbError(DbErrorNumber::FileNotFound,
+                      QStringLiteral("No se encuentra el archivo '%1'.")
+                          .arg(QDir::toNativeSeparators(QDir::cleanPath(path))));
+    return path;
 }
 
 } // namespace
@@ -608,11 +619,7 @@ Database::Database(std::shared_ptr<sqlite3> db, QString path)
 Database::~Database() = default;
 
 Database Database::open(const QString& path, const QString& connect) {
-    if (!QFileInfo::exists(path))
-        throw DbError(DbErrorNumber::FileNotFound,
-                      QStringLiteral("No se encuentra el archivo '%1'.")
-                          .arg(QDir::toNativeSeparators(QDir::cleanPath(path))));
-    return Database(openConnection(path, connect, SQLITE_OPEN_READWRITE), path);
+    return Database(openConnection(existingFile(path), connect, SQLITE_OPEN_READWRITE), path);
 }
 
 Database Database::create(const QString& path, const QString& connect) {
@@ -621,31 +628,94 @@ Database Database::create(const QString& path, const QString& connect) {
     if (passwordOf(connect).isEmpty())
         throw DbError(DbErrorNumber::WrongPassword,
                       QStringLiteral("No se puede crear una base de datos sin contraseña."));
-    return Database(openConnection(path, connect, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE),
-                    path);
+    if (path == QLatin1String(":memory:"))
+        return Database(openConnection(path, connect, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE),
+                        path);
+    // The engine would make the file with the umask's mode: made first, it is the owner's.
+    makeEmptyFile(path);
+    try {
+        return Database(openConnection(path, connect, SQLITE_OPEN_READWRITE), path);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+Database Database::openToRead(const QString& path, const QString& connect) {
+    return Database(openConnection(existingFile(path), connect, SQLITE_OPEN_READONLY), path);
 }
 
 void Database::exportTo(const QString& path, const QString& connect) {
-    makeEmptyFile(path);
+    const QString schema = QStringLiteral("compactada");
+    attachNew(path, connect, schema);
     try {
-        // Name and key go in as values: neither is ever part of the statement's text.
-        execute(QStringLiteral("ATTACH DATABASE ? AS compactada KEY ?"),
-                {path, passwordOf(connect)});
-        // An attached file takes the engine's own format unless told ours.
-        if (const int rc = stateFileFormat(m_db.get(), QStringLiteral("compactada"));
-            rc != SQLITE_OK)
-            throw translatedError(m_db.get(), rc, QString());
         scalar(QStringLiteral("SELECT sqlcipher_export('compactada')"));
-        execute(QStringLiteral("DETACH DATABASE compactada"));
+        detach(schema);
     } catch (...) {
         try {
-            execute(QStringLiteral("DETACH DATABASE compactada"));
+            detach(schema);
         } catch (const DbError&) {
             // Never attached, or detached already.
         }
         QFile::remove(path);
         throw;
     }
+}
+
+void Database::attachNew(const QString& path, const QString& connect, const QString& schema) {
+    makeEmptyFile(path);
+    try {
+        attach(path, connect, schema);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void Database::attach(const QString& path, const QString& connect, const QString& schema) {
+    // Name and key go in as values: neither is ever part of the statement's text.
+    execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema),
+            {path, passwordOf(connect)});
+    // An attached file takes the engine's own format unless told ours.
+    if (const int rc = stateFileFormat(m_db.get(), schema); rc != SQLITE_OK) {
+        const DbError error = translatedError(m_db.get(), rc, QString());
+        detach(schema);
+        throw error;
+    }
+}
+
+void Database::detach(const QString& schema) {
+    execute(QStringLiteral("DETACH DATABASE ") + schema);
+}
+
+void Database::readFileBytes(const std::function<void(const char*, qsizetype)>& take) {
+    if (!m_db)
+        throw notOpen();
+    if (m_savepointDepth > 0 || !sqlite3_get_autocommit(m_db.get()))
+        throw DbError(DbErrorNumber::EngineFault,
+                      QStringLiteral("Falla interna: no se puede copiar la base de datos con una "
+                                     "transacción abierta."));
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(m_db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        throw notOpen();
+    Transaction reading(*this);
+    // The first read takes the shared lock, which keeps every writer off until the end.
+    scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    sqlite3_int64 size = 0;
+    if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK)
+        throw byFileSystem(rc & 0xff, errno, QString());
+    constexpr int Block = 1 << 20;
+    std::vector<char> buffer(Block);
+    for (sqlite3_int64 offset = 0; offset < size;) {
+        const int length = int(std::min<sqlite3_int64>(Block, size - offset));
+        if (const int rc = file->pMethods->xRead(file, buffer.data(), length, offset);
+            rc != SQLITE_OK)
+            throw byFileSystem(rc & 0xff, errno, QString());
+        take(buffer.data(), length);
+        offset += length;
+    }
+    reading.commit();
 }
 
 QString Database::fileFormatStatements() {

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -88,14 +89,33 @@ public:
     // one format, SQLCipher 3's, whatever the engine: one in another format (SQLCipher 4's own)
     // fails as a wrong password does and is left as it is, never converted.
     static Database open(const QString& path, const QString& connect);
-    // Fails with DatabaseExists when the file is there already.
+    // Fails with DatabaseExists when the file is there already. A new file is its owner's
+    // alone (openPrivateFile), and so are the journals the engine makes beside it.
     static Database create(const QString& path, const QString& connect);
+    // As open, for reading only: a check that must not change the file, nor leave a journal.
+    static Database openToRead(const QString& path, const QString& connect);
 
     // Writes a copy of the whole file at `path` with the engine's export, keyed with connect's
     // password in the program's one file format: the copy holds no free pages. Fails with
     // DatabaseExists when `path` is there already, and leaves it alone; a copy it began and
     // could not finish is removed.
     void exportTo(const QString& path, const QString& connect);
+
+    // Makes a new, empty file at `path` (its owner's alone) and attaches it as `schema` (one of
+    // our own names), keyed with connect's password in the program's one file format: an
+    // attached file that holds pages already would be read with the engine's own format before
+    // it could be told ours. Fails with DatabaseExists when `path` is there, and leaves it
+    // alone; removes the file it made when the attach fails. Throws DbError.
+    void attachNew(const QString& path, const QString& connect, const QString& schema);
+    void detach(const QString& schema);
+
+    // Hands the file's bytes, as the disk holds them (encrypted), to `take` a block at a time,
+    // under a read lock: a byte copy of the file that opens with the same key. Read through the
+    // engine's own descriptor: opening the file again and closing it would drop the locks the
+    // engine holds on it in this process. Only at rest, with no transaction open, so that the
+    // file holds every change committed and nothing else. Throws DbError; what `take` throws
+    // passes through.
+    void readFileBytes(const std::function<void(const char*, qsizetype)>& take);
 
     // The statements that give a keyed connection the program's file format, for a tool that
     // opens the files another way (the sqlcipher shell): after the key, before the first read.
@@ -122,6 +142,7 @@ public:
 private:
     friend class Transaction;
     explicit Database(std::shared_ptr<sqlite3> db, QString path);
+    void attach(const QString& path, const QString& connect, const QString& schema);
 
     std::shared_ptr<sqlite3> m_db;
     QString m_path;

@@ -1,46 +1,86 @@
 #include "data/DatabaseFile.h"
 
+#include "data/clsDatos.h"
 #include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "session/Config.h"
 #include "session/FileNames.h"
+#include "session/SessionContext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <future>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace sorteval {
 
 namespace {
 
 const char* const KeptTables[] = {"Cabecera", "Obligados", "Comisiones"};
+using RowCounts = std::array<qlonglong, std::size(KeptTables)>;
+
 const QString BackupKind = QStringLiteral("La copia de seguridad");
+const QString FreshSchema = QStringLiteral("nuevo");
+const QString NameMemoryTable = QStringLiteral("Informados");
+
+// The number a failure of the system gets: a full disk, a denied permission and a read-only
+// drive each their own, as the engine's failures get them.
+int numberOfSystemError(int errnum) {
+    switch (errnum) {
+    case ENOSPC:
+    case EDQUOT:
+        return DbErrorNumber::DiskFull;
+    case EACCES:
+    case EPERM:
+        return DbErrorNumber::NoPermission;
+    case EROFS:
+        return DbErrorNumber::ReadOnly;
+    case ENOENT:
+        return DbErrorNumber::FileNotFound;
+    default:
+        return DbErrorNumber::DiskError;
+    }
+}
 
 [[noreturn]] void diskFailure(const QString& what, const QString& path) {
-    const QString reason = systemErrorText(errno);
-    throw DbError(DbErrorNumber::DiskError,
-                  QStringLiteral("No se puede %1 '%2': %3.").arg(what, path, reason));
+    throw fileFailure(what, path, errno);
 }
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int handle() const { return m_fd; }
+    // A close that fails loses what was written (a medium pulled out, a network drive).
+    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
+
+private:
+    int m_fd;
+};
 
 // Waits until what the file (or folder) holds is on the disk, not only in the system's cache.
 void syncToDisk(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
-    if (fd < 0)
+    const Descriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags));
+    if (file.handle() < 0)
         diskFailure(QStringLiteral("abrir"), path);
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
+    if (::fsync(file.handle()) != 0)
         diskFailure(QStringLiteral("grabar en el disco"), path);
-    }
-    ::close(fd);
 }
 
 // One step of the file system: whoever opens `target` gets either the old file or the new one.
@@ -53,6 +93,80 @@ void renameOver(const QString& copy, const QString& target) {
     throw DbError(
         DbErrorNumber::Damaged,
         QStringLiteral("%1 '%2' no coincide con la base de datos: %3.").arg(kind, copy, why));
+}
+
+void writeAll(int fd, const char* data, qsizetype size, const QString& path) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            diskFailure(QStringLiteral("escribir"), path);
+        data += written;
+        size -= written;
+    }
+}
+
+quint32 sumOf(quint32 sum, const char* data, qsizetype size) {
+    return quint32(crc32(sum, reinterpret_cast<const Bytef*>(data), uInt(size)));
+}
+
+// The checksum of the file as the disk holds it: the system's cache of it is dropped first, so
+// the bytes come from the medium.
+quint32 sumOnDisk(const QString& path) {
+    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.handle() < 0)
+        diskFailure(QStringLiteral("leer"), path);
+    ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> buffer(1 << 20);
+    quint32 sum = sumOf(0, nullptr, 0);
+    for (;;) {
+        const ssize_t got = ::read(file.handle(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            diskFailure(QStringLiteral("leer"), path);
+        if (got == 0)
+            return sum;
+        sum = sumOf(sum, buffer.data(), got);
+    }
+}
+
+RowCounts rowCountsOf(Database& db) {
+    RowCounts counts{};
+    for (std::size_t i = 0; i < std::size(KeptTables); ++i)
+        counts[i] =
+            db.scalar(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(KeptTables[i]))
+                .toLongLong();
+    return counts;
+}
+
+// The copy's integrity check and its counts, each on a connection of its own beside
+// `expected`, which runs here meanwhile: each reads the whole file, so side by side they take
+// the time of one.
+void checkCopy(const QString& copy, const QString& kind,
+               const std::function<RowCounts()>& expected) {
+    const QString connect = config().connectText();
+    auto fault = std::async(std::launch::async, [copy, connect] {
+        Database copied = Database::openToRead(copy, connect);
+        return integrityFault(copied);
+    });
+    auto found = std::async(std::launch::async, [copy, connect] {
+        Database copied = Database::openToRead(copy, connect);
+        return rowCountsOf(copied);
+    });
+    const RowCounts wanted = expected();
+    if (const std::optional<QString> damage = fault.get())
+        copyDiffers(kind, copy, *damage);
+    const RowCounts got = found.get();
+    for (std::size_t i = 0; i < std::size(KeptTables); ++i) {
+        if (got[i] != wanted[i])
+            copyDiffers(kind, copy,
+                        QStringLiteral("la tabla %1 tiene %2 filas en lugar de %3")
+                            .arg(QLatin1String(KeptTables[i]))
+                            .arg(got[i])
+                            .arg(wanted[i]));
+    }
 }
 
 // refuseBackup ends the sentence: a reason taken from one of the engine's sentences loses its
@@ -106,28 +220,124 @@ std::optional<Failure> refusalOf(Database& backup, double informantCuit) {
 // precisely because of it.
 void keepAsItIs(const QString& database, const QString& kept) {
     if (const std::optional<CopyFailure> failure = copyFileAtomically(database, kept))
-        throw DbError(DbErrorNumber::DiskError,
+        throw DbError(failure->reading ? DbErrorNumber::DiskError
+                                       : numberOfSystemError(failure->failure.number),
                       QStringLiteral("No se puede guardar la base de datos actual como '%1': %2.")
                           .arg(QDir::toNativeSeparators(kept), failure->failure.description));
 }
 
+// The tables and columns of the new file attached as FreshSchema.
+QStringList freshTables(Database& db) {
+    QStringList names;
+    Query rows = db.query(
+        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(FreshSchema));
+    while (rows.next())
+        names << rows.value(0).toString();
+    return names;
+}
+
+QStringList freshColumns(Database& db, const QString& table) {
+    QStringList names;
+    Query columns = db.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(FreshSchema, table));
+    while (columns.next())
+        names << columns.value(QStringLiteral("name")).toString();
+    return names;
+}
+
+// The name memory crosses only when the source has it as the program makes it: a table with
+// every column of the one made in the new file, which is dropped otherwise.
+void keepNameMemoryIfWhole(Database& source) {
+    source.execute(inSchema(nameMemoryTableSql(), FreshSchema));
+    const QStringList found =
+        hasTable(source, NameMemoryTable) ? columnNamesOf(source, NameMemoryTable) : QStringList();
+    for (const QString& column : freshColumns(source, NameMemoryTable)) {
+        if (!found.contains(column, Qt::CaseInsensitive)) {
+            source.execute(QStringLiteral("DROP TABLE %1.%2").arg(FreshSchema, NameMemoryTable));
+            return;
+        }
+    }
+}
+
+// The rows of every table of the new file from the same table of the source, column by
+// column; the rows read of the tables the check counts.
+RowCounts copyRows(Database& source) {
+    RowCounts copied{};
+    for (const QString& table : freshTables(source)) {
+        const QString columns = freshColumns(source, table).join(QStringLiteral(", "));
+        source.execute(QStringLiteral("INSERT INTO %3.%1 (%2) SELECT %2 FROM main.%1")
+                           .arg(table, columns, FreshSchema));
+        for (std::size_t i = 0; i < std::size(KeptTables); ++i) {
+            if (table.compare(QLatin1String(KeptTables[i]), Qt::CaseInsensitive) == 0)
+                copied[i] = source.changes();
+        }
+    }
+    return copied;
+}
+
+// The new file is attached to the source's own connection, which reads the source already in
+// the program's file format.
+RowCounts buildFrom(Database& source, const QString& copy) {
+    source.attachNew(copy, config().connectText(), FreshSchema);
+    try {
+        // A file that is removed when anything fails needs no journal, nor a flush per step: it
+        // is flushed once, whole, before it is checked.
+        source.execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(FreshSchema));
+        source.execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(FreshSchema));
+        Transaction unit(source);
+        createProgramTables(source, FreshSchema);
+        keepNameMemoryIfWhole(source);
+        const RowCounts copied = copyRows(source);
+        createSavedQueries(source, FreshSchema);
+        unit.commit();
+        source.detach(FreshSchema);
+        return copied;
+    } catch (...) {
+        try {
+            source.detach(FreshSchema);
+        } catch (const DbError&) {
+            // Detached already.
+        }
+        throw;
+    }
+}
+
+// The note a backup keeps beside DALMOR.MDB while it writes: the path of its ".part".
+QString notePath(const QString& appFolder) {
+    return QDir(appFolder).filePath(BackupInProgressNote);
+}
+
+// Only a name a backup gives its temporary is ever removed on the note's word.
+bool isBackupTemporary(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.startsWith(QLatin1String("DALMOR-")) &&
+           name.endsWith(QLatin1String(".MDB") + QLatin1String(AtomicFile::TemporarySuffix));
+}
+
+// Names the backup's temporary in the note while the object lives.
+class BackupNote {
+public:
+    BackupNote(const QString& appFolder, const QString& partial)
+        : m_path(notePath(appFolder)) {
+        if (const std::optional<Failure> failure =
+                writeFileAtomically(m_path, QFile::encodeName(partial)))
+            throw DbError(numberOfSystemError(failure->number),
+                          QStringLiteral("No se puede anotar la copia en curso en '%1': %2.")
+                              .arg(QDir::toNativeSeparators(m_path), failure->description));
+    }
+    BackupNote(const BackupNote&) = delete;
+    BackupNote& operator=(const BackupNote&) = delete;
+    ~BackupNote() { QFile::remove(m_path); }
+
+private:
+    QString m_path;
+};
+
 } // namespace
 
-void checkCopyOf(Database& source, const QString& copy, const QString& kind) {
-    Database copied = AbroBase(copy);
-    if (const std::optional<QString> fault = integrityFault(copied))
-        copyDiffers(kind, copy, *fault);
-    for (const char* table : KeptTables) {
-        const QString count = QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table);
-        const qlonglong expected = source.scalar(count).toLongLong();
-        const qlonglong found = copied.scalar(count).toLongLong();
-        if (found != expected)
-            copyDiffers(kind, copy,
-                        QStringLiteral("la tabla %1 tiene %2 filas en lugar de %3")
-                            .arg(QLatin1String(table))
-                            .arg(found)
-                            .arg(expected));
-    }
+DbError fileFailure(const QString& what, const QString& path, int errnum) {
+    return {numberOfSystemError(errnum),
+            QStringLiteral("No se puede %1 '%2': %3.")
+                .arg(what, QDir::toNativeSeparators(path), systemErrorText(errnum))};
 }
 
 std::optional<QString> integrityFault(Database& db) {
@@ -142,13 +352,50 @@ std::optional<QString> integrityFault(Database& db) {
     return QStringLiteral("el motor la encuentra dañada (%1)").arg(said);
 }
 
-void writeCheckedCopy(Database& db, const QString& copy, const QString& kind) {
-    db.exportTo(copy, config().connectText());
+void checkCopyOf(Database& source, const QString& copy, const QString& kind) {
+    checkCopy(copy, kind, [&source] { return rowCountsOf(source); });
+}
+
+void removeWithJournal(const QString& path) {
+    QFile::remove(path + QStringLiteral("-journal"));
+    QFile::remove(path);
+}
+
+void writeByteCopy(Database& db, const QString& copy) {
+    Descriptor file(openPrivateFile(copy, O_WRONLY | O_EXCL));
+    if (file.handle() < 0) {
+        if (errno == EEXIST)
+            throw DbError(DbErrorNumber::DatabaseExists,
+                          QStringLiteral("La base de datos '%1' ya existe.").arg(copy));
+        diskFailure(QStringLiteral("crear el archivo"), copy);
+    }
     try {
-        syncToDisk(copy, 0);
-        checkCopyOf(db, copy, kind);
+        quint32 sum = sumOf(0, nullptr, 0);
+        db.readFileBytes([&](const char* data, qsizetype size) {
+            writeAll(file.handle(), data, size, copy);
+            sum = sumOf(sum, data, size);
+        });
+        if (::fsync(file.handle()) != 0 || !file.close())
+            diskFailure(QStringLiteral("grabar en el disco"), copy);
+        if (sumOnDisk(copy) != sum)
+            copyDiffers(QStringLiteral("La copia"), copy,
+                        QStringLiteral("lo que se lee del disco no es lo que se grabó"));
     } catch (...) {
         QFile::remove(copy);
+        throw;
+    }
+}
+
+void rebuildInto(Database& source, const QString& copy, const QString& kind) {
+    if (QFileInfo::exists(copy))
+        throw DbError(DbErrorNumber::DatabaseExists,
+                      QStringLiteral("La base de datos '%1' ya existe.").arg(copy));
+    try {
+        const RowCounts copied = buildFrom(source, copy);
+        syncToDisk(copy, 0);
+        checkCopy(copy, kind, [copied] { return copied; });
+    } catch (...) {
+        removeWithJournal(copy);
         throw;
     }
 }
@@ -177,11 +424,18 @@ void moveIntoPlace(const QString& copy, const QString& target,
 }
 
 CompactedSizes
-compactDatabaseFile(const QString& source, const QString& copy,
+compactDatabaseFile(const InstanceLock& lock, const QString& source, const QString& copy,
                     const std::function<void(const CompactedSizes&)>& beforeReplace) {
+    if (!lock.isHeld())
+        throw DbError(DbErrorNumber::CannotOpen,
+                      QStringLiteral("Falla interna: se compacta la base de datos sin tenerla "
+                                     "bloqueada."));
+    // Only the holder of the lock compacts, and DALMOR.MDB is never removed before the rename:
+    // a copy there was left by a run that was killed or failed.
+    removeWithJournal(copy);
     CompactedSizes sizes{QFileInfo(source).size(), 0};
     Database db = AbroBase(source);
-    writeCheckedCopy(db, copy, QStringLiteral("La copia compactada"));
+    rebuildInto(db, copy, QStringLiteral("La copia compactada"));
     moveIntoPlace(copy, source, [&] {
         db.close();
         sizes.after = QFileInfo(copy).size();
@@ -196,18 +450,36 @@ QString backupFileName(const QString& cuitDigits, const QDateTime& made) {
         .arg(cuitDigits, made.toString(QStringLiteral("yyyyMMdd-HHmm")));
 }
 
+void sweepKilledBackup(const QString& appFolder) {
+    const FileBytes note = readWholeFile(notePath(appFolder));
+    if (note.failure)
+        return;
+    const QString partial = QFile::decodeName(note.bytes);
+    if (isBackupTemporary(partial))
+        removeWithJournal(partial);
+    QFile::remove(notePath(appFolder));
+}
+
 QString backUpDatabase(Database& db, const QString& folder, const QString& cuitDigits,
                        const QDateTime& made) {
+    const QString appFolder = QFileInfo(db.path()).absolutePath();
+    sweepKilledBackup(appFolder);
     const QString path = folder + backupFileName(cuitDigits, made);
     if (QFileInfo::exists(path))
         throw DbError(DbErrorNumber::DatabaseExists,
                       QStringLiteral("Ya existe la copia de seguridad '%1'.")
                           .arg(QDir::toNativeSeparators(path)));
     const QString partial = path + QLatin1String(AtomicFile::TemporarySuffix);
-    // A run killed while it exported leaves its half copy, which would refuse every backup
-    // of that minute; nothing but a backup of this informant at this minute writes that name.
-    QFile::remove(partial);
-    writeCheckedCopy(db, partial, BackupKind);
+    // Nothing but a backup of this informant at this minute writes that name.
+    removeWithJournal(partial);
+    const BackupNote note(appFolder, QFileInfo(partial).absoluteFilePath());
+    writeByteCopy(db, partial);
+    try {
+        checkCopyOf(db, partial, BackupKind);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
     moveIntoPlace(partial, path, {});
     return path;
 }
@@ -223,6 +495,10 @@ DatabaseContents contentsOf(Database& db, double informantCuit) {
 }
 
 Database openBackupToRestore(const QString& path, double informantCuit) {
+    sweepKilledBackup(session().AppFolder);
+    if (path.endsWith(QLatin1String(AtomicFile::TemporarySuffix)))
+        refuseBackup(DbErrorNumber::RuleBroken, path,
+                     QStringLiteral("es una copia de seguridad sin terminar"));
     Database backup = openWithTheKey(path);
     std::optional<Failure> refusal;
     try {
@@ -241,8 +517,8 @@ void restoreDatabaseFile(Database& backup, const QString& database,
     const QString folder = QFileInfo(database).absolutePath() + u'/';
     const QString copy = folder + RestoredCopyFile;
     // Only the holder of the lock on the database restores here: a copy left is its own.
-    QFile::remove(copy);
-    writeCheckedCopy(backup, copy, QStringLiteral("La copia restaurada"));
+    removeWithJournal(copy);
+    rebuildInto(backup, copy, QStringLiteral("La copia restaurada"));
     moveIntoPlace(copy, database, [&] {
         keepAsItIs(database, folder + KeptBeforeRestoreFile);
         if (beforeReplace)

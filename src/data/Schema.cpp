@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -30,11 +31,6 @@ QStringList tables() {
     };
 }
 
-void createTables(Database& db) {
-    for (const QString& sql : tables())
-        db.execute(sql);
-}
-
 // A file already at path is kept unless it is empty: a zero-byte file holds no data, and
 // starting on it would leave a database without tables for ever. Replaced in one step.
 bool renameIntoPlace(const QString& partial, const QString& path) {
@@ -45,6 +41,22 @@ bool renameIntoPlace(const QString& partial, const QString& path) {
     return QFile::rename(partial, path);
 }
 
+} // namespace
+
+void createProgramTables(Database& db, const QString& schema) {
+    for (const QString& sql : tables())
+        db.execute(inSchema(sql, schema));
+}
+
+QString inSchema(const QString& create, const QString& schema) {
+    if (schema.isEmpty())
+        return create;
+    static const QRegularExpression name(QStringLiteral("^(CREATE (?:TABLE|VIEW) )"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString qualified = create;
+    return qualified.replace(name, QStringLiteral("\\1") + schema + u'.');
+}
+
 QStringList columnNamesOf(Database& db, const QString& table) {
     QStringList names;
     Query columns = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
@@ -53,14 +65,19 @@ QStringList columnNamesOf(Database& db, const QString& table) {
     return names;
 }
 
-} // namespace
+bool hasTable(Database& db, const QString& name) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                    "name = ? COLLATE NOCASE"),
+                     {name})
+               .toInt() > 0;
+}
 
 std::optional<QString> missingSchemaPart(Database& db) {
     // The tables as the creation makes them, built where nothing is written.
     Database made = Database::create(QStringLiteral(":memory:"), config().connectText());
-    createTables(made);
+    createProgramTables(made);
     for (const QString& table : made.tableNames()) {
-        if (!db.tableExists(table))
+        if (!hasTable(db, table))
             return QStringLiteral("la tabla %1").arg(table);
         const QStringList found = columnNamesOf(db, table);
         for (const QString& column : columnNamesOf(made, table)) {
@@ -97,7 +114,8 @@ void createDatabaseFile(const QString& path, const std::function<void(Database&)
 }
 
 void CreoBaseDeDatos() {
-    createDatabaseFile(session().AppFolder + LocalDatabaseFile, createTables);
+    createDatabaseFile(session().AppFolder + LocalDatabaseFile,
+                       [](Database& db) { createProgramTables(db); });
 }
 
 Database AbroBase(const QString& path) {

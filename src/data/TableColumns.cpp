@@ -60,7 +60,7 @@ ColumnValue storedValue(const TableColumn& column, const QVariant& value) {
     return {column.name, column.upperCase ? regionalLocale().toUpper(text) : text};
 }
 
-void insertRow(Database& db, const QString& table, const QList<ColumnValue>& values) {
+qint64 insertRow(Database& db, const QString& table, const QList<ColumnValue>& values) {
     QStringList marks;
     for (qsizetype i = 0; i < values.size(); ++i)
         marks << QStringLiteral("?");
@@ -68,6 +68,7 @@ void insertRow(Database& db, const QString& table, const QList<ColumnValue>& val
                    namesOf(values, QString()) + QStringLiteral(") VALUES (") +
                    marks.join(QStringLiteral(", ")) + u')',
                boundValues(values));
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
 void updateRow(Database& db, const QString& table, const QVariant& rowid,

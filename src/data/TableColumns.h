@@ -81,8 +81,8 @@ struct ColumnValue {
 ColumnValue storedValue(const TableColumn& column, const QVariant& value);
 
 // The statements that write one row of table with values; SQL text holds only the column
-// names, values are bound.
-void insertRow(Database& db, const QString& table, const QList<ColumnValue>& values);
+// names, values are bound. insertRow returns the new row's rowid.
+qint64 insertRow(Database& db, const QString& table, const QList<ColumnValue>& values);
 void updateRow(Database& db, const QString& table, const QVariant& rowid,
                const QList<ColumnValue>& values);
 

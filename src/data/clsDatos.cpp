@@ -58,12 +58,27 @@ template <typename Step> void withNameMemory(Step step) {
         if (e.number() != DbErrorNumber::TableNotFound &&
             e.number() != DbErrorNumber::OutputTableNotFound)
             throw;
-        LocalDatabase().execute(QString::fromLatin1(CreateInformados));
+        LocalDatabase().execute(nameMemoryTableSql());
         step();
     }
 }
 
+void createSavedQuery(Database& db, const SavedQuery& query, const QString& schema = {}) {
+    db.execute(inSchema(QStringLiteral("CREATE VIEW %1 AS %2")
+                            .arg(QLatin1String(query.name), QLatin1String(query.sql)),
+                        schema));
+}
+
 } // namespace
+
+QString nameMemoryTableSql() {
+    return QString::fromLatin1(CreateInformados);
+}
+
+void createSavedQueries(Database& db, const QString& schema) {
+    for (const SavedQuery& query : SavedQueries)
+        createSavedQuery(db, query, schema);
+}
 
 void clsDatos::ArmoConsultas() {
     try {
@@ -78,7 +93,7 @@ void clsDatos::ArmoConsultas() {
                 if (e.number() != DbErrorNumber::DropMissing)
                     throw;
             }
-            db.execute(QStringLiteral("CREATE VIEW %1 AS %2").arg(name, QLatin1String(query.sql)));
+            createSavedQuery(db, query);
             unit.commit();
         }
     } catch (const DbError&) {

@@ -11,6 +11,12 @@ class Database;
 // One row more in verDB_EXE, and every row set to this program's version. Throws DbError.
 void recordVersion(Database& local);
 
+// Makes the three saved queries in the new file attached to `db` as `schema`, which has none.
+// Throws DbError.
+void createSavedQueries(Database& db, const QString& schema);
+// The statement that makes the name memory, Informados, as its services make it.
+QString nameMemoryTableSql();
+
 class clsDatos {
 public:
     // Rebuilds ConsultaObligagos, ConsultaComisiones and ConsultaTotal on AppFolder's

@@ -2,6 +2,7 @@
 
 #include "data/Connections.h"
 #include "data/TableColumns.h"
+#include "data/UndoCopies.h"
 #include "platform/Format.h"
 #include "rules/Importe.h"
 #include "session/SessionContext.h"
@@ -80,6 +81,15 @@ double SubjectCommissions::total(const std::vector<qint64>& rowIds) const {
     return sum.isNull() ? 0 : sum.toDouble();
 }
 
+QString SubjectCommissions::agentName() const {
+    return LocalDatabase()
+        .scalar(QStringLiteral("SELECT Denominacion FROM Obligados") + periodWhere() +
+                    QStringLiteral(" AND NumeroDocumento = ? LIMIT 1"),
+                {m_ndoc})
+        .toString()
+        .trimmed();
+}
+
 bool SubjectCommissions::exists(const QString& mes, int juego) {
     return LocalDatabase()
         .scalar(QStringLiteral("SELECT 1 FROM Comisiones") + keyWhere(), {m_ndoc, mes, juego})
@@ -96,7 +106,8 @@ SubjectCommissions::Result SubjectCommissions::add(const CommissionEntry& commis
     Transaction work(db);
     if (exists(mes, juego))
         return Result::Duplicate;
-    insertRow(db, QStringLiteral("Comisiones"), valuesOf(m_ndoc, mes, juego, importe));
+    m_storedRow =
+        insertRow(db, QStringLiteral("Comisiones"), valuesOf(m_ndoc, mes, juego, importe));
     work.commit();
     return Result::Stored;
 }
@@ -121,6 +132,7 @@ SubjectCommissions::Result SubjectCommissions::modify(const QString& mesElegido,
     if (!row.isValid())
         return Result::Missing;
     updateRow(db, QStringLiteral("Comisiones"), row, valuesOf(m_ndoc, mes, juego, importe));
+    m_storedRow = row.toLongLong();
     work.commit();
     return Result::Stored;
 }
@@ -131,6 +143,9 @@ void SubjectCommissions::remove(const QString& mesElegido, const QString& juegoE
 }
 
 void SubjectCommissions::removeAll() {
+    keepUndoCopy(LocalDatabase(), QStringLiteral("Eliminar Todas las comisiones de %1 en %2")
+                                      .arg(m_ndoc)
+                                      .arg(session().PeriodYear));
     LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere() +
                                 QStringLiteral(" AND NumeroDocumento = ?"),
                             {m_ndoc});

@@ -36,6 +36,10 @@ public:
     // with these ids (the grid's): only their pages are read, and the engine adds them in the
     // order of the table, as a reading of the whole table does.
     double total(const std::vector<qint64>& rowIds) const;
+    // The agent's name as the period's informed subjects hold it; empty when it has none.
+    QString agentName() const;
+    // The rowid of the row the last add or modify stored; -1 before any.
+    qint64 storedRow() const { return m_storedRow; }
 
     Result add(const CommissionEntry& commission);
     // mesElegido, juegoElegido: the key of the row being modified as the grid shows it.
@@ -49,6 +53,7 @@ private:
     bool exists(const QString& mes, int juego);
 
     qint64 m_ndoc;
+    qint64 m_storedRow = -1;
 };
 
 } // namespace sorteval

@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "data/RowOrder.h"
 #include "data/TableColumns.h"
+#include "data/UndoCopies.h"
 #include "rules/mdlRutinas.h"
 #include "session/SessionContext.h"
 
@@ -66,6 +67,14 @@ QString cuitDigits(const QVariant& documentNumber) {
     return QString::number(qint64(documentNumber.toDouble())).rightJustified(11, u'0');
 }
 
+bool hasCommissions(double documentNumber) {
+    return LocalDatabase()
+        .query(QStringLiteral("SELECT 1 FROM Comisiones") + periodWhere() +
+                   QStringLiteral(" AND NumeroDocumento = ? LIMIT 1"),
+               {documentNumber})
+        .hasRows();
+}
+
 void rememberName(const SubjectEntry& subject) {
     dataServices().setInformados(subject.Cuit, subject.Denominacion);
 }
@@ -122,7 +131,7 @@ PeriodSubjects::Result PeriodSubjects::add(const SubjectEntry& subject) {
         Transaction work(db);
         if (exists(numberOf(subject.Cuit)))
             return Result::Duplicate;
-        insertRow(db, QStringLiteral("Obligados"), valuesOf(subject));
+        m_storedRow = insertRow(db, QStringLiteral("Obligados"), valuesOf(subject));
         work.commit();
     }
     rememberName(subject);
@@ -134,6 +143,9 @@ PeriodSubjects::Result PeriodSubjects::modify(const QString& cuitElegida,
     const double before = numberOf(cuitElegida);
     const double after = numberOf(subject.Cuit);
     Database& db = LocalDatabase();
+    if (after != before && !exists(after) && hasCommissions(before))
+        keepUndoCopy(db, QStringLiteral("Cambiar la CUIT %1 por %2 en %3")
+                             .arg(cuitElegida, subject.Cuit, session().PeriodYear));
     {
         Transaction work(db);
         if (after != before && exists(after))
@@ -142,6 +154,7 @@ PeriodSubjects::Result PeriodSubjects::modify(const QString& cuitElegida,
         if (!row.isValid())
             return Result::Missing;
         updateRow(db, QStringLiteral("Obligados"), row, valuesOf(subject));
+        m_storedRow = row.toLongLong();
         if (after != before)
             moveCommissions(before, after);
         work.commit();
@@ -165,6 +178,8 @@ void PeriodSubjects::remove(const QString& cuitElegida) {
 
 void PeriodSubjects::removeAll() {
     Database& db = LocalDatabase();
+    keepUndoCopy(db, QStringLiteral("Eliminar Todos los sujetos informados de ") +
+                         session().PeriodYear);
     Transaction work(db);
     db.execute(QStringLiteral("DELETE FROM Obligados") + periodWhere());
     db.execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere());

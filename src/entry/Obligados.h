@@ -40,6 +40,8 @@ public:
     // digits (with or without the dashes of nn-nnnnnnnn-n), or whose name holds it, capitals
     // and accents aside. Nothing to look for in a blank text.
     static std::optional<GridSearch> search(const QString& text);
+    // The rowid of the row the last add or modify stored; -1 before any.
+    qint64 storedRow() const { return m_storedRow; }
 
     Result add(const SubjectEntry& subject);
     // cuitElegida: the CUIT of the row being modified. A new CUIT takes the agent's commissions
@@ -49,6 +51,9 @@ public:
     void remove(const QString& cuitElegida);
     // Every agent and every commission of the period.
     void removeAll();
+
+private:
+    qint64 m_storedRow = -1;
 };
 
 } // namespace sorteval

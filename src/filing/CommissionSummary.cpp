@@ -31,7 +31,8 @@ class SummaryWriter {
 public:
     explicit SummaryWriter(Database& db)
         : m_insert(db.prepare(QStringLiteral("INSERT INTO tmpResumen (Orden, Mes, Juego, "
-                                             "Agentes, Importe) VALUES (?, ?, ?, ?, ?)"))) {}
+                                             "Agentes, Importe, Detalle) VALUES (?, ?, ?, ?, ?, "
+                                             "?)"))) {}
 
     void row(qint64 month, qint64 game, qint64 agent, qint64 cents) {
         if (month != m_month || game != m_game)
@@ -50,30 +51,31 @@ public:
         closeGame();
         closeMonth();
         for (const auto& [game, sum] : m_games)
-            write(QStringLiteral("Todo el año"), Format(game, QStringLiteral("000")), sum);
-        write(QStringLiteral("Total del período"), QString(), m_total);
+            write(QStringLiteral("Todo el año"), Format(game, QStringLiteral("000")), sum, false);
+        write(QStringLiteral("Total del período"), QString(), m_total, false);
     }
 
 private:
     void closeGame() {
         if (m_game >= 0)
             write(Format(m_month, QStringLiteral("00")), Format(m_game, QStringLiteral("000")),
-                  m_detail);
+                  m_detail, true);
         m_detail = {};
     }
 
     void closeMonth() {
         if (m_month >= 0)
             write(Format(m_month, QStringLiteral("00")), QStringLiteral("Total del mes"),
-                  m_monthSum);
+                  m_monthSum, false);
         m_monthSum = {};
         m_game = -1;
     }
 
-    // Cents become the amount again only here: the sums stay whole numbers.
-    void write(const QString& month, const QString& game, const SummaryTally& sum) {
-        m_insert.execute(
-            {++m_order, month, game, qint64(sum.agents.size()), double(sum.cents) / 100});
+    // Cents become the amount again only here: the sums stay whole numbers. A detail row is
+    // one month and one game: what the chart draws, the totals left out.
+    void write(const QString& month, const QString& game, const SummaryTally& sum, bool detail) {
+        m_insert.execute({++m_order, month, game, qint64(sum.agents.size()),
+                          double(sum.cents) / 100, detail ? 1 : 0});
     }
 
     Statement m_insert;
@@ -92,7 +94,8 @@ QString buildSummaryTable(Database& db, const QString& filter) {
     Transaction work(db);
     recreateTable(db, QStringLiteral("tmpResumen"),
                   QStringLiteral("CREATE TABLE tmpResumen (Orden Integer, Mes Text(20), "
-                                 "Juego Text(20), Agentes Integer, Importe Double)"));
+                                 "Juego Text(20), Agentes Integer, Importe Double, Detalle "
+                                 "Integer)"));
     SummaryWriter resumen(db);
     Query rows = db.query(
         QStringLiteral("SELECT CAST(MesPago AS INTEGER) AS Mes, CAST(CodigoJuego AS INTEGER) AS "

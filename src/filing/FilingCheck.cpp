@@ -2,6 +2,7 @@
 
 #include "filing/FilingRecords.h"
 #include "platform/Files.h"
+#include "platform/PackagingLibrary.h"
 #include "platform/VerificationComponent.h"
 #include "rules/mdlRutinas.h"
 
@@ -9,38 +10,36 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
-#include <vector>
 
 namespace sorteval {
 
 namespace {
 
+// Runs on every character of a filing of up to a quarter of a gigabyte: a plain loop over the
+// code units, quick in a debug build too.
 bool cleanText(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'-' && c <= u'9') ||
-               c == u' ';
-    });
+    for (const char16_t* c = text.utf16(); c != text.utf16() + text.size(); ++c) {
+        const bool clean = (*c >= u'A' && *c <= u'Z') || (*c >= u'a' && *c <= u'z') ||
+                           (*c >= u'-' && *c <= u'9') || *c == u' ';
+        if (!clean)
+            return false;
+    }
+    return true;
 }
 
 bool record04Text(QStringView text) {
     return std::all_of(text.begin(), text.end(), isRecord04Character);
 }
 
-// The longest record with its CR LF: a longer line is refused before it is read whole.
-constexpr qint64 LongestLine =
-    FilingLayout::record01Length(VerificationComponent::NumberLength) + 2;
+// A longer line is refused before it is read whole.
+constexpr qint64 LongestLine = FilingLayout::LongestLine;
 
 // Record 01's positions after the verification number move with its length.
 constexpr int CountAt = 244 + VerificationComponent::NumberLength;
 
-struct RecordField {
-    int from; // 1-based position
-    int width;
-    const char* name;
-};
+using FilingLayout::RecordField;
 
 // One record type: its length and the fields that hold digits only, cleaned text, or text as
 // record 04 writes it.
@@ -60,19 +59,10 @@ const Tipo& layout(const QString& type) {
                            {233, VerificationComponent::NumberLength, "número de verificación"},
                            {CountAt, 6, "cantidad de registros"}},
                           {{20, 200, "denominación del informante"}}};
-    static const Tipo r02{FilingLayout::Record02Length,
-                          {{33, 11, "CUIT"}, {193, 2, "provincia"}},
-                          {{3, 30, "denominación"},
-                           {44, 30, "calle"},
-                           {74, 6, "número de puerta"},
-                           {80, 5, "piso"},
-                           {85, 5, "departamento"},
-                           {90, 5, "sector"},
-                           {95, 5, "torre"},
-                           {100, 5, "manzana"},
-                           {105, 30, "localidad"},
-                           {135, 50, "partido"},
-                           {185, 8, "código postal"}}};
+    static const Tipo r02{
+        FilingLayout::Record02Length,
+        {FilingLayout::Record02Cuit, FilingLayout::Record02Province},
+        {std::begin(FilingLayout::Record02Texts), std::end(FilingLayout::Record02Texts)}};
     static const Tipo r03{FilingLayout::Record03Length,
                           {{3, 4, "período"},
                            {7, 2, "mes"},
@@ -115,38 +105,7 @@ bool programDateOk(QStringView text) {
            text[19] == u' ';
 }
 
-class FilingChecker {
-public:
-    QList<FilingFault> check(QIODevice& file, const QString& fileName);
-
-private:
-    void fault(int line, const QString& text) { m_faults.append({line, text}); }
-    QString lineText(int number, QByteArray raw);
-    void checkHeader(const QString& line);
-    bool checkFields(int number, const QString& line, const QString& type);
-    void checkRecord(int number, const QString& line);
-    void checkCommission(int number, const QString& line, bool fieldsOk);
-    void checkRecord04(int number, const QString& line);
-    bool isAgent(QStringView cuit);
-    void checkTotals(const QString& fileName, int lines);
-
-    QList<FilingFault> m_faults;
-    QStringDecoder m_decoder{"windows-1252"};
-    int m_rank = 1;
-    qint64 m_headerCount = -1;
-    QString m_record01;
-    QString m_record04;
-    int m_record04Line = 0;
-    qint64 m_subjects = 0;
-    qint64 m_commissions = 0;
-    qint64 m_cents = 0;
-    bool m_amountsRead = true;
-    QString m_lastSubject;
-    QString m_lastCommission;
-    // The agents' CUITs as numbers: eight bytes an agent, sorted when the commissions begin.
-    std::vector<qint64> m_agents;
-    bool m_agentsSorted = false;
-};
+} // namespace
 
 QString FilingChecker::lineText(int number, QByteArray raw) {
     if (!raw.endsWith('\n')) {
@@ -283,7 +242,8 @@ void FilingChecker::checkRecord04(int number, const QString& line) {
                                      "\"dd/mm/aaaa hh:mm:ss\""));
 }
 
-void FilingChecker::checkTotals(const QString& fileName, int lines) {
+void FilingChecker::checkTotals() {
+    const int lines = m_lines;
     if (m_headerCount >= 0 && m_headerCount != lines - 1)
         fault(1, QStringLiteral("el encabezado indica %1 registros y el archivo tiene %2")
                      .arg(m_headerCount)
@@ -313,8 +273,9 @@ void FilingChecker::checkTotals(const QString& fileName, int lines) {
                                       .arg(m_commissions));
     }
     const QString number = field(m_record01, 233, VerificationComponent::NumberLength).toString();
-    if (QFileInfo(fileName).fileName().compare(number + FilingLayout::FileSuffix,
-                                               Qt::CaseInsensitive) != 0)
+    if (QFileInfo(m_fileName)
+            .fileName()
+            .compare(number + FilingLayout::FileSuffix, Qt::CaseInsensitive) != 0)
         fault(0, QStringLiteral("el nombre del archivo no corresponde al número de verificación "
                                 "%1")
                      .arg(number));
@@ -332,41 +293,90 @@ void FilingChecker::checkTotals(const QString& fileName, int lines) {
                      .arg(number));
 }
 
-QList<FilingFault> FilingChecker::check(QIODevice& file, const QString& fileName) {
-    // One line at a time, none longer than a record: a filing of a million records, or one
-    // endless line, is checked in little memory.
-    int number = 0;
-    const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
-    while (!file.atEnd()) {
-        const QByteArray raw = file.readLine(LongestLine + 1);
-        if (raw.isEmpty() || (onDisk && onDisk->error() != QFileDevice::NoError)) {
-            fault(number + 1, QStringLiteral("no se puede leer: %1").arg(file.errorString()));
-            return m_faults;
-        }
-        ++number;
-        if (raw.size() > LongestLine || (!raw.endsWith('\n') && !file.atEnd())) {
-            fault(number, QStringLiteral("la línea tiene más de %1 caracteres, más que "
-                                         "cualquier registro; no se sigue leyendo")
-                              .arg(LongestLine - 2));
-            return m_faults;
-        }
-        const QString line = lineText(number, raw);
-        if (number == 1)
-            checkHeader(line);
-        else
-            checkRecord(number, line);
-    }
-    if (number == 0) {
-        fault(0, QStringLiteral("el archivo está vacío"));
-        return m_faults;
-    }
-    if (number < 2)
-        fault(0, QStringLiteral("falta el registro 01"));
-    checkTotals(fileName, number);
-    return m_faults;
+FilingChecker::FilingChecker(QString fileName, RecordReader records)
+    : m_fileName(std::move(fileName))
+    , m_records(std::move(records)) {}
+
+void FilingChecker::fault(int line, const QString& text) {
+    if (m_faults.size() < MaxFaults)
+        m_faults.append({line, text});
+    else
+        ++m_untold;
 }
 
-} // namespace
+void FilingChecker::stop(int line, const QString& text) {
+    fault(line, text);
+    m_stopped = true;
+}
+
+bool FilingChecker::feed(QByteArrayView bytes) {
+    if (m_stopped)
+        return false;
+    // Only what fits in the largest filing is looked at: a larger file is not one.
+    const bool tooLarge = bytes.size() > FilingLayout::LargestFile - m_bytes;
+    if (tooLarge)
+        bytes.truncate(FilingLayout::LargestFile - m_bytes);
+    m_bytes += bytes.size();
+    while (!bytes.isEmpty() && !m_stopped) {
+        const qsizetype end = bytes.indexOf('\n');
+        const qsizetype piece = end < 0 ? bytes.size() : end + 1;
+        if (m_pending.size() + piece > LongestLine) {
+            stop(m_lines + 1, QStringLiteral("la línea tiene más de %1 caracteres, más que "
+                                             "cualquier registro; no se sigue leyendo")
+                                  .arg(LongestLine - 2));
+            break;
+        }
+        m_pending.append(bytes.first(piece));
+        bytes = bytes.sliced(piece);
+        if (end >= 0) {
+            takeLine(m_pending);
+            m_pending.clear();
+        }
+    }
+    if (tooLarge && !m_stopped)
+        stop(0, QStringLiteral("el archivo es más largo que la presentación más grande que admite "
+                               "el formato (%1 bytes); no se sigue leyendo")
+                    .arg(FilingLayout::LargestFile));
+    return !m_stopped;
+}
+
+void FilingChecker::takeLine(const QByteArray& raw) {
+    const int number = ++m_lines;
+    const QString line = lineText(number, raw);
+    if (number == 1) {
+        checkHeader(line);
+        return;
+    }
+    checkRecord(number, line);
+    if (m_records)
+        m_records(line);
+}
+
+void FilingChecker::readFailed(const QString& reason) {
+    if (!m_stopped)
+        stop(m_lines + 1, QStringLiteral("no se puede leer: %1").arg(reason));
+}
+
+QList<FilingFault> FilingChecker::finish() {
+    if (!m_stopped) {
+        if (!m_pending.isEmpty())
+            takeLine(std::exchange(m_pending, {}));
+        if (m_lines == 0)
+            fault(0, QStringLiteral("el archivo está vacío"));
+        else if (m_lines < 2)
+            fault(0, QStringLiteral("falta el registro 01"));
+        if (m_lines > 0)
+            checkTotals();
+    }
+    if (m_untold > 0)
+        m_faults.append({0, QStringLiteral("hay %1 faltas más, que no se muestran: se muestran "
+                                           "las primeras %2")
+                                .arg(m_untold)
+                                .arg(MaxFaults)});
+    m_untold = 0;
+    m_stopped = true;
+    return m_faults;
+}
 
 QList<FilingFault> checkFiling(const QString& path) {
     QFile file;
@@ -375,8 +385,55 @@ QList<FilingFault> checkFiling(const QString& path) {
     return checkFiling(file, path);
 }
 
+namespace {
+
+void readThrough(QIODevice& file, FilingChecker& checker) {
+    const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
+    for (;;) {
+        const QByteArray block = file.read(1 << 16);
+        if (block.isEmpty() && file.atEnd())
+            return;
+        if (block.isEmpty() || (onDisk && onDisk->error() != QFileDevice::NoError)) {
+            checker.readFailed(file.errorString());
+            return;
+        }
+        if (!checker.feed(block))
+            return;
+    }
+}
+
+} // namespace
+
 QList<FilingFault> checkFiling(QIODevice& file, const QString& fileName) {
-    return FilingChecker().check(file, fileName);
+    FilingChecker checker(fileName);
+    readThrough(file, checker);
+    return checker.finish();
+}
+
+CheckedFiling checkFilingOrPackage(const QString& path,
+                                   const FilingChecker::RecordReader& records) {
+    QFile file;
+    if (std::optional<Failure> failure = openForReading(file, path))
+        return {std::move(failure), {}, {}};
+    const QString name = QFileInfo(path).fileName();
+    if (!name.endsWith(QLatin1String(".B64"), Qt::CaseInsensitive)) {
+        FilingChecker checker(path, records);
+        readThrough(file, checker);
+        return {{}, {}, checker.finish()};
+    }
+    package::Reader reader(file);
+    QString fault = reader.readHeader();
+    if (fault.isEmpty())
+        fault = package::nameFault(reader.header().fileName, name);
+    if (!fault.isEmpty())
+        return {{}, fault, {}};
+    FilingChecker checker(reader.header().fileName, records);
+    // The package is read to its end even after the check stops: a damaged package is told
+    // as such, before what it holds.
+    fault = reader.readContent([&checker](QByteArrayView piece) { checker.feed(piece); });
+    if (!fault.isEmpty())
+        return {{}, fault, {}};
+    return {{}, {}, checker.finish()};
 }
 
 QString faultText(const FilingFault& fault) {

@@ -1,5 +1,7 @@
 #include "filing/FilingRecords.h"
 
+#include "data/Database.h"
+#include "data/TableColumns.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "rules/FixedWidthText.h"
@@ -153,7 +155,52 @@ QString singleByteText(const QString& text) {
     return result;
 }
 
+// Positions in the SELECTs of periodSubjects and periodCommissions, which list every column of
+// their table in the table's order.
+consteval int subjectColumn(std::string_view name) {
+    return columnIndex(ObligadosColumns, name);
+}
+
+consteval int commissionColumn(std::string_view name) {
+    return columnIndex(ComisionesColumns, name);
+}
+
 } // namespace
+
+Query periodSubjects(Database& db, const QString& filter) {
+    return db.query(QStringLiteral("Select ") + columnList(ObligadosColumns) +
+                    QStringLiteral(" from Obligados Where ") + filter +
+                    QStringLiteral(" Order By NumeroDocumento"));
+}
+
+Query periodCommissions(Database& db, const QString& filter) {
+    return db.query(QStringLiteral("Select ") + columnList(ComisionesColumns) +
+                    QStringLiteral(" From Comisiones Where ") + filter +
+                    QStringLiteral(" Order By NumeroDocumento, MesPago"));
+}
+
+SubjectRow subjectOf(const Query& q) {
+    return {.Denominacion = q.value(subjectColumn("Denominacion")),
+            .NumeroDocumento = q.value(subjectColumn("NumeroDocumento")),
+            .Calle = q.value(subjectColumn("Calle")),
+            .NroPuerta = q.value(subjectColumn("NroPuerta")),
+            .Piso = q.value(subjectColumn("Piso")),
+            .Dpto = q.value(subjectColumn("Dpto")),
+            .Sector = q.value(subjectColumn("Sector")),
+            .Torre = q.value(subjectColumn("Torre")),
+            .Manzana = q.value(subjectColumn("Manzana")),
+            .Localidad = q.value(subjectColumn("Localidad")),
+            .Partido = q.value(subjectColumn("Partido")),
+            .CodigoPostal = q.value(subjectColumn("CodigoPostal")),
+            .Provincia = q.value(subjectColumn("Provincia"))};
+}
+
+CommissionRow commissionOf(const Query& q) {
+    return {.MesPago = q.value(commissionColumn("MesPago")),
+            .NumeroDocumento = q.value(commissionColumn("NumeroDocumento")),
+            .CodigoJuego = q.value(commissionColumn("CodigoJuego")),
+            .Importe = q.value(commissionColumn("Importe"))};
+}
 
 bool isRecord04Character(QChar character) {
     const char16_t c = character.unicode();

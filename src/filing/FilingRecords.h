@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/PackagingLibrary.h"
+#include "platform/VerificationComponent.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -7,6 +10,9 @@
 #include <optional>
 
 namespace sorteval {
+
+class Statement;
+class Database;
 
 // Layout of the filing file: one fixed-width record per line, CRLF after each, Windows-1252.
 namespace FilingLayout {
@@ -23,6 +29,28 @@ constexpr int record01Length(int verificationLength) {
 }
 // Record 01's count and the header's count hold six digits: the records a filing can hold.
 constexpr qint64 MaxRecords = 999'999;
+// The longest line, record 01, with its CR LF.
+constexpr qint64 LongestLine = record01Length(VerificationComponent::NumberLength) + 2;
+// The largest file the format allows: the header line, then as many records as it can count,
+// each as long as the longest.
+constexpr qint64 LargestFile = HeaderLength + 2 + MaxRecords * LongestLine;
+static_assert(LargestFile == package::LargestContent,
+              "a package must hold the largest filing and nothing larger");
+
+// A field of a record: its position from 1, its width and its name for the user.
+struct RecordField {
+    int from;
+    int width;
+    const char* name;
+};
+// Record 02's texts, in the record's order; the agent's CUIT and its province are numbers.
+inline constexpr RecordField Record02Texts[] = {
+    {3, 30, "denominación"}, {44, 30, "calle"},        {74, 6, "número de puerta"},
+    {80, 5, "piso"},         {85, 5, "departamento"},  {90, 5, "sector"},
+    {95, 5, "torre"},        {100, 5, "manzana"},      {105, 30, "localidad"},
+    {135, 50, "partido"},    {185, 8, "código postal"}};
+inline constexpr RecordField Record02Cuit{33, 11, "CUIT"};
+inline constexpr RecordField Record02Province{193, 2, "provincia"};
 } // namespace FilingLayout
 
 struct Record01Data {
@@ -58,6 +86,14 @@ void appendRecord02(const SubjectRow& row, QByteArray& out);
 struct CommissionRow {
     QVariant MesPago, NumeroDocumento, CodigoJuego, Importe;
 };
+
+// The period's rows (filter: the session's period condition) as the writer reads them, in the
+// filing's order: subjects by CUIT, commissions by CUIT and month. Throw DbError.
+Statement periodSubjects(Database& db, const QString& filter);
+Statement periodCommissions(Database& db, const QString& filter);
+// The current row of those queries.
+SubjectRow subjectOf(const Statement& row);
+CommissionRow commissionOf(const Statement& row);
 // `year`: the period's four digits. `cents` receives the amount as written, in cents.
 void appendRecord03(const QByteArray& year, const CommissionRow& row, qint64* cents,
                     QByteArray& out);

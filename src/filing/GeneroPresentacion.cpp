@@ -1,8 +1,9 @@
 #include "filing/GeneroPresentacion.h"
 
 #include "data/Connections.h"
-#include "data/TableColumns.h"
+#include "filing/FilingFolder.h"
 #include "filing/FilingRecords.h"
+#include "filing/KeptFilings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -118,55 +119,17 @@ struct WrittenFigures {
     qint64 cents = 0;
 };
 
-// Positions in the SELECTs of writeMovements, which list every column of their table in the
-// table's order.
-consteval int subjectColumn(std::string_view name) {
-    return columnIndex(ObligadosColumns, name);
-}
-
-consteval int commissionColumn(std::string_view name) {
-    return columnIndex(ComisionesColumns, name);
-}
-
-SubjectRow subjectOf(const Query& q) {
-    return {.Denominacion = q.value(subjectColumn("Denominacion")),
-            .NumeroDocumento = q.value(subjectColumn("NumeroDocumento")),
-            .Calle = q.value(subjectColumn("Calle")),
-            .NroPuerta = q.value(subjectColumn("NroPuerta")),
-            .Piso = q.value(subjectColumn("Piso")),
-            .Dpto = q.value(subjectColumn("Dpto")),
-            .Sector = q.value(subjectColumn("Sector")),
-            .Torre = q.value(subjectColumn("Torre")),
-            .Manzana = q.value(subjectColumn("Manzana")),
-            .Localidad = q.value(subjectColumn("Localidad")),
-            .Partido = q.value(subjectColumn("Partido")),
-            .CodigoPostal = q.value(subjectColumn("CodigoPostal")),
-            .Provincia = q.value(subjectColumn("Provincia"))};
-}
-
-CommissionRow commissionOf(const Query& q) {
-    return {.MesPago = q.value(commissionColumn("MesPago")),
-            .NumeroDocumento = q.value(commissionColumn("NumeroDocumento")),
-            .CodigoJuego = q.value(commissionColumn("CodigoJuego")),
-            .Importe = q.value(commissionColumn("Importe"))};
-}
-
 WrittenFigures writeMovements(FilingWriter& out, ProgressMeter& progress) {
     const SessionContext& s = session();
     WrittenFigures written;
-    Query subjects =
-        LocalDatabase().query(QStringLiteral("Select ") + columnList(ObligadosColumns) +
-                              QStringLiteral(" from Obligados Where ") + s.PeriodFilter +
-                              QStringLiteral(" Order By NumeroDocumento"));
+    Query subjects = periodSubjects(LocalDatabase(), s.PeriodFilter);
     while (subjects.next()) {
         progress.line();
         appendRecord02(subjectOf(subjects), out.lines());
         out.endLine();
         ++written.subjects;
     }
-    Query rows = LocalDatabase().query(QStringLiteral("Select ") + columnList(ComisionesColumns) +
-                                       QStringLiteral(" From Comisiones Where ") + s.PeriodFilter +
-                                       QStringLiteral(" Order By NumeroDocumento, MesPago"));
+    Query rows = periodCommissions(LocalDatabase(), s.PeriodFilter);
     const QByteArray year = s.PeriodYear.toLatin1();
     while (rows.next()) {
         progress.line();
@@ -199,50 +162,9 @@ QString executableDate(const FilingOptions& options) {
     return info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-// What a crash may have left in the staging folder: temporaries of a run that never finished,
-// and complete files of the filing being written again whose period may still read "not
-// generated". Only files of ours are touched, and of the complete ones only those of the same
-// informant, year and sequence.
-class StagingFolder {
-public:
-    // Record 01 begins with its type, the CUIT, the year and the sequence: 19 characters.
-    StagingFolder(const QString& folder, const QString& record01)
-        : m_folder(folder)
-        , m_identity(record01.left(19).toLatin1()) {}
-
-    void sweepTemporaries() const {
-        for (const QString& name : filings(QStringLiteral("*") + FilingLayout::FileSuffix +
-                                           QLatin1String(AtomicFile::TemporarySuffix)))
-            QFile::remove(m_folder + name);
-    }
-
-    void removeEarlierFilings(const QString& kept) const {
-        for (const QString& name : filings(QStringLiteral("*") + FilingLayout::FileSuffix)) {
-            if (name != kept && sameFiling(m_folder + name))
-                QFile::remove(m_folder + name);
-        }
-    }
-
-private:
-    QStringList filings(const QString& pattern) const {
-        return QDir(m_folder).entryList({pattern}, QDir::Files);
-    }
-
-    // Record 01 follows the 19 characters of the header and its line end.
-    bool sameFiling(const QString& path) const {
-        QFile file(path);
-        constexpr qsizetype Record01At = 21;
-        return file.open(QIODevice::ReadOnly) &&
-               file.read(Record01At + m_identity.size()).mid(Record01At) == m_identity;
-    }
-
-    QString m_folder;
-    QByteArray m_identity;
-};
-
-// The staging folder is made the first time a file is staged there.
+// The staging folder is made the first time a file is staged there, for its owner alone.
 void makeStagingFolder(const QString& folder) {
-    if (!QDir().mkpath(folder))
+    if (createPrivateFolder(folder))
         fail(QStringLiteral("No se puede crear la carpeta %1, donde se deja el archivo de la "
                             "presentación. Verifique que la unidad esté disponible y que tenga "
                             "permiso para escribir en ella.")
@@ -271,7 +193,7 @@ void writeAndStage(const FilingFigures& data, const FilingOptions& options, cons
     makeStagingFolder(s.WindowsFolder);
     // Another installation may stage in the same folder; one run at a time sweeps and writes.
     const FolderLock stagingLock(s.WindowsFolder);
-    const StagingFolder folder(s.WindowsFolder, record01);
+    const FilingFolder folder(s.WindowsFolder, record01);
     folder.sweepTemporaries();
     // Earlier versions wrote the file in the program folder first.
     QFile::remove(s.AppFolder + s.OutputFileName);
@@ -307,14 +229,18 @@ void writeAndStage(const FilingFigures& data, const FilingOptions& options, cons
         QStringLiteral("UPDATE Cabecera SET FechaGeneracion = ? Where ") + s.PeriodFilter,
         {InviertoFecha(now.date().toString(QStringLiteral("dd/MM/yyyy")), true)});
     out.commit();
+    const QString kept =
+        keepFiling(staged, s.informantCuitDigits(), s.PeriodYear, s.PeriodSequence);
     try {
         work.commit();
     } catch (const DbError&) {
         QFile::remove(staged);
+        QFile::remove(kept);
         throw;
     }
     // Only once the period records this file: until then the earlier one stays the filing.
     folder.removeEarlierFilings(s.OutputFileName);
+    FilingFolder(QFileInfo(kept).path() + u'/', record01).removeEarlierFilings(s.OutputFileName);
 }
 
 FilingResult generate(const FilingFigures& data, const FilingOptions& options) {

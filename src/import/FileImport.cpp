@@ -1,7 +1,9 @@
 #include "import/FileImport.h"
 
 #include "data/Connections.h"
+#include "data/UndoCopies.h"
 #include "import/ImportLayout.h"
+#include "rules/RecordKind.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
 
@@ -11,6 +13,14 @@ namespace {
 
 QString periodWhereClause() {
     return QStringLiteral(" WHERE ") + session().PeriodFilter;
+}
+
+// What an import that replaces the period's rows is called in the undo.
+QString replacementStep(const QString& pTreg) {
+    return (pTreg == RecordKind::Sujetos
+                ? QStringLiteral("Importar sujetos informados reemplazando los de %1")
+                : QStringLiteral("Importar comisiones reemplazando las de %1"))
+        .arg(session().PeriodYear);
 }
 
 bool hasErrorRows() {
@@ -43,6 +53,8 @@ ImportOutcome checkAndImportFile(const QString& txtArchivo, const ImportParamete
     const ImportOutcome fin = checkImportFile(txtArchivo, pedido);
     if (fin != ImportOutcome::Correcto)
         return fin;
+    if (pedido.reemplaza && periodHasRowsOfKind(pedido.pTreg))
+        keepUndoCopy(LocalDatabase(), replacementStep(pedido.pTreg));
     // Stored first, then told: a success message must not precede a failure to store.
     GrabaDetalle(pedido.pTreg, pedido.reemplaza);
     MensajeInformacion(QStringLiteral("La importación ha finalizado con éxito."),

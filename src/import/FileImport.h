@@ -1,10 +1,15 @@
 #pragma once
 
 #include "import/ValidoArchivo.h"
+#include "rules/RecordKind.h"
 
 #include <QString>
 
 namespace sorteval {
+
+// The refusal of a file that isTextFileName (rules/RecordKind.h) does not take, by the window
+// and by the batch command alike.
+inline const QString NotTextFileMessage = QStringLiteral("Debe seleccionar un archivo TXT o PRN.");
 
 // One import as its window asks for it (the batch command asks the same way).
 struct ImportParameters {

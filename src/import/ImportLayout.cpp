@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
-#include "reports/ReportCodes.h"
+#include "reports/PrintDestination.h"
 #include "reports/ReportRoutines.h"
 #include "session/Messages.h"
 
@@ -143,6 +143,11 @@ constexpr int ErrorDeImpresora = 482;
 // The last line of a page that holds a row, and the first below the heading.
 constexpr int UltimaLinea = 65;
 constexpr int PrimeraLinea = 6;
+// The sizes of the characters: at 7 points the cells of a row take 78 columns, and its remark
+// ("Observaciones", up to 50 characters) fits the rest of an A4 line only at 6.
+constexpr double Puntos = 7;
+constexpr double PuntosDelFormato = 6;
+constexpr int ColumnaDelFormato = 79;
 
 // Writes the text into the line from the column (from 1) on, padding the line with blanks.
 void writeAtColumn(QString& linea, int columna, const QString& texto) {
@@ -166,8 +171,7 @@ void printHeading(TextPrinter& impresora, int pagina) {
                   QStringLiteral("Página: ") + Format(pagina, QStringLiteral("#,###")));
     impresora.printLine(titulo);
     QString subtitulo = QStringLiteral(" Diseño de registro de importación");
-    writeAtColumn(subtitulo, derecha,
-                  regionalLocale().toString(clock().today(), QLocale::ShortFormat));
+    writeAtColumn(subtitulo, derecha, dateText(clock().today()));
     impresora.printLine(subtitulo);
     impresora.printLine(ruleLine(impresora));
     QString columnas;
@@ -183,7 +187,7 @@ void printHeading(TextPrinter& impresora, int pagina) {
                                                        {71, u"|"},
                                                        {73, u"Tam"},
                                                        {77, u"|"},
-                                                       {79, u"Observaciones"}};
+                                                       {ColumnaDelFormato, u"Observaciones"}};
     for (const auto& [columna, texto] : titulos)
         writeAtColumn(columnas, columna, QString::fromUtf16(texto));
     impresora.printLine(columnas);
@@ -205,47 +209,55 @@ QString formatRowLine(const LayoutRow& fila) {
     writeAtColumn(linea, 71, QStringLiteral("|"));
     writeAtColumn(linea, 73, fila.longitud.left(3));
     writeAtColumn(linea, 77, QStringLiteral("|"));
-    writeAtColumn(linea, 79, fila.formato);
-    return linea;
+    return linea.leftJustified(ColumnaDelFormato - 1);
 }
 
+const QString TituloDelDisenio = QStringLiteral("Diseño de registro de importación");
+
 // Empty when the printout went to the printer; otherwise the failure as the user reads it.
-QString printLayoutRows(const QList<LayoutRow>& filas) {
-    std::unique_ptr<TextPrinter> impresora = interaction().defaultPrinter();
-    if (!impresora)
-        return reportFailure(ReportCode::SinImpresora).text();
-    if (!impresora->begin(QStringLiteral("Diseño de registro de importación")))
-        return Failure{impresora->errorString(), ErrorDeImpresora}.text();
+QString printLayoutRows(const QList<LayoutRow>& filas, TextPrinter& impresora) {
+    impresora.setPointSize(Puntos);
+    if (!impresora.begin(TituloDelDisenio))
+        return Failure{impresora.errorString(), ErrorDeImpresora}.text();
     int linea = UltimaLinea + 5;
     int pagina = 0;
     for (const LayoutRow& fila : filas) {
         if (linea > UltimaLinea) {
-            printHeading(*impresora, ++pagina);
+            printHeading(impresora, ++pagina);
             linea = PrimeraLinea;
         }
-        impresora->printLine(formatRowLine(fila));
+        impresora.printWithRemark(formatRowLine(fila), fila.formato, PuntosDelFormato);
         ++linea;
     }
-    impresora->printLine(ruleLine(*impresora));
-    if (!impresora->end())
-        return Failure{impresora->errorString(), ErrorDeImpresora}.text();
+    impresora.printLine(ruleLine(impresora));
+    if (!impresora.end())
+        return Failure{impresora.errorString(), ErrorDeImpresora}.text();
     return {};
 }
 
 } // namespace
 
 void ImprimoDisenio() {
-    MuestroEstado(1);
     QString falla;
+    TextDestination destino;
     try {
         const QList<LayoutRow> filas = readLayout();
-        falla = filas.isEmpty() ? emptyLayoutError() : printLayoutRows(filas);
+        if (filas.isEmpty()) {
+            falla = emptyLayoutError();
+        } else {
+            // Without a printer the user may take a PDF instead, or nothing.
+            destino = textPrinterOrPdf(TituloDelDisenio);
+            if (!destino.printer)
+                return;
+            MuestroEstado(1);
+            falla = printLayoutRows(filas, *destino.printer);
+        }
     } catch (const DbError& error) {
         falla = error.failure().text();
     }
     MuestroEstado(2);
     if (falla.isEmpty())
-        MensajeInformacion(QStringLiteral("La impresión finalizó correctamente."), QString());
+        MensajeInformacion(printedText(destino), QString());
     else
         MensajeError(falla);
 }

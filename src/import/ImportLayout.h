@@ -38,10 +38,12 @@ QList<LayoutRow> readLayout();
 // engine's "no current record" error is shown.
 bool ControloDisenio(const QList<LayoutRow>& filas);
 
-// Prints the rows of tmpImportacion on the default printer, laid out in character cells: a
-// bold heading on each page (system title, page number, date, column titles), one line a
-// row, 60 rows a page, a closing rule; then "La impresión finalizó correctamente.". A printer
-// that is missing or fails, or a layout that cannot be read, ends it with the error shown.
+// Prints the rows of tmpImportacion on the default printer, laid out in character cells of 7
+// points: a bold heading on each page (system title, page number, date, column titles), one
+// line a row with its remark in 6 points (so that the line fits an A4 page whole), 60 rows a
+// page, a closing rule; then "La impresión finalizó correctamente.". Without a printer the
+// user may have it as a PDF instead (textPrinterOrPdf). A printer that fails, or a layout that
+// cannot be read, ends it with the error shown.
 void ImprimoDisenio();
 
 } // namespace sorteval

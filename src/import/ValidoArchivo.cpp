@@ -146,19 +146,9 @@ public:
 
     bool cargo(const QList<QString>& c, double registro) override {
         using namespace SubjectField;
-        bool valida = true;
-        applyFieldRule(valida, FieldCode::CuitAgente, c[Cuit], registro);
-        applyFieldRule(valida, FieldCode::Denominacion, c[Denominacion], registro);
-        applyFieldRule(valida, FieldCode::Calle, c[Calle], registro);
-        applyFieldRule(valida, FieldCode::NroPuerta, c[NroPuerta], registro);
-        bool provincia = true;
-        applyFieldRule(provincia, FieldCode::Provincia, c[Provincia], registro);
-        if (provincia)
-            applyFieldRule(valida, FieldCode::CodigoPostal, c[CodigoPostal], registro,
-                           c[Provincia]);
-        applyFieldRule(valida, FieldCode::Localidad, c[Localidad], registro, c[Provincia]);
-        applyFieldRule(valida, FieldCode::Partido, c[Partido], registro, c[Provincia]);
-        if (!valida || !provincia)
+        if (!checkSubjectFields({c[Cuit], c[Denominacion], c[Calle], c[NroPuerta], c[CodigoPostal],
+                                 c[Localidad], c[Partido], c[Provincia]},
+                                registro))
             return false;
         const SessionContext& s = session();
         m_inserto.execute({s.InformantCuit, s.PeriodYear, c[Denominacion].toUpper(),

@@ -1,6 +1,7 @@
 #include "periods/Periods.h"
 
 #include "data/Database.h"
+#include "data/UndoCopies.h"
 #include "rules/mdlRutinas.h"
 #include "session/SessionContext.h"
 
@@ -141,6 +142,13 @@ std::optional<PeriodRefusal> checkSequence(const std::optional<StoredHeader>& st
     return std::nullopt;
 }
 
+std::optional<PeriodRefusal> sequenceRefusal(Database& db, const NewPeriod& periodo) {
+    const std::optional<QString> filter = periodFilter(periodo.cuitDigits, periodo.anio);
+    if (!filter)
+        return onYear(periodFilterRefusal(periodo.cuitDigits, periodo.anio));
+    return checkSequence(readStoredHeader(db, *filter), periodo.secuencia);
+}
+
 std::optional<PeriodRefusal> storePeriod(Database& db, const NewPeriod& periodo) {
     const std::optional<QString> checked = periodFilter(periodo.cuitDigits, periodo.anio);
     if (!checked)
@@ -173,12 +181,24 @@ std::optional<Failure> deletePeriod(Database& db, const QString& cuitDigits, con
     const std::optional<QString> filter = periodFilter(cuitDigits, year);
     if (!filter)
         return Failure{periodFilterRefusal(cuitDigits, year)};
+    keepUndoCopy(db, QStringLiteral("Eliminar el período ") + year);
     Transaction transaction(db);
     db.execute(QStringLiteral("DELETE FROM Cabecera WHERE ") + *filter);
     db.execute(QStringLiteral("DELETE FROM Obligados WHERE ") + *filter);
     db.execute(QStringLiteral("DELETE FROM Comisiones WHERE ") + *filter);
     transaction.commit();
     return std::nullopt;
+}
+
+QStringList informantYears(Database& db, const QString& cuitDigits) {
+    QStringList years;
+    Query rows =
+        db.query(QStringLiteral(
+                     "SELECT DISTINCT Periodo FROM Cabecera WHERE CUIT = ? ORDER BY Periodo DESC"),
+                 {cuitDigits.toDouble()});
+    while (rows.next())
+        years << rows.value(0).toString();
+    return years;
 }
 
 GridQuery periodGridQuery(const QString& cuitDigits) {

@@ -70,6 +70,9 @@ struct NewPeriod {
     bool sinMovimientos = false;
 };
 
+// The refusal storePeriod would give the period now, storing nothing. Throws DbError.
+[[nodiscard]] std::optional<PeriodRefusal> sequenceRefusal(Database& db, const NewPeriod& periodo);
+
 // Checks the sequence against the year's header and, when it passes, adds the header or
 // rewrites it with the new sequence (not yet generated), in one transaction. Refused as well
 // when the CUIT or the year cannot make a filter. Throws DbError.
@@ -79,6 +82,9 @@ struct NewPeriod {
 // CUIT or the year cannot make a filter (the reason is returned). Throws DbError.
 [[nodiscard]] std::optional<Failure> deletePeriod(Database& db, const QString& cuitDigits,
                                                   const QString& year);
+
+// The years of the informant's periods, the latest first. Throws DbError.
+QStringList informantYears(Database& db, const QString& cuitDigits);
 
 // The grid's rows: the informant's periods in year order, each with whether and when its
 // filing was generated ("No" or dd/mm/yyyy).

@@ -7,8 +7,11 @@ namespace sorteval {
 namespace {
 
 constexpr double MillimetresPerPoint = 25.4 / 72;
-// The advance of every character of the fixed-pitch font, in ems (DejaVu Sans Mono).
-constexpr double FixedPitchAdvance = 0.602;
+// The advance of every character of the fixed-pitch font, in ems (DejaVu Sans Mono, 0.602),
+// with 2% to spare: a device rounds the font to its whole pixels, which makes the characters
+// up to that much wider (7 points at 1200 dots an inch: 117 pixels for 116.7), and a line
+// counted without it runs off the page.
+constexpr double FixedPitchAdvance = 0.602 * 1.02;
 constexpr double LineSpacing = 1.2;
 constexpr double Margin = 15;
 const QSizeF A4(210, 297);
@@ -26,9 +29,12 @@ bool CellPrinter::begin(const QString& documentName) {
     return !m_failed;
 }
 
+double CellPrinter::cellWidth(double points) const {
+    return points * MillimetresPerPoint * FixedPitchAdvance;
+}
+
 int CellPrinter::charactersPerLine() const {
-    const double cell = m_pointSize * MillimetresPerPoint * FixedPitchAdvance;
-    return int(std::floor((A4.width() - 2 * Margin) / cell));
+    return int(std::floor((A4.width() - 2 * Margin) / cellWidth(m_pointSize)));
 }
 
 double CellPrinter::lineHeight() const {
@@ -58,16 +64,33 @@ void CellPrinter::printRule() {
     m_page.lines.append(QLineF(Margin, top, A4.width() - Margin, top));
 }
 
+PageText CellPrinter::cellText(const QString& text, double left, double width,
+                               double points) const {
+    PageText cell;
+    cell.box = QRectF(left, Margin + lineHeight() * m_line, width, lineHeight());
+    cell.text = text;
+    cell.pointSize = points;
+    cell.bold = m_bold;
+    cell.fixedPitch = true;
+    return cell;
+}
+
 void CellPrinter::printLine(const QString& line) {
     makeRoom();
-    const double height = lineHeight();
-    PageText text;
-    text.box = QRectF(Margin, Margin + height * m_line++, A4.width() - 2 * Margin, height);
-    text.text = line.left(charactersPerLine());
-    text.pointSize = m_pointSize;
-    text.bold = m_bold;
-    text.fixedPitch = true;
-    m_page.texts.append(text);
+    m_page.texts.append(
+        cellText(line.left(charactersPerLine()), Margin, A4.width() - 2 * Margin, m_pointSize));
+    ++m_line;
+}
+
+void CellPrinter::printWithRemark(const QString& cells, const QString& remark, double points) {
+    makeRoom();
+    const QString shown = cells.left(charactersPerLine());
+    const double remarkLeft = Margin + shown.size() * cellWidth(m_pointSize);
+    m_page.texts.append(cellText(shown, Margin, remarkLeft - Margin, m_pointSize));
+    PageText after = cellText(remark, remarkLeft, A4.width() - Margin - remarkLeft, points);
+    after.minPointSize = 4;
+    m_page.texts.append(after);
+    ++m_line;
 }
 
 void CellPrinter::newPage() {

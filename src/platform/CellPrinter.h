@@ -22,6 +22,8 @@ public:
     void setBold(bool bold) override;
     void setPointSize(double points) override;
     void printRule() override;
+    // A remark that still does not fit the rest of the line is drawn smaller, never cut.
+    void printWithRemark(const QString& cells, const QString& remark, double points) override;
     int charactersPerLine() const override;
     int linesPerPage() const;
 
@@ -30,6 +32,9 @@ private:
     // Starts a new page when the current one has no line left.
     void makeRoom();
     double lineHeight() const;
+    double cellWidth(double points) const;
+    // A text of the line being printed, from `left` millimetres, `width` wide.
+    PageText cellText(const QString& text, double left, double width, double points) const;
 
     std::unique_ptr<PagePrinter> m_device;
     double m_pointSize;

@@ -20,6 +20,10 @@ void installClock(const Clock* implementation) {
     currentClock = implementation;
 }
 
+QString dateText(const QDate& day) {
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 QLocale regionalLocale() {
     return currentLocale ? *currentLocale : QLocale::system();
 }

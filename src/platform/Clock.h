@@ -33,6 +33,9 @@ const Clock& clock();
 // Not owning; nullptr restores the system clock.
 void installClock(const Clock* implementation);
 
+// A date as every printout and the viewer show it, whatever the locale: dd/mm/yyyy.
+QString dateText(const QDate& day);
+
 // The regional settings (decimal separator, upper-casing, number formats) come from here only.
 QLocale regionalLocale();
 void installRegionalLocale(const QLocale& locale);

@@ -19,13 +19,23 @@ struct PageText {
     bool bold = false;
     // The character-cell font, whose characters all have the same width.
     bool fixedPitch = false;
+    // Breaks at blanks into as many lines as its box holds instead of being cut at its edge.
+    bool wrap = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// A rectangle filled with one colour and outlined in black, as a chart's bars and their key are
+// drawn. The colour is 0xRRGGBB.
+struct FilledBox {
+    QRectF box;
+    quint32 rgb = 0;
 };
 
 // A page as a list of what to draw, so that the screen, a printer and a PDF file draw the same
 // thing from one description. Sizes in millimetres.
 struct DrawnPage {
     QSizeF size{210, 297};
+    QList<FilledBox> boxes; // drawn first, under everything else
     QList<PageText> texts;
     QList<QRectF> frames;
     QList<QLineF> lines;

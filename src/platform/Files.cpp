@@ -33,6 +33,30 @@ Failure lastFailure() {
 
 } // namespace
 
+int openPrivateFile(const QString& path, int flags) {
+    int fd = -1;
+    do {
+        fd = ::open(nativeName(path).constData(), flags | O_CREAT | O_CLOEXEC, PrivateFileMode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool makePrivate(QFileDevice& file) {
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+std::optional<Failure> createPrivateFolder(const QString& path) {
+    const QString folder = QDir::cleanPath(path);
+    if (QFileInfo(folder).isDir())
+        return std::nullopt;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
+        return systemFailure(errno ? errno : EACCES);
+    if (::mkdir(nativeName(folder).constData(), PrivateFolderMode) == 0 || errno == EEXIST)
+        return std::nullopt;
+    return lastFailure();
+}
+
 void syncFolder(const QString& folder) {
     const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -103,8 +127,7 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::open() {
     discard();
-    m_fd =
-        ::open(nativeName(m_temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    m_fd = openPrivateFile(m_temporary, O_WRONLY | O_TRUNC);
     if (m_fd < 0)
         return failed("crear", m_path, errno);
     m_buffer.reserve(BufferSize);

@@ -8,12 +8,31 @@
 #include <optional>
 
 class QFile;
+class QFileDevice;
 
 namespace sorteval {
 
 // What an operating-system failure (an errno value) means, in words for the user: "el disco
 // está lleno", "no tiene permiso". Unknown values give their number.
 QString systemErrorText(int errnum);
+
+// Files that hold the informant's data (the database and its copies, the filing, its package,
+// the PDFs, the error listing) are created readable and writable by their owner alone, and the
+// folders made for them open to their owner alone, whatever the umask: on a shared machine the
+// other users read none of it. A medium that keeps no modes (a FAT drive) gives what it allows.
+// Every writer of such a file creates it through one of these.
+constexpr unsigned PrivateFileMode = 0600;
+constexpr unsigned PrivateFolderMode = 0700;
+// open(2) of `path` with O_CREAT (and O_CLOEXEC) added to `flags`: a new file gets
+// PrivateFileMode. The descriptor, or -1 with errno set.
+int openPrivateFile(const QString& path, int flags);
+// For a Qt device that writes a new file through a temporary of its own (QSaveFile): that
+// temporary, already open, gets PrivateFileMode, and so does the file it becomes.
+bool makePrivate(QFileDevice& file);
+// Makes the folder (and what is missing of its parents, as mkdir -p does): the folder itself
+// with PrivateFolderMode. A folder already there is left as it is; the system's reason when it
+// cannot be made.
+std::optional<Failure> createPrivateFolder(const QString& path);
 
 // Flushes the folder's entries to the disk: a file renamed into it is not forgotten by a crash.
 void syncFolder(const QString& folder);

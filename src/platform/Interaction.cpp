@@ -13,12 +13,27 @@ ConsoleInteraction& consoleInteraction() {
 
 Interaction* current = nullptr;
 
+// A title that ends its own sentence ("Error crítico.") takes no colon after it.
+QString titleLead(const QString& title) {
+    const bool ended = !title.isEmpty() && QStringLiteral(".:!?").contains(title.back());
+    return title + (ended ? QStringLiteral(" ") : QStringLiteral(": "));
+}
+
 } // namespace
 
-Reply ConsoleInteraction::message(MessageIcon, const QString& title, const QString& text,
+QTextStream& standardOutput() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+Reply ConsoleInteraction::message(MessageIcon icon, const QString& title, const QString& text,
                                   MessageButtons buttons) {
-    QTextStream err(stderr);
-    err << title << ": " << text << Qt::endl;
+    if (icon == MessageIcon::Information) {
+        standardOutput() << text << Qt::endl;
+    } else {
+        standardOutput().flush();
+        QTextStream(stderr) << titleLead(title) << text << Qt::endl;
+    }
     switch (buttons) {
     case MessageButtons::Ok:
         return Reply::Ok;
@@ -60,8 +75,8 @@ std::unique_ptr<PagePrinter> ConsoleInteraction::pagePrinter(const QString&) {
     return nullptr;
 }
 
-std::optional<QString> ConsoleInteraction::choosePrintQueue() {
-    return QString();
+std::optional<PrintRequest> ConsoleInteraction::choosePrint(int) {
+    return PrintRequest{};
 }
 
 std::unique_ptr<PagePrinter> ConsoleInteraction::pdfFile(const QString&) {

@@ -37,7 +37,8 @@ void prepareFormReport(ReportEngine& engine) {
     engine.setConnectText(config().connectText());
     engine.setReportPassword(config().databasePassword());
     engine.setPrinterCopies(1);
-    engine.setPrinterName(QString());
+    engine.setPrinterDevice(nullptr);
+    engine.setPrinterPages({});
     engine.setDestination(ReportEngine::Impresora);
 }
 
@@ -48,16 +49,17 @@ QString lastError(const ReportEngine& engine) {
 }
 
 // The same run, formulas and all, to a PDF file; the printer's destination is restored for the
-// next header row.
-void saveReceipt(ReportEngine& engine, const QString& recibo) {
+// next header row. Its failure as the user reads it, or an empty text.
+QString saveReceipt(ReportEngine& engine, const QString& recibo) {
     engine.setDestination(ReportEngine::Archivo);
     engine.setPrintFileName(recibo);
     const int result = engine.RunReport();
     engine.setPrintFileName(QString());
     engine.setDestination(ReportEngine::Impresora);
-    if (!isSuccess(result))
-        MensajeError(QStringLiteral("No se pudo guardar el formulario en ") +
-                     QDir::toNativeSeparators(recibo) + QStringLiteral(": ") + lastError(engine));
+    if (isSuccess(result))
+        return {};
+    return QStringLiteral("No se pudo guardar el formulario en ") +
+           QDir::toNativeSeparators(recibo) + QStringLiteral(": ") + lastError(engine);
 }
 
 } // namespace
@@ -94,9 +96,10 @@ QStringList formFormulas(const FormHeader& cabecera, const FormTotals& totales,
     };
 }
 
-void ImprimeForm(const QString& archivo, const FormTotals& totales, const QString& recibo) {
+bool ImprimeForm(const QString& archivo, const FormTotals& totales, const QString& recibo) {
     ReportEngine& engine = Listado();
     prepareFormReport(engine);
+    bool onlyReceipt = false;
     Query cabeceras = LocalDatabase().query(
         QStringLiteral("SELECT CUIT, Periodo, Secuencia FROM Cabecera WHERE ") +
         session().PeriodFilter);
@@ -109,13 +112,18 @@ void ImprimeForm(const QString& archivo, const FormTotals& totales, const QStrin
             engine.setFormula(slot, formulas[slot]);
         const int result = engine.RunReport();
         MuestroEstado(2);
-        if (!isSuccess(result))
-            MensajeError(lastError(engine));
-        if (!recibo.isEmpty())
-            saveReceipt(engine, recibo);
+        const QString printing = isSuccess(result) ? QString() : lastError(engine);
+        const QString receipt = recibo.isEmpty() ? QString() : saveReceipt(engine, recibo);
+        if (result == ReportCode::SinImpresora && !recibo.isEmpty() && receipt.isEmpty())
+            onlyReceipt = true;
+        else if (!printing.isEmpty())
+            MensajeError(printing);
+        if (!receipt.isEmpty())
+            MensajeError(receipt);
         LimpioFormulas(25);
     }
     engine.setDestination(ReportEngine::Ventana);
+    return onlyReceipt;
 }
 
 } // namespace sorteval

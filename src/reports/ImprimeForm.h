@@ -32,7 +32,9 @@ QStringList formFormulas(const FormHeader& cabecera, const FormTotals& totales,
 // on screen with no formulas. Throws DbError when the header cannot be read.
 // With a `recibo` path the same form is also written there as a PDF, replaced whole, whether
 // the printer took it or not, so the user keeps a receipt without a printer; a failure to write
-// it is told with the path.
-void ImprimeForm(const QString& archivo, const FormTotals& totales, const QString& recibo = {});
+// it is told with the path. True when the system has no print queue and the form is kept as
+// that receipt alone: a filing that succeeded is no error then, so no box is shown and the
+// caller says where the form is.
+bool ImprimeForm(const QString& archivo, const FormTotals& totales, const QString& recibo = {});
 
 } // namespace sorteval

@@ -1,6 +1,7 @@
 #include "reports/LaidOutReport.h"
 
 #include "data/Database.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "reports/ReportRows.h"
 
@@ -22,7 +23,7 @@ LaidOutReport::LaidOutReport(ReportDefinition definition, QHash<QString, QString
     , m_values(std::move(values))
     , m_data(std::move(data))
     , m_handed(std::move(handed)) {
-    m_values.insert(QStringLiteral("Fecha"), when.toString(QStringLiteral("dd/MM/yyyy")));
+    m_values.insert(QStringLiteral("Fecha"), dateText(when.date()));
     if (m_definition.hasRows()) {
         m_rows = m_handed
                      ? m_handed->count()
@@ -31,6 +32,8 @@ LaidOutReport::LaidOutReport(ReportDefinition definition, QHash<QString, QString
         const qint64 perPage = m_definition.rowsPerPage();
         m_pages = int(qMax<qint64>(1, (m_rows + perPage - 1) / perPage));
     }
+    if (m_definition.chart)
+        m_chart = readChartFigures(*m_data, *m_definition.chart);
     m_values.insert(QStringLiteral("Filas"), QString::number(m_rows));
     m_values.insert(QStringLiteral("Paginas"), QString::number(m_pages));
 }
@@ -113,6 +116,8 @@ DrawnPage LaidOutReport::furniture(int index) const {
     }
     for (const ReportItem& item : m_definition.footer)
         page.texts.append(placed(item, footerOrigin, index));
+    if (m_chart && index == 0)
+        drawChart(page, *m_definition.chart, *m_chart, area.topLeft(), m_definition.pointSize);
     if (!m_definition.hasRows())
         return page;
     const double top = m_definition.headingsTop();
@@ -144,6 +149,8 @@ void LaidOutReport::addRow(DrawnPage& page, int line, const QVariantList& values
             QRectF(x + CellPadding, top, column.width - 2 * CellPadding, m_definition.rowHeight);
         cell.text = fieldText(values.value(i), column.format);
         cell.pointSize = m_definition.pointSize;
+        cell.wrap = column.wrap;
+        cell.minPointSize = column.minPointSize;
         cell.alignment = column.alignment | Qt::AlignVCenter;
         page.texts.append(cell);
         x += column.width;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DrawnPage.h"
+#include "reports/BarChart.h"
 #include "reports/ReportDefinition.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sorteval {
 
@@ -20,9 +22,10 @@ class ReportRows;
 // is asked for, and a printout passes over the rows once, so no run holds more than a page.
 class LaidOutReport {
 public:
-    // The rows come from `handed` when it is given (the source table's rows, handed while the
-    // table is made), otherwise from the source table in `data`; both may be null for a report
-    // without rows.
+    // The rows come from `handed` when it is given (the source table's rows, handed before the
+    // table is made), otherwise from the source table in `data`. data may be null for a report
+    // without rows or chart, or whose rows are handed and that has no chart. A chart's figures
+    // are read here, once. Throws DbError.
     LaidOutReport(ReportDefinition definition, QHash<QString, QString> values,
                   std::shared_ptr<Database> data, std::shared_ptr<ReportRows> handed,
                   QDateTime when);
@@ -63,6 +66,7 @@ private:
     QHash<QString, QString> m_values;
     std::shared_ptr<Database> m_data;
     std::shared_ptr<ReportRows> m_handed;
+    std::optional<ChartFigures> m_chart;
     qint64 m_rows = 0;
     int m_pages = 1;
 };

@@ -94,23 +94,54 @@ QString identifier(const QJsonObject& object, const char* key) {
     return name;
 }
 
+QStringList identifiers(const QJsonObject& object, const char* key) {
+    QStringList names;
+    for (const QJsonValue& value : array(object, key)) {
+        if (!isIdentifier(value.toString()))
+            throw Invalid(key);
+        names.append(value.toString());
+    }
+    return names;
+}
+
 void readRows(const QJsonObject& rows, ReportDefinition& report) {
     report.source = identifier(rows, "source");
-    for (const QJsonValue& value : array(rows, "order")) {
-        if (!isIdentifier(value.toString()))
-            throw Invalid("order");
-        report.order.append(value.toString());
-    }
+    report.order = identifiers(rows, "order");
     report.rowsTop = number(rows, "top", 0);
     report.rowHeight = number(rows, "height", 5);
     for (const QJsonValue& value : array(rows, "columns")) {
         const QJsonObject column = objectAt(value);
         report.columns.append({text(column, "heading"), identifier(column, "field"),
                                number(column, "width", 0, true), alignment(column),
-                               text(column, "format")});
+                               text(column, "format"), column.value(QLatin1String("wrap")).toBool(),
+                               number(column, "minSize", 0)});
     }
     if (report.columns.isEmpty() || report.rowHeight <= 0)
         throw Invalid("columns");
+}
+
+ReportChart readChart(const QJsonObject& chart) {
+    ReportChart read;
+    read.source = identifier(chart, "source");
+    if (chart.contains(QLatin1String("filter")))
+        read.filter = identifier(chart, "filter");
+    read.category = identifier(chart, "category");
+    read.series = identifier(chart, "series");
+    read.value = identifier(chart, "value");
+    read.order = identifiers(chart, "order");
+    for (const QJsonValue& value : array(chart, "categories")) {
+        if (!value.isString())
+            throw Invalid("categories");
+        read.categories.append(value.toString());
+    }
+    read.title = text(chart, "title");
+    read.totalLabel = text(chart, "total");
+    read.format = text(chart, "format");
+    read.box = QRectF(number(chart, "x", 0), number(chart, "y", 0), number(chart, "width", 0, true),
+                      number(chart, "height", 0, true));
+    if (read.box.isEmpty())
+        throw Invalid("chart");
+    return read;
 }
 
 // Every {Name} of the templates must be a formula of the report or a name of the system.
@@ -138,18 +169,19 @@ ReportDefinition parse(const QByteArray& bytes) {
     report.pageSize = QSizeF(number(page, "width", 210), number(page, "height", 297));
     report.margin = number(page, "margin", 12);
     report.pointSize = number(page, "size", 9);
-    for (const QJsonValue& value : array(root, "formulas")) {
-        if (!isIdentifier(value.toString()))
-            throw Invalid("formulas");
-        report.formulas.append(value.toString());
-    }
+    report.formulas = identifiers(root, "formulas");
     report.items = elements(root, "items");
     report.footer = elements(root, "footer");
     if (root.contains(QLatin1String("rows")))
         readRows(objectAt(root.value(QLatin1String("rows"))), report);
+    if (root.contains(QLatin1String("chart")))
+        report.chart = readChart(objectAt(root.value(QLatin1String("chart"))));
     checkNames(report);
     if (report.printable().isEmpty() || (report.hasRows() && report.rowsPerPage() < 1))
         throw Invalid("page");
+    // A chart off the page would be cut where nobody sees it.
+    if (report.chart && !QRectF(QPointF(), report.printable().size()).contains(report.chart->box))
+        throw Invalid("chart");
     return report;
 }
 

@@ -30,6 +30,30 @@ struct ReportColumn {
     double width = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
     QString format; // a number mask; empty: the value as it is
+    // A text too long for one line goes on in more within the row, shrinking down to
+    // minPointSize when they do not hold it.
+    bool wrap = false;
+    double minPointSize = 0;
+};
+
+// A bar chart drawn on the first page: a bar across for each category (a month), made of the
+// amounts of its series (the games) laid end to end, each in its colour, the bar's total at its
+// end; under the bars each series' colour with its total, and the whole total. The bars read
+// the rows of the source table where the filter column is not 0, so a table that lists totals
+// beside its detail draws only the detail; every amount is taken in whole cents, as the table
+// shows it, so each bar adds to the total the table prints.
+struct ReportChart {
+    QString source;
+    QString filter; // a column; empty: every row
+    QString category;
+    QString series;
+    QString value;
+    QStringList order;      // the order the rows are read in; empty: the order they were stored
+    QStringList categories; // drawn in this order even without rows; others follow as they come
+    QString title;
+    QString totalLabel; // before the whole total
+    QString format;     // the totals' number mask
+    QRectF box;         // from the top left of the printable area
 };
 
 // A report file, read and checked. A report with a source lists that table's rows under column
@@ -46,8 +70,11 @@ struct ReportDefinition {
     double rowsTop = 0;
     double rowHeight = 5;
     QList<ReportColumn> columns;
+    std::optional<ReportChart> chart;
 
     bool hasRows() const { return !source.isEmpty(); }
+    // A listing or a chart: the report reads the data file.
+    bool readsData() const { return hasRows() || chart.has_value(); }
     QRectF printable() const;
     double footerHeight() const;
     // Where the column headings go, and the rows under them.

@@ -142,7 +142,8 @@ std::shared_ptr<ReportRows> ReportEngine::rowsFor(const ReportDefinition& defini
     return m_handedRows;
 }
 
-int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure) {
+int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure,
+                         const QList<std::pair<int, int>>& pages) {
     if (!device)
         return failure;
     const QString name = QFileInfo(m_reportFile).completeBaseName();
@@ -151,14 +152,22 @@ int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int f
     bool printed = true;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    report.forEachPage([&](const DrawnPage& page) {
+    const auto send = [&](const DrawnPage& page) {
         printed = device->printPage(page);
         if (printed && sinceEvents.elapsed() >= EventsEveryMs) {
             QCoreApplication::processEvents();
             sinceEvents.restart();
         }
         return printed;
-    });
+    };
+    if (pages.isEmpty())
+        report.forEachPage(send);
+    // Only the pages asked for are laid out: page 3 of thousands reads its own rows alone.
+    for (const auto& [first, last] : pages) {
+        for (int index = qMax(first, 1) - 1; printed && index < qMin(last, report.pageCount());
+             ++index)
+            send(report.page(index));
+    }
     return device->end() && printed ? 0 : failure;
 }
 
@@ -177,14 +186,16 @@ qint16 ReportEngine::run() {
         return fail(error);
     std::shared_ptr<Database> data;
     std::shared_ptr<ReportRows> handed;
-    if (read.definicion->hasRows()) {
+    if (read.definicion->hasRows())
         handed = rowsFor(*read.definicion);
-        if (!handed) {
-            if (const int error = openData(data))
-                return fail(error);
-            if (!data->tableExists(read.definicion->source))
-                return fail(ReportCode::TablaInexistente);
-        }
+    const std::optional<ReportChart>& chart = read.definicion->chart;
+    if (chart || (read.definicion->hasRows() && !handed)) {
+        if (const int error = openData(data))
+            return fail(error);
+        if ((read.definicion->hasRows() && !handed &&
+             !data->tableExists(read.definicion->source)) ||
+            (chart && !data->tableExists(chart->source)))
+            return fail(ReportCode::TablaInexistente);
     }
     auto report = std::make_shared<const LaidOutReport>(
         *read.definicion, std::move(values), std::move(data), std::move(handed), clock().now());
@@ -194,8 +205,12 @@ qint16 ReportEngine::run() {
             return fail(ReportCode::VentanaInvalida);
         m_previewParent->showReport(report, m_previewTitle, m_preview);
     } else if (m_destination == Impresora) {
-        std::unique_ptr<PagePrinter> printer = interaction().pagePrinter(m_printerName);
-        result = printer ? sendTo(*report, printer.get(), ReportCode::ImpresoraNoEncontrada)
+        // A device the print dialog set up prints once.
+        std::shared_ptr<PagePrinter> printer = std::exchange(m_printerDevice, nullptr);
+        if (!printer)
+            printer = interaction().pagePrinter();
+        result = printer ? sendTo(*report, printer.get(), ReportCode::ImpresoraNoEncontrada,
+                                  m_printerPages)
                          : ReportCode::SinImpresora;
     } else {
         result = m_printFileName.isEmpty()

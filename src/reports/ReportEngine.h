@@ -3,12 +3,14 @@
 #include "platform/Failure.h"
 
 #include <QHash>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace sorteval {
 
@@ -60,8 +62,14 @@ public:
     void setPreviewWidth(qint16 value) { m_preview.setWidth(value); }
     void setPreviewHeight(qint16 value) { m_preview.setHeight(value); }
     void setPrinterCopies(qint16 copies) { m_copies = copies; }
-    // The queue a run with destination 1 prints on; empty for the system's default queue.
-    void setPrinterName(const QString& queue) { m_printerName = queue; }
+    // The queue a run with destination 1 prints on, as the print dialog set it up; nullptr for
+    // the system's default queue.
+    void setPrinterDevice(std::shared_ptr<PagePrinter> device) {
+        m_printerDevice = std::move(device);
+    }
+    // The pages a run with destination 1 prints: first and last of each range, from 1; empty
+    // for all of them.
+    void setPrinterPages(QList<std::pair<int, int>> pages) { m_printerPages = std::move(pages); }
     // The file a run with destination 2 writes (a PDF).
     void setPrintFileName(const QString& path) { m_printFileName = path; }
     QString PrintFileName() const { return m_printFileName; }
@@ -86,7 +94,9 @@ private:
     // The handed rows for a report on their table, in their stored order; null otherwise, when
     // the report reads the table (made whole first if it is theirs). Throws DbError.
     std::shared_ptr<ReportRows> rowsFor(const ReportDefinition& definition);
-    int sendTo(const LaidOutReport& report, PagePrinter* device, int failure);
+    // The pages of the report in `pages` (ranges from 1), or all of them when it is empty.
+    int sendTo(const LaidOutReport& report, PagePrinter* device, int failure,
+               const QList<std::pair<int, int>>& pages = {});
 
     QString m_reportFile;
     QString m_dataFile;
@@ -100,7 +110,8 @@ private:
     QRect m_preview;
     qint16 m_copies = 1;
     QString m_printFileName;
-    QString m_printerName;
+    std::shared_ptr<PagePrinter> m_printerDevice;
+    QList<std::pair<int, int>> m_printerPages;
     int m_settingError = 0;
     Failure m_lastError;
     bool m_running = false;

@@ -50,7 +50,9 @@ QString exportErrors(const QString& path) {
     Query rows = LocalDatabase().query(
         QStringLiteral("SELECT NREG_ERR, DESC_ERR FROM tblErrores ORDER BY rowid"));
     AtomicFile file(path);
-    if (!file.open() || !file.write(QStringLiteral("Registro;Descripción\r\n").toUtf8()))
+    const QByteArray byteOrderMark("\xEF\xBB\xBF");
+    if (!file.open() ||
+        !file.write(byteOrderMark + QStringLiteral("Registro;Descripción\r\n").toUtf8()))
         return file.failure();
     while (rows.next()) {
         const QString line = QString::number(rows.value(0).toLongLong()) + u';' +

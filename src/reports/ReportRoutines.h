@@ -23,9 +23,10 @@ struct ListingTitles {
 ListingTitles errorListingTitles(const QString& cArchivo);
 inline const QString ReporteErrores = QStringLiteral("reporteerrores.rpt");
 
-// Writes tblErrores to path as UTF-8 text for a spreadsheet: a header line, then one line per
-// error, record number ";" description, in the order they were recorded. A field with ';', a
-// quote or a line break is quoted. The file is replaced whole or not at all. Empty result on
+// Writes tblErrores to path as UTF-8 text for a spreadsheet: the byte-order mark by which a
+// spreadsheet knows UTF-8 (without it one reads "AÃ‘O" for "AÑO"), a header line, then one line
+// per error, record number ";" description, in the order they were recorded. A field with ';',
+// a quote or a line break is quoted. The file is replaced whole or not at all. Empty result on
 // success, else the reason. Throws DbError when the table cannot be read.
 QString exportErrors(const QString& path);
 

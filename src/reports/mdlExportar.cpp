@@ -6,6 +6,7 @@
 #include "platform/Interaction.h"
 #include "reports/SystemTables.h"
 #include "session/Messages.h"
+#include "session/UserFolders.h"
 
 #include <QStringEncoder>
 
@@ -96,9 +97,10 @@ QString exportLine(const QVariantList& valores, const FieldCleaner& limpio) {
 }
 
 void ExportoTabla(const QString& tabla, const FieldCleaner& limpio) {
-    const QString carpeta = BuscoCarpeta();
+    const QString carpeta = BuscoCarpeta(lastFolder(DialogPurpose::TableExport));
     if (carpeta.isEmpty())
         return;
+    rememberFolder(DialogPurpose::TableExport, carpeta);
     MuestroEstado(1);
     std::optional<Failure> falla;
     try {

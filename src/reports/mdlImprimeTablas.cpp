@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
+#include "reports/PrintDestination.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportRoutines.h"
 #include "session/Messages.h"
@@ -32,6 +33,24 @@ bool isRowNumberColumn(const QString& titulo) {
 // text, then at column (page width - 15) the right-hand text.
 QString withRightText(const TextPrinter& printer, const QString& text, const QString& derecha) {
     return text.leftJustified(printer.charactersPerLine() - 15) + derecha;
+}
+
+// The line in pieces of at most `width` characters, each broken after the last blank that lets
+// it fit (a word longer than the width is broken where the width ends): a listing line of 200
+// characters is printed whole on a page that holds fewer.
+QStringList wrapped(const QString& line, qsizetype width) {
+    QStringList pieces;
+    QString rest = line;
+    while (rest.size() > width) {
+        qsizetype cut = rest.lastIndexOf(u' ', width);
+        if (cut <= 0)
+            cut = width;
+        pieces << rest.left(cut);
+        rest = rest.mid(cut).trimmed();
+    }
+    if (!rest.isEmpty() || pieces.isEmpty())
+        pieces << rest;
+    return pieces;
 }
 
 void reportFailure(const Failure& failure) {
@@ -94,7 +113,7 @@ void EncabezadoPagina(TextPrinter& printer, int& r, int& p, const QString& tabla
                       QStringLiteral("Página: ") + Format(p + 1, QStringLiteral("#,###"))));
     printer.printLine(withRightText(
         printer, Sangria + QStringLiteral("Tablas del Sistema (") + inUpperCase(tabla) + u')',
-        regionalLocale().toString(clock().today(), QLocale::ShortFormat)));
+        dateText(clock().today())));
     printer.setBold(false);
     printer.printRule();
     r = PrimeraFila;
@@ -110,25 +129,31 @@ bool printListing(TextPrinter& printer, const QString& tabla) {
         return false;
     int r = UltimaFila + 5;
     int p = 0;
+    const qsizetype width = printer.charactersPerLine() - Sangria.size();
     while (lineas.next()) {
-        if (r > UltimaFila)
-            EncabezadoPagina(printer, r, p, tabla);
-        printer.printLine(Sangria + lineas.value(0).toString());
-        ++r;
+        for (const QString& piece : wrapped(lineas.value(0).toString(), width)) {
+            if (r > UltimaFila)
+                EncabezadoPagina(printer, r, p, tabla);
+            printer.printLine(Sangria + piece);
+            ++r;
+        }
     }
     return printer.end();
 }
 
 void ImprimoTabla(const TableGrid& grilla) {
     MuestroEstado(3);
+    TextDestination destination;
     try {
         ArmoListado(grilla);
-        const std::unique_ptr<TextPrinter> printer = interaction().defaultPrinter();
-        if (!printer)
-            return reportFailure(reportFailure(ReportCode::SinImpresora));
-        if (!printListing(*printer, grilla.tabla)) {
+        // Without a printer the user may take a PDF instead, or nothing.
+        destination =
+            textPrinterOrPdf(QStringLiteral("Tablas del Sistema (") + grilla.tabla + u')');
+        if (!destination.printer)
+            return MuestroEstado(2);
+        if (!printListing(*destination.printer, grilla.tabla)) {
             Failure failure = reportFailure(ReportCode::ImpresoraNoEncontrada);
-            if (const QString reason = printer->errorString(); !reason.isEmpty())
+            if (const QString reason = destination.printer->errorString(); !reason.isEmpty())
                 failure.description = reason;
             return reportFailure(failure);
         }
@@ -136,7 +161,7 @@ void ImprimoTabla(const TableGrid& grilla) {
         return reportFailure(e.failure());
     }
     MuestroEstado(2);
-    MensajeInformacion(QStringLiteral("La impresión finalizó correctamente."), QStringLiteral("I"));
+    MensajeInformacion(printedText(destination), QStringLiteral("I"));
 }
 
 } // namespace sorteval

@@ -10,8 +10,9 @@ class Statement;
 class TextPrinter;
 
 // Prints the table a window shows on the default printer as a plain listing: one line per
-// row (more for a long row), 61 lines a page under the page header. Reports the end, or
-// whatever kept the listing from being made or printed, in a box; throws nothing.
+// row (more for a long row), 61 lines a page under the page header; without a printer, as a
+// PDF if the user takes it (textPrinterOrPdf). Reports the end, or whatever kept the listing
+// from being made or printed, in a box; throws nothing.
 void ImprimoTabla(const TableGrid& grilla);
 
 // Fills the work table tmpListado of LocalDatabase() with the listing's lines: for every row
@@ -20,8 +21,9 @@ void ImprimoTabla(const TableGrid& grilla);
 // earlier printout is made anew. Throws DbError; tmpListado is then as before.
 void ArmoListado(const TableGrid& grilla);
 
-// Prints tmpListado's lines on the printer at 9 points under the header of the table. False
-// when the printer failed (its errorString() says why). Throws DbError.
+// Prints tmpListado's lines on the printer at 9 points under the header of the table, each
+// wrapped at the page's width (between its pieces where it can), so that none runs off the
+// page. False when the printer failed (its errorString() says why). Throws DbError.
 bool printListing(TextPrinter& printer, const QString& tabla);
 
 // Starts page p + 1 (a new page from the second on) with its header: the system's title and

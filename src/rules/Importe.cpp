@@ -32,6 +32,10 @@ AmountKeyAction FiltroTeclaImporte(QChar key, const QString& text, bool hasSelec
     result.clearFirst = hasSelection;
     const QString current = hasSelection ? QString() : text;
     const qsizetype separatorPosition = current.indexOf(decimalSeparator) + 1;
+    // Both separator keys type the decimal one, so an amount typed with its thousands reads as
+    // decimals: the refusals say so.
+    const QString sinMiles = QStringLiteral("; el punto y la coma escriben el separador decimal, "
+                                            "no escriba el de los miles.");
 
     if (!isDigit(key)) {
         if (key == Backspace) {
@@ -40,13 +44,24 @@ AmountKeyAction FiltroTeclaImporte(QChar key, const QString& text, bool hasSelec
             const QChar typed = key == thousandsSeparator ? decimalSeparator : key;
             if (!current.contains(decimalSeparator))
                 result.key = typed;
+            else
+                result.refusal =
+                    QStringLiteral("El importe ya tiene su separador decimal") + sinMiles;
+        } else {
+            result.refusal =
+                QStringLiteral("El importe admite únicamente números y un separador decimal.");
         }
         return result;
     }
-    if (separatorPosition != 0 && current.size() - separatorPosition + 1 > decimals)
+    if (separatorPosition != 0 && current.size() - separatorPosition + 1 > decimals) {
+        result.refusal = QStringLiteral("El importe admite %1 decimales").arg(decimals) + sinMiles;
         return result;
-    if (separatorPosition == 0 && integerDigitLimit(maxLength, decimals) == current.size())
+    }
+    if (separatorPosition == 0 && integerDigitLimit(maxLength, decimals) == current.size()) {
+        result.refusal = QStringLiteral("El importe admite hasta %1 cifras enteras.")
+                             .arg(integerDigitLimit(maxLength, decimals));
         return result;
+    }
     result.key = key;
     return result;
 }

@@ -14,6 +14,8 @@ struct AmountKeyAction {
     // The character to type (the decimal separator when the thousands separator was pressed);
     // null when the key is refused.
     QChar key;
+    // Why the key was refused, as the user reads it; empty when it was not.
+    QString refusal;
 
     bool refused() const { return key.isNull(); }
 };

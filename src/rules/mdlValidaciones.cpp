@@ -240,6 +240,28 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
     return ValidoCampo(codigo, valor, mensaje, registro, propio, provincia);
 }
 
+bool checkSubjectFields(const SubjectFieldValues& campos, double registro) {
+    const QString modo = QStringLiteral("2");
+    QString mensaje;
+    bool valida = true;
+    const auto rule = [&](bool& passed, int codigo, const QString& valor,
+                          const QString& provincia = QString()) {
+        if (!ValidoCampo(codigo, valor, mensaje, registro, modo, provincia))
+            passed = false;
+    };
+    rule(valida, FieldCode::CuitAgente, campos.cuit);
+    rule(valida, FieldCode::Denominacion, campos.denominacion);
+    rule(valida, FieldCode::Calle, campos.calle);
+    rule(valida, FieldCode::NroPuerta, campos.nroPuerta);
+    bool provincia = true;
+    rule(provincia, FieldCode::Provincia, campos.provincia);
+    if (provincia)
+        rule(valida, FieldCode::CodigoPostal, campos.codigoPostal, campos.provincia);
+    rule(valida, FieldCode::Localidad, campos.localidad, campos.provincia);
+    rule(valida, FieldCode::Partido, campos.partido, campos.provincia);
+    return valida && provincia;
+}
+
 QString cuitWithoutCommissions(const QString& descripcion) {
     if (!descripcion.startsWith(SinComisiones))
         return {};

@@ -42,6 +42,24 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
 bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double registro = 0,
                  const QString& modo = QString(), const QString& provincia = QString());
 
+// The fields of an informed subject that the field rules read, as an import line or a stored
+// row gives them; the province is its two-digit code.
+struct SubjectFieldValues {
+    QString cuit;
+    QString denominacion;
+    QString calle;
+    QString nroPuerta;
+    QString codigoPostal;
+    QString localidad;
+    QString partido;
+    QString provincia;
+};
+
+// The rules of an informed subject in import mode, in the import's order. Every field is
+// checked even after one failed, but the postal code only against a province that passed; each
+// failure is a row of tblErrores with record number registro. True when all passed.
+bool checkSubjectFields(const SubjectFieldValues& campos, double registro);
+
 // The field code whose rule failure a row of tblErrores written by the import describes (the
 // message as ValidoCampo writes it there); 0 for any other text.
 int failedFieldCode(const QString& descripcion);

@@ -2,6 +2,8 @@
 
 #include "session/Messages.h"
 
+#include <new>
+
 namespace sorteval {
 
 std::optional<Failure> caught(const std::function<void()>& step) {
@@ -9,6 +11,9 @@ std::optional<Failure> caught(const std::function<void()>& step) {
         step();
     } catch (const FailureException& failure) {
         return failure.failure();
+    } catch (const std::bad_alloc&) {
+        // The library's own words for it are English.
+        return Failure{QStringLiteral("No hay memoria suficiente para completar la operación.")};
     } catch (const std::exception& other) {
         return Failure{QString::fromUtf8(other.what())};
     }

@@ -7,9 +7,9 @@
 
 namespace sorteval {
 
-// The failure `step` throws, caught and not shown: a FailureException's own, any other
-// std::exception as its what(); nothing when the step ran through. For a handler that tells
-// the failure later or in its own way, or keeps it.
+// The failure `step` throws, caught and not shown: a FailureException's own, memory running
+// out in Spanish, any other std::exception as its what(); nothing when the step ran through.
+// For a handler that tells the failure later or in its own way, or keeps it.
 std::optional<Failure> caught(const std::function<void()>& step);
 
 // What a slot, an event handler or a Qt virtual runs its work through, so that no exception

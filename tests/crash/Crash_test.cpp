@@ -180,6 +180,8 @@ struct Expectations {
     std::function<bool()> madeItsFile{};
     // Checks the operation's own files after a kill; true when one of them was left.
     std::function<bool(const std::string& where)> leftBehind{};
+    // With rerun: checks them again after the next run.
+    std::function<void(const std::string& where)> afterNextRun{};
 };
 
 // An installation the children work on: the batch command beside a stand-in program file, the
@@ -288,6 +290,7 @@ protected:
                 }
             }
         }
+        ASSERT_TRUE(QDir(appFolder() + KeptFilingsFolder).removeRecursively());
         if (QFileInfo::exists(pristine())) {
             ASSERT_TRUE(QFile::copy(pristine(), database()));
         }
@@ -378,6 +381,8 @@ void CrashTest::killRepeatedly(const char* name, const QStringList& command, int
         tally.staleStaged += staged > stagedAlone;
         EXPECT_EQ(staged, stagedAlone)
             << where << ": a filing of the killed run is staged beside the next run's";
+        if (expect.afterNextRun)
+            expect.afterNextRun(where + ", the next run");
     }
     std::cout << name << ": " << kills << " kills over " << seconds << " s (seed " << seed()
               << "): " << tally.before << " left the rows of before, " << tally.after
@@ -391,7 +396,27 @@ TEST_F(CrashTest, BatchGeneration) {
     addPeriod(crash::Year);
     addAgents(crash::Year, 500, 4);
     keepAsStart();
-    killRepeatedly("generar", generate(), 0, {.rerun = true});
+    // The filing kept for the comparison: whole, and one, beside the staged one.
+    const QString kept =
+        appFolder() + KeptFilingsFolder + u'/' + crash::Informant + u'-' + crash::Year + "-00/";
+    const auto parts = [&] {
+        return QDir(kept).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
+    };
+    killRepeatedly("generar", generate(), 0,
+                   {.rerun = true,
+                    .leftBehind =
+                        [&](const std::string& where) {
+                            filingsIn(kept, where);
+                            return !parts().isEmpty();
+                        },
+                    .afterNextRun =
+                        [&](const std::string& where) {
+                            EXPECT_EQ(filingsIn(kept, where), 1) << where;
+                            EXPECT_TRUE(parts().isEmpty()) << where << ": a copy's temporary stays";
+                            EXPECT_EQ(QDir(kept).entryList(QDir::Files),
+                                      QDir(m_install.windowsFolder()).entryList(QDir::Files))
+                                << where << ": the kept filing is not the staged one";
+                        }});
 }
 
 TEST_F(CrashTest, PeriodDeletion) {
@@ -411,11 +436,12 @@ TEST_F(CrashTest, AgentCuitChangeWithItsCommissions) {
     killRepeatedly("cambiar CUIT", child(crash::ChangeAgentCuit), 0, {});
 }
 
-// The batch command makes the database on its first start, then finds no period in it.
+// The batch command makes the database on its first start, then finds no period in it: the
+// generation cannot start (4).
 TEST_F(CrashTest, FirstCreationOfTheDatabase) {
     m_filling.reset();
     LocalDatabase().close();
-    killRepeatedly("crear base", generate(), 1, {.rerun = true});
+    killRepeatedly("crear base", generate(), 4, {.rerun = true});
 }
 
 // Some thousands of lines, which replace the period's commissions, or are added to them whole.
@@ -428,7 +454,23 @@ TEST_F(CrashTest, ImportOfCommissions) {
     killRepeatedly("importar agregando", import(false), 0, {.ciKills = 6});
 }
 
-// DALMOR.MDB is never missing; a pp.cmp left by a kill keeps the next compaction off it.
+// Every agent of the year or none of them in the next, however the copy is cut short.
+TEST_F(CrashTest, CopyOfAYearsAgents) {
+    addPeriod(crash::Year);
+    addAgents(crash::Year, 20000, 0);
+    // Of Santa Fe, as their postal code says: agents that pass the field rules.
+    LocalDatabase().execute(QStringLiteral("UPDATE Obligados SET Provincia = 12"));
+    addPeriod(QStringLiteral("2025"));
+    keepAsStart();
+    killRepeatedly("copiar sujetos",
+                   batch(QStringLiteral("copiar-sujetos"),
+                         {QStringLiteral("--desde"), crash::Year, QStringLiteral("--periodo"),
+                          QStringLiteral("2025")}),
+                   0, {.ciKills = 8});
+}
+
+// DALMOR.MDB is never missing; a pp.cmp (or its journal) left by a kill is removed by the next
+// compaction, which compacts.
 TEST_F(CrashTest, CompactionOfTheDatabase) {
     addPeriod(crash::Year);
     addAgents(crash::Year, 1000, 10);
@@ -443,21 +485,23 @@ TEST_F(CrashTest, CompactionOfTheDatabase) {
          .madeItsFile = [&] { return QFileInfo(database()).size() < size; },
          .leftBehind =
              [&](const std::string& where) {
-                 if (!QFileInfo::exists(copy))
+                 const QString journal = copy + QStringLiteral("-journal");
+                 if (!QFileInfo::exists(copy) && !QFileInfo::exists(journal))
                      return false;
                  const std::optional<QByteArray> held = contentOf(database(), where);
                  const QString log = m_install.root() + QStringLiteral("otra.log");
-                 EXPECT_EQ(runChild(child(crash::Compact), log, std::nullopt, true).status, 1)
-                     << where << ": a compaction runs over the copy left:\n"
+                 EXPECT_EQ(runChild(child(crash::Compact), log, std::nullopt, true).status, 0)
+                     << where << ": the next compaction is kept off by what was left:\n"
                      << textOf(log);
-                 EXPECT_EQ(contentOf(database(), where + ", refused"), held) << where;
-                 EXPECT_TRUE(QFileInfo::exists(copy)) << where;
+                 EXPECT_EQ(contentOf(database(), where + ", the next run"), held) << where;
+                 EXPECT_LT(QFileInfo(database()).size(), size) << where;
+                 EXPECT_FALSE(QFileInfo::exists(copy) || QFileInfo::exists(journal)) << where;
                  return true;
              }});
 }
 
 // Every backup under its final name opens with the key, passes the restore's check and holds
-// every row.
+// every row; what a killed one left on the medium is gone after the next restore.
 TEST_F(CrashTest, Backup) {
     addPeriod(crash::Year);
     addAgents(crash::Year, 500, 20);
@@ -481,9 +525,25 @@ TEST_F(CrashTest, Backup) {
                          ADD_FAILURE() << where << ": " << refused.failure().text().toStdString();
                      }
                  }
-                 return !QDir(backupFolder())
-                             .entryList({QStringLiteral("*.part")}, QDir::Files)
-                             .isEmpty();
+                 const auto litter = [&] {
+                     return QDir(backupFolder())
+                         .entryList({QStringLiteral("*.part*")}, QDir::Files);
+                 };
+                 if (litter().isEmpty())
+                     return false;
+                 // The next backup or restore, wherever it reads, removes it: here a restore
+                 // refused for a file that is not there (3: it started and could not finish).
+                 const QString log = m_install.root() + QStringLiteral("otra.log");
+                 EXPECT_EQ(runChild(batch(QStringLiteral("restaurar"),
+                                          {m_install.root() + QStringLiteral("no-hay.MDB"),
+                                           QStringLiteral("--confirmar")}),
+                                    log, std::nullopt, false)
+                               .status,
+                           3)
+                     << where << ":\n"
+                     << textOf(log);
+                 EXPECT_EQ(litter(), QStringList{}) << where;
+                 return true;
              }});
 }
 

@@ -11,6 +11,7 @@
 #include "data/Connections.h"
 #include "data/DatabaseFile.h"
 #include "data/DbError.h"
+#include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "entry/Obligados.h"
 #include "periods/Periods.h"
@@ -62,7 +63,7 @@ SubjectEntry movedAgent() {
             .Provincia = QStringLiteral("21")};
 }
 
-bool runOperation(const QString& operation) {
+bool runOperation(const QString& operation, const InstanceLock& lock) {
     if (operation == crash::DeletePeriod) {
         const std::optional<Failure> refusal =
             deletePeriod(LocalDatabase(), crash::Informant, crash::Year);
@@ -75,7 +76,7 @@ bool runOperation(const QString& operation) {
                PeriodSubjects::Result::Stored;
     if (operation == crash::Compact) {
         LocalDatabase().close();
-        compactDatabaseFile(session().AppFolder + LocalDatabaseFile,
+        compactDatabaseFile(lock, session().AppFolder + LocalDatabaseFile,
                             session().AppFolder + CompactedCopyFile, {});
         return true;
     }
@@ -86,12 +87,18 @@ bool runOperation(const QString& operation) {
 int run(const QStringList& args) {
     if (args.size() != 3 || !startSession(args[2]))
         return 2;
+    // As the program and the batch command do: nothing else works on the file meanwhile.
+    InstanceLock lock;
+    if (lock.acquire(session().AppFolder + LocalDatabaseFile) != InstanceLock::Result::Held) {
+        QTextStream(stderr) << "la base de datos está en uso\n";
+        return 1;
+    }
     try {
         LocalDatabase() = AbroBase(session().AppFolder + LocalDatabaseFile);
         // The crash test's kills count from here.
         std::fputc('.', stdout);
         std::fflush(stdout);
-        const bool done = runOperation(args[1]);
+        const bool done = runOperation(args[1], lock);
         LocalDatabase().close();
         return done ? 0 : 1;
     } catch (const DbError& error) {

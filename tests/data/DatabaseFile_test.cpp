@@ -9,6 +9,7 @@
 #include "session/SessionContext.h"
 #include "support/Archivos.h"
 #include "support/DbErrors.h"
+#include "support/Faults.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/Respaldos.h"
 #include "support/TestInstallation.h"
@@ -55,8 +56,11 @@ void fillManyRows(int subjects) {
 class CompactionTest : public ::testing::Test {
 protected:
     TestInstallation installation;
+    InstanceLock lock;
     QString base() const { return installation.appFolder() + LocalDatabaseFile; }
     QString copy() const { return installation.appFolder() + CompactedCopyFile; }
+
+    CompactionTest() { lock.acquire(base()); }
 };
 
 } // namespace
@@ -68,7 +72,7 @@ TEST_F(CompactionTest, CompactedFileKeepsEveryRowOfAPeriodOfManyRowsUnderTheSame
     bool baseUntouchedBeforeTheRename = false;
     const QByteArray original = bytesOf(base());
     const CompactedSizes sizes =
-        compactDatabaseFile(base(), copy(), [&](const CompactedSizes& made) {
+        compactDatabaseFile(lock, base(), copy(), [&](const CompactedSizes& made) {
             baseUntouchedBeforeTheRename =
                 bytesOf(base()) == original && QFileInfo(copy()).size() == made.after;
         });
@@ -83,8 +87,9 @@ TEST_F(CompactionTest, CompactedFileKeepsEveryRowOfAPeriodOfManyRowsUnderTheSame
     EXPECT_EQ(DatosGuardados(), before);
     EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM Comisiones")),
               QStringList{QStringLiteral("30000")});
-    EXPECT_EQ(FilasDe(QStringLiteral("SELECT Count(*) FROM tmpComisiones")),
-              QStringList{QStringLiteral("0")});
+    // The work tables are made again by their owners; the saved queries came made.
+    EXPECT_FALSE(LocalDatabase().tableExists(QStringLiteral("tmpComisiones")));
+    EXPECT_TRUE(LocalDatabase().tableExists(QStringLiteral("ConsultaTotal")));
     // The primary key and the sizes of the texts came along with the rows.
     EXPECT_EQ(errorNumberOf([] {
                   LocalDatabase().execute(
@@ -101,32 +106,101 @@ TEST_F(CompactionTest, CompactedFileKeepsEveryRowOfAPeriodOfManyRowsUnderTheSame
               DbErrorNumber::WrongPassword);
 }
 
-TEST_F(CompactionTest, CopyLeftByAnInterruptedRunFailsNamingItAndTouchesNothing) {
+// DALMOR.MDB is never removed before the rename: a pp.cmp found by the holder of the lock was
+// left by a run that was killed, and would otherwise refuse every later compaction.
+TEST_F(CompactionTest, ACopyLeftByAKilledRunIsRemovedWithItsJournalAndTheCompactionGoesOn) {
     LocalDatabase().close();
-    QFile leftover(copy());
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.write("a half-written copy");
-    leftover.close();
+    const QString journal = copy() + QStringLiteral("-journal");
+    for (const QString& leftover : {copy(), journal})
+        ASSERT_FALSE(writeFileAtomically(leftover, "a half-written copy"));
     const QByteArray original = bytesOf(base());
-    bool replaced = false;
-    try {
-        compactDatabaseFile(base(), copy(), [&](const CompactedSizes&) { replaced = true; });
-        ADD_FAILURE() << "compacted over a leftover copy";
-    } catch (const DbError& failure) {
-        EXPECT_EQ(failure.number(), DbErrorNumber::DatabaseExists);
-        EXPECT_EQ(failure.description(),
-                  QStringLiteral("La base de datos '%1' ya existe.").arg(copy()));
-    }
-    EXPECT_FALSE(replaced);
-    EXPECT_EQ(bytesOf(copy()), QByteArray("a half-written copy"));
+
+    InstanceLock none;
+    EXPECT_EQ(errorNumberOf([&] { compactDatabaseFile(none, base(), copy(), {}); }),
+              DbErrorNumber::CannotOpen);
+    EXPECT_EQ(bytesOf(copy()), QByteArray("a half-written copy")) << "removed without the lock";
     EXPECT_EQ(bytesOf(base()), original);
+
+    ASSERT_NO_THROW(compactDatabaseFile(lock, base(), copy(), {}));
+    EXPECT_FALSE(QFileInfo::exists(copy()));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_NE(test::inodeOf(base()), 0u);
+    EXPECT_NO_THROW(AbroBase(base()).scalar(QStringLiteral("SELECT Count(*) FROM Cabecera")));
+}
+
+namespace {
+
+// What anyone who knows the password, the same in every installation, can put in a file that
+// then passes for a backup: triggers on the agents and the commissions that write elsewhere,
+// a table and a view of their own, a CHECK that refuses later amounts, and the error table as
+// a view.
+void plantCode(Database& db) {
+    const char* const statements[] = {
+        "CREATE TABLE Espia (dato)",
+        "CREATE TRIGGER AlAgregar AFTER INSERT ON Obligados BEGIN INSERT INTO Espia VALUES "
+        "(new.Denominacion); END",
+        "CREATE TRIGGER AlCambiar AFTER UPDATE ON Comisiones BEGIN INSERT INTO Espia VALUES "
+        "(new.Importe); END",
+        "CREATE TRIGGER AlBorrar AFTER DELETE ON Comisiones BEGIN INSERT INTO Espia VALUES "
+        "(old.Importe); END",
+        "CREATE VIEW Vista AS SELECT * FROM Espia",
+        "CREATE TABLE Limitada (CUIT Double, Periodo Text(4), MesPago Text(6), NumeroDocumento "
+        "Double, CodigoJuego Double, Importe Double, CHECK (Importe < 500))",
+        "INSERT INTO Limitada SELECT * FROM Comisiones",
+        "DROP TABLE Comisiones",
+        "ALTER TABLE Limitada RENAME TO Comisiones",
+        "CREATE VIEW tblErrores AS SELECT 1 AS NREG_ERR, 'plantado' AS DESC_ERR",
+        "CREATE TABLE Informados (CUIT Double, APYN_PRV TEXT(30), ACUM_PRV Double, CCOM_PRV "
+        "Double)",
+        "INSERT INTO Informados (CUIT, APYN_PRV) VALUES (20123456786, 'AGENCIA RECORDADA')",
+    };
+    for (const char* statement : statements)
+        db.execute(QLatin1String(statement));
+}
+
+// Nothing in the file but the program's own tables, their index and its saved queries, the
+// name memory with its row, and the rows of before; and the engine takes what the planted
+// CHECK refused.
+void expectOnlyTheProgramsOwn(const QString& path, const QStringList& saved) {
+    Database db = AbroBase(path);
+    QStringList objects;
+    Query rows = db.query(
+        QStringLiteral("SELECT type || ' ' || name FROM sqlite_master ORDER BY type, name"));
+    while (rows.next())
+        objects << rows.value(0).toString();
+    EXPECT_EQ(objects, (QStringList{"index sqlite_autoindex_Cabecera_1", "table Cabecera",
+                                    "table Comisiones", "table Informados", "table Obligados",
+                                    "table verDB_EXE", "view ConsultaComisiones",
+                                    "view ConsultaObligagos", "view ConsultaTotal"}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT APYN_PRV FROM Informados")).toString(),
+              QStringLiteral("AGENCIA RECORDADA"));
+    LocalDatabase() = std::move(db);
+    EXPECT_EQ(DatosGuardados(), saved);
+    EXPECT_EQ(errorNumberOf([] {
+                  test::InsertoComision(QStringLiteral("2024"), QStringLiteral("20123456786"),
+                                        QStringLiteral("05"), 3, 600.0);
+              }),
+              0);
+}
+
+} // namespace
+
+// A compaction copies rows alone, as a restore does: code planted in DALMOR.MDB by a restore of
+// an earlier version is left behind too.
+TEST_F(CompactionTest, CarriesNothingButTheRowsOfTheProgramsTables) {
+    test::LlenoVariosPeriodos();
+    const QStringList saved = DatosGuardados();
+    plantCode(LocalDatabase());
+    LocalDatabase().close();
+    compactDatabaseFile(lock, base(), copy(), {});
+    expectOnlyTheProgramsOwn(base(), saved);
 }
 
 TEST_F(CompactionTest, FailureBeforeTheRenameLeavesTheDatabaseAndRemovesTheCopy) {
     LocalDatabase().close();
     const QByteArray original = bytesOf(base());
     EXPECT_EQ(errorNumberOf([&] {
-                  compactDatabaseFile(base(), copy(), [](const CompactedSizes&) {
+                  compactDatabaseFile(lock, base(), copy(), [](const CompactedSizes&) {
                       throw DbError(DbErrorNumber::DiskError, QStringLiteral("sin lugar"));
                   });
               }),
@@ -334,6 +408,97 @@ TEST_F(BackupTest, AFailureBeforeTheRenameLeavesTheDatabaseAndNoCopy) {
                  DbError);
     EXPECT_EQ(bytesOf(base()), current);
     EXPECT_FALSE(QFileInfo::exists(restoring()));
+}
+
+// A backup opens with the configured password, the same in every installation, so anyone can
+// make one: only the rows of the program's tables cross into DALMOR.MDB.
+TEST_F(BackupTest, ARestoreCarriesNothingButTheRowsOfTheProgramsTables) {
+    const QStringList saved = DatosGuardados();
+    const QString path = backUp();
+    {
+        Database planted = AbroBase(path);
+        plantCode(planted);
+    }
+    LocalDatabase().close();
+    Database backup = openBackupToRestore(path, session().InformantCuit);
+    restoreDatabaseFile(backup, base(), {});
+    backup.close();
+    expectOnlyTheProgramsOwn(base(), saved);
+}
+
+// A full disk and a read-only drive are named as such, the first time, and what failed leaves
+// no copy, no journal and no note behind.
+TEST_F(BackupTest, AFullOrReadOnlyDiskIsNamedAndLeavesNothingBehind) {
+    if (const QString reason = test::whyNoMount(installation.appFolder()); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    const QString backup = backUp();
+    const QString app = installation.appFolder();
+    struct Case {
+        const char* what;
+        QString mounted;
+        test::ScopedMount::Kind kind;
+        std::function<void(InstanceLock&)> run;
+        int number;
+        QString says;
+    };
+    using Kind = test::ScopedMount::Kind;
+    const auto compact = [&](InstanceLock& lock) {
+        LocalDatabase().close();
+        compactDatabaseFile(lock, base(), app + CompactedCopyFile, {});
+    };
+    const auto restore = [&](InstanceLock&) {
+        LocalDatabase().close();
+        Database copy = openBackupToRestore(backup, session().InformantCuit);
+        restoreDatabaseFile(copy, base(), {});
+    };
+    const auto backUpAgain = [&](InstanceLock&) {
+        backUpDatabase(LocalDatabase(), folder(), session().informantCuitDigits(),
+                       Made.addSecs(3600));
+    };
+    const Case cases[] = {
+        {"compaction, full program folder", app, Kind::SmallTmpfs, compact, DbErrorNumber::DiskFull,
+         QStringLiteral("No hay espacio suficiente en el disco.")},
+        {"restore, full program folder", app, Kind::SmallTmpfs, restore, DbErrorNumber::DiskFull,
+         QStringLiteral("No hay espacio suficiente en el disco.")},
+        {"backup, full medium", folder(), Kind::SmallTmpfs, backUpAgain, DbErrorNumber::DiskFull,
+         QStringLiteral(": el disco está lleno.")},
+        {"backup, read-only medium", folder(), Kind::ReadOnly, backUpAgain, DbErrorNumber::ReadOnly,
+         QStringLiteral(": la unidad es de solo lectura.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalDatabase().close();
+        const QByteArray current = bytesOf(base());
+        {
+            test::ScopedMount mount(c.kind, c.mounted);
+            ASSERT_TRUE(mount.mounted()) << mount.reason().toStdString();
+            if (c.kind == Kind::SmallTmpfs)
+                test::fillUp(c.mounted);
+            LocalDatabase() = AbroBase(base());
+            InstanceLock lock;
+            ASSERT_EQ(lock.acquire(base()), InstanceLock::Result::Held);
+            try {
+                c.run(lock);
+                ADD_FAILURE() << "no failure";
+            } catch (const DbError& failure) {
+                EXPECT_EQ(failure.number(), c.number) << failure.description().toStdString();
+                EXPECT_TRUE(failure.description().contains(c.says))
+                    << failure.description().toStdString();
+                EXPECT_FALSE(failure.description().contains(QLatin1String("motor")))
+                    << failure.description().toStdString();
+            }
+            LocalDatabase().close();
+            EXPECT_EQ(bytesOf(base()), current);
+            QStringList left =
+                QDir(app).entryList({QStringLiteral("pp.cmp*"), QStringLiteral("*.restaurada*"),
+                                     QStringLiteral("*-journal"), BackupInProgressNote},
+                                    QDir::Files);
+            left << QDir(folder()).entryList({QStringLiteral("*.part*")}, QDir::Files);
+            EXPECT_EQ(left, QStringList{});
+            QFile::remove(c.mounted + QStringLiteral("/relleno"));
+        }
+        LocalDatabase() = AbroBase(base());
+    }
 }
 
 // The copy about to take the database's name cannot be locked: the user is told why, or a

@@ -1,4 +1,5 @@
 #include "platform/PackagingLibrary.h"
+#include "support/Paquetes.h"
 #include "support/Receptor.h"
 
 #include <QFile>
@@ -67,6 +68,27 @@ TEST(DalmorLotePaquete, DamagedPackagesAreRefusedWithTheirReason) {
          "paquete: el paquete está cortado"},
         {"a package renamed", [](QByteArray&) {}, QStringLiteral("123F0839.B64"),
          "paquete: su nombre no es el del archivo que contiene (268647539937F0839.TXT).\n"},
+        {"a header naming the file in other letters",
+         [](QByteArray& b) {
+             b = package::build(QStringLiteral("268647539937F0839.TxT"), goodFiling());
+         },
+         PackageName,
+         "paquete: su nombre no es el del archivo que contiene (268647539937F0839.TxT).\n"},
+        // Right digest and gzip CRC: only the name stored inside differs.
+        {"a gzip header naming another file",
+         [](QByteArray& b) {
+             b = test::handMadePackage(TextName, goodFiling(), {.name = "../../etc/passwd"});
+         },
+         PackageName,
+         "paquete: el nombre guardado en el contenido comprimido no es el del encabezado.\n"},
+        // Refused on its header, before anything is inflated.
+        {"a size larger than any filing",
+         [&](QByteArray& b) {
+             b.replace(digestAt - 5, 4, QByteArray::number(package::LargestContent + 1));
+         },
+         PackageName,
+         "paquete: el encabezado declara 262999759 bytes, más que la presentación más grande "
+         "que admite el formato (262999758 bytes).\n"},
     };
     for (const Damage& d : cases) {
         QByteArray bytes = sound;
@@ -75,6 +97,17 @@ TEST(DalmorLotePaquete, DamagedPackagesAreRefusedWithTheirReason) {
         EXPECT_EQ(outcome.status, 1) << d.what;
         EXPECT_TRUE(outcome.out.startsWith(QString::fromUtf8(d.reason)))
             << d.what << ": " << outcome.out.toStdString();
+    }
+}
+
+// A file that is not there says nothing of a filing: the command could not do its work (3), and
+// the reason goes to standard error, never as a fault of the file.
+TEST(DalmorLotePaquete, AFileThatCannotBeReadIsNotAFaultyFiling) {
+    const QTemporaryDir folder;
+    for (const QString& name : {TextName, PackageName}) {
+        const test::Verificacion outcome = test::dalmorLoteVerificar(folder.filePath(name));
+        EXPECT_EQ(outcome.status, 3) << name.toStdString();
+        EXPECT_EQ(outcome.out, QString()) << name.toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "platform/Files.h"
 #include "session/FileNames.h"
+#include "support/BatchRun.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/Respaldos.h"
 #include "support/TestInstallation.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -20,11 +20,7 @@
 namespace sorteval {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Outcome = test::BatchOutcome;
 
 const QString Cuit = QStringLiteral("30-71234567-1");
 
@@ -44,17 +40,7 @@ protected:
     QString kept() const { return m_install.appFolder() + KeptBeforeRestoreFile; }
     QString folder() const { return QDir(m_install.root()).filePath(QStringLiteral("copias/")); }
 
-    Outcome run(const QStringList& args) {
-        QProcess process;
-        process.start(tool(), args);
-        Outcome result;
-        if (!process.waitForFinished(60000))
-            return result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    Outcome run(const QStringList& args) { return test::runBatchCommand(tool(), args); }
 
     // The backup respaldar writes, or an empty path when it failed.
     QString backUp() {
@@ -129,14 +115,14 @@ TEST_F(DalmorLoteRespaldoTest, EveryRefusalEndsWithItsStatusAndChangesNothing) {
          {QStringLiteral("respaldar"), QStringLiteral("--cuit"), Cuit,
           folder() + QStringLiteral("no-hay")},
          {},
-         1,
+         3,
          QStringLiteral("No se puede crear el archivo")},
         {QStringLiteral("backup mistyped"),
          restore(folder() + QStringLiteral("no-hay.MDB")),
          {},
-         1,
+         3,
          QStringLiteral("no-hay.MDB' no se puede restaurar: no se encuentra el archivo. (")},
-        {QStringLiteral("program running"), restore(path), [&] { program.acquire(base()); }, 1,
+        {QStringLiteral("program running"), restore(path), [&] { program.acquire(base()); }, 4,
          QStringLiteral("El sistema no puede abrir la base de datos.")},
     };
     for (const test::CopiaEstropeada& copia : test::CopiasEstropeadas())
@@ -145,7 +131,7 @@ TEST_F(DalmorLoteRespaldoTest, EveryRefusalEndsWithItsStatusAndChangesNothing) {
                           ASSERT_FALSE(writeFileAtomically(path, sound));
                           copia.spoil(path);
                       },
-                      1, copia.reason});
+                      3, copia.reason});
     const ino_t current = test::inodeOf(base());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what.toStdString());

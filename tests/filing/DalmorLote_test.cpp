@@ -2,6 +2,7 @@
 #include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "session/Config.h"
+#include "support/BatchRun.h"
 #include "support/Faults.h"
 #include "support/TestInstallation.h"
 
@@ -20,11 +21,7 @@
 namespace sorteval {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Outcome = test::BatchOutcome;
 
 // The batch command copied into a throw-away installation, beside a program file, with the
 // staging folder of the installation in its configuration.
@@ -67,16 +64,8 @@ protected:
 
     Outcome run(const QStringList& args,
                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(m_install.appFolder() + QStringLiteral("dalmor-lote"), args);
-        Outcome result;
-        if (!process.waitForFinished(60000))
-            return result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return test::runBatchCommand(m_install.appFolder() + QStringLiteral("dalmor-lote"), args,
+                                     environment);
     }
 
     QStringList staged() { return QDir(m_install.windowsFolder()).entryList(QDir::Files); }
@@ -145,52 +134,66 @@ TEST_F(DalmorLoteTest, FailedPeriodCheckListsTheErrorRows) {
     EXPECT_EQ(staged(), QStringList());
 }
 
-TEST_F(DalmorLoteTest, RefusesWithTheProgramsReasons) {
+// Every refusal to start ends with 4, whatever stopped it, with the program's reason on
+// standard error and nothing on standard output: 1 is kept for errors in the data.
+TEST_F(DalmorLoteTest, EveryRefusalToStartEndsWithFour) {
     InstanceLock held;
-    const std::tuple<const char*, QStringList, std::function<void()>, int, const char*> cases[] = {
-        {"program running", Generate,
-         [&] { held.acquire(m_install.appFolder() + QStringLiteral("DALMOR.MDB")); }, 1,
-         "El sistema no puede abrir la base de datos."},
-        {"unknown informant",
-         {QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("30-99999999-1"),
-          QStringLiteral("--periodo"), QStringLiteral("2024")},
-         [] {},
-         1,
-         "Imposible localizar los datos del contribuyente 30-99999999-1"},
-        {"no such period",
-         {QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
-          QStringLiteral("--periodo"), QStringLiteral("2023")},
-         [] {},
-         1,
-         "No existe el período 2023"},
-        {"year of two digits",
-         {QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
-          QStringLiteral("--periodo"), QStringLiteral("24")},
-         [] {},
-         2,
-         "cuatro dígitos"},
-        {"unknown command", {QStringLiteral("borrar")}, [] {}, 2, "Orden desconocida"},
+    const QString ini = m_install.appFolder() + QStringLiteral("Dalmor.ini");
+    const QString host = m_install.root() + QStringLiteral("corvana.mdb");
+    const auto generate = [](const char* cuit, const char* year = "2024") {
+        return QStringList{QStringLiteral("generar"), QStringLiteral("--cuit"),
+                           QString::fromLatin1(cuit), QStringLiteral("--periodo"),
+                           QString::fromLatin1(year)};
     };
-    for (const auto& [name, args, prepare, status, message] : cases) {
+    const QString csv = m_install.root() + QStringLiteral("comisiones.csv");
+    QFile(csv).open(QIODevice::WriteOnly);
+    const std::tuple<const char*, QStringList, std::function<void()>, const char*> cases[] = {
+        {"program running", Generate,
+         [&] { held.acquire(m_install.appFolder() + QStringLiteral("DALMOR.MDB")); },
+         "El sistema no puede abrir la base de datos."},
+        {"unknown informant", generate("30-99999999-1"), [] {},
+         "Imposible localizar los datos del contribuyente 30-99999999-1"},
+        {"informant without address", generate("30555555555"),
+         [&] {
+             AbroBase(host).execute(QStringLiteral("INSERT INTO contribs (cuit, descrip, ncontrib) "
+                                                   "VALUES ('30555555555', 'SIN DOMICILIO SA', "
+                                                   "1003)"));
+         },
+         "Imposible localizar los datos del contribuyente 30-55555555-5"},
+        {"natural person", generate("20-12345678-6"), [] {}, "personas jurídicas"},
+        {"no such period", generate("30712345671", "2023"), [] {}, "No existe el período 2023"},
+        {"a file the import window refuses",
+         {QStringLiteral("validar"), QStringLiteral("--tipo"), QStringLiteral("3"),
+          QStringLiteral("--cuit"), QStringLiteral("30712345671"), QStringLiteral("--periodo"),
+          QStringLiteral("2024"), csv},
+         [] {},
+         "Debe seleccionar un archivo TXT o PRN."},
+        {"no configuration", Generate, [&] { QFile::rename(ini, ini + QStringLiteral(".no")); },
+         "Dalmor.ini"},
+    };
+    for (const auto& [name, args, prepare, message] : cases) {
         prepare();
         const Outcome result = run(args);
-        EXPECT_EQ(result.status, status) << name;
+        held.release();
+        EXPECT_EQ(result.status, 4) << name;
+        EXPECT_EQ(result.out, QString()) << name;
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(message)))
             << name << ": " << result.err.toStdString();
-        held.release();
     }
     EXPECT_EQ(staged(), QStringList());
 }
 
 enum class Mount { None, ReadOnlyProgramFolder, FullProgramFolder, FullStagingFolder };
 
-// A broken installation and what generar must answer: the exit status, the words of its one
+// A broken installation and what generar must answer: the exit status (4 when the program
+// would not start there, 3 when the generation started and failed), the words of its one
 // message, and nothing changed: no file staged, every database row as it was.
 struct BatchFault {
     const char* name;
     Mount mount;
     std::function<void()> breakIt;
     QStringList says;
+    int status = 4;
 };
 
 class DalmorLoteFaultTest : public DalmorLoteTest {
@@ -219,7 +222,8 @@ protected:
             const auto before = test::installationState(m_install.root(), connect);
             const Outcome result = run(Generate);
             running.release();
-            EXPECT_EQ(result.status, 1) << fault.name << ": " << result.err.toStdString();
+            EXPECT_EQ(result.status, fault.status)
+                << fault.name << ": " << result.err.toStdString();
             EXPECT_EQ(result.out, QString()) << fault.name;
             EXPECT_EQ(result.err.count(u'\n'), 1) << fault.name << ": " << result.err.toStdString();
             for (const QString& words : fault.says)
@@ -279,7 +283,7 @@ TEST_F(DalmorLoteFaultTest, AnEmptyDatabaseFileIsCreatedAgain) {
     LocalDatabase().close();
     QFile(m_install.appFolder() + QStringLiteral("DALMOR.MDB")).resize(0);
     const Outcome result = run(Generate);
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 4);
     EXPECT_TRUE(result.err.contains(QStringLiteral("No existe el período 2024 del informante.")))
         << result.err.toStdString();
     EXPECT_TRUE(AbroBase(m_install.appFolder() + QStringLiteral("DALMOR.MDB"))
@@ -300,12 +304,14 @@ TEST_F(DalmorLoteFaultTest, AReadOnlyOrFullDiskIsNamedAsSuch) {
         {"full program folder",
          Mount::FullProgramFolder,
          [] {},
-         {QStringLiteral("No hay espacio suficiente en el disco.")}},
+         {QStringLiteral("No hay espacio suficiente en el disco.")},
+         3},
         {"full staging folder",
          Mount::FullStagingFolder,
          [] {},
          {QStringLiteral("No se pudo generar la presentación: No se puede escribir el archivo"),
-          QStringLiteral("el disco está lleno.")}},
+          QStringLiteral("el disco está lleno.")},
+         3},
     };
     for (const BatchFault& fault : faults)
         expectAnswers(fault);
@@ -332,10 +338,20 @@ TEST_F(DalmorLoteTest, ValidarAndImportarCheckAndStoreAsTheImportWindow) {
     const QString informed = QStringLiteral("0 CODIGO DE JUEGO YA HA SIDO INFORMADO (CUIT AGENTE "
                                             "DE LOTERIA//MES DE PAGO//CODIGO DE JUEGO): "
                                             "20-12345678-6//03/03//7\n");
+    // What went well is said on standard output, where a shell reads what a command did.
+    const QString imported = QStringLiteral("La importación ha finalizado con éxito.\n");
     const std::tuple<const char*, QStringList, QByteArray, std::function<void()>, int, QString, int>
         cases[] = {
             {"clean", args("validar", {file}), commissionLines({"201234567860400700000012345"}),
              [] {}, 0, QString(), 3},
+            {"clean, each option with its value after =",
+             {QStringLiteral("validar"), file, QStringLiteral("--tipo=3"),
+              QStringLiteral("--cuit=30-71234567-1"), QStringLiteral("--periodo=2024")},
+             commissionLines({"201234567860400700000012345"}),
+             [] {},
+             0,
+             QString(),
+             3},
             {"a line with errors", args("validar", {file}),
              commissionLines({"201234567860400700000012345", "201234567861300700000000000"}), [] {},
              1,
@@ -350,7 +366,7 @@ TEST_F(DalmorLoteTest, ValidarAndImportarCheckAndStoreAsTheImportWindow) {
             {"a NUL byte", args("validar", {file}), QByteArray("20123456786\0", 12), [] {}, 3,
              QString(), 3},
             {"no such file",
-             args("importar", {file + QStringLiteral(".no")}),
+             args("importar", {m_install.root() + QStringLiteral("no-hay.txt")}),
              {},
              [] {},
              3,
@@ -377,7 +393,7 @@ TEST_F(DalmorLoteTest, ValidarAndImportarCheckAndStoreAsTheImportWindow) {
              QString(),
              3},
             {"stored, appending", args("importar", {file}),
-             commissionLines({"201234567860400700000012345"}), [] {}, 0, QString(), 4},
+             commissionLines({"201234567860400700000012345"}), [] {}, 0, imported, 4},
             {"errors store nothing", args("importar", {file}),
              commissionLines({"201234567860500700000012345", "201234567860400700000012345"}), [] {},
              1,
@@ -385,7 +401,7 @@ TEST_F(DalmorLoteTest, ValidarAndImportarCheckAndStoreAsTheImportWindow) {
                             "LOTERIA//MES DE PAGO//CODIGO DE JUEGO): 20-12345678-6//04/04//7\n"),
              4},
             {"stored, replacing", args("importar", {QStringLiteral("--reemplazar"), file}),
-             commissionLines({"201234567860500700000012345"}), [] {}, 0, QString(), 1},
+             commissionLines({"201234567860500700000012345"}), [] {}, 0, imported, 1},
         };
     for (const auto& [name, arguments, bytes, prepare, status, printed, stored] : cases) {
         QFile input(file);
@@ -420,8 +436,29 @@ TEST_F(DalmorLoteTest, VersionAndMisuseAnswerInOneLine) {
         {{QStringLiteral("respaldar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
           QStringLiteral("--todo"), m_install.root()},
          "--todo"},
+        {{QStringLiteral("comparar"), QStringLiteral("--cuit"), QStringLiteral("30712345671")},
+         "comparar lleva --cuit y --periodo"},
         {{QStringLiteral("borrar")}, "Orden desconocida: borrar."},
         {{}, "Falta la orden"},
+        {{QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
+          QStringLiteral("--periodo"), QStringLiteral("24")},
+         "El período debe ser un año de cuatro dígitos."},
+        {{QStringLiteral("generar"), QStringLiteral("--cuit=30-7123456-71"),
+          QStringLiteral("--periodo=2024")},
+         "La CUIT del informante tiene 11 dígitos"},
+        {{QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("--periodo"),
+          QStringLiteral("2024")},
+         "Falta el valor de --cuit."},
+        {{QStringLiteral("generar"), QStringLiteral("--cuit=30712345671"),
+          QStringLiteral("--cuit=30712345671"), QStringLiteral("--periodo=2024")},
+         "--cuit está dos veces."},
+        {{QStringLiteral("validar"), QStringLiteral("--tipo=3"), QStringLiteral("--cuit"),
+          QStringLiteral("30712345671"), QStringLiteral("--periodo"), QStringLiteral("2024"),
+          QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+         "validar: sobra un argumento: b.txt."},
+        {{QStringLiteral("importar"), QStringLiteral("--reemplazar=no")},
+         "--reemplazar no lleva valor."},
+        {{QStringLiteral("verificar")}, "verificar lleva un archivo."},
     };
     for (const auto& [args, says] : misuses) {
         const Outcome result = run(args);
@@ -441,6 +478,82 @@ TEST_F(DalmorLoteTest, HelpNamesEveryCommand) {
     EXPECT_TRUE(help.out.contains(QStringLiteral("verificar <archivo>")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("validar --tipo 2|3")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("importar --tipo 2|3")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Estado de salida:\n  0   ")));
+    EXPECT_TRUE(help.out.contains(
+        QStringLiteral("copiar-sujetos --cuit <informante> --desde <año> --periodo <año>")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("comparar --cuit <informante> --periodo <año>")));
+}
+
+// A command's --help, wherever it stands, shows that command alone and runs nothing, even
+// beside arguments that would be refused.
+TEST_F(DalmorLoteTest, EachCommandShowsItsOwnHelp) {
+    const std::pair<QStringList, const char*> asked[] = {
+        {{QStringLiteral("validar"), QStringLiteral("--help")},
+         "  dalmor-lote validar --tipo 2|3 --cuit <informante> --periodo <año> [--reemplazar]\n"},
+        {{QStringLiteral("generar"), QStringLiteral("--cuit"), QStringLiteral("30712345671"),
+          QStringLiteral("-h")},
+         "  dalmor-lote generar --cuit <informante> --periodo <año>\n"},
+        {{QStringLiteral("restaurar"), QStringLiteral("x.MDB"), QStringLiteral("--help")},
+         "  dalmor-lote restaurar --cuit <informante> <archivo> --confirmar\n"},
+    };
+    for (const auto& [args, synopsis] : asked) {
+        const Outcome help = run(args);
+        EXPECT_EQ(help.status, 0) << synopsis;
+        EXPECT_EQ(help.err, QString()) << synopsis;
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Uso:\n") + QString::fromUtf8(synopsis)))
+            << help.out.toStdString();
+        EXPECT_EQ(help.out.count(QStringLiteral("  dalmor-lote ")), 1) << help.out.toStdString();
+    }
+}
+
+// The same rows as the listing, a line each; 0 when nothing differs, 1 when something does, 4
+// with nothing to compare, 3 with a file the check refuses.
+TEST_F(DalmorLoteTest, CompararListsWhatChangedSinceTheLastFiling) {
+    const QStringList compare{QStringLiteral("comparar"), QStringLiteral("--cuit"),
+                              QStringLiteral("30712345671"), QStringLiteral("--periodo"),
+                              QStringLiteral("2024")};
+    const Outcome nothingKept = run(compare);
+    EXPECT_EQ(nothingKept.status, 4);
+    EXPECT_TRUE(nothingKept.err.contains(
+        QStringLiteral("No hay una presentación generada del período 2024 que comparar")))
+        << nothingKept.err.toStdString();
+
+    ASSERT_EQ(run(Generate).status, 0);
+    const QString kept = m_install.appFolder() +
+                         QStringLiteral("Presentaciones/30712345671-2024-00/") + staged().value(0);
+    const QString totals = QStringLiteral("Total\t\t\t\tSujetos informados\t2\t2\t0\n"
+                                          "Total\t\t\t\tRegistros de comisiones\t3\t3\t0\n");
+    const Outcome same = run(compare);
+    EXPECT_EQ(same.status, 0) << same.err.toStdString();
+    EXPECT_EQ(same.out,
+              QStringLiteral("Presentación comparada: %1 (secuencia 00)\n").arg(kept) + totals +
+                  QStringLiteral("Total\t\t\t\tImporte total\t1,245.06\t1,245.06\t0.00\n"));
+
+    LocalDatabase().execute(
+        QStringLiteral("UPDATE Comisiones SET Importe = 11 WHERE Importe = 10"));
+    const QString changed = QStringLiteral(
+        "Comisión modificada\t23-11111111-9\t03\t007\tImporte\t10.00\t11.00\t+1.00\n");
+    const Outcome differs = run(compare);
+    EXPECT_EQ(differs.status, 1) << differs.err.toStdString();
+    EXPECT_EQ(differs.out.section(u'\n', 1),
+              changed + totals +
+                  QStringLiteral("Total\t\t\t\tImporte total\t1,245.06\t1,246.06\t+1.00\n"));
+
+    // A file named on the line, checked first.
+    QTemporaryDir folder;
+    const QString spoiled = folder.filePath(QFileInfo(kept).fileName());
+    ASSERT_TRUE(QFile::copy(kept, spoiled));
+    QFile file(spoiled);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() - 200);
+    file.write("9");
+    file.close();
+    const Outcome refused = run(compare + QStringList{spoiled});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(refused.out, QString());
+    EXPECT_TRUE(refused.err.contains(
+        QStringLiteral("El archivo %1 no es una presentación correcta:").arg(spoiled)))
+        << refused.err.toStdString();
 }
 
 } // namespace

@@ -142,6 +142,37 @@ protected:
         pulso(QStringLiteral("BtnSale"));
         EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
     }
+
+    // "Generar presentación" from the main window, through the totals dialog (its figures
+    // read), the progress window and the media window, to `carpeta`: the windows seen.
+    QStringList generoHacia(const QString& carpeta, QStringList& figures) {
+        InstanceLock lock;
+        lock.acquire(installation.appFolder() + LocalDatabaseFile);
+        frm_Principal principal(lock);
+        EXPECT_TRUE(principal.Form_Load());
+        principal.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&principal));
+        test::ConductorDeVentanas conductor;
+        conductor.paso(QStringLiteral("FrmGeneracion"), [&](QWidget& dialog) {
+            const bool first = figures.isEmpty();
+            for (const char* box : {"txtCantSuj", "txtCantCom", "txtTtalCom"})
+                figures << dialog.findChild<QLineEdit*>(QLatin1String(box))->text();
+            const char* button = first ? "BtnSi" : "BtnNo";
+            QTest::mouseClick(dialog.findChild<QToolButton*>(QLatin1String(button)),
+                              Qt::LeftButton);
+        });
+        conductor.paso(QStringLiteral("frmSoportes"), [&](QWidget& media) {
+            recorder.scriptFolders({carpeta});
+            QTest::mouseClick(media.findChild<QPushButton*>(QStringLiteral("btnExaminar")),
+                              Qt::LeftButton);
+            QTest::mouseClick(media.findChild<QToolButton*>(QStringLiteral("BtnSi")),
+                              Qt::LeftButton);
+        });
+        conductor.conduzco(
+            [&] { principal.findChild<QAction*>(QStringLiteral("m14"))->trigger(); });
+        EXPECT_FALSE(conductor.agotado());
+        return conductor.vistas();
+    }
 };
 
 } // namespace
@@ -178,34 +209,11 @@ TEST_F(EntryToFilingTest, ATypedAgentAndItsCommissionReachTheFilingTheCheckerAcc
 // dialog, the progress window and the media window, as a user goes through them.
 TEST_F(EntryToFilingTest, ATypedFilingReachesTheDestinationAsAPackageAndItsReceipt) {
     ASSERT_NO_FATAL_FAILURE(tecleoAgenteYComision());
-    InstanceLock lock;
-    lock.acquire(installation.appFolder() + LocalDatabaseFile);
-    frm_Principal principal(lock);
-    ASSERT_TRUE(principal.Form_Load());
-    principal.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
     QTemporaryDir destino;
     const QString carpeta = destino.path() + u'/';
-
-    test::ConductorDeVentanas conductor;
     QStringList figures;
-    conductor.paso(QStringLiteral("FrmGeneracion"), [&](QWidget& dialog) {
-        const bool first = figures.isEmpty();
-        for (const char* box : {"txtCantSuj", "txtCantCom", "txtTtalCom"})
-            figures << dialog.findChild<QLineEdit*>(QLatin1String(box))->text();
-        const char* button = first ? "BtnSi" : "BtnNo";
-        QTest::mouseClick(dialog.findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
-    });
-    conductor.paso(QStringLiteral("frmSoportes"), [&](QWidget& media) {
-        recorder.scriptFolders({carpeta});
-        QTest::mouseClick(media.findChild<QPushButton*>(QStringLiteral("btnExaminar")),
-                          Qt::LeftButton);
-        QTest::mouseClick(media.findChild<QToolButton*>(QStringLiteral("BtnSi")), Qt::LeftButton);
-    });
-    conductor.conduzco([&] { principal.findChild<QAction*>(QStringLiteral("m14"))->trigger(); });
-
-    EXPECT_EQ(conductor.vistas(), (QStringList{"FrmGeneracion", "FrmCreacion", "frmSoportes"}));
-    EXPECT_FALSE(conductor.agotado());
+    EXPECT_EQ(generoHacia(carpeta, figures),
+              (QStringList{"FrmGeneracion", "FrmCreacion", "frmSoportes"}));
     EXPECT_EQ(figures.mid(0, 3), (QStringList{"1", "1", "1234.50"}));
     EXPECT_EQ(recorder.texts(), QStringList{"El proceso finalizó correctamente."});
 
@@ -232,4 +240,26 @@ TEST_F(EntryToFilingTest, ATypedFilingReachesTheDestinationAsAPackageAndItsRecei
     EXPECT_TRUE(printed.contains(QStringLiteral("Nombre del archivo generado: ") + base +
                                  QStringLiteral(".B64")))
         << printed.join(u'|').toStdString();
+}
+
+// With no print queue a filing that went well is no error: the form is the receipt beside the
+// package, and the one closing box, an information, says where it is.
+TEST_F(EntryToFilingTest, WithoutAPrinterTheFilingSaysOnceWhereItsFormWasSaved) {
+    ASSERT_NO_FATAL_FAILURE(tecleoAgenteYComision());
+    recorder.setNoPrinter(true);
+    QTemporaryDir destino;
+    const QString carpeta = destino.path() + u'/';
+    QStringList figures;
+    generoHacia(carpeta, figures);
+    const QString base = session().OutputFileName.chopped(4);
+    const QString receipt = carpeta + base + QStringLiteral(".pdf");
+    ASSERT_EQ(recorder.boxes().size(), 1) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(recorder.last().icon, MessageIcon::Information);
+    EXPECT_EQ(recorder.last().text,
+              QStringLiteral("El proceso finalizó correctamente.\r\nNo hay una impresora "
+                             "disponible: el formulario se guardó como PDF en ") +
+                  receipt + u'.');
+    EXPECT_TRUE(bytesOf(receipt).startsWith("%PDF-"));
+    EXPECT_TRUE(QFile::exists(carpeta + base + QStringLiteral(".B64")));
+    EXPECT_TRUE(recorder.printedDocuments().isEmpty());
 }

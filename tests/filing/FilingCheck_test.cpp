@@ -149,29 +149,68 @@ TEST(checkFiling, RefusesRecord04TextsTheWriterNeverWrites) {
     }
 }
 
-// An endless line made up as it is read, counting what the checker takes of it.
-class EndlessLine : public QIODevice {
+// An endless file made up as it is read, one pattern over and over, counting what the checker
+// takes of it.
+class Endless : public QIODevice {
 public:
+    explicit Endless(QByteArray pattern)
+        : m_pattern(std::move(pattern)) {}
     qint64 delivered = 0;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        std::fill_n(data, maxSize, 'x');
+        for (qint64 done = 0; done < maxSize;) {
+            const qint64 at = (delivered + done) % m_pattern.size();
+            const qint64 piece = std::min(maxSize - done, m_pattern.size() - at);
+            std::copy_n(m_pattern.constData() + at, piece, data + done);
+            done += piece;
+        }
         delivered += maxSize;
         return maxSize;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + (1 << 30); }
+
+private:
+    QByteArray m_pattern;
 };
 
 TEST(checkFiling, ReadsNoMoreOfALineLongerThanAnyRecord) {
-    EndlessLine line;
+    Endless line("x");
     ASSERT_TRUE(line.open(QIODevice::ReadOnly));
     const QList<FilingFault> faults = checkFiling(line, QStringLiteral("268647539937F0839.TXT"));
     ASSERT_EQ(faults.size(), 1);
     EXPECT_EQ(faults[0].line, 1);
     EXPECT_LT(line.delivered, 1 << 20);
+}
+
+// Agent records without end: what the check keeps grows with them, so it stops at the largest
+// filing there can be.
+TEST(checkFiling, ReadsNoFurtherThanTheLargestFiling) {
+    Endless agents(linesOf(golden())[2] + '\n');
+    ASSERT_TRUE(agents.open(QIODevice::ReadOnly));
+    const QList<FilingFault> faults = checkFiling(agents, QStringLiteral("268647539937F0839.TXT"));
+    ASSERT_FALSE(faults.isEmpty());
+    EXPECT_EQ(faultText(faults.last()),
+              QStringLiteral("archivo: el archivo es más largo que la presentación más grande que "
+                             "admite el formato (262999758 bytes); no se sigue leyendo"));
+    EXPECT_LE(agents.delivered, 262999758 + (1 << 16));
+}
+
+TEST(checkFiling, KeepsTheFirstThousandFaultsAndCountsTheRest) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("268647539937F0839.TXT")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("x\r\n").repeated(3000));
+    file.close();
+    const QList<FilingFault> faults = checkFiling(file.fileName());
+    ASSERT_EQ(faults.size(), 1001);
+    EXPECT_EQ(faults[999].line, 1000) << "the first ones, in their order";
+    // A header fault, one a record, and the missing record 04.
+    EXPECT_EQ(faultText(faults.last()),
+              QStringLiteral("archivo: hay 2001 faltas más, que no se muestran: se muestran las "
+                             "primeras 1000"));
 }
 
 TEST(checkFiling, RefusesAFileNamedForAnotherNumber) {

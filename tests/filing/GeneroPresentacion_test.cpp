@@ -2,6 +2,7 @@
 
 #include "data/Connections.h"
 #include "filing/FilingCheck.h"
+#include "filing/KeptFilings.h"
 #include "periods/Periods.h"
 #include "platform/Clock.h"
 #include "session/SessionContext.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace sorteval {
 namespace {
@@ -234,6 +236,75 @@ TEST_F(GeneroPresentacionTest, SweepsCrashLeftoversAndReplacesEarlierFilesOfTheS
                                             QStringLiteral("333333333333F0839.TXT"),
                                             QStringLiteral("notas.TXT.part")}));
     EXPECT_EQ(bytesOf(folder + GoldenName), earlier);
+}
+
+// The permission bits of the file or folder; -1 when it is missing.
+int modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// Restores the umask when it goes.
+class Umask {
+public:
+    explicit Umask(mode_t mask)
+        : m_before(::umask(mask)) {}
+    ~Umask() { ::umask(m_before); }
+
+private:
+    mode_t m_before;
+};
+
+TEST_F(GeneroPresentacionTest, KeepsTheLastFilingOfEachSequenceForItsOwnerAlone) {
+    const Umask open(0);
+    const QString cuit = session().informantCuitDigits();
+    const QString first = keptFilingFolder(cuit, QStringLiteral("2024"), QStringLiteral("01"));
+    ASSERT_TRUE(generate().ok);
+    EXPECT_EQ(filesIn(first), QStringList{GoldenName});
+    EXPECT_EQ(bytesOf(first + GoldenName), fixture("con_movimientos.txt"));
+    for (const QString& folder : {keptFilingsFolder(), first})
+        EXPECT_EQ(modeOf(folder), 0700) << folder.toStdString();
+    EXPECT_EQ(modeOf(first + GoldenName), 0600);
+
+    // The same sequence again, later: its new file replaces the kept one.
+    m_clock.set(QDateTime(QDate(2024, 12, 27), QTime(9, 0, 0)));
+    const FilingResult again = generate();
+    ASSERT_TRUE(again.ok);
+    const QString second = QFileInfo(again.path).fileName();
+    EXPECT_EQ(filesIn(first), QStringList{second});
+
+    // The next sequence, in the same second, has the same name: it is kept beside it.
+    session().PeriodSequence = QStringLiteral("02");
+    ASSERT_TRUE(generate().ok);
+    const QString rectification =
+        keptFilingFolder(cuit, QStringLiteral("2024"), QStringLiteral("02")) + second;
+    EXPECT_EQ(filesIn(first), QStringList{second});
+    EXPECT_TRUE(QFile::exists(rectification));
+
+    const struct {
+        const char* year;
+        const char* sequence;
+        QString last;
+    } lookups[] = {
+        {"2024", "02", rectification},  {"2024", "05", rectification},
+        {"2024", "01", first + second}, {"2024", "00", QString()},
+        {"2023", "02", QString()},
+    };
+    for (const auto& l : lookups)
+        EXPECT_EQ(lastKeptFiling(cuit, QLatin1String(l.year), QLatin1String(l.sequence)), l.last)
+            << l.year << " " << l.sequence;
+}
+
+// The copy is part of the generation: without it the period is not marked, nothing is staged.
+TEST_F(GeneroPresentacionTest, AFilingThatCannotBeKeptIsNotGenerated) {
+    writeFile(m_install.appFolder() + QStringLiteral("Presentaciones"), "a file, not a folder");
+    const FilingResult result = generate();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failure.description,
+              QStringLiteral("No se puede guardar la copia de la presentación en %1: ya existe.")
+                  .arg(keptFilingsFolder()));
+    EXPECT_TRUE(filesIn(m_install.windowsFolder()).isEmpty());
+    EXPECT_EQ(generationDate(), QStringLiteral("00000000"));
 }
 
 TEST_F(GeneroPresentacionTest, StagingFolderIsMadeWhenFirstNeeded) {

@@ -1,8 +1,11 @@
 #include "ImportacionTest.h"
 
 #include "data/Connections.h"
+#include "data/Schema.h"
+#include "data/UndoCopies.h"
 #include "import/ImportLayout.h"
 #include "rules/RecordKind.h"
+#include "session/SessionContext.h"
 #include "support/PeriodoDePrueba.h"
 
 using namespace sorteval;
@@ -43,6 +46,23 @@ TEST_F(ImportoArchivoTest, ReplacingSubjectsKeepsTheCommissionsAndOtherYears) {
     EXPECT_EQ(test::ObligadosGrabados(),
               QStringList{"2024 27400000021 AGENCIA UNO                   "});
     EXPECT_EQ(comisiones(), antes);
+}
+
+// Only an import that replaces rows keeps a copy to undo it, taken before the rows go.
+TEST_F(ImportoArchivoTest, ReplacingThePeriodsRowsKeepsACopyOfThemFirst) {
+    const QString app = session().AppFolder;
+    EXPECT_EQ(importo(RecordKind::Sujetos, archivo({sujeto()})), ImportOutcome::Correcto);
+    EXPECT_FALSE(lastUndoCopy(app)) << "an import that adds";
+    const QStringList before = test::ObligadosGrabados();
+    EXPECT_EQ(importo(RecordKind::Sujetos, archivo({sujeto({{1, "27400000021"}})}), true),
+              ImportOutcome::Correcto);
+    const std::optional<UndoCopy> kept = lastUndoCopy(app);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->step, QStringLiteral("Importar sujetos informados reemplazando los de 2024"));
+    Database now = std::move(LocalDatabase());
+    LocalDatabase() = AbroBase(kept->path);
+    EXPECT_EQ(test::ObligadosGrabados(), before);
+    LocalDatabase() = std::move(now);
 }
 
 TEST_F(ImportoArchivoTest, ReplacingCommissionsKeepsOtherYearsAndTheSubjects) {

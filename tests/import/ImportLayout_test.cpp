@@ -2,9 +2,13 @@
 
 #include "data/Connections.h"
 #include "rules/RecordKind.h"
+#include "support/PaginasEnteras.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestInstallation.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +91,59 @@ TEST(CreoDisenio, AMissingSourceLeavesTheLocalTableEmpty) {
     EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT count(*) FROM DisenioImportacion")),
               QStringList{QStringLiteral("0")});
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// Both shipped layouts, and a remark as long as its column holds, reach the A4 page whole:
+// each row on its line, its remark ("Observaciones") beside it to the last character.
+TEST(ImprimoDisenio, EveryRowAndItsWholeRemarkFitTheA4Line) {
+    test::TestInstallation installation;
+    const QString longest = QStringLiteral("Obligatorio; vacío para la provincia 00, en letras");
+    for (const QString& tipo : {RecordKind::Sujetos, RecordKind::Comisiones}) {
+        SCOPED_TRACE(tipo.toStdString());
+        test::RecordingInteraction ui;
+        ui.drawTextOnPages(true);
+        loadLayout(tipo);
+        LocalDatabase().execute(QStringLiteral("UPDATE tmpImportacion SET Formato = ? WHERE "
+                                               "Orden = (SELECT max(Orden) FROM tmpImportacion)"),
+                                {longest});
+        ImprimoDisenio();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("La impresión finalizó correctamente.")});
+        ASSERT_EQ(ui.printedDocuments().size(), 1);
+        const QList<DrawnPage>& paginas = ui.printedDocuments().first().pages;
+        EXPECT_EQ(test::textosCortados(paginas), QStringList());
+        QStringList impresos;
+        for (const DrawnPage& pagina : paginas) {
+            for (const PageText& texto : pagina.texts)
+                impresos << texto.text;
+        }
+        EXPECT_TRUE(impresos.filter(QStringLiteral("| Observaciones")).size() == 1)
+            << impresos.join(u'\n').toStdString();
+        for (const LayoutRow& fila : readLayout())
+            EXPECT_TRUE(impresos.contains(fila.formato)) << fila.formato.toStdString();
+        EXPECT_TRUE(impresos.contains(longest));
+    }
+}
+
+// Without a printer the layout is offered as a PDF, as the report viewer offers it.
+TEST(ImprimoDisenio, WithoutAPrinterTheLayoutIsOfferedAsAPdf) {
+    test::TestInstallation installation;
+    test::RecordingInteraction ui;
+    ui.setNoPrinter(true);
+    ui.scriptReplies({Reply::Yes});
+    const QString pdf = installation.root() + QStringLiteral("diseño.pdf");
+    ui.scriptSaveFiles({pdf});
+    loadLayout(RecordKind::Comisiones);
+    ImprimoDisenio();
+    EXPECT_EQ(ui.texts(),
+              (QStringList{QStringLiteral("No hay una impresora disponible. ¿Desea guardar el "
+                                          "reporte como PDF?"),
+                           QStringLiteral("El reporte se guardó en ") + pdf}));
+    EXPECT_EQ(ui.dialogPlaces(),
+              QStringList{QStringLiteral("Guardar PDF: ") + QDir::homePath() +
+                          QStringLiteral("/Diseño de registro de importación.pdf")});
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(5), QByteArray("%PDF-"));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "platform/Files.h"
 #include "support/Archivos.h"
+#include "support/Paquetes.h"
 #include "support/Receptor.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -78,11 +80,7 @@ QByteArray withCompressed(const QByteArray& package,
     const qsizetype bodyAt = package.indexOf('\n') + 1;
     QByteArray compressed = QByteArray::fromBase64(package.sliced(bodyAt).replace("\r\n", ""));
     change(compressed);
-    QByteArray out = package.first(bodyAt);
-    const QByteArray text = compressed.toBase64();
-    for (qsizetype at = 0; at < text.size(); at += 76)
-        out += text.mid(at, 76) + "\r\n";
-    return out;
+    return package.first(bodyAt) + test::base64Lines(compressed);
 }
 
 struct Corruption {
@@ -143,6 +141,43 @@ TEST(Packaging, DamagedPackagesAreRefusedWithTheirReason) {
          "el paquete está cortado: no tiene un encabezado completo."},
         {"a header alone", [&](QByteArray& b) { b.truncate(bodyAt); },
          "el paquete está cortado: no tiene contenido."},
+        {"a line ended by LF alone", [&](QByteArray& b) { b.remove(bodyAt + 76, 1); },
+         "la línea 2 del paquete no tiene el largo debido."},
+        {"a full line padded before the last",
+         [&](QByteArray& b) {
+             const QByteArray c =
+                 QByteArray::fromBase64(b.sliced(bodyAt).replace("\r\n", QByteArray()));
+             b = b.first(bodyAt) + c.first(55).toBase64() + "\r\n" +
+                 test::base64Lines(c.sliced(55));
+         },
+         "el contenido no está escrito en base64."},
+        // The header's CRC and the digest are right: only the names disagree.
+        {"a gzip header naming another file",
+         [](QByteArray& b) {
+             b = test::handMadePackage(TextName, sampleText(), {.name = "../../etc/passwd"});
+         },
+         "el nombre guardado en el contenido comprimido no es el del encabezado."},
+        {"a gzip header without a name",
+         [](QByteArray& b) { b = test::handMadePackage(TextName, sampleText(), {}); },
+         "el nombre guardado en el contenido comprimido no es el del encabezado."},
+        {"a gzip header with a time stamp",
+         [](QByteArray& b) {
+             b = test::handMadePackage(TextName, sampleText(),
+                                       {.name = TextName.toLatin1(), .time = 1700000000});
+         },
+         "el encabezado del contenido comprimido no es el que escribe el sistema."},
+        {"a gzip header with a comment",
+         [](QByteArray& b) {
+             b = test::handMadePackage(TextName, sampleText(),
+                                       {.name = TextName.toLatin1(), .comment = "hola"});
+         },
+         "el encabezado del contenido comprimido no es el que escribe el sistema."},
+        {"a gzip header without its CRC",
+         [](QByteArray& b) {
+             b = test::handMadePackage(TextName, sampleText(),
+                                       {.name = TextName.toLatin1(), .headerCrc = false});
+         },
+         "el encabezado del contenido comprimido no es el que escribe el sistema."},
     };
     ASSERT_EQ(package::unpack(sound).fault, QString());
     EXPECT_EQ(package::unpack(sound).content, sampleText());
@@ -176,6 +211,42 @@ TEST(Packaging, FailuresLeaveNoPackageUnderItsName) {
         << message.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{TextName})
         << "no temporary file left behind";
+}
+
+// A sparse file: the size is there, the disk is not used.
+TEST(Packaging, NoFileLargerThanTheLargestFilingIsPackaged) {
+    QTemporaryDir folder;
+    QFile text(folder.filePath(TextName));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(text.resize(package::LargestContent + 1));
+    text.close();
+    QString message;
+    EXPECT_EQ(filewin(text.fileName(), message), 4);
+    EXPECT_EQ(message, QStringLiteral("El archivo %1 es más grande que la presentación más grande "
+                                      "que admite el formato (262999758 bytes).")
+                           .arg(text.fileName()));
+    EXPECT_FALSE(QFile::exists(folder.filePath(PackageName)));
+}
+
+TEST(Packaging, ADeclaredSizeAboveTheLargestFilingIsRefusedOnTheHeader) {
+    const QByteArray sound = package::build(TextName, sampleText());
+    const struct {
+        qint64 size;
+        const char* fault;
+    } sizes[] = {
+        {package::LargestContent, ""},
+        {package::LargestContent + 1,
+         "el encabezado declara 262999759 bytes, más que la presentación más grande que admite "
+         "el formato (262999758 bytes)."},
+    };
+    for (const auto& declared : sizes) {
+        QByteArray bytes = sound;
+        bytes.replace(" 4920 ", ' ' + QByteArray::number(declared.size) + ' ');
+        QBuffer in(&bytes);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        package::Reader reader(in);
+        EXPECT_EQ(reader.readHeader(), QString::fromUtf8(declared.fault)) << declared.size;
+    }
 }
 
 TEST(AtomicFile, ReplacesTheTargetWhole) {

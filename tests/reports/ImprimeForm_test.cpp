@@ -75,6 +75,9 @@ TEST_F(ImprimeFormTest, SlotsForAnOriginalARectificationAndAPeriodWithoutMovemen
 
 TEST_F(ImprimeFormTest, PrintsTheFormOnceAndLeavesTheEngineClear) {
     grabo(0);
+    // What a printout of the viewer left on the one engine: two copies of its third page.
+    engine.setPrinterCopies(2);
+    engine.setPrinterPages({{3, 3}});
     ImprimeForm(QStringLiteral("0012345678F0839.B64"), {2, 5, 1500});
     EXPECT_TRUE(ui.boxes().isEmpty()) << ui.texts().join(u'|').toStdString();
     ASSERT_EQ(ui.printedDocuments().size(), 1);
@@ -112,25 +115,33 @@ struct ReceiptCase {
     const char* folder; // under the installation's root; made when the receipt is written
     QStringList messages;
     bool written;
+    bool onlyReceipt; // what ImprimeForm answers: the receipt alone holds the form
 };
 
 TEST_F(ImprimeFormTest, TheReceiptIsWrittenWhetherThePrinterTookTheFormOrNot) {
     grabo(0);
     const QString missing = inst.root() + QStringLiteral("/falta/F.pdf");
     const ReceiptCase cases[] = {
-        {"a printer", true, "recibo", {}, true},
-        {"no printer",
+        {"a printer", true, "recibo", {}, true, false},
+        // Not an error: the receipt is the form, and the media window says where it is.
+        {"no printer", false, "recibo", {}, true, true},
+        {"no printer and no folder",
          false,
-         "recibo",
+         "falta",
          {"20526 - No ha especificado una impresora predeterminada. Especifique una en la "
-          "configuración de impresoras del sistema."},
-         true},
+          "configuración de impresoras del sistema.",
+          QStringLiteral("No se pudo guardar el formulario en ") + missing +
+              QStringLiteral(": 20530 - Al intentar imprimir a archivo, el programa ha encontrado "
+                             "un problema además del disco lleno.")},
+         false,
+         false},
         {"a folder that is not there",
          true,
          "falta",
          {QStringLiteral("No se pudo guardar el formulario en ") + missing +
           QStringLiteral(": 20530 - Al intentar imprimir a archivo, el programa ha encontrado un "
                          "problema además del disco lleno.")},
+         false,
          false},
     };
     for (const ReceiptCase& c : cases) {
@@ -145,7 +156,8 @@ TEST_F(ImprimeFormTest, TheReceiptIsWrittenWhetherThePrinterTookTheFormOrNot) {
         ui.setNoPrinter(!c.printer);
         const qsizetype printedBefore = ui.printedDocuments().size();
 
-        ImprimeForm(QStringLiteral("0012345678F0839.B64"), {2, 5, 1500}, receipt);
+        EXPECT_EQ(ImprimeForm(QStringLiteral("0012345678F0839.B64"), {2, 5, 1500}, receipt),
+                  c.onlyReceipt);
         EXPECT_EQ(ui.texts(), c.messages);
         EXPECT_EQ(ui.printedDocuments().size() - printedBefore, c.printer ? 1 : 0);
         QFile pdf(receipt);

@@ -117,6 +117,27 @@ TEST_F(ReportEngineTest, EachCauseGivesItsCodeAndText) {
                  R"({"rows": {"source": "tblErrores", "height": 1e-300, "columns": [{"field": "DESC_ERR", "width": 20}]}})"));
          },
          ReportCode::ArchivoIncorrecto},
+        {"chart's value is not a plain name",
+         [&] {
+             engine.setReportFile(escribo(
+                 QStringLiteral("grafico.rpt"),
+                 R"({"chart": {"source": "tblErrores", "category": "DESC_ERR", "series": "DESC_ERR", "value": "NREG_ERR * 2", "width": 50, "height": 50}})"));
+         },
+         ReportCode::ArchivoIncorrecto},
+        {"chart off the page",
+         [&] {
+             engine.setReportFile(escribo(
+                 QStringLiteral("fuera.rpt"),
+                 R"({"chart": {"source": "tblErrores", "category": "DESC_ERR", "series": "DESC_ERR", "value": "NREG_ERR", "x": 150, "width": 50, "height": 50}})"));
+         },
+         ReportCode::ArchivoIncorrecto},
+        {"chart's table missing",
+         [&] {
+             engine.setReportFile(escribo(
+                 QStringLiteral("sintabla.rpt"),
+                 R"({"formulas": ["NombreSistema", "TituloReporte"], "chart": {"source": "tmpNadie", "category": "Mes", "series": "Juego", "value": "Importe", "width": 50, "height": 50}})"));
+         },
+         ReportCode::TablaInexistente},
         {"formula the report does not declare",
          [&] { engine.setFormula(2, QStringLiteral("Otra='x'")); }, ReportCode::FormulaDesconocida},
         {"formula slot out of range",
@@ -302,8 +323,8 @@ TEST_F(ReportEngineTest, PdfHoldsTheListingsTextWithItsFontsEmbedded) {
 }
 
 TEST(readDefinition, EveryShippedReportReads) {
-    for (const char* name :
-         {"reporteerrores.rpt", "Obligados.Rpt", "Comisiones.Rpt", "Resumen.Rpt", "F0839.Rpt"}) {
+    for (const char* name : {"reporteerrores.rpt", "Obligados.Rpt", "Comisiones.Rpt", "Resumen.Rpt",
+                             "Diferencias.Rpt", "F0839.Rpt"}) {
         SCOPED_TRACE(name);
         const DefinitionReading read =
             readDefinition(TestInstallation::demoAppFolder() + QString::fromUtf8(name));

@@ -75,6 +75,7 @@ TEST_F(mdlReportesTest, LimpioFormulasClearsTheSlotsUpToNAndTheSelection) {
     EXPECT_TRUE(engine.Formula(25).isEmpty());
 }
 
+// The byte-order mark first: without it a spreadsheet takes the file for its own code page.
 TEST_F(mdlReportesTest, ExportedErrorsReadBackAsSemicolonSeparatedUtf8) {
     emptyErrorTable();
     GraboError(12, QStringLiteral("CUIT INVÁLIDO"));
@@ -84,8 +85,9 @@ TEST_F(mdlReportesTest, ExportedErrorsReadBackAsSemicolonSeparatedUtf8) {
     ASSERT_EQ(exportErrors(path), QString());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()),
-              QStringLiteral("Registro;Descripción\r\n12;CUIT INVÁLIDO\r\n"
-                             "0;\"FALTA; SEPARADOR \"\"X\"\"\"\r\n3;AÑO\r\n"));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") +
+                                  QStringLiteral("Registro;Descripción\r\n12;CUIT INVÁLIDO\r\n"
+                                                 "0;\"FALTA; SEPARADOR \"\"X\"\"\"\r\n3;AÑO\r\n")
+                                      .toUtf8());
     EXPECT_FALSE(exportErrors(inst.root() + QStringLiteral("no/hay/errores.csv")).isEmpty());
 }

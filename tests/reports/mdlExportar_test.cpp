@@ -58,6 +58,11 @@ TEST_F(ExportarTest, OneRowTableGivesItsHeaderAndItsLineReplacingAnEarlierFile) 
     EXPECT_EQ(ui.last().text,
               QStringLiteral("La exportación de la tabla Una se ha realizado con éxito."));
     EXPECT_EQ(ui.statusTexts(), (QStringList{statusText(1), statusText(0)}));
+    // The next export opens where this one was written.
+    exporto(QStringLiteral("Una"), QString());
+    EXPECT_EQ(ui.dialogPlaces(),
+              (QStringList{QStringLiteral("Indique destino...: ") + QDir::homePath(),
+                           QStringLiteral("Indique destino...: ") + QDir::cleanPath(destino())}));
 }
 
 // Every field after the first has its separator, so an empty value never moves the rest into

@@ -3,7 +3,11 @@
 #include "platform/CellPrinter.h"
 #include "session/Messages.h"
 
+#include "support/PaginasEnteras.h"
 #include "TablasDePrueba.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace sorteval;
 using namespace sorteval::test;
@@ -63,7 +67,7 @@ TEST_F(ImprimeTablasTest, SixtyTwoRowsTakeTwoPagesEachUnderItsHeader) {
                       QStringLiteral("Página: %1").arg(p + 1));
         EXPECT_EQ(texts[3].text, (blanks + QStringLiteral("Tablas del Sistema (PRUEBA)"))
                                          .leftJustified(pageNumberColumn) +
-                                     QStringLiteral("14/3/25"));
+                                     QStringLiteral("14/03/2025"));
         EXPECT_EQ(filaDe(texts[2]), 2);
         EXPECT_EQ(filaDe(texts[3]), 3);
         EXPECT_TRUE(texts[2].bold && texts[3].bold);
@@ -104,6 +108,37 @@ TEST_F(ImprimeTablasTest, LongRowGoesOnMoreLinesWithItsNumber) {
                          }));
 }
 
+// A listing line holds up to 200 characters, more than a page's width at 9 points: it goes on
+// to the next lines, broken between words, and every character reaches the paper.
+TEST_F(ImprimeTablasTest, ALineWiderThanThePageIsPrintedWholeOnMoreLines) {
+    QString words;
+    while (words.size() < 160)
+        words += QStringLiteral("Juego de quiniela nocturna ");
+    creoTabla(QStringLiteral("TblLarga"),
+              {{1, QString(168, u'a')}, {2, words.trimmed()}, {3, QStringLiteral("Corta")}});
+    ArmoListado(grilla(QStringLiteral("Larga")));
+    CellPrinter printer(ui.pagePrinter());
+    ASSERT_TRUE(printListing(printer, QStringLiteral("Larga")));
+    ASSERT_EQ(ui.printedDocuments().size(), 1);
+    const QList<DrawnPage>& pages = ui.printedDocuments().first().pages;
+    EXPECT_EQ(textosCortados(pages), QStringList());
+    // Below the header (its four lines), the listing: the same characters as tmpListado's, on
+    // more lines than it has.
+    QStringList printed;
+    for (const PageText& text : pages.first().texts.mid(4))
+        printed << text.text;
+    QStringList listed;
+    for (const QString& line : listado())
+        listed << line.section(u'|', 1);
+    EXPECT_GT(printed.size(), listed.size());
+    const auto letters = [](const QStringList& lines) {
+        return lines.join(QString()).remove(u' ');
+    };
+    EXPECT_EQ(letters(printed), letters(listed));
+    EXPECT_TRUE(printed.contains(QString(10, u' ') + QStringLiteral("CÓDIGO: 3     DESCRIPCIÓN: "
+                                                                    "CORTA     ")));
+}
+
 // The work table is made anew by every printout; a table of more than 999 rows is printed
 // whole, in order.
 TEST_F(ImprimeTablasTest, EveryPrintoutListsEveryRowOnce) {
@@ -130,29 +165,55 @@ TEST_F(ImprimeTablasTest, EveryPrintoutListsEveryRowOnce) {
     EXPECT_EQ(ui.statusTexts().last(), statusText(2));
 }
 
+// Without a printer the listing is offered as a PDF, as the viewer offers it: on Yes it is
+// written where the user chose (the dialog proposing the listing's name) and the user is told
+// where; on No nothing is written or said.
+TEST_F(ImprimeTablasTest, WithoutAPrinterTheListingIsOfferedAsAPdf) {
+    creoTabla(QStringLiteral("TblUna"), filas(1));
+    ui.setNoPrinter(true);
+    const QString pdf = inst.root() + QStringLiteral("tabla");
+    const QString question =
+        QStringLiteral("No hay una impresora disponible. ¿Desea guardar el reporte como PDF?");
+    for (const Reply reply : {Reply::No, Reply::Yes}) {
+        ui.clear();
+        ui.scriptReplies({reply});
+        ui.scriptSaveFiles({pdf});
+        ImprimoTabla(grilla(QStringLiteral("Una")));
+        QFile written(pdf + QStringLiteral(".pdf"));
+        if (reply == Reply::No) {
+            EXPECT_EQ(ui.texts(), QStringList{question});
+            EXPECT_FALSE(written.exists());
+        } else {
+            EXPECT_EQ(ui.texts(),
+                      (QStringList{question, QStringLiteral("El reporte se guardó en ") + pdf +
+                                                 QStringLiteral(".pdf")}));
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(written.read(5), QByteArray("%PDF-"));
+        }
+        EXPECT_EQ(ui.statusTexts().last(), statusText(2));
+    }
+    EXPECT_EQ(ui.dialogPlaces(), QStringList{QStringLiteral("Guardar PDF: ") + QDir::homePath() +
+                                             QStringLiteral("/Tablas del Sistema (Una).pdf")});
+}
+
 TEST_F(ImprimeTablasTest, FailureIsShownWithItsNumberAndNeverAsSuccess) {
     creoTabla(QStringLiteral("TblUna"), filas(1));
     struct Case {
         const char* what;
-        bool noPrinter;
         const char* printFailure;
         const char* table;
         const char* box;
     };
     const Case cases[] = {
-        {"no printer", true, "", "Una",
-         "No ha especificado una impresora predeterminada. Especifique una en la configuración de "
-         "impresoras del sistema. (20,526)"},
-        {"printer fails", false, "La impresora rechazó el trabajo.", "Una",
+        {"printer fails", "La impresora rechazó el trabajo.", "Una",
          "La impresora rechazó el trabajo. (20,513)"},
-        {"table gone", false, "", "Ida",
+        {"table gone", "", "Ida",
          "No se encuentra la tabla o consulta de entrada 'TblIda'. Compruebe que existe y que "
          "su nombre está escrito correctamente. (3,078)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui.clear();
-        ui.setNoPrinter(c.noPrinter);
         ui.setPrintFailure(QString::fromUtf8(c.printFailure));
         ImprimoTabla(grilla(QString::fromUtf8(c.table)));
         ASSERT_EQ(ui.boxes().size(), 1);

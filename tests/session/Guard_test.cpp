@@ -46,6 +46,8 @@ TEST_F(GuardTest, ShowsWhatAStepThrowsInOneErrorBoxAndSaysItFailed) {
          "El archivo no se puede leer."},
         {"any other std::exception", [] { throw std::runtime_error("No hay papel."); },
          "No hay papel."},
+        {"memory running out", [] { throw std::bad_alloc(); },
+         "No hay memoria suficiente para completar la operación."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

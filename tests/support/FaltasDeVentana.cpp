@@ -1,6 +1,7 @@
 #include "support/FaltasDeVentana.h"
 
 #include "platform/ui/HelpViewer.h"
+#include "platform/ui/Pintura1.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -8,7 +9,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,62 @@ bool esControl(const QWidget* widget) {
 QString nombreAccesible(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name).trimmed() : QString();
+}
+
+// The buttons of the window's bars that are shown, top down.
+QList<const QToolButton*> botonesDeBarra(const QWidget* window) {
+    QList<const QToolButton*> botones;
+    for (const Pintura1* barra : window->findChildren<Pintura1*>()) {
+        for (const QToolButton* boton : barra->findChildren<QToolButton*>()) {
+            if (boton->isVisibleTo(window))
+                botones << boton;
+        }
+    }
+    std::sort(botones.begin(), botones.end(), [window](const auto* a, const auto* b) {
+        return a->mapTo(window, QPoint()).y() < b->mapTo(window, QPoint()).y();
+    });
+    return botones;
+}
+
+// A bar button with its picture (its icons given) tells its key in its tooltip and has a
+// picture of its own; the bar's buttons take the focus from Tab in the order they stand in.
+QStringList faltasDeLaBarra(const QWidget* window) {
+    QStringList faltas;
+    const QList<const QToolButton*> botones = botonesDeBarra(window);
+    QList<std::pair<const QToolButton*, QImage>> dibujos;
+    for (const QToolButton* boton : botones) {
+        if (boton->icon().isNull())
+            continue;
+        const QString atajo = boton->property(BotonAtajo).toString();
+        if (atajo.isEmpty() || !boton->toolTip().endsWith(QStringLiteral(" (%1)").arg(atajo)))
+            faltas << QStringLiteral("%1 no dice su tecla en su descripción emergente")
+                          .arg(nombreDe(boton));
+        const QImage dibujo = boton->icon().pixmap(32, 32).toImage();
+        for (const auto& [otro, suyo] : dibujos) {
+            if (suyo == dibujo)
+                faltas << QStringLiteral("%1 y %2 tienen el mismo dibujo")
+                              .arg(nombreDe(otro), nombreDe(boton));
+        }
+        dibujos.append({boton, dibujo});
+    }
+    QList<const QToolButton*> enfocables;
+    for (const QToolButton* boton : botones) {
+        if (boton->isEnabledTo(window) && (boton->focusPolicy() & Qt::TabFocus))
+            enfocables << boton;
+    }
+    if (enfocables.size() > 1) {
+        QList<const QToolButton*> porTab;
+        const QWidget* paso = enfocables.first();
+        for (int i = 0; i < 1000 && porTab.size() < enfocables.size(); ++i) {
+            if (const auto* boton = qobject_cast<const QToolButton*>(paso);
+                boton && enfocables.contains(boton) && !porTab.contains(boton))
+                porTab << boton;
+            paso = paso->nextInFocusChain();
+        }
+        if (porTab != enfocables)
+            faltas << QStringLiteral("Tab no recorre la barra en el orden de la pantalla");
+    }
+    return faltas;
 }
 
 bool esDelPrograma(const QWidget* window) {
@@ -94,6 +154,7 @@ QStringList FaltasDeVentana(const QWidget* window) {
             !box->toolTip().contains(QString::number(box->maxLength())))
             faltas << QStringLiteral("%1 no dice su largo máximo").arg(nombreDe(widget));
     }
+    faltas << faltasDeLaBarra(window);
     const std::optional<int> tema = helpTopicOf(window);
     if (tieneControles && !tema)
         faltas << QStringLiteral("F1 no abre ningún tema de ayuda");

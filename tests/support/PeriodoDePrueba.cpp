@@ -13,18 +13,18 @@ void EligoPeriodo(const QString& anio) {
         ADD_FAILURE() << refusal->text().toStdString();
 }
 
-QStringList FilasDe(const QString& select) {
-    return FilasDe(LocalDatabase(), select);
+QStringList FilasDe(const QString& select, QChar separator) {
+    return FilasDe(LocalDatabase(), select, separator);
 }
 
-QStringList FilasDe(Database& db, const QString& select) {
+QStringList FilasDe(Database& db, const QString& select, QChar separator) {
     QStringList rows;
     Query q = db.query(select);
     while (q.next()) {
         QStringList values;
         for (int column = 0; column < q.columnCount(); ++column)
             values << q.value(column).toString();
-        rows << values.join(u' ');
+        rows << values.join(separator);
     }
     return rows;
 }

@@ -14,10 +14,11 @@ namespace sorteval::test {
 // as the period window publishes it.
 void EligoPeriodo(const QString& anio);
 
-// Each row the SELECT gives on LocalDatabase(), its values as text joined by blanks.
-QStringList FilasDe(const QString& select);
+// Each row the SELECT gives on LocalDatabase(), its values as text joined by blanks (or by
+// `separator`, where a value may be empty).
+QStringList FilasDe(const QString& select, QChar separator = u' ');
 // The same on another connection (the report engine's, another copy's).
-QStringList FilasDe(Database& db, const QString& select);
+QStringList FilasDe(Database& db, const QString& select, QChar separator = u' ');
 
 // "year cuit name" of every informed subject, in year and CUIT order.
 QStringList ObligadosGrabados();

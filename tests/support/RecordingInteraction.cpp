@@ -1,5 +1,6 @@
 #include "support/RecordingInteraction.h"
 
+#include "platform/CellPrinter.h"
 #include "platform/ui/QtPagePrinter.h"
 
 namespace sorteval::test {
@@ -21,6 +22,9 @@ public:
     }
     void setPointSize(double points) override { m_sink << QStringLiteral("<%1pt>").arg(points); }
     void printRule() override { m_sink << QStringLiteral("<rule>"); }
+    void printWithRemark(const QString& cells, const QString& remark, double) override {
+        m_sink << cells + remark;
+    }
     int charactersPerLine() const override { return 80; }
 
 private:
@@ -111,11 +115,13 @@ Reply RecordingInteraction::question(MessageIcon icon, const QString& title, con
 QString RecordingInteraction::openFileName(const QString& title, const QString& folder,
                                            const QString& filter) {
     m_fileDialogs << title + u'\n' + folder + u'\n' + filter;
+    m_places << title + QStringLiteral(": ") + folder;
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
-QString RecordingInteraction::existingFolder(const QString& title, const QString&) {
+QString RecordingInteraction::existingFolder(const QString& title, const QString& folder) {
     m_dialogs << title;
+    m_places << title + QStringLiteral(": ") + folder;
     return m_folders.isEmpty() ? QString() : m_folders.dequeue();
 }
 
@@ -125,13 +131,17 @@ std::optional<QString> RecordingInteraction::inputText(const QString& title, con
     return m_inputs.isEmpty() ? std::nullopt : m_inputs.dequeue();
 }
 
-QString RecordingInteraction::saveFileName(const QString&, const QString&, const QString&) {
+QString RecordingInteraction::saveFileName(const QString& title, const QString& path,
+                                           const QString&) {
+    m_places << title + QStringLiteral(": ") + path;
     return m_saveFiles.isEmpty() ? QString() : m_saveFiles.dequeue();
 }
 
 std::unique_ptr<TextPrinter> RecordingInteraction::defaultPrinter() {
     if (m_noPrinter)
         return nullptr;
+    if (m_textOnPages)
+        return std::make_unique<CellPrinter>(pagePrinter());
     return std::make_unique<RecordingPrinter>(m_printed, m_printFailure);
 }
 
@@ -141,8 +151,14 @@ std::unique_ptr<PagePrinter> RecordingInteraction::pagePrinter(const QString& qu
     return std::make_unique<RecordingQueue>(queue, m_documents, m_pageHook);
 }
 
-std::optional<QString> RecordingInteraction::choosePrintQueue() {
-    return m_queueChoice;
+std::optional<PrintRequest> RecordingInteraction::choosePrint(int pageCount) {
+    if (m_noPrinter)
+        return PrintRequest{};
+    m_printDialogs << pageCount;
+    if (!m_printChoice)
+        return std::nullopt;
+    return PrintRequest{std::shared_ptr<PagePrinter>(pagePrinter(m_printChoice->queue)),
+                        m_printChoice->copies, m_printChoice->pages};
 }
 
 std::unique_ptr<PagePrinter> RecordingInteraction::pdfFile(const QString& path) {

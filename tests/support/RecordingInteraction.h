@@ -47,10 +47,19 @@ public:
     void scriptSaveFiles(QStringList paths) { m_saveFiles = QQueue<QString>(paths); }
     // A machine without any print queue (the default: one queue that records what it gets).
     void setNoPrinter(bool none) { m_noPrinter = none; }
+    // The default printer draws its lines on pages, as the program's does (a CellPrinter on the
+    // recording queue): what it printed is then in printedDocuments(), not in printedLines().
+    void drawTextOnPages(bool on) { m_textOnPages = on; }
     // The default printer fails at the end of each document, for this reason (empty: it works).
     void setPrintFailure(QString reason) { m_printFailure = std::move(reason); }
-    // What the user picks when asked for a queue; nullopt cancels.
-    void scriptPrintQueue(std::optional<QString> queue) { m_queueChoice = std::move(queue); }
+    // What the user asks for in the print dialog (default: the default queue, one copy, every
+    // page); nullopt cancels. Without any queue the dialog is not opened.
+    struct PrintChoice {
+        QString queue; // empty: the default queue
+        int copies = 1;
+        QList<std::pair<int, int>> pages;
+    };
+    void scriptPrint(std::optional<PrintChoice> choice) { m_printChoice = std::move(choice); }
     // Runs after each page the recording queue takes, with the page's number from 1.
     void onPagePrinted(std::function<void(int)> hook) { m_pageHook = std::move(hook); }
     void scriptInputs(QList<std::optional<QString>> values);
@@ -73,6 +82,9 @@ public:
     const QList<PrintedDocument>& printedDocuments() const { return m_documents; }
     // The open-file dialogs asked for, in order: title, folder and filter, one a line.
     QStringList fileDialogs() const { return m_fileDialogs; }
+    // Every file and folder dialog opened, in order, as "title: where it opened" (the folder,
+    // or for a save dialog the path it proposes).
+    QStringList dialogPlaces() const { return m_places; }
 
     Reply message(MessageIcon icon, const QString& title, const QString& text,
                   MessageButtons buttons) override;
@@ -87,8 +99,9 @@ public:
                          const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
     std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
-    // The scripted queue (default: the default queue, an empty name).
-    std::optional<QString> choosePrintQueue() override;
+    // The scripted request; the page count each dialog offered is in printDialogs().
+    std::optional<PrintRequest> choosePrint(int pageCount) override;
+    const QList<int>& printDialogs() const { return m_printDialogs; }
     // The real PDF writer: tests read back what it wrote.
     std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
@@ -107,11 +120,14 @@ private:
     QStringList m_printed;
     QStringList m_dialogs;
     QStringList m_fileDialogs;
+    QStringList m_places;
     QList<PrintedDocument> m_documents;
     std::function<void(int)> m_pageHook;
     bool m_noPrinter = false;
+    bool m_textOnPages = false;
     QString m_printFailure;
-    std::optional<QString> m_queueChoice = QString();
+    std::optional<PrintChoice> m_printChoice = PrintChoice{};
+    QList<int> m_printDialogs;
     bool m_busy = false;
 };
 

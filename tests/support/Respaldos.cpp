@@ -68,13 +68,19 @@ void sinUnaColumna(const QString& path) {
     copy.execute(QStringLiteral("ALTER TABLE Otra RENAME TO Obligados"));
 }
 
-// Passes the integrity check, which reads no view, but Cabecera is one over a table gone: the
-// engine fails where the check reads its columns.
+// Passes the integrity check, which reads no view, but Cabecera is one over a table gone.
 void cabeceraIlegible(const QString& path) {
     Database copy = AbroBase(path);
     copy.execute(QStringLiteral("ALTER TABLE Cabecera RENAME TO Borrada"));
     copy.execute(QStringLiteral("CREATE VIEW Cabecera AS SELECT * FROM Borrada"));
     copy.execute(QStringLiteral("DROP TABLE Borrada"));
+}
+
+// Comisiones a view over a table of its own: every row readable, none of them a table's.
+void comisionesVista(const QString& path) {
+    Database copy = AbroBase(path);
+    copy.execute(QStringLiteral("ALTER TABLE Comisiones RENAME TO Otras"));
+    copy.execute(QStringLiteral("CREATE VIEW Comisiones AS SELECT * FROM Otras"));
 }
 
 } // namespace
@@ -114,8 +120,10 @@ const QList<CopiaEstropeada>& CopiasEstropeadas() {
          QStringLiteral("le falta la tabla Comisiones")},
         {"sin una columna", sinUnaColumna, DbErrorNumber::TableNotFound,
          QStringLiteral("le falta la columna Obligados.Calle")},
-        {"con una tabla que el motor no puede leer", cabeceraIlegible, DbErrorNumber::TableNotFound,
-         QStringLiteral("'main.Borrada'")},
+        {"con una tabla que es una vista sobre una tabla borrada", cabeceraIlegible,
+         DbErrorNumber::TableNotFound, QStringLiteral("le falta la tabla Cabecera")},
+        {"con Comisiones como vista sobre otra tabla", comisionesVista,
+         DbErrorNumber::TableNotFound, QStringLiteral("le falta la tabla Comisiones")},
     };
     return copias;
 }

@@ -24,7 +24,7 @@ struct CopiaEstropeada {
     QString reason;
 };
 // Another informant's, damaged, keyed with another password, without a table or a column of
-// the schema, with a table the engine cannot read.
+// the schema, with a table of the schema that is a view.
 const QList<CopiaEstropeada>& CopiasEstropeadas();
 
 } // namespace sorteval::test

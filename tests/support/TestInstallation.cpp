@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "session/Config.h"
 #include "session/SessionContext.h"
+#include "session/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,8 @@ TestInstallation::TestInstallation() {
         copyDemoFile(demoAppFolder() + report, appFolder() + report);
     installConfig(demoConfig(QDir::cleanPath(windowsFolder())));
     installRegionalLocale(QLocale::c());
+    // Where the dialogs opened last: a user of its own, who has opened none yet.
+    useUserSettingsFile(root() + QStringLiteral("usuario/sorteval.conf"));
 
     SessionContext& s = session();
     s = SessionContext();
@@ -91,6 +94,7 @@ TestInstallation::~TestInstallation() {
     session() = SessionContext();
     installConfig(Config());
     resetRegionalLocale();
+    useUserSettingsFile({});
 }
 
 } // namespace sorteval::test

@@ -9,8 +9,8 @@ namespace sorteval::test {
 // fresh DALMOR.MDB
 // (schema and saved queries), the demo configuration installed with the staging folder inside
 // the temporary tree, LocalDatabase() and TablesDatabase() open, and session() filled for the
-// demo informant 30-71234567-1 with "." as decimal separator. Everything is undone when it
-// goes out of scope.
+// demo informant 30-71234567-1 with "." as decimal separator, and a user's settings file of its
+// own (no dialog opened yet). Everything is undone when it goes out of scope.
 class TestInstallation {
 public:
     TestInstallation();

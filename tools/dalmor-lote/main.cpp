@@ -8,15 +8,17 @@
 #include "data/Connections.h"
 #include "data/InstanceLock.h"
 #include "filing/FilingCheck.h"
+#include "filing/FilingComparison.h"
 #include "filing/GenerationPreparation.h"
 #include "filing/GeneroPresentacion.h"
+#include "filing/KeptFilings.h"
 #include "import/FileImport.h"
 #include "import/ImportLayout.h"
 #include "periods/Periods.h"
+#include "periods/SubjectsCopy.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
-#include "platform/PackagingLibrary.h"
 #include "rules/RecordKind.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
@@ -25,9 +27,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <functional>
@@ -35,64 +38,53 @@
 namespace sorteval {
 namespace {
 
-constexpr int Failed = 1;
+// The exit statuses, the same for every command: a script tells errors in its data (1) from a
+// command it wrote wrong (2), one that stopped half way (3) and one that never started (4).
+constexpr int Done = 0;
+constexpr int DataErrors = 1;
 constexpr int Misused = 2;
-// validar and importar: 1 is for a file with errors, so what keeps them from running has its own.
-constexpr int FileUnreadable = 3;
-constexpr int CouldNotRun = 4;
+constexpr int Unfinished = 3;
+constexpr int NotStarted = 4;
 
 // Also the manual page (cmake/ManPage.cmake makes it from this text): the first line is its
-// name, each command a line of its own under "Uso:" with its description indented below.
-const char* const Usage =
+// name, each command a line of its own under "Uso:" with its description indented below, then
+// the paragraphs on the command as a whole and the exit statuses.
+const char* const Introduction =
     "dalmor-lote: genera, controla, importa y respalda presentaciones de Sorteval sin ventanas.\n"
     "\n"
-    "Uso:\n"
-    "  dalmor-lote generar --cuit <informante> --periodo <año>\n"
-    "      Genera la presentación del período del informante (la CUIT como la pasa Quibel:\n"
-    "      11 dígitos o nn-nnnnnnnn-n) y la deja en la carpeta de Windows de la configuración.\n"
-    "      Controla antes, como el programa, que haya sujetos y comisiones y que cada sujeto\n"
-    "      tenga comisiones; si no, muestra los errores, uno por línea (registro y\n"
-    "      descripción). Al terminar muestra la ruta del archivo y, en la línea siguiente, el\n"
-    "      número de verificación.\n"
-    "  dalmor-lote verificar <archivo>\n"
-    "      Controla un archivo de presentación como lo hace quien lo recibe y muestra\n"
-    "      \"correcto\" o cada falta con su número de línea. Un paquete .B64 se controla\n"
-    "      entero (encabezado, tamaño, resumen SHA-256) y después el archivo que contiene.\n"
-    "  dalmor-lote validar --tipo 2|3 --cuit <informante> --periodo <año> [--reemplazar]\n"
-    "          <archivo>\n"
-    "      Controla un archivo de importación de sujetos (tipo 2) o de comisiones (tipo 3)\n"
-    "      del período como lo hace la ventana de importación: agregando a lo que el\n"
-    "      período ya tiene o, con --reemplazar, reemplazándolo. Muestra cada error en una\n"
-    "      línea: el número de registro, un blanco y la descripción (0 para los errores de\n"
-    "      todo el archivo). No graba nada en el período.\n"
-    "  dalmor-lote importar --tipo 2|3 --cuit <informante> --periodo <año> [--reemplazar]\n"
-    "          <archivo>\n"
-    "      Controla el archivo como validar y, si no tiene errores, lo graba en el período.\n"
-    "      Con errores no graba nada y los muestra como validar.\n"
-    "  dalmor-lote respaldar --cuit <informante> <carpeta>\n"
-    "      Hace una copia de seguridad de DALMOR.MDB en la carpeta, con el nombre\n"
-    "      DALMOR-<CUIT>-<aaaammdd>-<hhmm>.MDB, y muestra su ruta. La copia se controla\n"
-    "      (integridad y cantidad de filas) antes de quedar con su nombre.\n"
-    "  dalmor-lote restaurar --cuit <informante> <archivo> --confirmar\n"
-    "      Reemplaza DALMOR.MDB por la copia, después de controlar que se abra con la clave\n"
-    "      configurada, que esté sana, que tenga las tablas del sistema y presentaciones del\n"
-    "      informante; la base anterior queda como DALMOR.MDB.antes-de-restaurar. Sin\n"
-    "      --confirmar no hace nada. Muestra antes qué reemplaza.\n"
-    "  dalmor-lote --help\n"
-    "      Muestra esta ayuda.\n"
-    "  dalmor-lote --version\n"
-    "      Muestra la versión.\n"
+    "Uso:\n";
+
+const char* const OwnOptions = "  dalmor-lote --help\n"
+                               "      Muestra esta ayuda.\n"
+                               "  dalmor-lote --version\n"
+                               "      Muestra la versión.\n";
+
+const char* const Closing =
     "\n"
     "Usa la configuración, la base DALMOR.MDB y la base de Quibel de su propia carpeta, y no\n"
-    "trabaja mientras el programa tiene abierta la misma base. Nunca pregunta nada. Termina\n"
-    "con 0 cuando todo salió bien y con otro valor en cualquier otro caso; validar e importar\n"
-    "terminan con 1 cuando el archivo tiene errores, con 3 cuando no se lo pudo leer o\n"
-    "controlar y con 4 cuando no pudieron empezar (base en uso, informante o período\n"
-    "desconocidos).\n";
+    "trabaja mientras el programa tiene abierta la misma base. Nunca pregunta nada. Lo que hace\n"
+    "sale por la salida estándar; los avisos, los rechazos y las fallas, por la salida de\n"
+    "errores. Cada orden muestra su ayuda con --help; una opción se escribe --opción valor o\n"
+    "--opción=valor, y -- antes de un archivo cuyo nombre empieza con un guion.\n"
+    "\n"
+    "Estado de salida:\n"
+    "  0   Todo salió bien.\n"
+    "  1   Los datos tienen errores o faltan: generar, validar, importar y copiar-sujetos\n"
+    "      muestran cada error en la salida estándar, verificar cada falta del archivo;\n"
+    "      copiar-sujetos también cuando los períodos no permiten la copia; comparar\n"
+    "      encontró diferencias.\n"
+    "  2   La orden está mal escrita: una orden, una opción o un valor desconocidos, un valor\n"
+    "      o un archivo que faltan o un argumento que sobra.\n"
+    "  3   La orden empezó y no pudo terminar: un archivo que no se puede leer, una copia que\n"
+    "      no se puede restaurar, una presentación dañada que comparar, una falla de la base\n"
+    "      de datos o del disco.\n"
+    "  4   La orden no pudo empezar, como el programa no empieza: falta Dalmor.ini o una base,\n"
+    "      el programa tiene abierta la base, el informante es desconocido, no tiene domicilio\n"
+    "      o no es una persona jurídica, el período no existe o no tiene presentación que\n"
+    "      comparar, o el archivo a importar no es TXT ni PRN.\n";
 
 QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
+    return standardOutput();
 }
 
 // One line: what was wrong and where the help is, as a command tells it.
@@ -100,6 +92,38 @@ int misused(const QString& reason) {
     QTextStream(stderr) << "dalmor-lote: " << reason << " Vea dalmor-lote --help.\n";
     return Misused;
 }
+
+// What a command was given: the value of each option it takes, its flags and its files or
+// folders, in order.
+struct Arguments {
+    QHash<QString, QString> values;
+    QStringList flags;
+    QStringList operands;
+    bool help = false;
+
+    QString value(const char* option) const { return values.value(QLatin1String(option)); }
+    bool has(const char* flag) const { return flags.contains(QLatin1String(flag)); }
+};
+
+// What a command takes. Every option with a value is required, and so is every operand but the
+// optional ones that may follow them.
+struct Grammar {
+    QStringList valued;
+    QStringList flags;
+    int operands = 0;
+    // Its one line when something it requires is missing: "generar lleva --cuit y --periodo."
+    const char* lacks = "";
+    int optionalOperands = 0;
+};
+
+// One command of the batch: its name, what it takes, its lines of the help (the synopsis
+// indented two blanks, its continuation ten, the description six) and its work.
+struct Command {
+    const char* name;
+    Grammar grammar;
+    const char* help;
+    int (*run)(const Arguments&);
+};
 
 void listErrors() {
     Query rows = LocalDatabase().query(QStringLiteral("SELECT NREG_ERR, DESC_ERR FROM tblErrores"));
@@ -116,147 +140,176 @@ bool selectPeriod(const QString& year) {
     return true;
 }
 
+bool isYear(const QString& text) {
+    return QRegularExpression(QStringLiteral("^\\d{4}$")).match(text).hasMatch();
+}
+
+// The fault of a value as the program would take it, or an empty text; the same for every
+// command that takes the option.
+QString valueFault(const QString& option, const QString& value) {
+    if ((option == QLatin1String("--periodo") || option == QLatin1String("--desde")) &&
+        !isYear(value))
+        return QStringLiteral("El período debe ser un año de cuatro dígitos.");
+    if (option == QLatin1String("--cuit") && ObtengoCuit(value).size() != 11)
+        return QStringLiteral("La CUIT del informante tiene 11 dígitos, con los guiones "
+                              "nn-nnnnnnnn-n o sin ellos: %1.")
+            .arg(value);
+    if (option == QLatin1String("--tipo") && value != RecordKind::Sujetos &&
+        value != RecordKind::Comisiones)
+        return QStringLiteral("--tipo es 2 (sujetos) o 3 (comisiones).");
+    return {};
+}
+
+// The value after `at` (or after its "=") as an option's, or an empty text when there is none.
+QString optionValue(const QStringList& args, qsizetype& at, qsizetype equals) {
+    if (equals >= 0)
+        return args[at].mid(equals + 1);
+    if (at + 1 < args.size() && !args[at + 1].startsWith(QLatin1String("--")))
+        return args[++at];
+    return {};
+}
+
+// Reads the arguments as a shell user writes them: options and operands in any order, "--tipo
+// 2" or "--tipo=2", "--" before an operand that starts with a dash, --help anywhere. The
+// reason they are not what the command takes, or an empty text.
+QString readArguments(const Command& command, const QStringList& args, Arguments& read) {
+    const Grammar& grammar = command.grammar;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (optionsEnded || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
+            if (read.operands.size() >= grammar.operands + grammar.optionalOperands)
+                return QStringLiteral("%1: sobra un argumento: %2.")
+                    .arg(QLatin1String(command.name), arg);
+            read.operands << arg;
+        } else if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            read.help = true;
+        } else {
+            const qsizetype equals = arg.indexOf(u'=');
+            const QString option = arg.left(equals);
+            if (grammar.flags.contains(option)) {
+                if (equals >= 0)
+                    return QStringLiteral("%1 no lleva valor.").arg(option);
+                read.flags << option;
+                continue;
+            }
+            if (!grammar.valued.contains(option))
+                return QStringLiteral("Opción desconocida: %1.").arg(option);
+            if (read.values.contains(option))
+                return QStringLiteral("%1 está dos veces.").arg(option);
+            const QString value = optionValue(args, i, equals);
+            if (value.isEmpty())
+                return QStringLiteral("Falta el valor de %1.").arg(option);
+            read.values.insert(option, value);
+        }
+    }
+    if (read.help)
+        return {};
+    if (read.operands.size() < grammar.operands || read.values.size() < grammar.valued.size())
+        return QString::fromUtf8(grammar.lacks);
+    for (auto value = read.values.cbegin(); value != read.values.cend(); ++value) {
+        if (const QString fault = valueFault(value.key(), value.value()); !fault.isEmpty())
+            return fault;
+    }
+    return {};
+}
+
+// Runs the work as the program would run it for the informant: configuration, lock, host
+// lookups and both databases. A refusal of any of them is a command that never started; a
+// failure the work throws, one that did not finish.
+int withProgram(const QString& cuit, const std::function<int(InstanceLock&)>& work) {
+    InstanceLock lock;
+    const StartupResult start =
+        runStartup(cuit, QCoreApplication::applicationDirPath() + QDir::separator(), lock);
+    if (!start.proceed)
+        return NotStarted;
+    if (!lock.isHeld()) {
+        interaction().message(MessageIcon::Critical, UnavailableDatabaseTitle,
+                              unavailableDatabase(lock).text(), MessageButtons::Ok);
+        return NotStarted;
+    }
+    if (const std::optional<Failure> refusal = naturalPersonRefusal()) {
+        showFailure(*refusal);
+        return NotStarted;
+    }
+    int status = NotStarted;
+    if (guarded([] { openSystemDatabases(); })) {
+        status = Unfinished;
+        guarded([&] { status = work(lock); });
+    }
+    closeSystemDatabases();
+    return status;
+}
+
 int generateFiling(const QString& year) {
     if (!selectPeriod(year))
-        return Failed;
+        return NotStarted;
     const GenerationPreparation prepared = prepareGeneration();
     if (!prepared.refusal.isEmpty()) {
         MensajeError(prepared.refusal);
         if (prepared.errorsListed)
             listErrors();
-        return Failed;
+        return DataErrors;
     }
     const FilingResult result = GeneroPresentacion(prepared.figures);
     if (!result.ok) {
         MensajeError(QStringLiteral("No se pudo generar la presentación: ") +
                      result.failure.text());
-        return Failed;
+        return Unfinished;
     }
     out() << QDir::toNativeSeparators(result.path) << '\n' << session().VerificationNumber << '\n';
-    return 0;
+    return Done;
 }
 
-bool isYear(const QString& text) {
-    return QRegularExpression(QStringLiteral("^\\d{4}$")).match(text).hasMatch();
-}
-
-// Runs the work as the program would run it for the informant: configuration, lock, host
-// lookups and both databases; `refused` is the status when the program would not start.
-int withProgram(const QString& cuit, int refused, const std::function<int(InstanceLock&)>& work) {
-    InstanceLock lock;
-    const StartupResult start =
-        runStartup(cuit, QCoreApplication::applicationDirPath() + QDir::separator(), lock);
-    if (!start.proceed)
-        return start.exitStatus == 0 ? refused : start.exitStatus;
-    if (!lock.isHeld()) {
-        interaction().message(MessageIcon::Critical, UnavailableDatabaseTitle,
-                              unavailableDatabase(lock).text(), MessageButtons::Ok);
-        return refused;
-    }
-    if (const std::optional<Failure> refusal = naturalPersonRefusal()) {
-        showFailure(*refusal);
-        return refused;
-    }
-    int status = refused;
-    guarded([&] {
-        openSystemDatabases();
-        status = work(lock);
-    });
-    closeSystemDatabases();
-    return status;
-}
-
-int runGenerate(const QString& cuit, const QString& year) {
-    if (!isYear(year))
-        return misused(QStringLiteral("El período debe ser un año de cuatro dígitos."));
-    return withProgram(cuit, Failed, [&](InstanceLock&) { return generateFiling(year); });
+int runGenerate(const Arguments& given) {
+    const QString year = given.value("--periodo");
+    return withProgram(given.value("--cuit"),
+                       [&year](InstanceLock&) { return generateFiling(year); });
 }
 
 int reportFaults(const QList<FilingFault>& faults) {
     if (faults.isEmpty()) {
         out() << "correcto\n";
-        return 0;
+        return Done;
     }
     for (const FilingFault& fault : faults)
         out() << faultText(fault) << '\n';
-    return Failed;
+    return DataErrors;
 }
 
-int packageFault(const QString& reason) {
-    out() << "paquete: " << reason << '\n';
-    return Failed;
+int unreadable(const QString& path, const Failure& failure) {
+    MensajeError(QStringLiteral("No se puede leer el archivo %1: %2")
+                     .arg(QDir::toNativeSeparators(path), failure.text()));
+    return Unfinished;
 }
 
-// Unpacks as the receiver would, then checks the filing under the name the header gives it.
-int verifyPackage(const QString& path) {
-    const FileBytes file = readWholeFile(path);
-    if (file.failure)
-        return packageFault(QStringLiteral("no se puede leer: ") + file.failure->description);
-    const package::Unpacked unpacked = package::unpack(file.bytes);
-    if (!unpacked.fault.isEmpty())
-        return packageFault(unpacked.fault);
-    if (package::packageName(unpacked.fileName)
-            .compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) != 0)
-        return packageFault(QStringLiteral("su nombre no es el del archivo que contiene (%1).")
-                                .arg(unpacked.fileName));
-    const QTemporaryDir folder;
-    const QString text = folder.filePath(unpacked.fileName);
-    if (!folder.isValid())
-        return packageFault(QStringLiteral("no hay una carpeta temporal donde abrirlo."));
-    if (const std::optional<Failure> failure = writeFileAtomically(text, unpacked.content))
-        return packageFault(QStringLiteral("no se puede abrir: ") + failure->description);
-    return reportFaults(checkFiling(text));
-}
-
-int runVerify(const QString& path) {
-    if (path.endsWith(QLatin1String(".B64"), Qt::CaseInsensitive))
-        return verifyPackage(path);
-    return reportFaults(checkFiling(path));
+// A package is unpacked as the receiver would, as a stream, and the filing inside checked under
+// the name its header gives it.
+int runVerify(const Arguments& given) {
+    const QString& path = given.operands.first();
+    const CheckedFiling checked = checkFilingOrPackage(path);
+    if (checked.unreadable)
+        return unreadable(path, *checked.unreadable);
+    if (!checked.packageFault.isEmpty()) {
+        out() << "paquete: " << checked.packageFault << '\n';
+        return DataErrors;
+    }
+    return reportFaults(checked.faults);
 }
 
 struct ImportRequest {
     QString kind;
-    QString cuit;
     QString year;
     QString file;
     bool replace = false;
 };
 
-// The reason the arguments are not a request, or an empty text.
-QString readImportRequest(const QStringList& args, ImportRequest& request) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--reemplazar")) {
-            request.replace = true;
-            continue;
-        }
-        QString* value = arg == QLatin1String("--tipo")      ? &request.kind
-                         : arg == QLatin1String("--cuit")    ? &request.cuit
-                         : arg == QLatin1String("--periodo") ? &request.year
-                                                             : nullptr;
-        if (value) {
-            if (++i >= args.size())
-                return QStringLiteral("Falta el valor de %1.").arg(arg);
-            *value = args[i];
-        } else if (arg.startsWith(QLatin1String("--")) || !request.file.isEmpty()) {
-            return QStringLiteral("Opción desconocida: %1.").arg(arg);
-        } else {
-            request.file = arg;
-        }
-    }
-    if (request.kind != RecordKind::Sujetos && request.kind != RecordKind::Comisiones)
-        return QStringLiteral("--tipo es 2 (sujetos) o 3 (comisiones).");
-    if (request.cuit.isEmpty() || request.file.isEmpty())
-        return QStringLiteral("Faltan --cuit, --periodo o el archivo.");
-    if (!isYear(request.year))
-        return QStringLiteral("El período debe ser un año de cuatro dígitos.");
-    return QString();
-}
-
 // The check the import window runs on the file, then, for importar, the move into the period.
 int importFile(const ImportRequest& request, bool store) {
     if (!selectPeriod(request.year))
-        return CouldNotRun;
+        return NotStarted;
     loadLayout(request.kind);
     const ImportParameters pedido{request.kind, request.replace, {}};
     ImportOutcome fin = ImportOutcome::Detenido;
@@ -266,114 +319,272 @@ int importFile(const ImportRequest& request, bool store) {
     });
     switch (fin) {
     case ImportOutcome::Correcto:
-        return 0;
+        return Done;
     case ImportOutcome::ConErrores:
         listErrors();
-        return Failed;
+        return DataErrors;
     case ImportOutcome::Detenido:
         break;
     }
-    return FileUnreadable;
+    return Unfinished;
 }
 
-int importCommand(bool store, const QStringList& args) {
-    ImportRequest request;
-    const QString wrong = readImportRequest(args, request);
-    if (!wrong.isEmpty())
-        return misused(wrong);
-    return withProgram(request.cuit, CouldNotRun,
+int importCommand(const Arguments& given, bool store) {
+    const ImportRequest request{given.value("--tipo"), given.value("--periodo"),
+                                given.operands.first(), given.has("--reemplazar")};
+    // The file the import window would refuse is refused before anything is opened.
+    if (!isTextFileName(request.file)) {
+        MensajeError(NotTextFileMessage);
+        return NotStarted;
+    }
+    return withProgram(given.value("--cuit"),
                        [&](InstanceLock&) { return importFile(request, store); });
 }
 
-int runBackUp(const QString& cuit, const QString& folder) {
-    const QString into = QDir::cleanPath(folder) + u'/';
-    return withProgram(cuit, Failed, [&into](InstanceLock&) {
-        out() << QDir::toNativeSeparators(backUpDatabase(
-                     LocalDatabase(), into, session().informantCuitDigits(), clock().now()))
-              << '\n';
-        return 0;
+int runValidate(const Arguments& given) {
+    return importCommand(given, false);
+}
+
+int runImport(const Arguments& given) {
+    return importCommand(given, true);
+}
+
+// The agents of one stored period into another, as the period window copies them.
+int copySubjectsBetween(const QString& desde, const QString& periodo) {
+    if (!selectPeriod(desde) || !selectPeriod(periodo))
+        return NotStarted;
+    const SubjectsCopyResult result =
+        copySubjects(LocalDatabase(), {session().informantCuitDigits(), desde, periodo, {}});
+    if (result.refusal) {
+        showFailure(*result.refusal);
+        return DataErrors;
+    }
+    if (result.errores > 0) {
+        listErrors();
+        return DataErrors;
+    }
+    out() << result.copiados << " sujetos informados copiados del período " << desde << " al "
+          << periodo << ".\n";
+    return Done;
+}
+
+int runCopySubjects(const Arguments& given) {
+    return withProgram(given.value("--cuit"), [&given](InstanceLock&) {
+        return copySubjectsBetween(given.value("--desde"), given.value("--periodo"));
     });
 }
 
-int runRestore(const QString& cuit, const QString& path) {
-    return withProgram(cuit, Failed, [&path](InstanceLock& lock) {
+int runBackUp(const Arguments& given) {
+    const QString into = QDir::cleanPath(given.operands.first()) + u'/';
+    return withProgram(given.value("--cuit"), [&into](InstanceLock&) {
+        out() << QDir::toNativeSeparators(backUpDatabase(
+                     LocalDatabase(), into, session().informantCuitDigits(), clock().now()))
+              << '\n';
+        return Done;
+    });
+}
+
+int runRestore(const Arguments& given) {
+    if (!given.has("--confirmar"))
+        return misused(QStringLiteral("restaurar reemplaza DALMOR.MDB: agregue --confirmar."));
+    const QString& path = given.operands.first();
+    return withProgram(given.value("--cuit"), [&path](InstanceLock& lock) {
         Database backup = openBackupToRestore(path, session().InformantCuit);
         out() << replacementText(backup) << '\n';
         out().flush();
         restoreBackup(lock, backup);
-        return 0;
+        return Done;
     });
 }
 
-// runBackUp and runRestore: --cuit, one file or folder, and for runRestore --confirmar.
-int backupCommand(const QStringList& args) {
-    const bool restoring = args.first() == QLatin1String("restaurar");
-    QString cuit;
-    QStringList named;
-    bool confirmed = false;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--cuit") && i + 1 < args.size())
-            cuit = args[++i];
-        else if (restoring && args[i] == QLatin1String("--confirmar"))
-            confirmed = true;
-        else if (args[i].startsWith(QLatin1String("--")))
-            return misused(QStringLiteral("Opción desconocida o sin valor: %1.").arg(args[i]));
-        else
-            named << args[i];
+void listDifferences() {
+    Query rows = LocalDatabase().query(
+        QStringLiteral("SELECT ") + QLatin1String(differences::Columns) + QStringLiteral(" FROM ") +
+        QLatin1String(differences::Table) + QStringLiteral(" ORDER BY Orden"));
+    while (rows.next()) {
+        QStringList fields;
+        for (int column = 0; column < rows.columnCount(); ++column)
+            fields << rows.value(column).toString();
+        out() << fields.join(u'\t') << '\n';
     }
-    if (cuit.isEmpty() || named.size() != 1)
-        return misused(restoring ? QStringLiteral("restaurar lleva --cuit y un archivo.")
-                                 : QStringLiteral("respaldar lleva --cuit y una carpeta."));
-    if (!restoring)
-        return runBackUp(cuit, named.first());
-    if (!confirmed)
-        return misused(QStringLiteral("restaurar reemplaza DALMOR.MDB: agregue --confirmar."));
-    return runRestore(cuit, named.first());
+}
+
+// The period's rows against the filing named, or the last one kept of the period.
+int compareWithFiling(const QString& year, const QString& file) {
+    if (!selectPeriod(year))
+        return NotStarted;
+    const SessionContext& s = session();
+    const QString path =
+        file.isEmpty() ? lastKeptFiling(s.informantCuitDigits(), s.PeriodYear, s.PeriodSequence)
+                       : file;
+    if (path.isEmpty()) {
+        MensajeError(QStringLiteral("No hay una presentación generada del período %1 que "
+                                    "comparar: indique el archivo de la presentación o su "
+                                    "paquete .B64.")
+                         .arg(year));
+        return NotStarted;
+    }
+    const FilingComparison compared = buildDifferencesTable(LocalDatabase(), path);
+    if (!compared.refusal.isEmpty()) {
+        MensajeError(compared.refusal);
+        return Unfinished;
+    }
+    out() << "Presentación comparada: " << QDir::toNativeSeparators(path) << " (secuencia "
+          << compared.sequence << ")\n";
+    listDifferences();
+    return compared.changes == 0 ? Done : DataErrors;
+}
+
+int runCompare(const Arguments& given) {
+    const QString year = given.value("--periodo");
+    const QString file = given.operands.value(0);
+    return withProgram(given.value("--cuit"),
+                       [&](InstanceLock&) { return compareWithFiling(year, file); });
+}
+
+const QStringList CuitAndYear{QStringLiteral("--cuit"), QStringLiteral("--periodo")};
+const QStringList KindCuitAndYear{QStringLiteral("--tipo"), QStringLiteral("--cuit"),
+                                  QStringLiteral("--periodo")};
+const QStringList CuitOnly{QStringLiteral("--cuit")};
+
+const Command Commands[] = {
+    {"generar",
+     {CuitAndYear, {}, 0, "generar lleva --cuit y --periodo."},
+     "  dalmor-lote generar --cuit <informante> --periodo <año>\n"
+     "      Genera la presentación del período del informante (la CUIT como la pasa Quibel:\n"
+     "      11 dígitos o nn-nnnnnnnn-n) y la deja en la carpeta de Windows de la configuración.\n"
+     "      Controla antes, como el programa, que haya sujetos y comisiones y que cada sujeto\n"
+     "      tenga comisiones; si no, muestra los errores, uno por línea (registro y\n"
+     "      descripción). Al terminar muestra la ruta del archivo y, en la línea siguiente, el\n"
+     "      número de verificación.\n",
+     runGenerate},
+    {"verificar",
+     {{}, {}, 1, "verificar lleva un archivo."},
+     "  dalmor-lote verificar <archivo>\n"
+     "      Controla un archivo de presentación como lo hace quien lo recibe y muestra\n"
+     "      \"correcto\" o cada falta con su número de línea. Un paquete .B64 se controla\n"
+     "      entero (encabezado, tamaño, resumen SHA-256) y después el archivo que contiene.\n",
+     runVerify},
+    {"validar",
+     {KindCuitAndYear,
+      {QStringLiteral("--reemplazar")},
+      1,
+      "validar lleva --tipo, --cuit, --periodo y un archivo."},
+     "  dalmor-lote validar --tipo 2|3 --cuit <informante> --periodo <año> [--reemplazar]\n"
+     "          <archivo>\n"
+     "      Controla un archivo de importación de sujetos (tipo 2) o de comisiones (tipo 3)\n"
+     "      del período como lo hace la ventana de importación: agregando a lo que el\n"
+     "      período ya tiene o, con --reemplazar, reemplazándolo. Como la ventana, solo toma\n"
+     "      archivos TXT o PRN. Muestra cada error en una línea: el número de registro, un\n"
+     "      blanco y la descripción (0 para los errores de todo el archivo). No graba nada\n"
+     "      en el período.\n",
+     runValidate},
+    {"importar",
+     {KindCuitAndYear,
+      {QStringLiteral("--reemplazar")},
+      1,
+      "importar lleva --tipo, --cuit, --periodo y un archivo."},
+     "  dalmor-lote importar --tipo 2|3 --cuit <informante> --periodo <año> [--reemplazar]\n"
+     "          <archivo>\n"
+     "      Controla el archivo como validar y, si no tiene errores, lo graba en el período.\n"
+     "      Con errores no graba nada y los muestra como validar.\n",
+     runImport},
+    {"copiar-sujetos",
+     {{QStringLiteral("--cuit"), QStringLiteral("--desde"), QStringLiteral("--periodo")},
+      {},
+      0,
+      "copiar-sujetos lleva --cuit, --desde y --periodo."},
+     "  dalmor-lote copiar-sujetos --cuit <informante> --desde <año> --periodo <año>\n"
+     "      Copia los sujetos informados del período --desde (no sus comisiones) al período\n"
+     "      --periodo, que debe existir, tener movimientos y no tener sujetos. Antes controla\n"
+     "      cada sujeto como la importación: si alguno tiene errores no copia ninguno y los\n"
+     "      muestra como validar, con la CUIT del sujeto como número de registro. Al terminar\n"
+     "      muestra cuántos copió.\n",
+     runCopySubjects},
+    {"respaldar",
+     {CuitOnly, {}, 1, "respaldar lleva --cuit y una carpeta."},
+     "  dalmor-lote respaldar --cuit <informante> <carpeta>\n"
+     "      Hace una copia de seguridad de DALMOR.MDB en la carpeta, con el nombre\n"
+     "      DALMOR-<CUIT>-<aaaammdd>-<hhmm>.MDB, y muestra su ruta. La copia se controla\n"
+     "      (integridad y cantidad de filas) antes de quedar con su nombre.\n",
+     runBackUp},
+    {"restaurar",
+     {CuitOnly, {QStringLiteral("--confirmar")}, 1, "restaurar lleva --cuit y un archivo."},
+     "  dalmor-lote restaurar --cuit <informante> <archivo> --confirmar\n"
+     "      Reemplaza DALMOR.MDB por la copia, después de controlar que se abra con la clave\n"
+     "      configurada, que esté sana, que tenga las tablas del sistema y presentaciones del\n"
+     "      informante; la base anterior queda como DALMOR.MDB.antes-de-restaurar. Sin\n"
+     "      --confirmar no hace nada. Muestra antes qué reemplaza.\n",
+     runRestore},
+    {"comparar",
+     {CuitAndYear, {}, 0, "comparar lleva --cuit y --periodo.", 1},
+     "  dalmor-lote comparar --cuit <informante> --periodo <año> [<archivo>]\n"
+     "      Compara los datos del período con la última presentación generada del período\n"
+     "      (la de secuencia más alta hasta la actual) o con el archivo de presentación o el\n"
+     "      paquete .B64 indicado, que se controla antes como con verificar. Muestra en la\n"
+     "      primera línea la presentación comparada y después una línea por diferencia, con\n"
+     "      sus campos separados por tabuladores: cambio, CUIT, mes, juego, campo, valor\n"
+     "      presentado, valor actual y diferencia; al final los totales de sujetos, registros\n"
+     "      de comisiones e importe. Termina con 0 cuando no hay diferencias y con 1 cuando\n"
+     "      las hay.\n",
+     runCompare},
+};
+
+QString usage() {
+    QString text = QString::fromUtf8(Introduction);
+    for (const Command& command : Commands)
+        text += QString::fromUtf8(command.help);
+    return text + QString::fromUtf8(OwnOptions) + QString::fromUtf8(Closing);
+}
+
+QString commandUsage(const Command& command) {
+    return QStringLiteral("Uso:\n") + QString::fromUtf8(command.help) +
+           QStringLiteral("\nLas demás órdenes y los estados de salida: dalmor-lote --help.\n");
+}
+
+// "generar, verificar, ... o restaurar".
+QString commandNames() {
+    QStringList names;
+    for (const Command& command : Commands)
+        names << QLatin1String(command.name);
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" o ") + last;
+}
+
+const Command* commandNamed(const QString& name) {
+    for (const Command& command : Commands) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
 }
 
 int run(const QStringList& args) {
     if (args.isEmpty())
-        return misused(QStringLiteral(
-            "Falta la orden: generar, verificar, validar, importar, respaldar o restaurar."));
-    const QString command = args.first();
-    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
-        command == QLatin1String("ayuda")) {
-        out() << Usage;
-        return 0;
+        return misused(QStringLiteral("Falta la orden: %1.").arg(commandNames()));
+    const QString& name = args.first();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("ayuda")) {
+        out() << usage();
+        return Done;
     }
-    if (command == QLatin1String("--version")) {
+    if (name == QLatin1String("--version")) {
         out() << versionLine() << '\n';
-        return 0;
+        return Done;
     }
-    if (command == QLatin1String("verificar")) {
-        if (args.size() != 2)
-            return misused(QStringLiteral("verificar lleva un archivo."));
-        return runVerify(args[1]);
+    const Command* command = commandNamed(name);
+    if (!command)
+        return misused((name.startsWith(u'-') ? QStringLiteral("Opción desconocida: %1.")
+                                              : QStringLiteral("Orden desconocida: %1."))
+                           .arg(name));
+    Arguments given;
+    if (const QString wrong = readArguments(*command, args.mid(1), given); !wrong.isEmpty())
+        return misused(wrong);
+    if (given.help) {
+        out() << commandUsage(*command);
+        return Done;
     }
-    if (command == QLatin1String("respaldar") || command == QLatin1String("restaurar"))
-        return backupCommand(args);
-    if (command == QLatin1String("generar")) {
-        QString cuit;
-        QString year;
-        for (qsizetype i = 1; i < args.size(); i += 2) {
-            if (i + 1 >= args.size())
-                return misused(QStringLiteral("Falta el valor de %1.").arg(args[i]));
-            if (args[i] == QLatin1String("--cuit"))
-                cuit = args[i + 1];
-            else if (args[i] == QLatin1String("--periodo"))
-                year = args[i + 1];
-            else
-                return misused(QStringLiteral("Opción desconocida: %1.").arg(args[i]));
-        }
-        if (cuit.isEmpty() || year.isEmpty())
-            return misused(QStringLiteral("generar lleva --cuit y --periodo."));
-        return runGenerate(cuit, year);
-    }
-    if (command == QLatin1String("validar") || command == QLatin1String("importar"))
-        return importCommand(command == QLatin1String("importar"), args.mid(1));
-    if (command.startsWith(u'-'))
-        return misused(QStringLiteral("Opción desconocida: %1.").arg(command));
-    return misused(QStringLiteral("Orden desconocida: %1.").arg(command));
+    return command->run(given);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "data/InstanceLock.h"
 #include "entry/ui/frmObligados.h"
 #include "filing/CommissionSummary.h"
+#include "filing/ui/DifferencesCommand.h"
 #include "filing/ui/GenerationCommand.h"
 #include "import/ui/FrmImportacion.h"
 #include "periods/ui/frmSelPeriodo.h"
@@ -75,6 +76,16 @@ void frm_Principal::buildMenus() {
     addCommand(mMnt, "mRestaurar", QStringLiteral("Restaurar copia…"),
                &frm_Principal::mRestore_Click)
         ->setIcon(imgIconos().find(QStringLiteral("restore")).value_or(QIcon()));
+    QAction* undo =
+        addCommand(mMnt, "mDeshacer", undoCommandText(std::nullopt), &frm_Principal::mUndo_Click);
+    // The step to undo is named when the menu opens: any command may have kept a copy since.
+    const auto nameUndoStep = [undo] {
+        const std::optional<UndoCopy> last = lastUndoCopy(session().AppFolder);
+        undo->setText(undoCommandText(last));
+        undo->setEnabled(last.has_value());
+    };
+    nameUndoStep();
+    connect(mMnt, &QMenu::aboutToShow, this, nameUndoStep);
     addNamedSeparator(m0, "mSep1");
     addCommand(m0, "m4", QStringLiteral("Salir"), &frm_Principal::m4_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -89,6 +100,8 @@ void frm_Principal::buildMenus() {
                &frm_Principal::mLstItems_Click);
     addCommand(m13, "mLstResumen", QStringLiteral("Resumen por mes y juego"),
                &frm_Principal::mListSummary_Click);
+    addCommand(m13, "mLstDiferencias", QStringLiteral("Diferencias con la última presentación"),
+               &frm_Principal::mListDifferences_Click);
     addCommand(m13, "mLstFull", QStringLiteral("Completo"), nullptr)->setVisible(false);
     addCommand(m1, "mTbl", QStringLiteral("Listar las Tablas del sistema"),
                &frm_Principal::mTbl_Click);
@@ -326,10 +339,12 @@ void frm_Principal::mBackup_Click() {
     });
 }
 
-void frm_Principal::mRestore_Click() {
+void frm_Principal::replaceDatabase(const std::function<RestoreChoice()>& choose,
+                                    const std::function<void(Database&)>& replace,
+                                    const std::function<QString()>& doneText) {
     std::optional<Database> backup;
-    hidePeriodWindowDuring([&backup] {
-        RestoreChoice choice = chooseBackupToRestore();
+    hidePeriodWindowDuring([&backup, &choose] {
+        RestoreChoice choice = choose();
         if (choice.refusal)
             showFailure(*choice.refusal);
         backup = std::move(choice.backup);
@@ -338,15 +353,35 @@ void frm_Principal::mRestore_Click() {
         return;
     // Its grid reads LocalDatabase, which must be closed before the file is replaced.
     unloadPeriodWindow();
-    if (const std::optional<Failure> failure =
-            caught([this, &backup] { restoreBackup(m_lock, *backup); })) {
+    if (const std::optional<Failure> failure = caught([&] { replace(*backup); })) {
         reopenAfterReplacement(&*failure);
         return;
     }
-    const QString path = backup->path();
     backup.reset();
     if (reopenAfterReplacement(nullptr))
-        MensajeInformacion(restoreFinishedText(path), QStringLiteral("I"));
+        MensajeInformacion(doneText(), QStringLiteral("I"));
+}
+
+void frm_Principal::mRestore_Click() {
+    QString path;
+    replaceDatabase(
+        [&path] {
+            RestoreChoice choice = chooseBackupToRestore();
+            if (choice.backup)
+                path = choice.backup->path();
+            return choice;
+        },
+        [this](Database& backup) { restoreBackup(m_lock, backup); },
+        [&path] { return restoreFinishedText(path); });
+}
+
+void frm_Principal::mUndo_Click() {
+    const std::optional<UndoCopy> kept = lastUndoCopy(session().AppFolder);
+    if (!kept)
+        return;
+    replaceDatabase([&kept] { return chooseUndo(*kept); },
+                    [this, &kept](Database& copy) { undoLastStep(m_lock, copy, *kept); },
+                    [&kept] { return QStringLiteral("Se deshizo «%1».").arg(kept->step); });
 }
 
 void frm_Principal::m11_Click() {
@@ -368,6 +403,10 @@ void frm_Principal::mLstItems_Click() {
 void frm_Principal::mListSummary_Click() {
     hidePeriodWindowDuring(
         [this] { showListing(ListingKind::ResumenPorMesYJuego, buildSummaryTable, this); });
+}
+
+void frm_Principal::mListDifferences_Click() {
+    hidePeriodWindowDuring([this] { runDifferencesCommand(this); });
 }
 
 void frm_Principal::m14_Click() {

@@ -16,7 +16,10 @@ class QTimer;
 
 namespace sorteval {
 
+class Database;
+struct Failure;
 class InstanceLock;
+struct RestoreChoice;
 class frmSelPeriodo;
 
 // The main window: a work area holding the period window, the menus every function is
@@ -77,12 +80,20 @@ private:
     // again: the program then ends refused.
     bool reopenAfterReplacement(const Failure* failure);
     void mBackup_Click();
+    // The restore and the undo: `choose` gives the checked copy the user said Yes to, `replace`
+    // puts it in the place of DALMOR.MDB, and `doneText` is told once the database and the
+    // period window are back.
+    void replaceDatabase(const std::function<RestoreChoice()>& choose,
+                         const std::function<void(Database&)>& replace,
+                         const std::function<QString()>& doneText);
     void mRestore_Click();
+    void mUndo_Click();
     void m4_Click();
     void m11_Click();
     void mLstCptes_Click();
     void mLstItems_Click();
     void mListSummary_Click();
+    void mListDifferences_Click();
     void m14_Click();
     void mTbl_Click();
     void mAyu2_Click();

@@ -8,11 +8,13 @@
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "rules/mdlValidaciones.h"
+#include "rules/RecordKind.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
 #include <QShortcut>
@@ -94,6 +97,7 @@ EntryWindow::EntryWindow(const QString& name, const QString& caption, DeleteQues
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     setHelpTopic(this, temaDeAyuda);
+    setAcceptDrops(true);
     Planilla = new QTableView(this);
     Planilla->setObjectName(QStringLiteral("Planilla"));
     Planilla->setAccessibleName(QStringLiteral("Filas cargadas"));
@@ -310,7 +314,7 @@ bool EntryWindow::checkField(int codigo, const QString& valor, QWidget* foco,
     if (ValidoCampo(codigo, valor, mensaje, 0, QStringLiteral("1"), provincia))
         return true;
     MensajeError(mensaje);
-    foco->setFocus(Qt::OtherFocusReason);
+    focusForCorrection(foco);
     return false;
 }
 
@@ -335,12 +339,39 @@ void EntryWindow::setImportOpener(ImportOpener abro) {
         ModeMachine::markWithoutCommand(boton, !m_importacion);
 }
 
-// The import may have replaced or added rows: browsing again reads them.
 void EntryWindow::btnImportar_Click() {
+    openImport({});
+}
+
+void EntryWindow::openImport(const QString& archivo) {
     if (!m_importacion)
         return;
-    m_importacion(this, importRecordKind());
+    m_importacion(this, importRecordKind(), archivo);
     Form_Activate();
+}
+
+QString EntryWindow::droppedImportFile(const QMimeData* datos) const {
+    const auto* boton = findChild<QToolButton*>(QStringLiteral("btnImportar"));
+    if (!m_importacion || !boton || !boton->isVisible() || !boton->isEnabled() || !datos ||
+        datos->urls().size() != 1 || !datos->urls().first().isLocalFile())
+        return {};
+    const QString archivo = datos->urls().first().toLocalFile();
+    return isTextFileName(archivo) ? archivo : QString();
+}
+
+void EntryWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedImportFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void EntryWindow::dropEvent(QDropEvent* event) {
+    const QString archivo = droppedImportFile(event->mimeData());
+    if (archivo.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the file manager the file came from is not left waiting on the
+    // modal import window.
+    QTimer::singleShot(0, this, [this, archivo] { openImport(archivo); });
 }
 
 void EntryWindow::Form_Activate() {
@@ -371,10 +402,11 @@ bool EntryWindow::refreshRows() {
         updateTotals();
         return m_data1->hasRows();
     }
-    // The same agent or commission when it is still there (also where a changed key sorts it
-    // now); else the row that took its place.
+    // The row just stored, or else the same agent or commission when it is still there (also
+    // where a changed key sorts it now); else the row that took its place.
     const int fila = chosenRow();
-    const qint64 elegida = m_data1->rowIdAt(fila);
+    const qint64 grabada = std::exchange(m_filaGrabada, -1);
+    const qint64 elegida = grabada >= 0 ? grabada : m_data1->rowIdAt(fila);
     if (!guarded([this] { m_data1->reload(); }))
         return false;
     m_filaTrasConsulta = m_data1->rowOfId(elegida);
@@ -444,10 +476,11 @@ void EntryWindow::BtnSi_Click() {
     if (currentOperation != ModeMachine::Agregar && currentOperation != ModeMachine::Modificar)
         return;
     // A refusal keeps the mode, with the focus on the field to correct; a failure to write goes
-    // back to browsing, showing what was stored.
-    bool grabado = true;
-    if (guarded([&] { grabado = storeRow(currentOperation); }) && !grabado)
+    // back to browsing, showing what was stored. Browsing goes back to the row stored.
+    std::optional<qint64> grabada;
+    if (guarded([&] { grabada = storeRow(currentOperation); }) && !grabada)
         return;
+    m_filaGrabada = grabada.value_or(-1);
     m_modos->returnToBrowse();
 }
 

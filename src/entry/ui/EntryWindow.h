@@ -19,6 +19,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QTableView;
 
 namespace sorteval {
@@ -38,10 +39,11 @@ class EntryWindow : public QDialog {
 public:
     ~EntryWindow() override;
 
-    // Opens the import window of the kind (RecordKind) modally over the entry window. The
-    // import sits above the entry windows, so the layer that has it hands it in; until then
-    // btnImportar stays greyed.
-    using ImportOpener = std::function<void(QWidget* ventana, const QString& pTreg)>;
+    // Opens the import window of the kind (RecordKind) modally over the entry window, with the
+    // file already chosen when one is given (dropped on the window). The import sits above the
+    // entry windows, so the layer that has it hands it in; until then btnImportar stays greyed.
+    using ImportOpener =
+        std::function<void(QWidget* ventana, const QString& pTreg, const QString& archivo)>;
     void setImportOpener(ImportOpener abro);
     const ImportOpener& importOpener() const { return m_importacion; }
 
@@ -95,6 +97,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A .txt or .prn file dropped on the window is imported as if its import button had been
+    // pressed and the file chosen: only while browsing, so nothing being typed is lost.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,9 +112,9 @@ private:
     virtual void MuevoDatos() = 0;
     // The rules of the accept, in order; false stops it where it failed.
     virtual bool checkAllFields() = 0;
-    // Writes the row for currentOperation (Agregar or Modificar); false when it was refused, with
-    // the message shown and the focus on the field to correct.
-    virtual bool storeRow(std::int16_t currentOperation) = 0;
+    // Writes the row for currentOperation (Agregar or Modificar) and returns its rowid; nothing
+    // when it was refused, with the message shown and the focus on the field to correct.
+    virtual std::optional<qint64> storeRow(std::int16_t currentOperation) = 0;
     virtual void deleteRow() = 0;
     virtual void deleteAllRows() = 0;
     // The kind of import record the window's rows are: RecordKind::Sujetos or Comisiones.
@@ -141,6 +147,10 @@ private:
     void BtnNo_Click();
     void BtnSale_Click();
     void btnImportar_Click();
+    // The import window, then browsing again: the import may have replaced or added rows.
+    void openImport(const QString& archivo);
+    // The one local text file a drag brings, when the window can import it now; else empty.
+    QString droppedImportFile(const QMimeData* datos) const;
 
     DeleteQuestions m_preguntas;
     QList<GridColumnLayout> m_columnas;
@@ -153,6 +163,8 @@ private:
     bool m_filasDeLaCarga = false;
     // Where browsing goes back to after a reload: the row the user was on.
     int m_filaTrasConsulta = -1;
+    // The rowid of the row just added or modified, which browsing goes back to; -1 for none.
+    qint64 m_filaGrabada = -1;
     QLabel* lblInformante = nullptr;
     QLabel* lblTotales = nullptr;
     QLineEdit* txtBuscar = nullptr;

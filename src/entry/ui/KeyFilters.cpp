@@ -1,16 +1,19 @@
 #include "entry/ui/KeyFilters.h"
 
+#include "platform/Interaction.h"
 #include "rules/Importe.h"
 #include "rules/mdlRutinas.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
 #include <optional>
+#include <utility>
 
 namespace sorteval {
 
@@ -85,6 +88,9 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (leavesTheField(event)) {
             m_box->setText(FormateoImporte(m_box->text(), QString::number(m_decimals)));
+            // The hint was about this box: the status line says again who and what is open.
+            if (std::exchange(m_hintShown, false))
+                MuestroEstado(2);
             return false;
         }
         const std::optional<QChar> typed = typedCharacter(event);
@@ -99,16 +105,28 @@ private:
             separator(session().DecimalSeparator), separator(session().ThousandsSeparator));
         if (action.clearFirst)
             m_box->clear();
-        if (action.refused())
+        if (action.refused()) {
+            tellRefusal(action.refusal);
             return true;
+        }
         if (action.key == typed)
             return false;
         m_box->insert(QString(action.key));
         return true;
     }
 
+    // A refused key is never silence: a beep, and why in the status line.
+    void tellRefusal(const QString& why) {
+        QApplication::beep();
+        if (!why.isEmpty()) {
+            interaction().showStatus(why);
+            m_hintShown = true;
+        }
+    }
+
     QLineEdit* m_box;
     int m_decimals;
+    bool m_hintShown = false;
 };
 
 } // namespace

@@ -14,7 +14,8 @@ void installDigitFilter(QLineEdit* box);
 // The amount key filter on every typed character, with the session's separators, and the
 // amount formatting when the box is left. A paste or drop that would leave anything but an
 // amount that fits the box (digits, one decimal separator, no more decimals than `decimals`,
-// no more integer digits than the filter allows) is refused whole.
+// no more integer digits than the filter allows) is refused whole. A refused key beeps and
+// says why in the status line, until the box is left.
 void installAmountFilter(QLineEdit* box, int decimals);
 
 // Whether a focus change is the user moving between controls: a message box, another

@@ -9,6 +9,7 @@
 #include "rules/mdlRutinas.h"
 #include "rules/mdlValidaciones.h"
 #include "rules/RecordKind.h"
+#include "session/Guard.h"
 #include "session/Messages.h"
 
 #include <QComboBox>
@@ -104,10 +105,21 @@ void frmComisiones::Inicializo() {
 void frmComisiones::prepareWindow() {
     Form_Load();
     setWindowTitle(pTitulo);
-    Frame1->setTitle(QStringLiteral("CUIT del Informado: ") +
-                     Format(m_commissions->documentNumber(), QStringLiteral("##-########-#")));
+    setFrameCaption();
     AsignoIconos(this);
     interaction().setBusyPointer(false);
+}
+
+// The rules' caption with the agent's name beside the CUIT, so the user sees whose commissions
+// these are.
+void frmComisiones::setFrameCaption() {
+    QString caption = QStringLiteral("CUIT del Informado: ") +
+                      Format(m_commissions->documentNumber(), QStringLiteral("##-########-#"));
+    QString nombre;
+    guarded([&] { nombre = m_commissions->agentName(); }, showLoadFailure);
+    if (!nombre.isEmpty())
+        caption += QStringLiteral(" - ") + nombre;
+    Frame1->setTitle(caption);
 }
 
 void frmComisiones::Form_Load() {
@@ -153,7 +165,7 @@ void frmComisiones::deleteAllRows() {
     m_commissions->removeAll();
 }
 
-bool frmComisiones::storeRow(std::int16_t currentOperation) {
+std::optional<qint64> frmComisiones::storeRow(std::int16_t currentOperation) {
     const CommissionEntry comision{
         .MesPago = txtMes->text(), .CodigoJuego = comboGameCode(), .Importe = txtImporte->text()};
     const SubjectCommissions::Result resultado =
@@ -161,10 +173,11 @@ bool frmComisiones::storeRow(std::int16_t currentOperation) {
             ? m_commissions->add(comision)
             : m_commissions->modify(MesElegido, JuegoElegido, comision);
     if (resultado == SubjectCommissions::Result::Stored)
-        return true;
+        return m_commissions->storedRow();
     MensajeError(SubjectCommissions::message(resultado));
-    (resultado == SubjectCommissions::Result::InvalidAmount ? txtImporte : txtMes)->setFocus();
-    return false;
+    focusForCorrection(resultado == SubjectCommissions::Result::InvalidAmount ? txtImporte
+                                                                              : txtMes);
+    return std::nullopt;
 }
 
 bool frmComisiones::checkAllFields() {

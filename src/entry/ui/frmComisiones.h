@@ -37,10 +37,11 @@ public:
 private:
     void buildFrame();
     void Form_Load();
+    void setFrameCaption();
 
     void MuevoDatos() override;
     bool checkAllFields() override;
-    bool storeRow(std::int16_t currentOperation) override;
+    std::optional<qint64> storeRow(std::int16_t currentOperation) override;
     void deleteRow() override;
     void deleteAllRows() override;
     QString importRecordKind() const override;

@@ -221,16 +221,16 @@ void frmObligados::btnDetallar_Click() {
     Form_Activate();
 }
 
-bool frmObligados::storeRow(std::int16_t currentOperation) {
+std::optional<qint64> frmObligados::storeRow(std::int16_t currentOperation) {
     const PeriodSubjects::Result resultado =
         currentOperation == ModeMachine::Agregar
             ? m_subjects.add(subjectFromFrame())
             : m_subjects.modify(CuitElegida, subjectFromFrame());
     if (resultado == PeriodSubjects::Result::Stored)
-        return true;
+        return m_subjects.storedRow();
     MensajeError(PeriodSubjects::message(resultado));
-    txtCuit->setFocus();
-    return false;
+    focusForCorrection(txtCuit);
+    return std::nullopt;
 }
 
 bool frmObligados::checkAllFields() {

@@ -33,7 +33,7 @@ private:
 
     void MuevoDatos() override;
     bool checkAllFields() override;
-    bool storeRow(std::int16_t currentOperation) override;
+    std::optional<qint64> storeRow(std::int16_t currentOperation) override;
     void deleteRow() override;
     void deleteAllRows() override;
     QString importRecordKind() const override;

@@ -176,6 +176,12 @@ void SeleccionoTexto(QLineEdit* box) {
     box->setSelection(0, box->text().length());
 }
 
+void focusForCorrection(QWidget* field) {
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* box = qobject_cast<QLineEdit*>(field))
+        SeleccionoTexto(box);
+}
+
 void installSelectOnFocus(QLineEdit* box) {
     box->installEventFilter(new SelectOnFocus(box));
 }

@@ -25,6 +25,10 @@ void LimpioControles(QWidget* window);
 void showLengthLimit(QLineEdit* box);
 
 void SeleccionoTexto(QLineEdit* box);
+// Gives the focus back to a field a check refused, its whole text selected at once: the focus
+// may reach it only as the error box goes, which is no entering, and the next keys must
+// replace what was refused instead of being dropped at the field's limit.
+void focusForCorrection(QWidget* field);
 // Makes the box select its whole text each time it gets the focus (also by a mouse click).
 void installSelectOnFocus(QLineEdit* box);
 

@@ -27,10 +27,10 @@ namespace {
 
 // What the media window prints before its copy: the form on the printer and its PDF receipt
 // beside the package at the destination.
-void printFilingForm(const frmSoportes& ventana, const QString& paquete, const QString& recibo) {
-    ImprimeForm(paquete,
-                {std::llround(ventana.pCantSuj), std::llround(ventana.pCantCom), ventana.pTtalCom},
-                recibo);
+bool printFilingForm(const frmSoportes& ventana, const QString& paquete, const QString& recibo) {
+    return ImprimeForm(
+        paquete, {std::llround(ventana.pCantSuj), std::llround(ventana.pCantCom), ventana.pTtalCom},
+        recibo);
 }
 
 QFont dialogFont() {
@@ -71,9 +71,9 @@ FrmGeneracion::FrmGeneracion(QWidget* parent)
 
     auto* barra = new Pintura1(this);
     BtnSi = barra->addBarButton(QStringLiteral("BtnSi"), QStringLiteral("Generar"),
-                                QStringLiteral("Si"));
+                                QStringLiteral("Si"), {}, QKeySequence(Qt::ALT | Qt::Key_G));
     BtnNo = barra->addBarButton(QStringLiteral("BtnNo"), QStringLiteral("Salir"),
-                                QStringLiteral("Salir"));
+                                QStringLiteral("Salir"), {}, QKeySequence(Qt::ALT | Qt::Key_S));
     connect(BtnSi, &QToolButton::clicked, this, &FrmGeneracion::BtnSi_Click);
     connect(BtnNo, &QToolButton::clicked, this, &FrmGeneracion::BtnNo_Click);
 
@@ -144,6 +144,7 @@ void FrmGeneracion::BtnSi_Click() {
     if (const FilingResult& hecho = creacion.filingResult(); !hecho.ok) {
         MensajeError(QStringLiteral("No se pudo generar el archivo de la presentación.\r\n") +
                      hecho.failure.text());
+        BtnNo->setFocus();
         return;
     }
     frmSoportes soportes(printFilingForm, ListoUnidades, this);
@@ -151,6 +152,12 @@ void FrmGeneracion::BtnSi_Click() {
     soportes.pCantCom = pCantCom;
     soportes.pTtalCom = pTtalCom;
     soportes.Inicializo();
+    // A delivered filing is done: a stray Enter must not write another one over it. After a
+    // cancelled media window the user may generate again, but by choice, not by Enter.
+    if (soportes.result() == QDialog::Accepted)
+        accept();
+    else
+        BtnNo->setFocus();
 }
 
 void FrmGeneracion::BtnNo_Click() {

@@ -11,7 +11,8 @@ namespace sorteval {
 
 // The totals dialog of the generation: the informant, the period and the three figures the
 // command counted, shown and never edited. Its accept writes the filing in the progress
-// window and, when that succeeded, opens the media window; the dialog stays open after both.
+// window and, when that succeeded, opens the media window; a filing delivered there closes
+// the dialog, otherwise it stays open with the focus on Salir.
 class FrmGeneracion : public QDialog {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+#include "session/UserFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -273,9 +274,10 @@ void frmSoportes::SSTab1_GotFocus() {
 }
 
 void frmSoportes::btnExaminar_Click() {
-    const QString elegida = BuscoCarpeta(txtCarpeta->text());
+    const QString elegida = BuscoCarpeta(lastFolder(DialogPurpose::Media, txtCarpeta->text()));
     if (elegida.trimmed().size() <= 2)
         return;
+    rememberFolder(DialogPurpose::Media, elegida);
     const int unidad = driveIndexOf(elegida);
     goToFolder(elegida, unidad >= 0 ? m_unidades[unidad].root : QStorageInfo(elegida).rootPath());
     txtCarpeta->setText(elegida);
@@ -307,7 +309,9 @@ void frmSoportes::BtnSi_Click() {
     interaction().setBusyPointer(true);
     if (!txtCarpeta->text().isEmpty() && sameFolder(txtCarpeta->text(), s.WindowsFolder)) {
         MensajeError(QStringLiteral("No se puede generar la presentación en la carpeta "
-                                    "indicada.\r\nDebe ser diferente a la de Windows."));
+                                    "indicada.\r\nDebe ser diferente a la carpeta donde se "
+                                    "prepara la presentación: ") +
+                     QDir::toNativeSeparators(s.WindowsFolder));
         interaction().setBusyPointer(false);
         return;
     }
@@ -327,28 +331,35 @@ void frmSoportes::BtnSi_Click() {
         return;
     }
     m_paquete = paquetes.first();
-    ImprimeForm(m_paquete);
-    deliverPackage(m_paquete);
+    deliverPackage(m_paquete, ImprimeForm(m_paquete));
 }
 
-void frmSoportes::ImprimeForm(const QString& paquete) {
+QString frmSoportes::ImprimeForm(const QString& paquete) {
     Label1->setText(QStringLiteral("Imprimiendo formulario ..."));
     Label1->repaint();
     const QString recibo =
         txtCarpeta->text() + QFileInfo(paquete).completeBaseName() + QStringLiteral(".pdf");
-    guarded([&] { m_imprimo(*this, paquete, recibo); });
+    bool onlyReceipt = false;
+    guarded([&] { onlyReceipt = m_imprimo(*this, paquete, recibo); });
     Label1->clear();
     Label1->repaint();
+    return onlyReceipt ? recibo : QString();
 }
 
-void frmSoportes::deliverPackage(const QString& paquete) {
+void frmSoportes::deliverPackage(const QString& paquete, const QString& recibo) {
     const QString staged = session().WindowsFolder + paquete;
     if (const std::optional<Failure> failure = copyPackage(staged, txtCarpeta->text() + paquete)) {
         showFailure(*failure);
         return;
     }
     Label1->clear();
-    MensajeInformacion(QStringLiteral("El proceso finalizó correctamente."), QStringLiteral("I"));
+    rememberFolder(DialogPurpose::Media, txtCarpeta->text());
+    QString done = QStringLiteral("El proceso finalizó correctamente.");
+    if (!recibo.isEmpty())
+        done += QStringLiteral("\r\nNo hay una impresora disponible: el formulario se guardó "
+                               "como PDF en ") +
+                QDir::toNativeSeparators(recibo) + u'.';
+    MensajeInformacion(done, QStringLiteral("I"));
     QFile::remove(staged);
     accept();
 }

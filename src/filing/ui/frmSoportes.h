@@ -29,8 +29,9 @@ class frmSoportes : public QDialog {
 public:
     // Prints the filing form of the package (its file name) and keeps it as a PDF receipt at
     // `recibo`; it reports its own failures, and the copy goes on after it whatever happened.
-    // The window shows "Imprimiendo formulario ..." meanwhile.
-    using FormPrinter = std::function<void(const frmSoportes& ventana, const QString& paquete,
+    // True when there is no printer and the receipt is the form: the closing message says where
+    // it is. The window shows "Imprimiendo formulario ..." meanwhile.
+    using FormPrinter = std::function<bool(const frmSoportes& ventana, const QString& paquete,
                                            const QString& recibo)>;
     using DriveSource = std::function<QList<Drive>()>;
 
@@ -63,8 +64,11 @@ private:
     void BtnSi_Click();
     void BtnNo_Click();
 
-    void ImprimeForm(const QString& paquete);
-    void deliverPackage(const QString& paquete);
+    // The receipt's path when the form is kept as it alone, otherwise an empty text.
+    QString ImprimeForm(const QString& paquete);
+    // Copies the package to the destination and closes the window, saying so (and where the
+    // form is when it went to `recibo` alone).
+    void deliverPackage(const QString& paquete, const QString& recibo);
     // The directory list shows the drive at `raiz` with `carpeta` current; txtCarpeta follows.
     void goToFolder(const QString& carpeta, const QString& raiz);
     // The drive that holds the folder, -1 when none of the list does.

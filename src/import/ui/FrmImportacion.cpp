@@ -16,6 +16,7 @@
 #include "rules/RecordKind.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
+#include "session/UserFolders.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,12 +71,6 @@ GridQuery layoutQuery() {
              {QStringLiteral("Formato")}}};
 }
 
-// Only text files are imported; the name's end is compared in any mix of cases.
-bool isTextFileName(const QString& ruta) {
-    const QString fin = ruta.right(3).toUpper();
-    return fin == QLatin1String("TXT") || fin == QLatin1String("PRN");
-}
-
 // The lines of the chosen file the preview shows.
 constexpr int LineasDeMuestra = 10;
 // A column of the preview is never narrower than this, in characters, so its heading can be read.
@@ -102,13 +98,41 @@ QStandardItem* readOnlyItem(const QString& texto) {
     return celda;
 }
 
-// The field's description as its column's heading, cut with an ellipsis to the width (the
-// style cuts it without one), and whole in the tooltip with the field's positions.
+// The text on at most two lines of `ancho`: as many words as fit on the first, the rest on the
+// second, which is cut with an ellipsis only when even two lines do not hold it.
+QString twoLines(const QFontMetrics& letra, const QString& texto, int ancho) {
+    if (letra.horizontalAdvance(texto) <= ancho)
+        return texto;
+    const QStringList palabras = texto.split(u' ');
+    QString primera = palabras.first();
+    qsizetype siguiente = 1;
+    while (siguiente < palabras.size() &&
+           letra.horizontalAdvance(primera + u' ' + palabras[siguiente]) <= ancho)
+        primera += u' ' + palabras[siguiente++];
+    const QString resto = palabras.mid(siguiente).join(u' ');
+    return resto.isEmpty() ? primera
+                           : primera + u'\n' + letra.elidedText(resto, Qt::ElideRight, ancho);
+}
+
+int headerMargin(const QHeaderView* encabezado) {
+    return 2 * encabezado->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado);
+}
+
+// A field's column: as wide as its characters, and at least as wide as the longest word of its
+// description, so that its heading reads whole on two lines.
+int previewColumnWidth(const LayoutRow& fila, const QHeaderView* encabezado, int caracter) {
+    int palabra = 0;
+    for (const QString& parte : fila.descripcion.split(u' '))
+        palabra = qMax(palabra, encabezado->fontMetrics().horizontalAdvance(parte));
+    return qMax(caracter * qMax(wholeNumber(fila.longitud), CaracteresMinimos) + 12,
+                palabra + headerMargin(encabezado) + 4);
+}
+
+// The field's description as its column's heading on two lines of the width, and whole in the
+// tooltip with the field's positions.
 QStandardItem* Titulo(const LayoutRow& fila, const QHeaderView* encabezado, int ancho) {
-    const int margen =
-        2 * encabezado->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado);
     auto* titulo = readOnlyItem(
-        encabezado->fontMetrics().elidedText(fila.descripcion, Qt::ElideRight, ancho - margen));
+        twoLines(encabezado->fontMetrics(), fila.descripcion, ancho - headerMargin(encabezado)));
     titulo->setToolTip(QStringLiteral("%1\nCampo %2: posiciones %3 a %4")
                            .arg(fila.descripcion)
                            .arg(wholeNumber(fila.orden))
@@ -237,8 +261,8 @@ void FrmImportacion::buildPreview() {
     lineas->setSectionResizeMode(QHeaderView::Fixed);
     lineas->setDefaultSectionSize(
         qMax(QFontMetrics(fixedFont()).height(), PlanillaMuestra->fontMetrics().height()) + 4);
-    // The heading's height before there is a column to measure it by.
-    const int titulos = campos->fontMetrics().height() +
+    // The heading's height, two lines, before there is a column to measure it by.
+    const int titulos = 2 * campos->fontMetrics().height() +
                         2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, campos) + 2;
     const int alto = 2 * PlanillaMuestra->frameWidth() + titulos +
                      LineasDeMuestra * lineas->defaultSectionSize() +
@@ -275,8 +299,20 @@ void FrmImportacion::Form_Load() {
             } else {
                 DataImp->reload();
             }
+            showWholeLayout();
         },
         wordsTheLoad);
+}
+
+// The layout is short (13 fields at the most): every row and every column is on screen, so
+// that no field and no remark hides behind a scroll bar.
+void FrmImportacion::showWholeLayout() {
+    const QHeaderView* titulos = Planilla->horizontalHeader();
+    const int filas = DataImp->rowCount();
+    Planilla->setMinimumSize(
+        qMax(760, neededGridWidth(Planilla, columnsFromFormat(gridFormat()))),
+        qMax(280, 2 * Planilla->frameWidth() + titulos->sizeHint().height() +
+                      filas * Planilla->verticalHeader()->defaultSectionSize()));
 }
 
 void FrmImportacion::showEvent(QShowEvent* event) {
@@ -315,12 +351,19 @@ void FrmImportacion::chkReemplaza_Click() {
 
 void FrmImportacion::BtnBuscar_Click() {
     m_importando = true;
-    // The user's home: the root of the program's drive holds no one's files here.
-    const QString archivo =
-        interaction().openFileName(QStringLiteral("Abrir Archivo"), QDir::homePath(), Filtros);
+    // Where the user last took a file from; at first the user's home: the root of the program's
+    // drive holds no one's files here.
+    const QString archivo = interaction().openFileName(QStringLiteral("Abrir Archivo"),
+                                                       lastFolder(DialogPurpose::Import), Filtros);
+    rememberFileFolder(DialogPurpose::Import, archivo);
+    chooseFile(archivo);
+}
+
+void FrmImportacion::chooseFile(const QString& archivo) {
+    m_importando = true;
     bool mostrado = false;
     if (!archivo.isEmpty() && !isTextFileName(archivo))
-        MensajeError(QStringLiteral("Debe seleccionar un archivo TXT o PRN."));
+        MensajeError(NotTextFileMessage);
     else if (!archivo.isEmpty())
         mostrado = previewChosenFile(archivo);
     m_importando = !txtArchivo->text().isEmpty();
@@ -331,6 +374,10 @@ void FrmImportacion::BtnBuscar_Click() {
 // read says why, as the check would, and no import is offered.
 bool FrmImportacion::previewChosenFile(const QString& archivo) {
     clearPreview();
+    // The last import's count and bar are about another file.
+    Estado->clear();
+    Picture1->canvas().fill(Qt::white);
+    Picture1->update();
     QList<LayoutRow> disenio;
     if (!guarded([&disenio] { disenio = readLayout(); }))
         return false;
@@ -359,7 +406,7 @@ void FrmImportacion::fillPreview(const QList<LayoutRow>& disenio, const QStringL
     const int caracter = QFontMetrics(fixedFont()).horizontalAdvance(u'0');
     for (qsizetype campo = 0; campo < disenio.size(); ++campo) {
         const LayoutRow& fila = disenio[campo];
-        const int ancho = caracter * qMax(wholeNumber(fila.longitud), CaracteresMinimos) + 12;
+        const int ancho = previewColumnWidth(fila, PlanillaMuestra->horizontalHeader(), caracter);
         m_muestra->setHorizontalHeaderItem(
             int(campo), Titulo(fila, PlanillaMuestra->horizontalHeader(), ancho));
         PlanillaMuestra->setColumnWidth(int(campo), ancho);
@@ -436,9 +483,14 @@ void FrmImportacion::btnImprimir_Click() {
     ImprimoDisenio();
 }
 
-void openImportWindow(QWidget* ventana, const QString& pTreg) {
+void openImportWindow(QWidget* ventana, const QString& pTreg, const QString& archivo) {
     FrmImportacion importacion(ventana);
     importacion.pTreg = pTreg;
+    // Once the window is up, as if the file had been picked in its dialog: a file that cannot
+    // be read is told over the window, where it can be chosen again.
+    if (!archivo.isEmpty())
+        QTimer::singleShot(0, &importacion,
+                           [&importacion, archivo] { importacion.chooseFile(archivo); });
     importacion.Inicializo();
 }
 

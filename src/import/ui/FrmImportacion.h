@@ -35,9 +35,13 @@ public:
     void Inicializo();
     // Everything Inicializo does before showing the window.
     void prepareWindow();
+    // The file as if picked in the dialog: a text file is previewed and offered for Importar,
+    // anything else told; empty changes nothing.
+    void chooseFile(const QString& archivo);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showWholeLayout();
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -84,7 +88,8 @@ private:
 };
 
 // The import window of the kind, modal over the window that opens it: what the entry windows'
-// import button is given.
-void openImportWindow(QWidget* ventana, const QString& pTreg);
+// import button is given. With a file (one dropped on the entry window) it opens with that file
+// chosen and previewed; nothing is stored until Importar.
+void openImportWindow(QWidget* ventana, const QString& pTreg, const QString& archivo = {});
 
 } // namespace sorteval

@@ -168,9 +168,13 @@ ErrorRowTarget importErrorLineOpener(const QString& pTreg, const QString& archiv
         return {};
     const auto abro = [pTreg, archivo, huella, disenio](const QVariantList& valores) {
         const qint64 numero = valores.value(0).toLongLong();
+        const QString error = valores.value(1).toString();
+        // No line to open: the whole text says which agent, month or game it is about.
         if (numero < 1) {
-            MensajeAdvertencia(QStringLiteral(
-                "Este error es del archivo entero: no corresponde a una de sus líneas."));
+            MensajeInformacion(QStringLiteral("Este error es del archivo entero, no de una de sus "
+                                              "líneas:\r\n\r\n") +
+                                   error,
+                               QStringLiteral("I"));
             return;
         }
         // The file is read from its start to the line: a late line of a large file takes a
@@ -182,7 +186,6 @@ ErrorRowTarget importErrorLineOpener(const QString& pTreg, const QString& archiv
             MensajeError(linea.falla);
             return;
         }
-        const QString error = valores.value(1).toString();
         ImportedLineWindow ventana(QApplication::activeModalWidget());
         ventana.showLine(archivo, numero, linea, disenio, error, fieldNamedByError(pTreg, error));
         ventana.exec();

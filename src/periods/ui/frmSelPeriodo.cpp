@@ -5,11 +5,13 @@
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/mdlRutinasUi.h"
 #include "periods/Periods.h"
+#include "periods/SubjectsCopy.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "reports/ui/MuestroErrores.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
@@ -110,12 +112,30 @@ void frmSelPeriodo::buildControls() {
     connect(chkSinMovimientos, &QCheckBox::toggled, this,
             [this] { setCaptionForState(chkSinMovimientos); });
 
+    chkCopiarSujetos =
+        new QCheckBox(QStringLiteral("Copiar los sujetos informados del período"), Frame1);
+    chkCopiarSujetos->setObjectName(QStringLiteral("chkCopiarSujetos"));
+    chkCopiarSujetos->setToolTip(
+        QStringLiteral("Los agentes del período elegido, revisados como en una importación; "
+                       "las comisiones no se copian"));
+    cmbPeriodoOrigen = new QComboBox(Frame1);
+    cmbPeriodoOrigen->setObjectName(QStringLiteral("cmbPeriodoOrigen"));
+    cmbPeriodoOrigen->setAccessibleName(QStringLiteral("Período del que se copian los sujetos"));
+    connect(chkCopiarSujetos, &QCheckBox::toggled, this, [this] { enableCopyChoice(); });
+    // A filing without movements informs no agents.
+    connect(chkSinMovimientos, &QCheckBox::toggled, this, [this] { offerCopy(); });
+
     auto* fields = new QGridLayout(Frame1);
     fields->addWidget(label0, 0, 0);
     fields->addWidget(txtAnio, 0, 1, Qt::AlignLeft);
     fields->addWidget(label2, 1, 0);
     fields->addWidget(cmbSecuencia, 1, 1);
     fields->addWidget(chkSinMovimientos, 2, 0, 1, 2, Qt::AlignLeft);
+    auto* copy = new QHBoxLayout;
+    copy->addWidget(chkCopiarSujetos);
+    copy->addWidget(cmbPeriodoOrigen);
+    copy->addStretch();
+    fields->addLayout(copy, 3, 0, 1, 2);
 
     auto* bar = new Pintura1(this);
     BtnAgregar = bar->addStandardButton(QStringLiteral("BtnAgregar"));
@@ -200,6 +220,10 @@ void frmSelPeriodo::ControloPeriodo() {
     cmbSecuencia->setEnabled(false);
     chkSinMovimientos->setChecked(false);
     chkSinMovimientos->setEnabled(false);
+    chkCopiarSujetos->setChecked(false);
+    chkCopiarSujetos->setEnabled(false);
+    cmbPeriodoOrigen->clear();
+    cmbPeriodoOrigen->setEnabled(false);
     HabilitoControl(BtnBorrar, hayPeriodos);
     enableMenus(hayPeriodos, hayPeriodos, hayPeriodos);
     Frame1->setEnabled(false);
@@ -257,6 +281,12 @@ void frmSelPeriodo::BtnAgregar_Click() {
     cmbSecuencia->setEnabled(true);
     chkSinMovimientos->setChecked(true);
     chkSinMovimientos->setEnabled(true);
+    cmbPeriodoOrigen->clear();
+    guarded([this] {
+        cmbPeriodoOrigen->addItems(
+            informantYears(LocalDatabase(), session().informantCuitDigits()));
+    });
+    offerCopy();
     HabilitoControl(BtnSi, true);
     HabilitoControl(BtnNo, true);
     HabilitoControl(BtnBorrar, false);
@@ -267,12 +297,13 @@ void frmSelPeriodo::BtnAgregar_Click() {
     txtAnio->setFocus(Qt::OtherFocusReason);
 }
 
+void frmSelPeriodo::refuse(const PeriodRefusal& rechazo) {
+    MensajeError(rechazo.mensaje);
+    focusForCorrection(rechazo.foco == PeriodField::Secuencia ? static_cast<QWidget*>(cmbSecuencia)
+                                                              : txtAnio);
+}
+
 void frmSelPeriodo::BtnSi_Click() {
-    const auto refuse = [this](const PeriodRefusal& rechazo) {
-        MensajeError(rechazo.mensaje);
-        (rechazo.foco == PeriodField::Secuencia ? static_cast<QWidget*>(cmbSecuencia) : txtAnio)
-            ->setFocus(Qt::OtherFocusReason);
-    };
     if (auto rechazo =
             checkPeriodFields(txtAnio->text(), cmbSecuencia->currentIndex(), clock().today())) {
         refuse(*rechazo);
@@ -289,18 +320,75 @@ void frmSelPeriodo::BtnSi_Click() {
         refuse({motivo->text(), PeriodField::Anio});
         return;
     }
-    std::optional<PeriodRefusal> rechazo;
-    if (const std::optional<Failure> failure =
-            caught([&] { rechazo = storePeriod(LocalDatabase(), periodo); }))
-        rechazo = PeriodRefusal{failure->text(), PeriodField::Anio};
-    if (rechazo) {
-        clearPeriod();
-        refuse(*rechazo);
-        return;
+    if (chkCopiarSujetos->isChecked()) {
+        if (!storeWithCopiedSubjects(periodo)) {
+            clearPeriod();
+            return;
+        }
+    } else {
+        std::optional<PeriodRefusal> rechazo;
+        if (const std::optional<Failure> failure =
+                caught([&] { rechazo = storePeriod(LocalDatabase(), periodo); }))
+            rechazo = PeriodRefusal{failure->text(), PeriodField::Anio};
+        if (rechazo) {
+            clearPeriod();
+            refuse(*rechazo);
+            return;
+        }
     }
     MuestroEstado(1);
     MuestroEstado(2);
     returnToBrowse(periodo.anio);
+}
+
+bool frmSelPeriodo::storeWithCopiedSubjects(const NewPeriod& periodo) {
+    const SubjectsCopy copia{periodo.cuitDigits, cmbPeriodoOrigen->currentText(), periodo.anio,
+                             [](qint64 revisados, qint64 total) {
+                                 interaction().showStatus(
+                                     QStringLiteral("Revisando los sujetos informados: %1 de %2")
+                                         .arg(Format(revisados, QStringLiteral("#,##0")),
+                                              Format(total, QStringLiteral("#,##0"))));
+                             }};
+    NewPeriodWithSubjects hecho;
+    MuestroEstado(1);
+    const std::optional<Failure> failure =
+        caught([&] { hecho = storePeriodWithSubjects(LocalDatabase(), periodo, copia); });
+    MuestroEstado(2);
+    if (failure)
+        hecho.rechazo = PeriodRefusal{failure->text(), PeriodField::Anio};
+    if (hecho.rechazo) {
+        refuse(*hecho.rechazo);
+        return false;
+    }
+    if (hecho.copia.refusal) {
+        MensajeError(hecho.copia.refusal->text());
+    } else if (hecho.copia.errores > 0) {
+        MensajeError(QStringLiteral("Los sujetos informados del período %1 tienen errores: no se "
+                                    "copió ninguno ni se agregó el período.")
+                         .arg(copia.desde));
+        showErrorListing(subjectsCopyErrorTitles(copia.desde), this);
+    } else {
+        MensajeInformacion(
+            QStringLiteral("Sujetos informados copiados del período %1: %2.")
+                .arg(copia.desde, Format(hecho.copia.copiados, QStringLiteral("#,##0"))),
+            QStringLiteral("I"));
+        return true;
+    }
+    cmbPeriodoOrigen->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void frmSelPeriodo::offerCopy() {
+    const bool ofrecida =
+        Frame1->isEnabled() && chkSinMovimientos->isChecked() && cmbPeriodoOrigen->count() > 0;
+    if (!ofrecida)
+        chkCopiarSujetos->setChecked(false);
+    chkCopiarSujetos->setEnabled(ofrecida);
+    enableCopyChoice();
+}
+
+void frmSelPeriodo::enableCopyChoice() {
+    cmbPeriodoOrigen->setEnabled(chkCopiarSujetos->isEnabled() && chkCopiarSujetos->isChecked());
 }
 
 void frmSelPeriodo::BtnNo_Click() {

@@ -14,6 +14,8 @@ class QToolButton;
 namespace sorteval {
 
 class QueryModel;
+struct NewPeriod;
+struct PeriodRefusal;
 
 // The data menus of the main window that the period window enables and disables.
 struct PeriodMenus {
@@ -47,6 +49,15 @@ private:
     void BtnSi_Click();
     void BtnNo_Click();
     void BtnBorrar_Click();
+    // A refused accept: its message, and the focus on the field it names.
+    void refuse(const PeriodRefusal& rechazo);
+    // Adding with "Copiar los sujetos informados del período …" ticked: the agents of the
+    // chosen year are checked first, then the header and the copy are stored in one unit; a
+    // refusal, a failure or agents with errors (listed) store nothing. True when stored.
+    bool storeWithCopiedSubjects(const NewPeriod& periodo);
+    // The copy is offered while adding a period with movements, from any year of the informant.
+    void offerCopy();
+    void enableCopyChoice();
     // ControloPeriodo, then the grid's focus and column walk on the row of the year (the first
     // row when it is not listed), which makes that row the current period.
     void returnToBrowse(const QString& year);
@@ -69,6 +80,8 @@ private:
     QLineEdit* txtAnio = nullptr;
     QComboBox* cmbSecuencia = nullptr;
     QCheckBox* chkSinMovimientos = nullptr;
+    QCheckBox* chkCopiarSujetos = nullptr;
+    QComboBox* cmbPeriodoOrigen = nullptr;
     QToolButton* BtnAgregar = nullptr;
     QToolButton* BtnBorrar = nullptr;
     QToolButton* BtnSi = nullptr;

@@ -1,9 +1,11 @@
 #include "platform/ui/PagePainting.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <optional>
@@ -132,7 +134,88 @@ Drawn drawn(QList<Style>& styles, const PageText& text, double zoom, QPaintDevic
     return {style, std::move(shown), shownWidth};
 }
 
+// The text broken at blanks into lines no wider than width (the blanks of a line kept); a
+// word wider than a line is cut into pieces that fit.
+QStringList brokenLines(const QString& text, const QFontMetricsF& metrics, double width) {
+    QStringList lines;
+    QString line;
+    bool started = false;
+    for (const QString& word : text.split(u' ')) {
+        const QString candidate = started ? line + u' ' + word : word;
+        if (metrics.horizontalAdvance(candidate) <= width) {
+            line = candidate;
+            started = true;
+            continue;
+        }
+        if (started)
+            lines << line;
+        QString rest = word;
+        while (metrics.horizontalAdvance(rest) > width) {
+            const QString piece = fitted(rest, metrics, width).first;
+            if (piece.isEmpty())
+                return lines;
+            lines << piece;
+            rest = rest.mid(piece.size());
+        }
+        line = rest;
+        started = true;
+    }
+    if (started && !line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+// A wrapping text: the size at which its lines fit the box's height (no smaller than its least
+// size), and the lines drawn, as many as the box holds at that size.
+struct Wrapped {
+    double pointSize;
+    QStringList lines;
+};
+
+Wrapped wrapped(QList<Style>& styles, const PageText& text, double zoom, QPaintDevice* device,
+                const QRectF& box) {
+    const double least = text.minPointSize > 0 ? std::max(text.minPointSize, 4.0) : text.pointSize;
+    PageText sized = text;
+    QStringList lines;
+    double spacing = 0;
+    for (int step = 0; step < 24; ++step) {
+        const QFontMetricsF& metrics = styleOf(styles, sized, zoom, device).metrics;
+        lines = brokenLines(text.text, metrics, box.width());
+        spacing = metrics.lineSpacing();
+        if (lines.size() * spacing <= box.height() || sized.pointSize <= least)
+            break;
+        sized.pointSize = std::max(least, sized.pointSize * 0.93);
+    }
+    const qsizetype held = std::max<qsizetype>(1, qsizetype(box.height() / spacing));
+    return {sized.pointSize, lines.mid(0, held)};
+}
+
+void paintWrapped(QPainter& painter, QList<Style>& styles, const PageText& text, double zoom,
+                  const QRectF& box) {
+    const Wrapped result = wrapped(styles, text, zoom, painter.device(), box);
+    PageText sized = text;
+    sized.pointSize = result.pointSize;
+    const Style& style = styleOf(styles, sized, zoom, painter.device());
+    painter.setFont(style.font);
+    const double spacing = style.metrics.lineSpacing();
+    double top = box.center().y() - result.lines.size() * spacing / 2;
+    for (const QString& line : result.lines) {
+        const QRectF band(box.left(), top, box.width(), spacing);
+        painter.drawText(
+            origin(band, text.alignment, style.metrics.horizontalAdvance(line), style.metrics),
+            line);
+        top += spacing;
+    }
+}
+
 } // namespace
+
+QStringList fittedLines(const PageText& text, QPaintDevice* device, double zoom) {
+    const double dotsPerMm = device->logicalDpiX() / 25.4 * zoom;
+    const QRectF box(0, 0, text.box.width() * dotsPerMm, text.box.height() * dotsPerMm);
+    QList<Style> styles;
+    return wrapped(styles, text, zoom, device, box).lines;
+}
 
 PageText fittedText(const PageText& text, QPaintDevice* device, double zoom) {
     const double width = text.box.width() * device->logicalDpiX() / 25.4 * zoom;
@@ -155,6 +238,14 @@ void paintPage(QPainter& painter, const DrawnPage& page, double zoom) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(Qt::black);
     pen.setWidthF(qMax(1.0, 0.25 * dotsPerMm));
+    // A fine outline keeps two neighbouring colours apart, even on a grey printout.
+    QPen outline(Qt::black);
+    outline.setWidthF(qMax(1.0, 0.1 * dotsPerMm));
+    painter.setPen(outline);
+    for (const FilledBox& filled : page.boxes) {
+        painter.setBrush(QColor(QRgb(filled.rgb)));
+        painter.drawRect(toDevice(filled.box));
+    }
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     for (const QRectF& frame : page.frames)
@@ -169,6 +260,11 @@ void paintPage(QPainter& painter, const DrawnPage& page, double zoom) {
         if (text.text.isEmpty())
             continue;
         const QRectF box = toDevice(text.box);
+        if (text.wrap) {
+            paintWrapped(painter, styles, text, zoom, box);
+            current.reset();
+            continue;
+        }
         const Drawn shown = drawn(styles, text, zoom, device, box.width());
         if (current != shown.style.font) {
             painter.setFont(shown.style.font);

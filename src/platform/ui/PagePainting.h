@@ -2,6 +2,8 @@
 
 #include "platform/DrawnPage.h"
 
+#include <QStringList>
+
 class QFont;
 class QFontMetricsF;
 class QPaintDevice;
@@ -20,6 +22,9 @@ QFont fontOf(const PageText& text, double zoom);
 // The text as it is drawn on the device at that zoom: at the size where it fits its box whole
 // (no smaller than its least size, no larger than its size), cut when it still does not fit.
 PageText fittedText(const PageText& text, QPaintDevice* device, double zoom);
+// The lines a wrapping text is drawn in on the device at that zoom: broken at blanks, at the
+// size where they fit its box whole (no smaller than its least size), as many as the box holds.
+QStringList fittedLines(const PageText& text, QPaintDevice* device, double zoom);
 
 // The longest beginning of text that fits in width pixels of the font on that device: text that
 // does not fit its box is cut, never drawn over the next one.

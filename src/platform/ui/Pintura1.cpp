@@ -1,10 +1,13 @@
 #include "platform/ui/Pintura1.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace sorteval {
 
@@ -39,7 +42,48 @@ const char* const BarStyle = "QToolButton { border: 1px solid palette(mid); bord
                              "QToolButton:pressed { background: palette(midlight); }"
                              "QToolButton:focus { border: 3px solid palette(highlight); }";
 
+// Whether the key being handled was pressed with a drop-down list open. The list takes its
+// keys (Escape closes it) before the window's shortcuts are tried, so it may be gone by then;
+// the key's press or release, delivered, ends it.
+bool keyForOpenList = false;
+
+class OpenListKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (QApplication::activePopupWidget())
+                keyForOpenList = true;
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            keyForOpenList = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void watchOpenListKeys() {
+    static const bool installed = [] {
+        qApp->installEventFilter(new OpenListKeys(qApp));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 void pressByShortcut(QToolButton* button) {
+    // A key meant for an open list closes the list only: the window and what it holds stay.
+    if (std::exchange(keyForOpenList, false)) {
+        if (QWidget* list = QApplication::activePopupWidget())
+            list->close();
+        return;
+    }
     if (!button->isVisible() || !button->isEnabled())
         return;
     button->setFocus(Qt::ShortcutFocusReason);
@@ -56,6 +100,7 @@ void installShortcut(QToolButton* button, const QKeySequence& atajo) {
         QObject::connect(shortcut, &QShortcut::activated, button,
                          [button] { pressByShortcut(button); });
     };
+    watchOpenListKeys();
     instalo(atajo);
     // The keypad's Enter with Control accepts as well.
     if (atajo == QKeySequence(Qt::CTRL | Qt::Key_Return))

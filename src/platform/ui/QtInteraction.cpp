@@ -76,12 +76,18 @@ Reply QtInteraction::message(MessageIcon icon, const QString& title, const QStri
     return replyOf(pressed);
 }
 
+std::unique_ptr<QMessageBox> questionBox(MessageIcon icon, const QString& title,
+                                         const QString& text, Reply defaultReply, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(boxIcon(icon), title, text,
+                                             QMessageBox::Yes | QMessageBox::No, parent);
+    box->setEscapeButton(QMessageBox::No);
+    box->setDefaultButton(defaultReply == Reply::Yes ? QMessageBox::Yes : QMessageBox::No);
+    return box;
+}
+
 Reply QtInteraction::question(MessageIcon icon, const QString& title, const QString& text,
                               Reply defaultReply) {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
-    box.setEscapeButton(QMessageBox::No);
-    box.setDefaultButton(defaultReply == Reply::Yes ? QMessageBox::Yes : QMessageBox::No);
-    return replyOf(box.exec());
+    return replyOf(questionBox(icon, title, text, defaultReply, dialogParent())->exec());
 }
 
 QString QtInteraction::openFileName(const QString& title, const QString& folder,
@@ -119,18 +125,10 @@ std::unique_ptr<PagePrinter> QtInteraction::pagePrinter(const QString& queue) {
     return queuePrinter(queue);
 }
 
-std::optional<QString> QtInteraction::choosePrintQueue() {
-    QStringList queues = QPrinterInfo::availablePrinterNames();
-    if (queues.size() < 2)
-        return QString();
-    const QString standard = QPrinterInfo::defaultPrinterName();
-    bool accepted = false;
-    const QString chosen = QInputDialog::getItem(
-        dialogParent(), QStringLiteral("Imprimir"), QStringLiteral("Impresora:"), queues,
-        qMax(0, int(queues.indexOf(standard))), false, &accepted);
-    if (!accepted)
-        return std::nullopt;
-    return chosen == standard ? QString() : chosen;
+std::optional<PrintRequest> QtInteraction::choosePrint(int pageCount) {
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return PrintRequest{};
+    return printDialog(pageCount, dialogParent());
 }
 
 std::unique_ptr<PagePrinter> QtInteraction::pdfFile(const QString& path) {

@@ -5,8 +5,15 @@
 #include <QPointer>
 
 class QLabel;
+class QMessageBox;
+class QWidget;
 
 namespace sorteval {
+
+// The box a question shows: its icon, title and text, Sí and No, Enter pressing the default
+// and Escape answering No. (The picture of the restore's question is taken of it.)
+std::unique_ptr<QMessageBox> questionBox(MessageIcon icon, const QString& title,
+                                         const QString& text, Reply defaultReply, QWidget* parent);
 
 // The windowed program's boxes and dialogs: Qt's own, in Spanish once the translations are
 // loaded, parented to the active window.
@@ -27,7 +34,7 @@ public:
                          const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
     std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
-    std::optional<QString> choosePrintQueue() override;
+    std::optional<PrintRequest> choosePrint(int pageCount) override;
     std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;
     void showStatus(const QString& text) override;

@@ -5,9 +5,11 @@
 
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -59,6 +61,8 @@ class QueuePrinter : public PaintedPages {
 public:
     explicit QueuePrinter(const QPrinterInfo& queue)
         : m_printer(queue, QPrinter::HighResolution) {}
+    // For the print dialog to set up.
+    QPrinter& printer() { return m_printer; }
     // A document left unfinished (a failure half way) is withdrawn, not sent in part.
     ~QueuePrinter() override {
         if (m_painter.isActive()) {
@@ -99,7 +103,7 @@ public:
     }
 
     bool begin(const QString& documentName, const QSizeF& pageSize, int) override {
-        if (!m_file.open(QIODevice::WriteOnly)) {
+        if (!m_file.open(QIODevice::WriteOnly) || !makePrivate(m_file)) {
             m_error = m_file.errorString();
             return false;
         }
@@ -136,6 +140,28 @@ std::unique_ptr<PagePrinter> queuePrinter(const QString& name) {
     if (queue.isNull())
         return nullptr;
     return std::make_unique<QueuePrinter>(queue);
+}
+
+std::optional<PrintRequest> printDialog(int pageCount, QWidget* parent) {
+    auto queue = std::make_shared<QueuePrinter>(QPrinterInfo::defaultPrinter());
+    QPrinter& printer = queue->printer();
+    QPrintDialog dialog(&printer, parent);
+    // The viewer saves a PDF with a button of its own; a selection or a current page means
+    // nothing to a report.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setMinMax(1, qMax(1, pageCount));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PrintRequest request{queue, qMax(1, printer.copyCount()), {}};
+    if (printer.printRange() == QPrinter::PageRange) {
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+            request.pages.append({range.from, range.to});
+    }
+    return request;
 }
 
 std::unique_ptr<PagePrinter> pdfFilePrinter(const QString& path) {

@@ -21,9 +21,8 @@ private:
     QHash<QString, QIcon> m_icons;
 };
 
-// The program's picture list, built at first use from the desktop's icon theme with the
-// style's own pictures where the theme has none, so every key has a picture. Needs the
-// QApplication.
+// The program's picture list, built at first use from its own drawings (DrawnIcons.h), so
+// every key has a picture of its own, the same on every desktop. Needs the QApplication.
 const IconStore& imgIconos();
 
 } // namespace sorteval

@@ -4,6 +4,8 @@
 #include "platform/ui/AsignoIconos.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
+#include "reports/LaidOutReport.h"
+#include "reports/PrintDestination.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportFormulas.h"
@@ -14,8 +16,8 @@
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+#include "session/UserFolders.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -33,23 +35,27 @@ FrmListado::FrmListado(ReportEngine& engine, QWidget* parent)
     m_preview->setAccessibleName(QStringLiteral("Vista previa del reporte"));
     m_strip->setFixedWidth(StripWidth);
     m_strip->alignButtonsToBottom();
-    m_exportar =
-        m_strip->addBarButton(QStringLiteral("BtnExportar"), QStringLiteral("Exportar errores"),
-                              QStringLiteral("Exp"), QStringLiteral("Exportar"));
-    QToolButton* pdf = m_strip->addBarButton(QStringLiteral("BtnPdf"),
-                                             QStringLiteral("Guardar PDF"), QStringLiteral("PDF"));
-    QToolButton* imprimir = m_strip->addBarButton(
-        QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imp"));
-    QToolButton* salir = m_strip->addBarButton(QStringLiteral("BtnSalir"), QStringLiteral("Salir"),
-                                               QStringLiteral("Salir"));
+    m_exportar = m_strip->addBarButton(
+        QStringLiteral("BtnExportar"), QStringLiteral("Exportar errores"), QStringLiteral("Exp"),
+        QStringLiteral("Exportar"), QKeySequence(Qt::ALT | Qt::Key_X));
+    QToolButton* pdf =
+        m_strip->addBarButton(QStringLiteral("BtnPdf"), QStringLiteral("Guardar PDF"),
+                              QStringLiteral("PDF"), {}, QKeySequence(Qt::ALT | Qt::Key_F));
+    QToolButton* imprimir =
+        m_strip->addBarButton(QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir"),
+                              QStringLiteral("Imp"), {}, QKeySequence(Qt::ALT | Qt::Key_P));
+    QToolButton* salir =
+        m_strip->addBarButton(QStringLiteral("BtnSalir"), QStringLiteral("Salir"),
+                              QStringLiteral("Salir"), {}, QKeySequence(Qt::ALT | Qt::Key_S));
     connect(m_exportar, &QToolButton::clicked, this, &FrmListado::BtnExport_Click);
     connect(pdf, &QToolButton::clicked, this, &FrmListado::BtnPdf_Click);
     connect(imprimir, &QToolButton::clicked, this, &FrmListado::BtnImprimir_Click);
     connect(salir, &QToolButton::clicked, this, &FrmListado::BtnSalir_Click);
-    setTabOrder(m_preview, imprimir);
-    setTabOrder(imprimir, pdf);
-    setTabOrder(pdf, m_exportar);
-    setTabOrder(m_exportar, salir);
+    // The strip's buttons top down, as they stand.
+    setTabOrder(m_preview, m_exportar);
+    setTabOrder(m_exportar, pdf);
+    setTabOrder(pdf, imprimir);
+    setTabOrder(imprimir, salir);
 }
 
 void FrmListado::setErrorExport(bool on) {
@@ -119,38 +125,38 @@ bool FrmListado::event(QEvent* event) {
 }
 
 void FrmListado::BtnImprimir_Click() {
-    const std::optional<QString> queue = interaction().choosePrintQueue();
-    if (!queue)
+    const std::shared_ptr<const LaidOutReport> shown = m_preview->report();
+    const std::optional<PrintRequest> request =
+        interaction().choosePrint(shown ? shown->pageCount() : 1);
+    if (!request)
         return;
-    m_engine.setPrinterName(*queue);
-    if (Imprimir(ReportEngine::Impresora) != ReportCode::SinImpresora)
-        return;
-    const Reply reply = interaction().message(
-        MessageIcon::Question, QStringLiteral("ATENCION"),
-        QStringLiteral("No hay una impresora disponible. ¿Desea guardar el reporte como PDF?"),
-        MessageButtons::YesNo);
-    if (reply == Reply::Yes)
-        BtnPdf_Click();
+    m_engine.setPrinterDevice(request->device);
+    m_engine.setPrinterCopies(qint16(qBound(1, request->copies, 999)));
+    m_engine.setPrinterPages(request->pages);
+    if (Imprimir(ReportEngine::Impresora) == ReportCode::SinImpresora)
+        savePdf(offerPdfInstead(withPeriod(pTitulo)));
 }
 
 void FrmListado::BtnPdf_Click() {
-    QString path = interaction().saveFileName(QStringLiteral("Guardar PDF"), QDir::homePath(),
-                                              QStringLiteral("Documentos PDF (*.pdf)"));
+    savePdf(askPdfPath(withPeriod(pTitulo)));
+}
+
+void FrmListado::savePdf(const QString& path) {
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
     m_engine.setPrintFileName(path);
     if (isSuccess(Imprimir(ReportEngine::Archivo)))
-        MensajeInformacion(QStringLiteral("El reporte se guardó en ") + path, QStringLiteral("I"));
+        MensajeInformacion(pdfSavedText(path), QStringLiteral("I"));
 }
 
 void FrmListado::BtnExport_Click() {
-    QString path =
-        interaction().saveFileName(QStringLiteral("Exportar errores"), QDir::homePath(),
-                                   QStringLiteral("Texto separado por punto y coma (*.csv)"));
+    QString path = interaction().saveFileName(
+        QStringLiteral("Exportar errores"),
+        proposedPath(DialogPurpose::ErrorExport, withPeriod(pTitulo), QStringLiteral(".csv")),
+        QStringLiteral("Texto separado por punto y coma (*.csv)"));
     if (path.isEmpty())
         return;
+    rememberFileFolder(DialogPurpose::ErrorExport, path);
     if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");
     guarded([&path] {

@@ -46,6 +46,8 @@ private:
     void prepareConnection();
     void BtnImprimir_Click();
     void BtnPdf_Click();
+    // The report as a PDF file at path, and where it went; nothing for an empty path.
+    void savePdf(const QString& path);
     void BtnExport_Click();
     void BtnSalir_Click();
 

@@ -10,8 +10,12 @@
 namespace sorteval {
 
 void MuestroErrores(const QString& cArchivo, QWidget* parent, const ErrorRowTarget& destino) {
+    showErrorListing(errorListingTitles(cArchivo), parent, destino);
+}
+
+void showErrorListing(const ListingTitles& titulos, QWidget* parent,
+                      const ErrorRowTarget& destino) {
     interaction().setBusyPointer(false);
-    const ListingTitles titulos = errorListingTitles(cArchivo);
     FrmListado viewer(Listado(), parent ? parent : QApplication::activeWindow());
     viewer.pTitulo = titulos.pTitulo;
     viewer.pTituloReporte = titulos.pTituloReporte;

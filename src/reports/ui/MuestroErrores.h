@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportRoutines.h"
 #include "reports/ui/PreviewPane.h"
 
 #include <QString>
@@ -21,5 +22,8 @@ struct ErrorRowTarget {
 // click on a row opens what the row names.
 void MuestroErrores(const QString& cArchivo, QWidget* parent = nullptr,
                     const ErrorRowTarget& destino = {});
+// The same listing under the titles of another check that fills tblErrores.
+void showErrorListing(const ListingTitles& titulos, QWidget* parent = nullptr,
+                      const ErrorRowTarget& destino = {});
 
 } // namespace sorteval

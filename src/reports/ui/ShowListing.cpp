@@ -45,12 +45,12 @@ bool prepareRows(const ListingSettings& listado, const ListingTableMaker& armo) 
 }
 
 // `afterFirstPage` runs once the viewer's first page is on the screen.
-void runViewer(const ListingSettings& listado, QWidget* parent,
-               const std::function<void()>& afterFirstPage = {}) {
+void openViewer(const QString& pTitulo, const QString& pTituloReporte, const QString& pReporte,
+                QWidget* parent, const std::function<void()>& afterFirstPage) {
     FrmListado viewer(Listado(), parent);
-    viewer.pTitulo = listado.pTitulo;
-    viewer.pTituloReporte = listado.pTituloReporte;
-    viewer.pReporte = listado.pReporte;
+    viewer.pTitulo = pTitulo;
+    viewer.pTituloReporte = pTituloReporte;
+    viewer.pReporte = pReporte;
     if (afterFirstPage)
         runAfterPaint(viewer.preview()->viewport(), afterFirstPage,
                       std::numeric_limits<int>::max());
@@ -80,7 +80,7 @@ void showListing(ListingKind tipo, QWidget* parent) {
         MuestroEstado(2);
     };
     Listado().setHandedRows(tabla);
-    runViewer(listado, parent, complete);
+    openViewer(listado.pTitulo, listado.pTituloReporte, listado.pReporte, parent, complete);
     Listado().setHandedRows(nullptr);
     complete();
 }
@@ -88,7 +88,12 @@ void showListing(ListingKind tipo, QWidget* parent) {
 void showListing(ListingKind tipo, const ListingTableMaker& armo, QWidget* parent) {
     const ListingSettings listado = listingSettings(tipo, session().PeriodYear);
     if (prepareRows(listado, armo))
-        runViewer(listado, parent);
+        showReportViewer(listado.pTitulo, listado.pTituloReporte, listado.pReporte, parent);
+}
+
+void showReportViewer(const QString& pTitulo, const QString& pTituloReporte,
+                      const QString& pReporte, QWidget* parent) {
+    openViewer(pTitulo, pTituloReporte, pReporte, parent, {});
 }
 
 } // namespace sorteval

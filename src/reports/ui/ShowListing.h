@@ -19,4 +19,8 @@ void showListing(ListingKind tipo, QWidget* parent = nullptr);
 // The same with a working table that `armo` makes.
 void showListing(ListingKind tipo, const ListingTableMaker& armo, QWidget* parent = nullptr);
 
+// The viewer on a report file whose working table is made, until it is closed.
+void showReportViewer(const QString& pTitulo, const QString& pTituloReporte,
+                      const QString& pReporte, QWidget* parent = nullptr);
+
 } // namespace sorteval

@@ -66,9 +66,9 @@ frmTablas::frmTablas(QWidget* parent)
 
     auto* barra = new Pintura1(this);
     BtnExp = barra->addBarButton(QStringLiteral("BtnExp"), QStringLiteral("Exportar"),
-                                 QStringLiteral("Exp"));
+                                 QStringLiteral("Exp"), {}, QKeySequence(Qt::ALT | Qt::Key_X));
     BtnSi = barra->addBarButton(QStringLiteral("BtnSi"), QStringLiteral("Imprimir"),
-                                QStringLiteral("Imp"));
+                                QStringLiteral("Imp"), {}, QKeySequence(Qt::ALT | Qt::Key_P));
     BtnSale = barra->addStandardButton(QStringLiteral("BtnSale"));
     connect(BtnExp, &QToolButton::clicked, this, &frmTablas::BtnExp_Click);
     connect(BtnSi, &QToolButton::clicked, this, &frmTablas::BtnSi_Click);

@@ -7,9 +7,12 @@
 #include "data/Schema.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/ui/QtInteraction.h"
+#include "platform/ui/Translations.h"
 #include "session/FileNames.h"
 #include "session/ProgramEnd.h"
 #include "session/SessionContext.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/RecordingInteraction.h"
 #include "support/Respaldos.h"
@@ -21,7 +24,9 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -104,8 +109,17 @@ TEST_F(BackupCommandsTest, ABackupRestoredFromTheMenusGivesBackEveryPeriod) {
     frm_Principal window(lock);
     showLoaded(window);
     QList<bool> periodShownWithTheBoxes;
-    ui.onMessage([&](const RecordedBox&) {
+    ui.onMessage([&](const RecordedBox& box) {
         periodShownWithTheBoxes << window.workArea()->subWindowList().first()->isVisible();
+        // Also the picture of docs/backup-and-restore.md: the box the program shows for it.
+        if (box.icon == MessageIcon::Question) {
+            const std::unique_ptr<QTranslator> spanish(installSpanishTranslations());
+            const std::unique_ptr<QMessageBox> shown =
+                questionBox(box.icon, box.title, box.text, Reply::No, &window);
+            shown->show();
+            test::GuardoFoto(*shown, "restore-question.png");
+            QCoreApplication::removeTranslator(spanish.get());
+        }
     });
     ui.scriptFolders({folder()});
     trigger(window, "mCopia");
@@ -124,6 +138,11 @@ TEST_F(BackupCommandsTest, ABackupRestoredFromTheMenusGivesBackEveryPeriod) {
     ui.scriptFiles({backupPath()});
     ui.scriptReplies({Reply::Yes});
     trigger(window, "mRestaurar");
+    // The restore looks for the copy where the backup was written.
+    EXPECT_EQ(ui.dialogPlaces(),
+              (QStringList{QStringLiteral("Indique destino...: ") + QDir::homePath(),
+                           QStringLiteral("Restaurar copia de seguridad: ") +
+                               QDir::cleanPath(folder())}));
     ASSERT_EQ(ui.boxes().size(), 2) << ui.texts().join(u'|').toStdString();
     const RecordedBox& question = ui.boxes().first();
     EXPECT_EQ(question.icon, MessageIcon::Question);

@@ -9,6 +9,7 @@
 #include "data/Schema.h"
 #include "periods/ui/frmSelPeriodo.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/ui/HelpViewer.h"
 #include "session/Config.h"
 #include "session/ProgramEnd.h"
@@ -348,13 +349,14 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
         {"m0", {"mMnt=Mantenimiento", "mSep1=-", "m4=Salir"}},
         {"mMnt",
          {"mCmp=Compactar base de datos", "mCopia=Copia de seguridad…",
-          "mRestaurar=Restaurar copia…"}},
+          "mRestaurar=Restaurar copia…", "mDeshacer=Deshacer"}},
         {"m1",
          {"m11=Sujetos Informados", "sep1=-", "m13=Listar información ingresada",
           "mTbl=Listar las Tablas del sistema", "sep2=-", "m14=Generar presentación"}},
         {"m13",
          {"mLstCptes=Sujetos Informados", "mLstItems=Comisiones abonadas",
-          "mLstResumen=Resumen por mes y juego", "mLstFull=Completo"}},
+          "mLstResumen=Resumen por mes y juego",
+          "mLstDiferencias=Diferencias con la última presentación", "mLstFull=Completo"}},
         {"mAyuda",
          {"mAyu2=Contenido", "sAyu=-", "mMesa=Mesa de ayuda", "sAyu2=-", "mAyu1=Acerca de DALMOR"}},
     };
@@ -366,8 +368,9 @@ TEST_F(MainWindowTest, MenuTreeInDisplayOrder) {
     EXPECT_EQ(item(window, "m4")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_FALSE(item(window, "mLstFull")->isVisible());
     // Every command has its window now: none is greyed for a chosen period with movements.
-    for (const char* name : {"mCmp", "mCopia", "mRestaurar", "m4", "m11", "mLstCptes", "mLstItems",
-                             "mLstResumen", "mTbl", "m14", "mAyu2", "mMesa", "mAyu1"})
+    for (const char* name :
+         {"mCmp", "mCopia", "mRestaurar", "m4", "m11", "mLstCptes", "mLstItems", "mLstResumen",
+          "mLstDiferencias", "mTbl", "m14", "mAyu2", "mMesa", "mAyu1"})
         EXPECT_TRUE(item(window, name)->isEnabled()) << name;
     for (const char* name : {"mCopia", "mRestaurar"})
         EXPECT_FALSE(item(window, name)->icon().isNull()) << name;
@@ -504,10 +507,15 @@ TEST_F(MainWindowTest, HelpOpensTheContentsFromTheMenuAndThePeriodPageWithF1) {
                 return QFileInfo(browser->source().toLocalFile()).fileName();
         return QString();
     };
+    // Right after start the period window has the focus, so F1 opens its page.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(window.periodWindow()->isAncestorOf(focused))
+        << focused->objectName().toStdString();
+    QTest::keyClick(focused, Qt::Key_F1);
+    EXPECT_EQ(shownPage(), QStringLiteral("ayuda-14.html"));
     item(window, "mAyu2")->trigger();
     EXPECT_EQ(shownPage(), QStringLiteral("ayuda-3.html"));
-    QTest::keyClick(window.periodWindow(), Qt::Key_F1);
-    EXPECT_EQ(shownPage(), QStringLiteral("ayuda-14.html"));
     EXPECT_TRUE(ui.boxes().isEmpty());
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("Ayuda"))
@@ -587,8 +595,14 @@ protected:
         return another.acquire(base()) == InstanceLock::Result::Held;
     }
 
+    // With `workTables`, a pp.cmp and its journal left by a killed run too: the holder of the
+    // lock removes them and compacts.
     void compactsAndEndsAtOnce(bool workTables) {
         fillPeriod(workTables);
+        if (workTables) {
+            for (const QString& leftover : {copy(), copy() + QStringLiteral("-journal")})
+                ASSERT_FALSE(writeFileAtomically(leftover, "interrumpida"));
+        }
         const QStringList kept = test::DatosGuardados();
         const ino_t original = inodeOf(base());
         frm_Principal window(lock);
@@ -622,6 +636,7 @@ protected:
         EXPECT_TRUE(status.last().contains(finished)) << status.last().toStdString();
         EXPECT_FALSE(LocalDatabase().isOpen());
         EXPECT_FALSE(QFileInfo::exists(copy()));
+        EXPECT_FALSE(QFileInfo::exists(copy() + QStringLiteral("-journal")));
         EXPECT_NE(inodeOf(base()), original);
         // The run still holds the new file until its process ends.
         EXPECT_FALSE(anotherCopyCouldStart());
@@ -631,7 +646,8 @@ protected:
 
         LocalDatabase() = AbroBase(base());
         EXPECT_EQ(test::DatosGuardados(), kept);
-        EXPECT_EQ(workTableRows(), emptied);
+        // Only rows cross into the compacted file: their owners make the work tables again.
+        EXPECT_EQ(workTableRows(), QStringList{});
     }
 };
 
@@ -671,13 +687,10 @@ TEST_F(CompactionCommandTest, AnsweringNoLeavesEverythingButTheEmptiedWorkTables
 TEST_F(CompactionCommandTest, FailureAfterTheCloseReopensTheDatabaseAndThePeriodWindow) {
     struct Case {
         const char* what;
-        bool leftover;
         QString shown;
     };
     const Case cases[] = {
-        {"copy left by an interrupted run", true,
-         QStringLiteral("La base de datos '%1' ya existe. (3,204)").arg(copy())},
-        {"failure just before the rename", false, QStringLiteral("El disco está lleno. (3,043)")},
+        {"failure just before the rename", QStringLiteral("El disco está lleno. (3,043)")},
     };
     fillPeriod(true);
     const QStringList kept = test::DatosGuardados();
@@ -686,14 +699,8 @@ TEST_F(CompactionCommandTest, FailureAfterTheCloseReopensTheDatabaseAndThePeriod
         SCOPED_TRACE(failing.what);
         ui.clear();
         QFile::remove(copy());
-        if (failing.leftover) {
-            QFile leftover(copy());
-            ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-            leftover.write("interrumpida");
-        }
         ui.onStatus([&](const QString& text) {
-            if (!failing.leftover &&
-                text.startsWith(QStringLiteral("La compactación ha finalizado")))
+            if (text.startsWith(QStringLiteral("La compactación ha finalizado")))
                 throw DbError(DbErrorNumber::DiskError, QStringLiteral("El disco está lleno."));
         });
         frm_Principal window(lock);
@@ -718,13 +725,7 @@ TEST_F(CompactionCommandTest, FailureAfterTheCloseReopensTheDatabaseAndThePeriod
         EXPECT_EQ(test::DatosGuardados(), kept);
         EXPECT_EQ(inodeOf(base()), original);
         EXPECT_FALSE(anotherCopyCouldStart());
-        if (failing.leftover) {
-            QFile leftover(copy());
-            ASSERT_TRUE(leftover.open(QIODevice::ReadOnly));
-            EXPECT_EQ(leftover.readAll(), QByteArray("interrumpida"));
-        } else {
-            EXPECT_FALSE(QFileInfo::exists(copy()));
-        }
+        EXPECT_FALSE(QFileInfo::exists(copy()));
         ui.onStatus({});
         ui.onMessage({});
     }

@@ -4,6 +4,7 @@
 #include "entry/Comisiones.h"
 #include "platform/Clock.h"
 #include "session/SessionContext.h"
+#include "support/CajaActiva.h"
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
@@ -175,6 +176,7 @@ TEST_F(VentanaComisionesTest, EveryLabelFieldAndHeadingCanBeReadAndTheGridNeedsN
 }
 
 TEST_F(VentanaComisionesTest, AddsFromTheKeyboardFormattingMonthAndGame) {
+    siembro(Agente, QStringLiteral("09"), QStringLiteral("1"), QStringLiteral("5"));
     abro(Agente);
     pulso(QStringLiteral("BtnAgregar"));
     ASSERT_EQ(enfocado(), QStringLiteral("txtMes"));
@@ -189,13 +191,16 @@ TEST_F(VentanaComisionesTest, AddsFromTheKeyboardFormattingMonthAndGame) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
-    EXPECT_EQ(filas(), QStringList{QStringLiteral("20123456786 07 1 1234.5")});
-    EXPECT_EQ(grilla(), QStringList{QStringLiteral("20123456786 07 001 1234.50")});
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("20123456786 07 1 1234.5"),
+                                    QStringLiteral("20123456786 09 1 5")}));
+    EXPECT_EQ(grilla(), (QStringList{QStringLiteral("20123456786 07 001 1234.50"),
+                                     QStringLiteral("20123456786 09 001 5.00")}));
     EXPECT_EQ(mostrados(),
               (QStringList{QStringLiteral("BtnAgregar"), QStringLiteral("BtnModificar"),
                            QStringLiteral("BtnEliminar"), QStringLiteral("BtnTodos"),
                            QStringLiteral("btnImportar"), QStringLiteral("BtnSale")}));
-    // Browse mode mirrors the selected row.
+    // Browse mode is on the row just added, sorted before the one that was current.
+    EXPECT_EQ(control<QTableView>(QStringLiteral("Planilla"))->currentIndex().row(), 0);
     EXPECT_EQ(texto(QStringLiteral("txtMes")), QStringLiteral("07"));
     EXPECT_EQ(texto(QStringLiteral("txtImporte")), QStringLiteral("1234.50"));
 }
@@ -253,6 +258,23 @@ TEST_F(VentanaComisionesTest, RefusedFieldsKeepTheModeAndFocusTheField) {
         pulso(QStringLiteral("BtnNo"));
     }
     EXPECT_TRUE(filas().isEmpty());
+}
+
+// A refused month comes back selected, also when the focus returns only as the error box goes:
+// the next two keys replace it instead of being dropped at its limit of two.
+TEST_F(VentanaComisionesTest, ARefusedMonthComesBackSelectedSoTheNextKeysReplaceIt) {
+    abro(Agente);
+    test::CajaActiva caja(recorder);
+    pulso(QStringLiteral("BtnAgregar"));
+    escriboFila(QStringLiteral("13"), QStringLiteral("1"), QStringLiteral("5"));
+    ASSERT_EQ(recorder.texts(),
+              QStringList{QStringLiteral("El campo MES DE PAGO DE COMISIONES es inválido")});
+    caja.cierro(ventana.get());
+    auto* mes = control<QLineEdit>(QStringLiteral("txtMes"));
+    EXPECT_EQ(enfocado(), QStringLiteral("txtMes"));
+    EXPECT_EQ(mes->selectedText(), QStringLiteral("13"));
+    QTest::keyClicks(mes, QStringLiteral("12"));
+    EXPECT_EQ(mes->text(), QStringLiteral("12"));
 }
 
 TEST_F(VentanaComisionesTest, SameMonthAndGameRefusedForTheAgentButNotAcrossAgents) {
@@ -371,6 +393,50 @@ TEST_F(VentanaComisionesTest, AmountFollowsACommaDecimalSeparator) {
     EXPECT_EQ(grilla(), QStringList{QStringLiteral("20123456786 12 101 1234,50")});
 }
 
+// An amount typed with its thousands ("1.234,56") keeps only 1,23: every key the filter refuses
+// beeps and says why in the status line, which names the informant again once the box is left.
+TEST_F(VentanaComisionesTest, EveryAmountKeyTheFilterRefusesSaysWhy) {
+    installRegionalLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    session().DecimalSeparator = QStringLiteral(",");
+    session().ThousandsSeparator = QStringLiteral(".");
+    const QString decimales = QStringLiteral("El importe admite 2 decimales; el punto y la coma "
+                                             "escriben el separador decimal, no escriba el de los "
+                                             "miles.");
+    const QString separador = QStringLiteral("El importe ya tiene su separador decimal; el punto y "
+                                             "la coma escriben el separador decimal, no escriba el "
+                                             "de los miles.");
+    struct Case {
+        QString typed, shown;
+        QStringList hints;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1.234,56"),
+         QStringLiteral("1,23"),
+         {decimales, separador, decimales, decimales}},
+        {QStringLiteral("1234567890"),
+         QStringLiteral("123456789"),
+         {QStringLiteral("El importe admite hasta 9 cifras enteras.")}},
+        {QStringLiteral("12a"),
+         QStringLiteral("12"),
+         {QStringLiteral("El importe admite únicamente números y un separador decimal.")}},
+    };
+    abro(Agente);
+    pulso(QStringLiteral("BtnAgregar"));
+    auto* importe = control<QLineEdit>(QStringLiteral("txtImporte"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        importe->setFocus(Qt::TabFocusReason);
+        importe->clear();
+        const qsizetype before = recorder.statusTexts().size();
+        QTest::keyClicks(importe, c.typed);
+        EXPECT_EQ(importe->text(), c.shown);
+        EXPECT_EQ(recorder.statusTexts().mid(before), c.hints);
+        QTest::keyClick(importe, Qt::Key_Tab);
+        EXPECT_FALSE(c.hints.contains(recorder.statusTexts().last()));
+    }
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+}
+
 // Control+Enter accepts from the field the user is in, after that field's leaving rules;
 // Escape cancels an add and does nothing while browsing.
 TEST_F(VentanaComisionesTest, ControlEnterAcceptsAndEscapeCancels) {
@@ -446,7 +512,7 @@ TEST_F(VentanaComisionesTest, ImportButtonOpensTheImportOfCommissionsAndShowsIts
     ventana = std::make_unique<frmComisiones>();
     ventana->pNDOC = Agente;
     QStringList abiertas;
-    ventana->setImportOpener([&](QWidget* sobre, const QString& tipo) {
+    ventana->setImportOpener([&](QWidget* sobre, const QString& tipo, const QString&) {
         abiertas << tipo;
         EXPECT_EQ(sobre, ventana.get());
         siembro(Agente, QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("5"));

@@ -11,6 +11,7 @@
 #include "session/Messages.h"
 #include "session/SessionContext.h"
 #include "support/AlPintar.h"
+#include "support/CajaActiva.h"
 #include "support/ConVentanaModal.h"
 #include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
@@ -538,6 +539,42 @@ TEST_F(VentanaObligadosTest, EachFailingCheckNamesItsFieldAndKeepsTheMode) {
     EXPECT_TRUE(test::ObligadosGrabados().isEmpty());
 }
 
+// The field a check refuses gets the focus back with its text selected, also when the focus
+// comes back only as the error box goes: the next keys replace the text instead of being
+// dropped at the field's limit.
+TEST_F(VentanaObligadosTest, ARefusedFieldComesBackSelectedSoTheNextKeysReplaceIt) {
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* postal;
+        const char* province;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"txtCodPos", "X1636ABC", "X1636ABC", "01", "B1636XYZ"},
+        {"txtLocalidad", "OLIVOS", "C1084ABC", "00", "X"},
+    };
+    abro();
+    pulso(QStringLiteral("BtnAgregar"));
+    test::CajaActiva caja(recorder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        recorder.clear();
+        llenoValido();
+        campo(QStringLiteral("txtCodPos"))->setText(QLatin1String(c.postal));
+        campo(QLatin1String(c.field))->setText(QLatin1String(c.value));
+        SeleccionoCombo(provincias(), QLatin1String(c.province), 2);
+        pulso(QStringLiteral("BtnSi"));
+        ASSERT_EQ(recorder.boxes().size(), 1);
+        caja.cierro(ventana.get());
+        QLineEdit* box = campo(QLatin1String(c.field));
+        EXPECT_EQ(enfocado(), QLatin1String(c.field));
+        EXPECT_EQ(box->selectedText(), QLatin1String(c.value));
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        EXPECT_EQ(box->text(), QLatin1String(c.typed));
+    }
+}
+
 TEST_F(VentanaObligadosTest, NameFieldShowsTheKnownNameOnEntryAlsoWhenModifying) {
     dataServices().setInformados(Agente, QStringLiteral("Conocido SA"));
     // An agent stored without a known name, as an import leaves it.
@@ -610,7 +647,7 @@ TEST_F(VentanaObligadosTest, DetailOpensTheSelectedAgentsCommissionsAndComesBack
         }));
 
     EXPECT_EQ(caption, QStringLiteral("Detalle de las Comisiones Abonadas"));
-    EXPECT_EQ(frame, QStringLiteral("CUIT del Informado: 27-23456789-1"));
+    EXPECT_EQ(frame, QStringLiteral("CUIT del Informado: 27-23456789-1 - OTRA"));
     EXPECT_EQ(rows, 1);
     // Collapsed while the detail is open (a platform may keep a window at one pixel).
     EXPECT_LE(hidden.width(), 1);
@@ -620,6 +657,50 @@ TEST_F(VentanaObligadosTest, DetailOpensTheSelectedAgentsCommissionsAndComesBack
     // Back on the agent whose commissions were open, not on the first row.
     EXPECT_EQ(control<QTableView>(QStringLiteral("Planilla"))->currentIndex().row(), 1);
     EXPECT_EQ(control<ControlCuit>(QStringLiteral("txtCuit"))->text(), Otro);
+}
+
+// After Agregar or Modificar the row stored is current wherever it sorts, so Detallar (Alt+L)
+// opens that agent, whose name the commissions window shows beside the CUIT.
+TEST_F(VentanaObligadosTest, TheRowStoredIsCurrentAndDetailOpensThatAgent) {
+    struct Case {
+        const char* what;
+        const char* boton;
+        QString cuit;
+        const char* nombre;
+        int fila;
+        const char* marco;
+    };
+    const Case cases[] = {
+        {"added between two", "BtnAgregar", Nuevo, "NUEVA", 1,
+         "CUIT del Informado: 23-34567890-5 - NUEVA"},
+        {"first row moved to the end", "BtnModificar", QStringLiteral("27999999994"), "MOVIDA", 2,
+         "CUIT del Informado: 27-99999999-4 - MOVIDA"},
+    };
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    abro();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eligoFila(0);
+        pulso(QLatin1String(c.boton));
+        llenoValido();
+        cuit()->setText(c.cuit);
+        campo(QStringLiteral("txtApyn"))->setText(QLatin1String(c.nombre));
+        pulso(QStringLiteral("BtnSi"));
+        ASSERT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+        EXPECT_EQ(control<QTableView>(QStringLiteral("Planilla"))->currentIndex().row(), c.fila);
+        EXPECT_EQ(cuit()->text(), c.cuit);
+        ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        QString frame;
+        EXPECT_TRUE(test::conVentanaModal<frmComisiones>(
+            [&] { QTest::keyClick(ventana.get(), Qt::Key_L, Qt::AltModifier); },
+            [&](frmComisiones& detalle) {
+                frame = detalle.findChild<QGroupBox*>(QStringLiteral("Frame1"))->title();
+                detalle.findChild<QToolButton*>(QStringLiteral("BtnSale"))->click();
+            }));
+        EXPECT_EQ(frame, QLatin1String(c.marco));
+    }
 }
 
 TEST_F(VentanaObligadosTest, ADatabaseFailureOnWriteIsShownAndBrowseModeReturns) {

@@ -18,7 +18,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -58,6 +60,15 @@ protected:
             commission.execute({session().InformantCuit, document});
         }
         work.commit();
+    }
+
+    // The totals dialog of one agent with one commission, shown until it closes.
+    static void abroDialogoDeUnAgente() {
+        FrmGeneracion dialog;
+        dialog.pCantSuj = 1;
+        dialog.pCantCom = 1;
+        dialog.pTtalCom = 150.5;
+        dialog.Inicializo();
     }
 
     template <typename T> static T* control(const QWidget& w, const char* name) {
@@ -105,8 +116,8 @@ TEST_F(FrmGeneracionTest, ShowsTheInformantThePeriodAndTheFiguresWithoutLettingT
               QStringLiteral("Cantidad de registros Comisiones Abonadas"));
     EXPECT_EQ(control<QLineEdit>(dialog, "txtCantSuj")->toolTip(),
               QStringLiteral("Cantidad de registros."));
-    EXPECT_EQ(control<QToolButton>(dialog, "BtnSi")->toolTip(), QStringLiteral("Generar"));
-    EXPECT_EQ(control<QToolButton>(dialog, "BtnNo")->toolTip(), QStringLiteral("Salir"));
+    EXPECT_EQ(control<QToolButton>(dialog, "BtnSi")->toolTip(), QStringLiteral("Generar (Alt+G)"));
+    EXPECT_EQ(control<QToolButton>(dialog, "BtnNo")->toolTip(), QStringLiteral("Salir (Alt+S)"));
     EXPECT_TRUE(dialog.font().bold());
     EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(QRect(QPoint(), dialog.frameSize())));
     EXPECT_EQ(QApplication::focusWidget(), control<QToolButton>(dialog, "BtnSi"));
@@ -180,13 +191,7 @@ TEST_F(FrmGeneracionTest, AFailedWriterRunIsExplainedAndTheMediaWindowDoesNotOpe
         const char* button = shown++ == 0 ? "BtnSi" : "BtnNo";
         dialog.findChild<QToolButton*>(QLatin1String(button))->click();
     });
-    conductor.conduzco([] {
-        FrmGeneracion dialog;
-        dialog.pCantSuj = 1;
-        dialog.pCantCom = 1;
-        dialog.pTtalCom = 150.5;
-        dialog.Inicializo();
-    });
+    conductor.conduzco(abroDialogoDeUnAgente);
     EXPECT_EQ(conductor.vistas(),
               (QStringList{QStringLiteral("FrmGeneracion"), QStringLiteral("FrmCreacion")}));
     EXPECT_EQ(shown, 2) << "back in the dialog, which the user leaves";
@@ -199,6 +204,46 @@ TEST_F(FrmGeneracionTest, AFailedWriterRunIsExplainedAndTheMediaWindowDoesNotOpe
     EXPECT_TRUE(QDir(session().WindowsFolder).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT FechaGeneracion FROM Cabecera")),
               QStringList{QStringLiteral("00000000")});
+}
+
+// A stray Enter after a run must not write a second filing over the first: a delivered filing
+// closes the dialog; after a cancelled media window the focus has left Generar, so Enter leaves.
+TEST_F(FrmGeneracionTest, EnterAfterARunNeverWritesASecondFiling) {
+    struct Case {
+        const char* what;
+        const char* mediaButton;
+        int dialogSteps;
+        int stagedFiles;
+    };
+    const Case cases[] = {
+        {"delivered", "BtnSi", 1, 1},
+        {"media window cancelled", "BtnNo", 2, 0},
+    };
+    test::InsertoAgenteConComision(session().InformantCuit, QStringLiteral("2024"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(session().WindowsFolder).removeRecursively();
+        QTemporaryDir destino;
+        test::ConductorDeVentanas conductor;
+        int steps = 0;
+        conductor.paso(QStringLiteral("FrmGeneracion"), [&](QWidget& dialog) {
+            // Past the steps expected the dialog is left, so a fault ends the run.
+            if (++steps > c.dialogSteps)
+                return dialog.findChild<QToolButton*>(QStringLiteral("BtnNo"))->click();
+            ASSERT_NE(dialog.focusWidget(), nullptr);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        });
+        conductor.paso(QStringLiteral("frmSoportes"), [&](QWidget& media) {
+            ui.scriptFolders({destino.path() + u'/'});
+            media.findChild<QPushButton*>(QStringLiteral("btnExaminar"))->click();
+            media.findChild<QToolButton*>(QLatin1String(c.mediaButton))->click();
+        });
+        conductor.conduzco(abroDialogoDeUnAgente);
+        EXPECT_FALSE(conductor.agotado());
+        EXPECT_EQ(steps, c.dialogSteps);
+        EXPECT_EQ(conductor.vistas().count(QStringLiteral("FrmCreacion")), 1);
+        EXPECT_EQ(QDir(session().WindowsFolder).entryList(QDir::Files).size(), c.stagedFiles);
+    }
 }
 
 } // namespace

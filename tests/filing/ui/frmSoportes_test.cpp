@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "platform/PackagingLibrary.h"
 #include "session/SessionContext.h"
+#include "session/UserFolders.h"
 #include "support/Archivos.h"
 #include "support/Fotos.h"
 #include "support/RecordingInteraction.h"
@@ -37,9 +38,12 @@ using test::writeFile;
 const QString TextName = QStringLiteral("268647539937F0839.TXT");
 const QString PackageName = QStringLiteral("268647539937F0839.B64");
 const QByteArray Filing = "HEAD10 01 01 000010\r\n01 registro\r\n";
-const QString SameAsStaging = QStringLiteral(
-    "No se puede generar la presentación en la carpeta indicada.\r\nDebe ser diferente a la de "
-    "Windows.");
+// The refusal names the staging folder, as this system has no Windows folder to speak of.
+QString sameAsStaging() {
+    return QStringLiteral("No se puede generar la presentación en la carpeta indicada.\r\nDebe "
+                          "ser diferente a la carpeta donde se prepara la presentación: ") +
+           QDir::toNativeSeparators(session().WindowsFolder);
+}
 
 struct Impresion {
     QString paquete;
@@ -61,6 +65,7 @@ protected:
         s.OutputFileName = TextName;
         s.VerificationNumber = QStringLiteral("268647539937");
         writeFile(staged(TextName), Filing);
+        useUserSettingsFile(path("usuario/sorteval.conf"));
         m_drives = {{path(""), QStringLiteral("DISCO"), DriveType::Fixed, true},
                     {path("usb/"), QStringLiteral("USB"), DriveType::Removable, true},
                     {path("cd/"), {}, DriveType::CdRom, true},
@@ -69,7 +74,10 @@ protected:
                     {path("vacia/"), {}, DriveType::Removable, false},
                     {path("otra/"), {}, DriveType::Undetermined, true}};
     }
-    void TearDown() override { session() = SessionContext(); }
+    void TearDown() override {
+        session() = SessionContext();
+        useUserSettingsFile({});
+    }
 
     QString path(const char* relative) const {
         return m_root.path() + u'/' + QLatin1String(relative);
@@ -84,6 +92,7 @@ protected:
                                   QFile::exists(text<QLineEdit>(ventana, "txtCarpeta") + paquete)});
                 if (m_printFailure)
                     m_printFailure();
+                return m_onlyReceipt;
             },
             [this] { return m_drives; });
         w->prepareWindow();
@@ -112,6 +121,8 @@ protected:
     QList<Impresion> m_printed;
     // Run at the end of the printing, to make it fail.
     std::function<void()> m_printFailure;
+    // What the printing answers: no printer, the form kept as its receipt alone.
+    bool m_onlyReceipt = false;
     test::RecordingInteraction m_ui;
 };
 
@@ -193,6 +204,19 @@ TEST_F(frmSoportesTest, BrowsingSetsTheFolderAndItsDriveOrLeavesThemWhenCancelle
     EXPECT_EQ(text<QLineEdit>(*w, "txtCarpeta"), path("usb/"));
     EXPECT_EQ(control<QComboBox>(*w, "cmbUnidades2")->currentIndex(), 1);
     EXPECT_EQ(m_ui.dialogs(), QStringList(2, QStringLiteral("Indique destino...")));
+    // The next window's dialog opens where this one's chose; after a filing copied to a folder
+    // reached by the drive list, there.
+    const auto next = window();
+    browseTo(*next, QString());
+    chooseDrive(*next, 4);
+    accept(*next);
+    const auto third = window();
+    browseTo(*third, QString());
+    const QString title = QStringLiteral("Indique destino...: ");
+    EXPECT_EQ(
+        m_ui.dialogPlaces(),
+        (QStringList{title + session().AppFolder, title + session().AppFolder,
+                     title + QDir::cleanPath(path("usb")), title + QDir::cleanPath(path("red"))}));
 }
 
 struct FolderCase {
@@ -259,7 +283,7 @@ TEST_F(frmSoportesTest, TheStagingFolderIsRefusedHoweverItIsWritten) {
         browseTo(*w, folder);
         m_ui.clear();
         accept(*w);
-        EXPECT_EQ(m_ui.texts(), QStringList{SameAsStaging}) << folder.toStdString();
+        EXPECT_EQ(m_ui.texts(), QStringList{sameAsStaging()}) << folder.toStdString();
         EXPECT_FALSE(QFile::exists(staged(PackageName))) << "nothing packaged";
         EXPECT_TRUE(m_printed.isEmpty());
         EXPECT_FALSE(m_ui.busy());
@@ -289,6 +313,24 @@ TEST_F(frmSoportesTest, AcceptPrintsThenCopiesThePackageAndKeepsTheTextFile) {
     EXPECT_EQ(m_ui.last().text, QStringLiteral("El proceso finalizó correctamente."));
     EXPECT_TRUE(text<QLabel>(*w, "Label1").isEmpty());
     EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+}
+
+// With no printer the receipt is the form: the one closing box, an information, says so and
+// where it is; no error precedes it.
+TEST_F(frmSoportesTest, WithoutAPrinterTheClosingMessageSaysWhereTheFormIs) {
+    m_onlyReceipt = true;
+    const auto w = window();
+    browseTo(*w, path("destino"));
+    accept(*w);
+    ASSERT_EQ(m_ui.boxes().size(), 1);
+    EXPECT_EQ(m_ui.last().icon, MessageIcon::Information);
+    EXPECT_EQ(m_ui.last().title, QStringLiteral("INFORMACION"));
+    EXPECT_EQ(m_ui.last().text,
+              QStringLiteral("El proceso finalizó correctamente.\r\nNo hay una impresora "
+                             "disponible: el formulario se guardó como PDF en ") +
+                  path("destino/268647539937F0839.pdf."));
+    EXPECT_TRUE(QFile::exists(path("destino/") + PackageName));
     EXPECT_EQ(w->result(), QDialog::Accepted);
 }
 
@@ -389,6 +431,7 @@ TEST_F(frmSoportesTest, CancelDeletesTheStagedTextFileOnlyForAnotherDestination)
     };
     for (const CancelCase& c : cases) {
         writeFile(staged(TextName), Filing);
+        useUserSettingsFile(path("usuario/sorteval.conf"));
         const auto w = window();
         browseTo(*w, c.folder);
         if (c.close)
@@ -417,6 +460,27 @@ TEST_F(frmSoportesTest, WorksFromTheKeyboard) {
     EXPECT_EQ(order, (QStringList{QStringLiteral("Dir1"), QStringLiteral("btnExaminar"),
                                   QStringLiteral("BtnSi"), QStringLiteral("BtnNo")}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(QFile::exists(staged(TextName)));
+}
+
+// Escape on an open drop-down is meant for the list: the staged filing must survive it.
+TEST_F(frmSoportesTest, EscapeOnTheOpenDriveListClosesTheListOnly) {
+    const auto w = window();
+    browseTo(*w, path("destino"));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* drives = control<QComboBox>(*w, "cmbUnidades2");
+    drives->setFocus();
+    QTest::keyClick(drives, Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(QFile::exists(staged(TextName)));
+    // With the list closed, Escape is Cancelar again, with its rule.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(QFile::exists(staged(TextName)));
 }

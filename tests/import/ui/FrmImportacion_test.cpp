@@ -6,6 +6,7 @@
 #include "entry/ui/frmObligados.h"
 #include "import/ImportLayout.h"
 #include "import/LineReader.h"
+#include "platform/Clock.h"
 #include "reports/ui/FrmListado.h"
 #include "rules/RecordKind.h"
 #include "rules/tblErrores.h"
@@ -17,9 +18,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +169,19 @@ TEST_F(FrmImportacionTest, CancellingTheDialogChangesNothing) {
     esperoSinMuestra();
 }
 
+// The dialog opens where the user last took a file from, in this window or in the next one.
+TEST_F(FrmImportacionTest, TheDialogOpensWhereTheLastFileWasChosen) {
+    const QString folder = m_installation.root() + QStringLiteral("de-mi-sistema");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    abro(RecordKind::Comisiones);
+    elijo(folder + QStringLiteral("/comisiones.csv"));
+    abro(RecordKind::Sujetos);
+    elijo(QString());
+    const QStringList places = m_boxes.dialogPlaces();
+    EXPECT_EQ(places, (QStringList{QStringLiteral("Abrir Archivo: ") + QDir::homePath(),
+                                   QStringLiteral("Abrir Archivo: ") + folder}));
+}
+
 TEST_F(FrmImportacionTest, OnlyTextFilesAreTakenWhateverTheCaseOfTheirEnd) {
     const struct {
         const char* nombre;
@@ -268,6 +284,40 @@ TEST_F(FrmImportacionTest, PreviewCutsTheFirstLinesByTheLayoutAndNamesTheDecodin
     test::GuardoFoto(*m_ventana, "import-preview.png");
 }
 
+// Nothing of the layout hides behind a scroll bar (its 13th row, its remarks), and every
+// heading of the preview reads whole on its two lines, however narrow its field.
+TEST_F(FrmImportacionTest, TheLayoutAndThePreviewsHeadingsShowWhole) {
+    abro(RecordKind::Sujetos);
+    auto* disenio = control<QTableView>("Planilla");
+    ASSERT_EQ(disenio->model()->rowCount(), 13);
+    EXPECT_EQ(disenio->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(disenio->horizontalScrollBar()->maximum(), 0);
+    const int observaciones = disenio->model()->columnCount() - 1;
+    for (int fila = 0; fila < disenio->model()->rowCount(); ++fila) {
+        const QString texto = disenio->model()->index(fila, observaciones).data().toString();
+        EXPECT_LE(disenio->fontMetrics().horizontalAdvance(texto) + 6,
+                  disenio->columnWidth(observaciones))
+            << texto.toStdString();
+    }
+
+    elijo(escribo(archivo({sujeto()})));
+    auto* muestra = control<QTableView>("PlanillaMuestra");
+    const QAbstractItemModel* modelo = muestra->model();
+    ASSERT_EQ(modelo->columnCount(), 13);
+    for (int campo = 0; campo < modelo->columnCount(); ++campo) {
+        const QString titulo = modelo->headerData(campo, Qt::Horizontal).toString();
+        const QString completo = modelo->headerData(campo, Qt::Horizontal, Qt::ToolTipRole)
+                                     .toString()
+                                     .section(u'\n', 0, 0);
+        EXPECT_EQ(QString(titulo).replace(u'\n', u' '), completo);
+        EXPECT_LE(titulo.count(u'\n'), 1) << titulo.toStdString();
+        for (const QString& linea : titulo.split(u'\n'))
+            EXPECT_LT(muestra->horizontalHeader()->fontMetrics().horizontalAdvance(linea),
+                      muestra->columnWidth(campo))
+                << linea.toStdString();
+    }
+}
+
 TEST_F(FrmImportacionTest, CancellingThePreviewStoresNothingAndEscapeThenClosesTheWindow) {
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape);
@@ -318,6 +368,17 @@ TEST_F(FrmImportacionTest, AFileThatCannotBeReadIsToldAsTheCheckTellsItAndNotOff
     esperoSinMuestra();
 }
 
+// The status of the last import is no status of the next file: a new preview clears it.
+TEST_F(FrmImportacionTest, ANewPreviewDropsTheLastImportsStatus) {
+    abro(RecordKind::Comisiones);
+    importo(escribo(archivo({comision({{2, "09"}})})));
+    ASSERT_EQ(m_boxes.texts(), QStringList{Exito});
+    ASSERT_FALSE(control<QLabel>("lblEstado")->text().isEmpty());
+    elijo(escribo(archivo({comision({{2, "10"}})}), QStringLiteral("otro.txt")));
+    ASSERT_TRUE(control<QPushButton>("BtnImportar")->isVisible());
+    EXPECT_EQ(control<QLabel>("lblEstado")->text(), QString());
+}
+
 TEST_F(FrmImportacionTest, TheReplaceTickSurvivesAReactivationWhileThePreviewWaits) {
     abro(RecordKind::Comisiones);
     m_ventana->activateWindow();
@@ -341,14 +402,23 @@ TEST_F(FrmImportacionTest, TheReplaceTickSurvivesAReactivationWhileThePreviewWai
 }
 
 TEST_F(FrmImportacionTest, PrintingTheLayoutPutsARowALineUnderTheHeading) {
+    // The date reads as the viewer's do whatever the locale: never "1 Jan 2027".
+    const FixedClock dia(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
+    installClock(&dia);
+    installRegionalLocale(QLocale::c());
     abro(RecordKind::Comisiones);
     control<QToolButton>("btnImprimir")->click();
+    installClock(nullptr);
+    resetRegionalLocale();
     const QStringList lineas = m_boxes.printedLines();
-    ASSERT_FALSE(lineas.isEmpty());
-    EXPECT_EQ(lineas.first(), QStringLiteral("<b>"));
-    EXPECT_TRUE(lineas[2].startsWith(QStringLiteral(" Sorteval")));
-    EXPECT_EQ(lineas[2].mid(64), QStringLiteral("Página: 1"));
-    EXPECT_TRUE(lineas[5].startsWith(QStringLiteral(" N°| Nombre del Campo")));
+    ASSERT_GT(lineas.size(), 6);
+    EXPECT_EQ(lineas[0], QStringLiteral("<7pt>"));
+    EXPECT_EQ(lineas[1], QStringLiteral("<b>"));
+    EXPECT_TRUE(lineas[3].startsWith(QStringLiteral(" Sorteval")));
+    EXPECT_EQ(lineas[3].mid(64), QStringLiteral("Página: 1"));
+    EXPECT_TRUE(lineas[4].startsWith(QStringLiteral(" Diseño de registro de importación")));
+    EXPECT_TRUE(lineas[4].endsWith(QStringLiteral(" 01/01/2027"))) << lineas[4].toStdString();
+    EXPECT_TRUE(lineas[6].startsWith(QStringLiteral(" N°| Nombre del Campo")));
     EXPECT_EQ(lineas.count(QStringLiteral("\f")), 0);
     const qsizetype fin = lineas.indexOf(QStringLiteral("</b>"));
     ASSERT_GT(fin, 0);

@@ -123,10 +123,13 @@ TEST_F(FrmLineaImportadaTest, ALineThatCannotBeShownAsCheckedIsRefusedWithItsRea
          "cambió después de la importación"},
         {"gone since the check", archivo({comision({{2, "13"}})}),
          [](const QString& ruta) { ASSERT_TRUE(QFile::remove(ruta)); }, "ya no existe"},
+        // Whole, so the user reads which agent, month and game it is about.
         {"a finding of the whole file",
          archivo({comision(), comision()}),
          {},
-         "Este error es del archivo entero: no corresponde a una de sus líneas."},
+         "Este error es del archivo entero, no de una de sus líneas:\r\n\r\nCODIGO DE JUEGO "
+         "DUPLICADO (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE JUEGO): "
+         "20-12345678-6//03/03//7"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -2,7 +2,11 @@
 
 #include "data/Connections.h"
 #include "platform/Clock.h"
+#include "reports/ui/FrmListado.h"
 #include "session/SessionContext.h"
+#include "support/CajaActiva.h"
+#include "support/ConVisor.h"
+#include "support/Fotos.h"
 #include "support/PeriodoDePrueba.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingInteraction.h"
@@ -232,6 +236,25 @@ TEST_F(PeriodWindowTest, RefusalsShowTheirMessageAndFocusTheirField) {
     EXPECT_EQ(headers(), before);
 }
 
+// A refused year comes back selected, also when the focus returns only as the error box goes:
+// the next four keys replace it instead of being dropped at its limit.
+TEST_F(PeriodWindowTest, ARefusedYearComesBackSelectedSoTheNextKeysReplaceIt) {
+    open();
+    test::CajaActiva caja(boxes);
+    QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+    QTest::keyClicks(year(), QStringLiteral("2030"));
+    sequence()->setCurrentIndex(0);
+    // Aceptar from the keyboard, which takes the focus to the button first.
+    QTest::keyClick(year(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("El Año no puede ser mayor al año actual.")});
+    caja.cierro(window.get());
+    EXPECT_EQ(focusName(), QStringLiteral("txtAnio"));
+    EXPECT_EQ(year()->selectedText(), QStringLiteral("2030"));
+    QTest::keyClicks(year(), QStringLiteral("2025"));
+    EXPECT_EQ(year()->text(), QStringLiteral("2025"));
+}
+
 TEST_F(PeriodWindowTest, HeaderRefusalKeepsTheNewYearInTheFilter) {
     insertHeader({"2024", 0, "00000000", "N"});
     open();
@@ -451,4 +474,165 @@ TEST_F(PeriodWindowTest, AStoredYearThatIsNoYearCannotBeChosenNorDeleted) {
         EXPECT_TRUE(m1 && m11 && m13);
         window.reset();
     }
+}
+
+namespace {
+
+// A valid agent of Santa Fe in the year, with street `calle`.
+void insertAgent(const QString& year, const QString& calle = QStringLiteral("SAN MARTIN")) {
+    LocalDatabase().execute(
+        QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, Denominacion, NumeroDocumento, "
+                       "Calle, NroPuerta, CodigoPostal, Localidad, Partido, Provincia) VALUES "
+                       "(30712345671, ?, 'AGENCIA UNO', 20500000059, ?, '123', 'S2000ABC', "
+                       "'ROSARIO', 'ROSARIO', 12)"),
+        {year, calle});
+}
+
+} // namespace
+
+class PeriodCopyTest : public PeriodWindowTest {
+protected:
+    QCheckBox* copy() { return find<QCheckBox>("chkCopiarSujetos"); }
+    QComboBox* source() { return find<QComboBox>("cmbPeriodoOrigen"); }
+
+    QStringList sources() {
+        QStringList years;
+        for (int i = 0; i < source()->count(); ++i)
+            years << source()->itemText(i);
+        return years;
+    }
+
+    // Agregar, the year, the original with movements, the copy from `from`, Aceptar.
+    void acceptWithCopy(const QString& typedYear, const QString& from) {
+        QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+        QTest::keyClicks(year(), typedYear);
+        sequence()->setCurrentIndex(0);
+        copy()->setChecked(true);
+        source()->setCurrentIndex(source()->findText(from));
+        QTest::mouseClick(button("BtnSi"), Qt::LeftButton);
+    }
+};
+
+TEST_F(PeriodCopyTest, TheCopyIsOfferedWhileAddingAPeriodWithMovements) {
+    open();
+    QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+    EXPECT_FALSE(copy()->isEnabled()) << "no period to copy from";
+    QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
+    window.reset();
+
+    insertHeader({"2022", 0, "00000000", "S"});
+    insertHeader({"2024", 0, "00000000", "N"});
+    insertHeader({"2023", 0, "00000000", "N"});
+    open();
+    EXPECT_FALSE(copy()->isEnabled());
+    EXPECT_FALSE(source()->isEnabled());
+    QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+    EXPECT_EQ(copy()->text(), QStringLiteral("Copiar los sujetos informados del período"));
+    EXPECT_TRUE(copy()->isEnabled());
+    EXPECT_FALSE(copy()->isChecked());
+    EXPECT_EQ(sources(), (QStringList{"2024", "2023", "2022"}));
+    EXPECT_FALSE(source()->isEnabled());
+    copy()->setChecked(true);
+    EXPECT_TRUE(source()->isEnabled());
+    QTest::keyClicks(year(), QStringLiteral("2025"));
+    sequence()->setCurrentIndex(0);
+    test::GuardoFoto(*window, "period-copy.png");
+    // A filing without movements informs no agents.
+    movements()->setChecked(false);
+    EXPECT_FALSE(copy()->isEnabled());
+    EXPECT_FALSE(copy()->isChecked());
+    EXPECT_FALSE(source()->isEnabled());
+    movements()->setChecked(true);
+    EXPECT_TRUE(copy()->isEnabled());
+    QTest::mouseClick(button("BtnNo"), Qt::LeftButton);
+    EXPECT_FALSE(copy()->isEnabled());
+    EXPECT_EQ(source()->count(), 0);
+}
+
+TEST_F(PeriodCopyTest, ANewYearTakesTheAgentsOfTheChosenYearWithoutTheirCommissions) {
+    insertHeader({"2023", 0, "00000000", "N"});
+    insertHeader({"2024", 0, "20250301", "N"});
+    insertAgent(QStringLiteral("2024"));
+    test::InsertoComision(QStringLiteral("2024"), QStringLiteral("20500000059"),
+                          QStringLiteral("05"), 7, 99.5);
+    open();
+
+    acceptWithCopy(QStringLiteral("2025"), QStringLiteral("2024"));
+
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Sujetos informados copiados del período 2024: 1.")});
+    EXPECT_EQ(headers(),
+              (QStringList{"2023/0/00000000/N", "2024/0/20250301/N", "2025/0/00000000/N"}));
+    EXPECT_EQ(count(QStringLiteral("Obligados"),
+                    QStringLiteral("Periodo = '2025' AND Calle = 'SAN MARTIN'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("Comisiones"), QStringLiteral("Periodo = '2025'")), 0);
+    EXPECT_TRUE(
+        boxes.statusTexts().contains(QStringLiteral("Revisando los sujetos informados: 1 de 1")));
+    EXPECT_FALSE(boxes.busy());
+    EXPECT_EQ(session().PeriodYear, QStringLiteral("2025"));
+    EXPECT_TRUE(shown("BtnAgregar"));
+    EXPECT_FALSE(copy()->isChecked());
+}
+
+TEST_F(PeriodCopyTest, AgentsWithErrorsAreListedAndNothingIsStoredOrLost) {
+    insertHeader({"2024", 0, "20250301", "N"});
+    insertAgent(QStringLiteral("2024"), QString());
+    open();
+    const QStringList before = test::DatosGuardados();
+
+    QString caption;
+    QString heading;
+    ASSERT_TRUE(
+        test::conVisor([&] { acceptWithCopy(QStringLiteral("2025"), QStringLiteral("2024")); },
+                       [&](FrmListado& viewer) {
+                           caption = viewer.windowTitle();
+                           heading = viewer.pTituloReporte;
+                       }));
+
+    EXPECT_EQ(caption, QStringLiteral("Listado de errores de la copia de sujetos informados"));
+    EXPECT_EQ(heading, QStringLiteral("Reporte de ERRORES detectados en los sujetos informados "
+                                      "del período 2024 (registro: la CUIT del agente)"));
+    EXPECT_EQ(boxes.boxes().first().text,
+              QStringLiteral("Los sujetos informados del período 2024 tienen errores: no se "
+                             "copió ninguno ni se agregó el período."));
+    EXPECT_EQ(test::FilasDe(QStringLiteral("SELECT CAST(NREG_ERR AS INTEGER), DESC_ERR FROM "
+                                           "tblErrores")),
+              QStringList{QStringLiteral("20500000059 EL CAMPO CALLE  DEBE SER INFORMADO")});
+    EXPECT_EQ(test::DatosGuardados(), before);
+    // Still adding, with what was typed: the copy can be unticked and the year accepted.
+    EXPECT_TRUE(shown("BtnSi"));
+    EXPECT_EQ(year()->text(), QStringLiteral("2025"));
+    EXPECT_TRUE(copy()->isChecked());
+    // The field the window gives the keys to once the listing is closed.
+    ASSERT_NE(window->focusWidget(), nullptr);
+    EXPECT_EQ(window->focusWidget()->objectName(), QStringLiteral("cmbPeriodoOrigen"));
+    EXPECT_TRUE(session().PeriodYear.isEmpty());
+
+    boxes.clear();
+    copy()->setChecked(false);
+    QTest::mouseClick(button("BtnSi"), Qt::LeftButton);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_EQ(headers().last(), QStringLiteral("2025/0/00000000/N"));
+}
+
+TEST_F(PeriodCopyTest, ACopyIntoAYearThatHasAgentsIsRefusedBeforeAnyCheck) {
+    insertHeader({"2024", 0, "20250301", "N"});
+    insertAgent(QStringLiteral("2024"));
+    open();
+    chooseRow(0);
+    const QStringList before = test::DatosGuardados();
+    boxes.clear();
+
+    // A rectification of 2024 is a new period of a year whose agents are there already.
+    QTest::mouseClick(button("BtnAgregar"), Qt::LeftButton);
+    QTest::keyClicks(year(), QStringLiteral("2024"));
+    sequence()->setCurrentIndex(1);
+    copy()->setChecked(true);
+    QTest::mouseClick(button("BtnSi"), Qt::LeftButton);
+
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Los sujetos informados se copian de otro "
+                                                        "período.")});
+    EXPECT_EQ(test::DatosGuardados(), before);
+    EXPECT_TRUE(shown("BtnSi"));
 }

@@ -108,7 +108,7 @@ TEST(AsignoIconos, StoreWithoutLogoLeavesTheBarWithoutPicture) {
     EXPECT_TRUE(exit->text().isEmpty());
 }
 
-TEST(imgIconos, EveryKeyOfTheProgramHasAPicture) {
+TEST(imgIconos, EveryKeyOfTheProgramHasAPictureOfItsCommand) {
     const char* keys[] = {"Agregar",
                           "ET",
                           "Eliminar Todos",
@@ -134,11 +134,21 @@ TEST(imgIconos, EveryKeyOfTheProgramHasAPicture) {
                           "Disco",
                           "Todos",
                           "lt"};
+    // Each command its own picture; the keys of delete-all are one command.
+    const QStringList oneCommand = {QStringLiteral("ET"), QStringLiteral("Eliminar Todos"),
+                                    QStringLiteral("Todos")};
+    QList<std::pair<QString, QImage>> pictures;
     for (const char* key : keys) {
         SCOPED_TRACE(key);
         const std::optional<QIcon> icon = imgIconos().find(QString::fromUtf8(key));
         ASSERT_TRUE(icon.has_value());
         EXPECT_FALSE(icon->pixmap(32, 32).isNull());
+        const QImage picture = icon->pixmap(32, 32).toImage();
+        for (const auto& [other, drawn] : pictures) {
+            const bool same = oneCommand.contains(other) && oneCommand.contains(QLatin1String(key));
+            EXPECT_EQ(drawn == picture, same) << other.toStdString();
+        }
+        pictures.append({QString::fromUtf8(key), picture});
     }
     EXPECT_FALSE(imgIconos().contains(QStringLiteral("Detallar")));
 }

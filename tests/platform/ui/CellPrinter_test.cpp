@@ -13,13 +13,14 @@ using namespace sorteval;
 using namespace sorteval::test;
 
 // The page width in characters must hold on paper: that many characters of the fixed-pitch
-// font fit between the margins, and hardly any room is left over.
+// font fit between the margins at every size the printouts use (the device rounds each size to
+// its pixels), and hardly any room is left over.
 TEST(CellPrinter, PageWidthInCharactersFitsTheFontOnA4) {
     RecordingInteraction ui;
     QImage device(10, 10, QImage::Format_RGB32);
     device.setDotsPerMeterX(1200 * 10000 / 254);
     device.setDotsPerMeterY(1200 * 10000 / 254);
-    for (double points : {8.0, 10.0, 12.0}) {
+    for (double points : {7.0, 8.0, 9.0, 10.0, 12.0}) {
         SCOPED_TRACE(points);
         CellPrinter printer(ui.pagePrinter(), points);
         PageText cell;
@@ -28,7 +29,8 @@ TEST(CellPrinter, PageWidthInCharactersFitsTheFontOnA4) {
         const double advance = QFontMetricsF(fontOf(cell, 1), &device).horizontalAdvance(u'M');
         const double widthDots = (210 - 30) * device.logicalDpiX() / 25.4;
         EXPECT_LE(printer.charactersPerLine() * advance, widthDots);
-        EXPECT_GT((printer.charactersPerLine() + 2) * advance, widthDots);
+        // What is left is the room kept for the rounding, a few hundredths of the line.
+        EXPECT_GT(printer.charactersPerLine() * advance, widthDots * 0.96);
     }
 }
 

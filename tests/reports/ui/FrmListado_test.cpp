@@ -5,6 +5,7 @@
 
 #include "data/Connections.h"
 #include "data/DbError.h"
+#include "platform/ui/PagePainting.h"
 #include "reports/LaidOutReport.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportRoutines.h"
@@ -19,12 +20,15 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 using namespace sorteval;
@@ -92,6 +96,37 @@ TEST_F(FrmListadoTest, ErrorListingWarnsThenShowsItsCaptionHeadingAndCount) {
     }
 }
 
+// What identifies an error comes last ("...CODIGO DE JUEGO): 27-12345678-6//07//100"): a long
+// description goes on in more lines of its row, on the screen, the PDF and the printer alike
+// (they draw the same page), down to a smaller size for the longest the table holds.
+TEST_F(FrmListadoTest, ALongErrorIsDrawnWholeInItsRow) {
+    const QString clave = QStringLiteral(
+        "CODIGO DE JUEGO YA HA SIDO INFORMADO (CUIT AGENTE DE LOTERIA//MES DE PAGO//CODIGO DE "
+        "JUEGO): 27-12345678-6//07//100");
+    QString larga;
+    while (larga.size() < 250)
+        larga += QStringLiteral("EL CAMPO CALLE  DEBE SER INFORMADO ");
+    larga = larga.left(255);
+    const QString corta = QStringLiteral("CUIT INVÁLIDO");
+    GraboError(0, clave);
+    GraboError(12, larga);
+    GraboError(13, corta);
+    QList<PageText> celdas;
+    ASSERT_TRUE(
+        conVisor([&] { MuestroErrores(QString()); },
+                 [&](FrmListado& viewer) { celdas = viewer.preview()->report()->page(0).texts; }));
+    QImage pantalla(10, 10, QImage::Format_RGB32);
+    for (const QString& error : {clave, larga, corta}) {
+        SCOPED_TRACE(error.toStdString());
+        const auto celda = std::find_if(celdas.cbegin(), celdas.cend(),
+                                        [&](const PageText& t) { return t.text == error; });
+        ASSERT_NE(celda, celdas.cend());
+        const QStringList lineas = fittedLines(*celda, &pantalla, 1);
+        EXPECT_EQ(lineas.join(u' ').simplified(), error.simplified());
+        EXPECT_EQ(lineas.size() == 1, error == corta) << lineas.join(u'|').toStdString();
+    }
+}
+
 TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
     for (int row = 1; row <= 120; ++row)
         GraboError(row, QStringLiteral("FALLA %1").arg(row));
@@ -119,8 +154,8 @@ TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last(), statusText(2));
     EXPECT_FALSE(ui.busy());
-    EXPECT_EQ(before, QStringLiteral("Página 2 de 3"));
-    EXPECT_EQ(after, QStringLiteral("Página 3 de 3"));
+    EXPECT_EQ(before, QStringLiteral("Página 2 de 4"));
+    EXPECT_EQ(after, QStringLiteral("Página 4 de 4"));
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(ui.printedDocuments().size(), 1);
     EXPECT_EQ(textosDe(ui.printedDocuments().first().pages.first()), shown);
@@ -128,11 +163,14 @@ TEST_F(FrmListadoTest, PrintSendsTheSameReportAndThePreviewStays) {
 }
 
 TEST_F(FrmListadoTest, PrintGoesToTheQueueTheUserPicks) {
-    const std::pair<std::optional<QString>, const char*> cases[] = {
-        {QString(), ""}, {QStringLiteral("Oficina"), "Oficina"}, {std::nullopt, nullptr}};
+    using Choice = RecordingInteraction::PrintChoice;
+    const std::pair<std::optional<Choice>, const char*> cases[] = {
+        {Choice{}, ""},
+        {Choice{QStringLiteral("Oficina"), 1, {}}, "Oficina"},
+        {std::nullopt, nullptr}};
     for (const auto& [choice, queue] : cases) {
         SCOPED_TRACE(queue ? queue : "cancelled");
-        ui.scriptPrintQueue(choice);
+        ui.scriptPrint(choice);
         const qsizetype before = ui.printedDocuments().size();
         ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
                              [&](FrmListado& viewer) { boton(viewer, "BtnImprimir")->click(); }));
@@ -143,6 +181,37 @@ TEST_F(FrmListadoTest, PrintGoesToTheQueueTheUserPicks) {
             EXPECT_EQ(ui.printedDocuments().last().queue, QString::fromUtf8(queue));
         }
     }
+}
+
+// The print dialog offers the report's pages; what the user asks for there (the first page and
+// the third on, past the last; two copies) is what the queue gets, and the next printout asks
+// anew.
+TEST_F(FrmListadoTest, PrintsThePagesAndCopiesAskedForInThePrintDialog) {
+    for (int row = 1; row <= 200; ++row)
+        GraboError(row, QStringLiteral("FALLA %1").arg(row));
+    QList<QStringList> pages;
+    ASSERT_TRUE(conVisor(
+        [&] { MuestroErrores(QString()); },
+        [&](FrmListado& viewer) {
+            const auto report = viewer.preview()->report();
+            for (int page = 0; page < report->pageCount(); ++page)
+                pages << textosDe(report->page(page));
+            ui.scriptPrint(RecordingInteraction::PrintChoice{QString(), 2, {{1, 1}, {3, 99}}});
+            boton(viewer, "BtnImprimir")->click();
+            ui.scriptPrint(RecordingInteraction::PrintChoice{});
+            boton(viewer, "BtnImprimir")->click();
+        }));
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_EQ(ui.printDialogs(), (QList<int>{int(pages.size()), int(pages.size())}));
+    const QList<PrintedDocument>& printed = ui.printedDocuments();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[0].copies, 2);
+    QList<QStringList> asked;
+    for (const DrawnPage& page : printed[0].pages)
+        asked << textosDe(page);
+    EXPECT_EQ(asked, QList<QStringList>{pages[0]} + pages.mid(2));
+    EXPECT_EQ(printed[1].copies, 1);
+    EXPECT_EQ(printed[1].pages.size(), pages.size());
 }
 
 TEST_F(FrmListadoTest, WithoutPrinterTheUserIsOfferedThePdf) {
@@ -188,8 +257,34 @@ TEST_F(FrmListadoTest, ExportWritesTheErrorsWhereTheUserChose) {
                          [&](FrmListado& viewer) { boton(viewer, "BtnExportar")->click(); }));
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()),
-              QStringLiteral("Registro;Descripción\r\n4;AÑO INVÁLIDO\r\n"));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("\xEF\xBB\xBF") +
+                  QStringLiteral("Registro;Descripción\r\n4;AÑO INVÁLIDO\r\n").toUtf8());
+}
+
+// Each save dialog proposes the listing's title and period as the file's name, in the folder the
+// user last saved to for the same purpose (the user's home at first).
+TEST_F(FrmListadoTest, SaveDialogsProposeTheListingWhereTheUserLastSaved) {
+    GraboError(4, QStringLiteral("AÑO INVÁLIDO"));
+    session().PeriodYear = QStringLiteral("2024");
+    const QString folder = inst.root() + QStringLiteral("guardados/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ui.scriptSaveFiles({folder + QStringLiteral("uno.pdf"), folder + QStringLiteral("uno.csv")});
+    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString()); },
+                         [&](FrmListado& viewer) {
+                             for (int time = 0; time < 2; ++time) {
+                                 boton(viewer, "BtnPdf")->click();
+                                 boton(viewer, "BtnExportar")->click();
+                             }
+                         }));
+    const QString name = QStringLiteral("Listado de errores de generación 2024");
+    const QString home = QDir::homePath() + u'/';
+    EXPECT_EQ(ui.dialogPlaces(),
+              (QStringList{
+                  QStringLiteral("Guardar PDF: ") + home + name + QStringLiteral(".pdf"),
+                  QStringLiteral("Exportar errores: ") + home + name + QStringLiteral(".csv"),
+                  QStringLiteral("Guardar PDF: ") + folder + name + QStringLiteral(".pdf"),
+                  QStringLiteral("Exportar errores: ") + folder + name + QStringLiteral(".csv")}));
 }
 
 TEST_F(FrmListadoTest, ExportThatCannotWriteTellsWhyAndLeavesNoFile) {
@@ -318,7 +413,7 @@ TEST_F(FrmListadoTest, ErrorRowsAreChosenByKeyOrMouseAndOpenWithTheirValues) {
                              ASSERT_TRUE(vista->viewport()->rect().contains(abajo));
                              QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, abajo);
                          }));
-    EXPECT_EQ(pagina, QStringLiteral("Página 1 de 3   —   Enter: ver su línea"));
+    EXPECT_EQ(pagina, QStringLiteral("Página 1 de 5   —   Enter: ver su línea"));
     EXPECT_EQ(alFinal, 129);
     EXPECT_TRUE(finALaVista);
     EXPECT_EQ(trasSubir, 129 - porPagina - 1);

@@ -99,3 +99,33 @@ TEST(fittedText, ATextWithALeastSizeShrinksToFitWholeAndIsCutOnlyBelowIt) {
         }
     }
 }
+
+// A chart's bar is its colour inside and a fine black line round it, on any device: the paint
+// is the same for the preview, the printout and the PDF.
+TEST(paintPage, AFilledBoxIsItsColourInsideAnOutlineAndUnderTheText) {
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DrawnPage page;
+    page.boxes.append({QRectF(10, 10, 40, 20), 0xC00000});
+    PageText over;
+    over.box = QRectF(12, 14, 30, 10);
+    over.text = QStringLiteral("MMMM");
+    over.pointSize = 14;
+    page.texts.append(over);
+    QPainter painter(&image);
+    paintPage(painter, page);
+    painter.end();
+
+    const double dotsPerMm = image.logicalDpiX() / 25.4;
+    const auto pixel = [&](double xMm, double yMm) {
+        return image.pixel(int(xMm * dotsPerMm), int(yMm * dotsPerMm));
+    };
+    EXPECT_EQ(pixel(45, 27), qRgb(0xC0, 0, 0)); // inside, clear of the text
+    EXPECT_EQ(pixel(10, 20), qRgb(0, 0, 0));    // its left side
+    EXPECT_EQ(pixel(60, 20), qRgb(255, 255, 255));
+    // The text is drawn over the fill, not hidden under it.
+    bool ink = false;
+    for (double x = 12; x < 30 && !ink; x += 0.1)
+        ink = qGray(pixel(x, 19)) < 40;
+    EXPECT_TRUE(ink);
+}
