@@ -1,7 +1,12 @@
-// Times the listings on a generated period: bench_listados [subjects] [commissions].
-// For each listing: building its working table and the first page drawn in the viewer's
-// preview; for the commissions listing also the whole PDF, with the process's peak memory
-// while it is written.
+// Times the listings on a generated period: bench_listados [subjects] [commissions] [rounds].
+// For the subjects' and the commissions' listings, in alternating rounds: the first page in the
+// viewer's preview from the command (the count and the first rows handed to the engine), then
+// the working table made (as the viewer makes it once that page is painted), against the
+// working table copied and sorted by the engine first, its old copy dropped with the engine's
+// secure delete, and the first page read from it, as the listings did before. Each way runs
+// once without a working table and once more as a repeat, which finds the one just made. Then
+// the summary's first page, and the whole commissions listing as PDF from the handed rows, with
+// the peak memory while it is written. Medians over the rounds.
 
 #include "Medicion.h"
 #include "PeriodoGrande.h"
@@ -13,6 +18,7 @@
 #include "platform/ui/QtPagePrinter.h"
 #include "reports/LaidOutReport.h"
 #include "reports/Listings.h"
+#include "reports/ListingTable.h"
 #include "reports/ReportEngine.h"
 #include "reports/ui/PreviewPane.h"
 #include "session/Config.h"
@@ -26,9 +32,13 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <memory>
+#include <vector>
+
 namespace sorteval {
 namespace {
 
+using bench::median;
 using bench::out;
 
 // No boxes are expected; the PDF is the real one.
@@ -47,15 +57,8 @@ void prepareEngine(ReportEngine& engine, const ListingSettings& listado) {
     engine.setFormula(1, QStringLiteral("TituloReporte = 'Prueba'"));
 }
 
-bool firstPage(ReportEngine& engine, ListingKind tipo) {
-    const ListingSettings listado = listingSettings(tipo, session().PeriodYear);
-    QElapsedTimer timer;
-    timer.start();
-    if (tipo == ListingKind::ResumenPorMesYJuego)
-        buildSummaryTable(LocalDatabase(), session().PeriodFilter);
-    else
-        makeListingTable(LocalDatabase(), listado, session().PeriodFilter);
-    const qint64 table = timer.elapsed();
+// The report run into a preview and its first page painted; false when the engine refused.
+bool showFirstPage(ReportEngine& engine, const ListingSettings& listado) {
     PreviewPane preview;
     preview.resize(846, 691);
     preview.show();
@@ -64,19 +67,97 @@ bool firstPage(ReportEngine& engine, ListingKind tipo) {
     engine.setPreviewParent(&preview);
     const int result = engine.RunReport();
     preview.viewport()->repaint();
-    const qint64 shown = timer.elapsed();
-    if (result != 0) {
+    engine.setPreviewParent(nullptr);
+    if (result != 0)
         out() << listado.pReporte << ": engine code " << result << Qt::endl;
-        return false;
-    }
-    out() << listado.pReporte << ": working table " << table << " ms, first page in the viewer "
-          << shown - table << " ms after it (" << shown << " ms in all), "
-          << preview.report()->pageCount() << " pages" << Qt::endl;
-    return true;
+    return result == 0;
 }
 
-bool wholePdf(ReportEngine& engine, const QString& folder) {
+// One way's figures, each a median over the rounds, without a working table and in a repeat.
+struct Runs {
+    std::vector<double> firstPage[2];
+    std::vector<double> wholeTable[2];
+};
+
+struct Figures {
+    Runs handed;
+    Runs copied;
+    long peakKb = 0;
+};
+
+// No working table before the next run; the drop is not timed.
+void dropWorkingTable(const ListingSettings& listado) {
+    LocalDatabase().execute(QStringLiteral("PRAGMA secure_delete = 0"));
+    LocalDatabase().execute(QStringLiteral("DROP TABLE IF EXISTS tmp") + listado.tabla);
+    LocalDatabase().execute(QStringLiteral("PRAGMA secure_delete = 1"));
+}
+
+void handedRun(ReportEngine& engine, const ListingSettings& listado, Figures& figures, int repeat) {
+    bench::resetPeak();
+    const long before = bench::statusKilobytes("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    if (!periodHasRows(LocalDatabase(), listado, session().PeriodFilter))
+        qFatal("the period has no rows");
+    auto tabla = std::make_shared<ListingTable>(LocalDatabase(), listado, session().PeriodFilter);
+    engine.setHandedRows(tabla);
+    if (!showFirstPage(engine, listado))
+        qFatal("no first page");
+    figures.handed.firstPage[repeat].push_back(timer.nsecsElapsed() / 1e6);
+    tabla->complete();
+    figures.handed.wholeTable[repeat].push_back(timer.nsecsElapsed() / 1e6);
+    engine.setHandedRows(nullptr);
+    figures.peakKb = std::max(figures.peakKb, bench::statusKilobytes("VmHWM") - before);
+}
+
+// The listings as they were: the engine's ordered copy (the old one dropped with the secure
+// delete on), then the first page from it.
+void copiedRun(ReportEngine& engine, const ListingSettings& listado, Figures& figures, int repeat) {
+    QElapsedTimer timer;
+    timer.start();
+    if (!periodHasRows(LocalDatabase(), listado, session().PeriodFilter))
+        qFatal("the period has no rows");
+    const QString table = QStringLiteral("tmp") + listado.tabla;
+    LocalDatabase().execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+    LocalDatabase().execute(QStringLiteral("CREATE TABLE ") + table +
+                            QStringLiteral(" AS SELECT * FROM ") + listado.tabla +
+                            QStringLiteral(" WHERE ") + session().PeriodFilter +
+                            QStringLiteral(" ORDER BY ") + listado.orden.join(u','));
+    figures.copied.wholeTable[repeat].push_back(timer.nsecsElapsed() / 1e6);
+    if (!showFirstPage(engine, listado))
+        qFatal("no first page");
+    figures.copied.firstPage[repeat].push_back(timer.nsecsElapsed() / 1e6);
+}
+
+void report(const QString& what, const Figures& figures) {
+    const auto line = [](const char* way, const Runs& runs) {
+        out() << "  " << way << ": first page " << median(runs.firstPage[0]) << " ms (repeat "
+              << median(runs.firstPage[1]) << "), working table whole "
+              << median(runs.wholeTable[0]) << " ms (repeat " << median(runs.wholeTable[1]) << ")"
+              << Qt::endl;
+    };
+    out() << what << ":" << Qt::endl;
+    line("rows handed, table after", figures.handed);
+    line("table copied first", figures.copied);
+    out() << "  " << figures.peakKb / 1024
+          << " MiB resident above the start while the rows are handed" << Qt::endl;
+}
+
+void summaryFirstPage(ReportEngine& engine) {
+    const ListingSettings listado =
+        listingSettings(ListingKind::ResumenPorMesYJuego, session().PeriodYear);
+    QElapsedTimer timer;
+    timer.start();
+    buildSummaryTable(LocalDatabase(), session().PeriodFilter);
+    if (!showFirstPage(engine, listado))
+        qFatal("no first page");
+    out() << listado.pReporte << ": first page " << timer.nsecsElapsed() / 1e6 << " ms" << Qt::endl;
+}
+
+void wholePdf(ReportEngine& engine, const QString& folder) {
     const ListingSettings listado = listingSettings(ListingKind::Comisiones, session().PeriodYear);
+    auto tabla = std::make_shared<ListingTable>(LocalDatabase(), listado, session().PeriodFilter);
+    engine.setHandedRows(tabla);
     prepareEngine(engine, listado);
     const QString path = folder + QStringLiteral("/comisiones.pdf");
     engine.setDestination(ReportEngine::Archivo);
@@ -87,17 +168,17 @@ bool wholePdf(ReportEngine& engine, const QString& folder) {
     timer.start();
     const int result = engine.RunReport();
     const double seconds = timer.elapsed() / 1000.0;
-    if (result != 0) {
-        out() << "PDF: engine code " << result << Qt::endl;
-        return false;
-    }
-    out() << "commissions PDF: " << seconds << " s, " << QFileInfo(path).size() / (1024 * 1024)
-          << " MiB; peak resident " << bench::statusKilobytes("VmHWM") / 1024
-          << " MiB while writing (" << before / 1024 << " MiB peak before it)" << Qt::endl;
-    return true;
+    engine.setHandedRows(nullptr);
+    if (result != 0)
+        qFatal("PDF: engine code %d", result);
+    out() << "commissions PDF from the handed rows: " << seconds << " s, "
+          << QFileInfo(path).size() / (1024 * 1024) << " MiB; peak resident "
+          << bench::statusKilobytes("VmHWM") / 1024 << " MiB while writing (" << before / 1024
+          << " MiB peak before it)" << Qt::endl;
+    tabla->complete();
 }
 
-int run(qint64 subjects, qint64 commissions) {
+int run(qint64 subjects, qint64 commissions, int rounds) {
     QTemporaryDir dir;
     const QString app = dir.path() + QStringLiteral("/Sorteval/");
     QDir().mkpath(app);
@@ -118,14 +199,26 @@ int run(qint64 subjects, qint64 commissions) {
     timer.start();
     LlenoPeriodoGrande(subjects, commissions);
     out() << "filled " << subjects << " subjects and " << commissions << " commissions in "
-          << timer.elapsed() / 1000.0 << " s" << Qt::endl;
+          << timer.elapsed() / 1000.0 << " s; load " << bench::loadAverage() << Qt::endl;
     ReportEngine engine;
-    const bool ok = firstPage(engine, ListingKind::SujetosInformados) &&
-                    firstPage(engine, ListingKind::Comisiones) &&
-                    firstPage(engine, ListingKind::ResumenPorMesYJuego) &&
-                    wholePdf(engine, dir.path());
+    for (const ListingKind kind : {ListingKind::SujetosInformados, ListingKind::Comisiones}) {
+        const ListingSettings listado = listingSettings(kind, session().PeriodYear);
+        Figures figures;
+        for (int round = 0; round < rounds; ++round) {
+            dropWorkingTable(listado);
+            handedRun(engine, listado, figures, 0);
+            handedRun(engine, listado, figures, 1);
+            dropWorkingTable(listado);
+            copiedRun(engine, listado, figures, 0);
+            copiedRun(engine, listado, figures, 1);
+        }
+        report(listado.pReporte, figures);
+    }
+    summaryFirstPage(engine);
+    wholePdf(engine, dir.path());
+    out() << "load " << bench::loadAverage() << Qt::endl;
     installInteraction(nullptr);
-    return ok ? 0 : 1;
+    return 0;
 }
 
 } // namespace
@@ -135,5 +228,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     using sorteval::bench::numberArgument;
     QApplication app(argc, argv);
-    return sorteval::run(numberArgument(1, 100'000), numberArgument(2, 900'000));
+    return sorteval::run(numberArgument(1, 100'000), numberArgument(2, 900'000),
+                         int(std::max<qint64>(1, numberArgument(3, 5))));
 }

@@ -61,9 +61,8 @@ Round measure() {
     auto model = std::make_unique<QueryModel>(LocalDatabase(), PeriodSubjects().gridQuery());
     paint(*model, 0, std::min(ScreenRows, model->rowCount()) - 1);
     const double first = timer.nsecsElapsed() / 1e6;
-    // Ctrl+End asks for rows until there are no more, then paints the last screen.
-    while (model->canFetchMore({}))
-        model->fetchMore({});
+    // Ctrl+End reads the rows up to the last, then paints the last screen.
+    model->fetchUpTo(int(model->rowIds().size()) - 1);
     paint(*model, model->rowCount() - ScreenRows, model->rowCount() - 1);
     const double last = timer.nsecsElapsed() / 1e6;
     const long peak = statusKilobytes("VmHWM") - before;

@@ -18,7 +18,7 @@ QT_QPA_PLATFORM=offscreen build/picture/tests/test_app \
 QT_QPA_PLATFORM=offscreen build/picture/tests/test_periods \
     --gtest_filter='PeriodCopyTest.TheCopyIsOfferedWhileAddingAPeriodWithMovements'
 QT_QPA_PLATFORM=offscreen build/picture/tests/test_entry \
-    --gtest_filter='VentanaObligadosTest.PeriodFiguresUnderTheGridFollowEveryChange:VentanaComisionesTest.AmountsAreGroupedAndTheAgentsTotalFollowsEveryChange'
+    --gtest_filter='VentanaObligadosTest.PeriodFiguresUnderTheGridFollowEveryChangeAfterTheRowsArePainted:VentanaComisionesTest.AmountsAreGroupedAndTheAgentsTotalFollowsEveryChange'
 
 screen=$(mktemp --suffix=.json)
 trap 'rm -f "$screen"' EXIT

@@ -341,9 +341,13 @@ int stateFileFormat(sqlite3* db, const QString& schema) {
                                       QDir::toNativeSeparators(QDir::cleanPath(path)));
 }
 
+// A connection is only ever used by the thread that runs the program (there is no other), so it
+// goes without the engine's lock around each call: taken and dropped for every value read, it
+// cost a listing of 900,000 commissions about half its reading.
 std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& connect, int flags) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<sqlite3> db(raw, [](sqlite3* handle) { sqlite3_close_v2(handle); });
     if (rc != SQLITE_OK)
         openFailed(raw, rc, path);
@@ -602,6 +606,35 @@ QVariant Statement::value(int column) const {
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
                               sqlite3_column_bytes(m_stmt, column)));
     }
+}
+
+Statement::Storage Statement::storage(int column) const {
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return Storage::Integer;
+    case SQLITE_FLOAT:
+        return Storage::Real;
+    case SQLITE_NULL:
+        return Storage::Null;
+    case SQLITE_BLOB:
+        return Storage::Blob;
+    default:
+        return Storage::Text;
+    }
+}
+
+qint64 Statement::integer(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::real(int column) const {
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArrayView Statement::bytes(int column) const {
+    // The pointer first: the length is the one of the form it was asked in.
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
 }
 
 QVariant Statement::value(const QString& name) const {

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -70,6 +71,15 @@ public:
     int indexOf(const QString& name) const;
     QVariant value(int column) const;
     QVariant value(const QString& name) const;
+
+    // A value as the engine holds it, for code that keeps many of them (PackedRows, RowOrder)
+    // and would otherwise pay a QVariant and two conversions of every text.
+    enum class Storage { Null, Integer, Real, Text, Blob };
+    Storage storage(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // The bytes of a text (UTF-8) or a blob, valid until the next step.
+    QByteArrayView bytes(int column) const;
 
 private:
     friend class Database;

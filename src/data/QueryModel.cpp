@@ -1,6 +1,7 @@
 #include "data/QueryModel.h"
 
 #include "data/DbError.h"
+#include "data/RowOrder.h"
 #include "platform/Format.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
@@ -8,117 +9,11 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
-#include <cstring>
-#include <numeric>
+#include <unordered_set>
 
 namespace sorteval {
 
 namespace {
-
-// How a cell is packed: its kind, then 8 bytes of number, or a length and the bytes of a text
-// (UTF-8) or a blob. A row is its cells in column order.
-enum class Kind : char { Null, Integer, Real, Text, Blob };
-
-template <class T> void appendBytes(QByteArray& cells, const T& value) {
-    cells.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-template <class T> T readBytes(const char*& at) {
-    T value;
-    std::memcpy(&value, at, sizeof value);
-    at += sizeof value;
-    return value;
-}
-
-void appendSized(QByteArray& cells, Kind kind, const QByteArray& bytes) {
-    cells.append(char(kind));
-    appendBytes(cells, qsizetype(bytes.size()));
-    cells.append(bytes);
-}
-
-void pack(QByteArray& cells, const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-        cells.append(char(Kind::Integer));
-        appendBytes(cells, value.toLongLong());
-        return;
-    case QMetaType::Double:
-        cells.append(char(Kind::Real));
-        appendBytes(cells, value.toDouble());
-        return;
-    case QMetaType::QString:
-        appendSized(cells, Kind::Text, value.toString().toUtf8());
-        return;
-    case QMetaType::QByteArray:
-        appendSized(cells, Kind::Blob, value.toByteArray());
-        return;
-    default:
-        cells.append(char(Kind::Null));
-        return;
-    }
-}
-
-// Steps over one packed cell; gives it when wanted.
-QVariant unpack(const char*& at, bool wanted) {
-    const auto kind = Kind(*at++);
-    switch (kind) {
-    case Kind::Integer:
-        return QVariant(readBytes<qlonglong>(at));
-    case Kind::Real:
-        return QVariant(readBytes<double>(at));
-    case Kind::Text:
-    case Kind::Blob: {
-        const auto size = readBytes<qsizetype>(at);
-        const char* bytes = at;
-        at += size;
-        if (!wanted)
-            return {};
-        if (kind == Kind::Text)
-            return QVariant(QString::fromUtf8(bytes, size));
-        return QVariant(QByteArray(bytes, size));
-    }
-    case Kind::Null:
-        break;
-    }
-    return {};
-}
-
-// A value of a sort column, ranked as the engine orders values of different kinds: null, then
-// numbers by value, then texts by their UTF-8 bytes (the engine's binary collation), then blobs.
-struct SortValue {
-    int rank = 0;
-    double number = 0;
-    QByteArray bytes;
-
-    explicit SortValue(const QVariant& value) {
-        switch (value.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Double:
-            rank = 1;
-            number = value.toDouble();
-            break;
-        case QMetaType::QString:
-            rank = 2;
-            bytes = value.toString().toUtf8();
-            break;
-        case QMetaType::QByteArray:
-            rank = 3;
-            bytes = value.toByteArray();
-            break;
-        default:
-            break;
-        }
-    }
-
-    // Negative, zero or positive as this sorts before, with or after other.
-    int compare(const SortValue& other) const {
-        if (rank != other.rank)
-            return rank < other.rank ? -1 : 1;
-        if (rank == 1)
-            return number < other.number ? -1 : (number > other.number ? 1 : 0);
-        return bytes.compare(other.bytes);
-    }
-};
 
 QString aliasOf(const GridColumn& column) {
     return column.alias.isEmpty() ? column.name : column.alias;
@@ -144,8 +39,8 @@ void QueryModel::setQuery(GridQuery query) {
 
 void QueryModel::reload() {
     // Read first: a failing statement leaves the model as it was.
-    std::vector<qint64> ids = readIds();
-    Rows rows = readBatch(ids, 0);
+    std::vector<qint64> ids = readIds(m_sortColumn, m_sortOrder);
+    PackedRows rows = readBatch(ids, 0, BatchSize);
     beginResetModel();
     m_ids = std::move(ids);
     m_rows = std::move(rows);
@@ -153,79 +48,126 @@ void QueryModel::reload() {
     endResetModel();
 }
 
+void QueryModel::sortBy(int column, Qt::SortOrder order) {
+    const int previousColumn = std::exchange(m_sortColumn, column);
+    const Qt::SortOrder previousOrder = std::exchange(m_sortOrder, order);
+    try {
+        reload();
+    } catch (const DbError&) {
+        m_sortColumn = previousColumn;
+        m_sortOrder = previousOrder;
+        throw;
+    }
+}
+
+int QueryModel::queryOrderColumn() const {
+    if (m_query.orderBy.isEmpty())
+        return -1;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (m_query.columns[c].name.compare(m_query.orderBy.first(), Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
 // The one run of the query: the row ids with their sort columns only, so neither the masks
 // nor the other columns cost anything for rows that are never shown. The rows are sorted here:
-// the engine's sorter took four times as long as the scan itself on 100,000 agents. Rows with
-// equal keys keep the table's order.
-std::vector<qint64> QueryModel::readIds() const {
+// the engine's sorter took four times as long as the scan itself on 100,000 agents.
+std::vector<qint64> QueryModel::readIds(int sortColumn, Qt::SortOrder sortOrder) const {
+    QStringList keys = m_query.orderBy;
+    std::vector<SortKey> how(std::size_t(keys.size()));
+    if (sortColumn >= 0 && sortColumn < columnCount()) {
+        keys.prepend(m_query.columns[sortColumn].name);
+        how.insert(how.begin(), SortKey{sortOrder == Qt::DescendingOrder, true});
+    }
     QString sql = QStringLiteral("SELECT rowid");
-    for (const QString& column : m_query.orderBy)
+    for (const QString& column : keys)
         sql += QStringLiteral(", ") + column;
     sql += QStringLiteral(" FROM ") + m_query.table;
     if (!m_query.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_query.where;
     Query run = m_db->query(sql, m_query.params);
-    const auto keys = std::size_t(m_query.orderBy.size());
     std::vector<qint64> ids;
-    std::vector<SortValue> values;
+    RowOrder order(std::move(how));
     while (run.next()) {
         ids.push_back(run.value(0).toLongLong());
-        for (std::size_t k = 0; k < keys; ++k)
-            values.emplace_back(run.value(int(k) + 1));
+        order.add(run, 1);
     }
-    std::vector<std::size_t> order(ids.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = 0; k < keys; ++k) {
-            const int c = values[a * keys + k].compare(values[b * keys + k]);
-            if (c != 0)
-                return c < 0;
-        }
-        return false;
-    });
     std::vector<qint64> sorted;
     sorted.reserve(ids.size());
-    for (const std::size_t i : order)
-        sorted.push_back(ids[i]);
+    for (const std::size_t position : order.sorted())
+        sorted.push_back(ids[position]);
     return sorted;
 }
 
-// Each batch compiles its own statement and leaves it at rest: a statement kept between batches
-// would keep the connection open after its database is closed.
-QueryModel::Rows QueryModel::readBatch(const std::vector<qint64>& ids, int first) const {
+QString QueryModel::columnList() const {
     QStringList columns;
     for (const GridColumn& column : m_query.columns)
         columns << column.name;
-    Statement byId = m_db->prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                                   QStringLiteral(" FROM ") + m_query.table +
-                                   QStringLiteral(" WHERE rowid = ?"));
-    const std::size_t end = std::min(ids.size(), std::size_t(first) + BatchSize);
+    return columns.join(QStringLiteral(", "));
+}
+
+// Each read compiles its own statement and leaves it at rest: a statement kept between reads
+// would keep the connection open after its database is closed. A few rows are looked up by id;
+// for many, one pass over the table costs a fraction of a lookup each (Ctrl+End, a search that
+// finds the last agent).
+PackedRows QueryModel::readBatch(const std::vector<qint64>& ids, int first, int count) const {
+    const std::size_t begin = std::min(ids.size(), std::size_t(first));
+    const std::size_t end = std::min(ids.size(), begin + std::size_t(std::max(count, 0)));
     // One read for the whole batch: each lookup on its own would take and drop the file's lock.
     const Transaction reading(*m_db);
-    Rows batch;
-    for (std::size_t position = std::size_t(first); position < end; ++position) {
+    if (end - begin > std::max<std::size_t>(BatchSize, ids.size() / 4))
+        return readInOnePass(ids, begin, end);
+    Statement byId =
+        m_db->prepare(QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") +
+                      m_query.table + QStringLiteral(" WHERE rowid = ?"));
+    PackedRows batch;
+    for (std::size_t position = begin; position < end; ++position) {
         byId.bind({ids[position]});
-        const bool found = byId.next();
-        batch.starts.push_back(batch.cells.size());
         // A row gone since the query ran shows empty until the next reload.
-        for (int c = 0; c < columns.size(); ++c)
-            pack(batch.cells, found ? byId.value(c) : QVariant());
+        if (byId.next())
+            batch.append(byId);
+        else
+            batch.appendNulls(int(m_query.columns.size()));
     }
     return batch;
 }
 
-void QueryModel::Rows::append(const Rows& batch) {
-    const qsizetype base = cells.size();
-    for (const qsizetype start : batch.starts)
-        starts.push_back(base + start);
-    cells.append(batch.cells);
-}
-
-QVariant QueryModel::stored(int row, int column) const {
-    const char* at = m_rows.cells.constData() + m_rows.starts[std::size_t(row)];
-    for (int c = 0; c < column; ++c)
-        unpack(at, false);
-    return unpack(at, true);
+PackedRows QueryModel::readInOnePass(const std::vector<qint64>& ids, std::size_t begin,
+                                     std::size_t end) const {
+    // The wanted ids in the order the pass meets them, each with its place in the read.
+    std::vector<std::pair<qint64, std::size_t>> wanted;
+    wanted.reserve(end - begin);
+    for (std::size_t position = begin; position < end; ++position)
+        wanted.emplace_back(ids[position], position - begin);
+    std::sort(wanted.begin(), wanted.end());
+    QString sql =
+        QStringLiteral("SELECT rowid, ") + columnList() + QStringLiteral(" FROM ") + m_query.table;
+    if (!m_query.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_query.where;
+    Query run = m_db->query(sql + QStringLiteral(" ORDER BY rowid"), m_query.params);
+    PackedRows found;
+    // For each place of the read, the row of `found` that holds it; -1 while none does.
+    std::vector<qsizetype> at(end - begin, -1);
+    auto next = wanted.cbegin();
+    while (next != wanted.cend() && run.next()) {
+        const qint64 id = run.integer(0);
+        while (next != wanted.cend() && next->first < id)
+            ++next;
+        if (next == wanted.cend() || next->first != id)
+            continue;
+        at[next->second] = found.count();
+        found.append(run, 1);
+    }
+    PackedRows batch;
+    batch.reserve(qsizetype(at.size()), found.bytes() + qsizetype(at.size()) * columnCount());
+    for (const qsizetype row : at) {
+        if (row >= 0)
+            batch.appendRow(found, row);
+        else
+            batch.appendNulls(int(m_query.columns.size()));
+    }
+    return batch;
 }
 
 bool QueryModel::hasRows() const {
@@ -240,15 +182,14 @@ void QueryModel::setHeaders(const QStringList& headers) {
 
 void QueryModel::setAlignment(int column, Qt::Alignment alignment) {
     m_alignments.insert(column, alignment);
-    if (m_rows.count() > 0 && column >= 0 && column < columnCount())
-        emit dataChanged(index(0, column), index(m_rows.count() - 1, column),
-                         {Qt::TextAlignmentRole});
+    if (rowsRead() > 0 && column >= 0 && column < columnCount())
+        emit dataChanged(index(0, column), index(rowsRead() - 1, column), {Qt::TextAlignmentRole});
 }
 
 QVariant QueryModel::value(int row, int column) const {
-    if (row < 0 || row >= m_rows.count() || column < 0 || column >= columnCount())
+    if (row < 0 || row >= rowsRead() || column < 0 || column >= columnCount())
         return {};
-    const QVariant value = stored(row, column);
+    const QVariant value = m_rows.value(row, column);
     if (const auto& display = m_query.columns[column].display)
         return display(value);
     const QString& mask = m_query.columns[column].mask;
@@ -267,7 +208,7 @@ QVariant QueryModel::value(int row, const QString& column) const {
 }
 
 qint64 QueryModel::rowIdAt(int row) const {
-    return row >= 0 && row < m_rows.count() ? m_ids[std::size_t(row)] : -1;
+    return row >= 0 && row < rowsRead() ? m_ids[std::size_t(row)] : -1;
 }
 
 int QueryModel::rowOfId(qint64 id) {
@@ -279,13 +220,37 @@ int QueryModel::rowOfId(qint64 id) {
 }
 
 int QueryModel::fetchUpTo(int row) {
-    while (row >= m_rows.count() && canFetchMore({}))
-        fetchMore({});
-    return std::min(row, m_rows.count() - 1);
+    if (row >= rowsRead() && canFetchMore({}))
+        appendRows(row + 1 - rowsRead());
+    return std::min(row, rowsRead() - 1);
+}
+
+int QueryModel::findRow(int after, const GridSearch& search) {
+    QString sql = QStringLiteral("SELECT rowid, ") + search.columns.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM ") + m_query.table;
+    if (!m_query.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_query.where;
+    Query run = m_db->query(sql, m_query.params);
+    std::unordered_set<qint64> matching;
+    QVariantList values;
+    while (run.next()) {
+        values.clear();
+        for (int c = 1; c < run.columnCount(); ++c)
+            values.append(run.value(c));
+        if (search.matches(values))
+            matching.insert(run.value(0).toLongLong());
+    }
+    const int count = int(m_ids.size());
+    for (int step = 1; step <= count; ++step) {
+        const int row = (std::max(after, -1) + step) % count;
+        if (matching.contains(m_ids[std::size_t(row)]))
+            return fetchUpTo(row) == row ? row : -1;
+    }
+    return -1;
 }
 
 int QueryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rows.count();
+    return parent.isValid() ? 0 : rowsRead();
 }
 
 int QueryModel::columnCount(const QModelIndex& parent) const {
@@ -313,25 +278,32 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
 }
 
 bool QueryModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !m_stopped && std::size_t(m_rows.count()) < m_ids.size();
+    return !parent.isValid() && !m_stopped && std::size_t(rowsRead()) < m_ids.size();
 }
 
 void QueryModel::fetchMore(const QModelIndex& parent) {
-    // A view may ask again while it is told of the rows just added; one batch at a time.
-    if (!canFetchMore(parent) || m_fetching)
+    if (canFetchMore(parent))
+        appendRows(BatchSize);
+}
+
+void QueryModel::appendRows(int count) {
+    // A view may ask again while it is told of the rows just added; one read at a time.
+    if (m_fetching)
         return;
     const QScopedValueRollback guard(m_fetching, true);
-    Rows batch;
+    PackedRows batch;
     if (const std::optional<Failure> failure =
-            caught([&] { batch = readBatch(m_ids, m_rows.count()); })) {
+            caught([&] { batch = readBatch(m_ids, rowsRead(), count); })) {
         // The view asks from a scroll or a timer, where nothing may be thrown: the rows read so
         // far stay, and no more are asked for (also while the box is up) until a reload.
         m_stopped = true;
         showFailure(*failure);
         return;
     }
-    const int first = m_rows.count();
-    beginInsertRows({}, first, first + batch.count() - 1);
+    if (batch.isEmpty())
+        return;
+    const int first = rowsRead();
+    beginInsertRows({}, first, first + int(batch.count()) - 1);
     m_rows.append(batch);
     endInsertRows();
 }

@@ -68,11 +68,16 @@ GridQuery SubjectCommissions::gridQuery() const {
         {QStringLiteral("MesPago"), QStringLiteral("CodigoJuego")}};
 }
 
-double SubjectCommissions::total() const {
-    const QVariant sum =
-        LocalDatabase().scalar(QStringLiteral("Select Sum(Importe) From Comisiones") +
-                                   periodWhere() + QStringLiteral(" And NumeroDocumento = ?"),
-                               {m_ndoc});
+double SubjectCommissions::total(const std::vector<qint64>& rowIds) const {
+    if (rowIds.empty())
+        return 0;
+    QStringList ids;
+    for (const qint64 id : rowIds)
+        ids << QString::number(id);
+    const QVariant sum = LocalDatabase().scalar(
+        QStringLiteral("Select Sum(Importe) From Comisiones") + periodWhere() +
+            QStringLiteral(" And NumeroDocumento = ? And rowid In (") + ids.join(u',') + u')',
+        {m_ndoc});
     return sum.isNull() ? 0 : sum.toDouble();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace sorteval {
 
 // One commission row as the entry window hands it over once the field rules have passed:
@@ -30,8 +32,10 @@ public:
     // The grid's rows (Ndoc, Mes, Jgo, Puni) of the agent, by month and game.
     GridQuery gridQuery() const;
 
-    // The sum of the agent's amounts in the period, as the filing adds them.
-    double total() const;
+    // The sum of the agent's amounts in the period, as the filing adds them, read from the rows
+    // with these ids (the grid's): only their pages are read, and the engine adds them in the
+    // order of the table, as a reading of the whole table does.
+    double total(const std::vector<qint64>& rowIds) const;
     // The agent's name as the period's informed subjects hold it; empty when it has none.
     QString agentName() const;
     // The rowid of the row the last add or modify stored; -1 before any.

@@ -2,8 +2,10 @@
 
 #include "data/clsDatos.h"
 #include "data/Connections.h"
+#include "data/RowOrder.h"
 #include "data/TableColumns.h"
 #include "data/UndoCopies.h"
+#include "rules/mdlRutinas.h"
 #include "session/SessionContext.h"
 
 #include <QVariantList>
@@ -59,6 +61,12 @@ void moveCommissions(double from, double to) {
                             {to, from});
 }
 
+// The stored number as the grid writes it, eleven digits; Format's mask costs more on every
+// agent of a search.
+QString cuitDigits(const QVariant& documentNumber) {
+    return QString::number(qint64(documentNumber.toDouble())).rightJustified(11, u'0');
+}
+
 bool hasCommissions(double documentNumber) {
     return LocalDatabase()
         .query(QStringLiteral("SELECT 1 FROM Comisiones") + periodWhere() +
@@ -99,6 +107,22 @@ GridQuery PeriodSubjects::gridQuery() const {
             session().PeriodFilter,
             {},
             {QStringLiteral("NumeroDocumento")}};
+}
+
+std::optional<GridSearch> PeriodSubjects::search(const QString& text) {
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    QString digits = wanted;
+    digits.remove(u'-');
+    const bool byCuit = SoloNumeros(digits);
+    const QString name = alphabeticalForm(wanted);
+    return GridSearch{{QStringLiteral("NumeroDocumento"), QStringLiteral("Denominacion")},
+                      [byCuit, digits, name](const QVariantList& values) {
+                          if (byCuit && cuitDigits(values.value(0)).contains(digits))
+                              return true;
+                          return holdsAlphabetically(values.value(1).toString(), name);
+                      }};
 }
 
 PeriodSubjects::Result PeriodSubjects::add(const SubjectEntry& subject) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace sorteval {
 
 // One informed subject as the entry window hands it over.
@@ -34,6 +36,10 @@ public:
 
     // The grid's rows (Ndoc, then the columns by name), in CUIT order.
     GridQuery gridQuery() const;
+    // What the search box finds for `text`: the agents whose CUIT holds its digits, when it is
+    // digits (with or without the dashes of nn-nnnnnnnn-n), or whose name holds it, capitals
+    // and accents aside. Nothing to look for in a blank text.
+    static std::optional<GridSearch> search(const QString& text);
     // The rowid of the row the last add or modify stored; -1 before any.
     qint64 storedRow() const { return m_storedRow; }
 

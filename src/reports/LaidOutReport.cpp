@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "reports/ReportRows.h"
 
 #include <QRegularExpression>
 
@@ -16,14 +17,18 @@ constexpr double CellPadding = 0.8;
 } // namespace
 
 LaidOutReport::LaidOutReport(ReportDefinition definition, QHash<QString, QString> values,
-                             std::shared_ptr<Database> data, QDateTime when)
+                             std::shared_ptr<Database> data, std::shared_ptr<ReportRows> handed,
+                             QDateTime when)
     : m_definition(std::move(definition))
     , m_values(std::move(values))
-    , m_data(std::move(data)) {
+    , m_data(std::move(data))
+    , m_handed(std::move(handed)) {
     m_values.insert(QStringLiteral("Fecha"), dateText(when.date()));
     if (m_definition.hasRows()) {
-        m_rows = m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_definition.source)
-                     .toLongLong();
+        m_rows = m_handed
+                     ? m_handed->count()
+                     : m_data->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_definition.source)
+                           .toLongLong();
         const qint64 perPage = m_definition.rowsPerPage();
         m_pages = int(qMax<qint64>(1, (m_rows + perPage - 1) / perPage));
     }
@@ -172,7 +177,20 @@ QRectF LaidOutReport::rowBox(int line) const {
                   m_definition.rowHeight);
 }
 
+void LaidOutReport::forHandedRows(qint64 first, qint64 count,
+                                  const std::function<void(const QVariantList&)>& sink) const {
+    QStringList fields;
+    for (const ReportColumn& column : m_definition.columns)
+        fields << column.field;
+    m_handed->read(first, count, m_handed->columnsOf(fields), sink);
+}
+
 QVariantList LaidOutReport::row(qint64 index) const {
+    if (m_handed) {
+        QVariantList found;
+        forHandedRows(index, 1, [&found](const QVariantList& values) { found = values; });
+        return found;
+    }
     Query rows = m_data->query(selectText() + QStringLiteral(" LIMIT 1 OFFSET ?"), {index});
     return rows.next() ? rowValues(rows) : QVariantList();
 }
@@ -182,16 +200,29 @@ DrawnPage LaidOutReport::page(int index) const {
     if (!m_definition.hasRows())
         return result;
     const int perPage = m_definition.rowsPerPage();
+    int line = 0;
+    if (m_handed) {
+        forHandedRows(qint64(index) * perPage, perPage,
+                      [&](const QVariantList& values) { addRow(result, line++, values); });
+        return result;
+    }
     Query rows = m_data->query(selectText() + QStringLiteral(" LIMIT ? OFFSET ?"),
                                {perPage, qint64(index) * perPage});
-    for (int line = 0; rows.next(); ++line)
-        addRow(result, line, rowValues(rows));
+    while (rows.next())
+        addRow(result, line++, rowValues(rows));
     return result;
 }
 
 void LaidOutReport::forEachPage(const std::function<bool(const DrawnPage&)>& sink) const {
     if (!m_definition.hasRows()) {
         sink(furniture(0));
+        return;
+    }
+    if (m_handed) {
+        for (int index = 0; index < m_pages; ++index) {
+            if (!sink(page(index)))
+                return;
+        }
         return;
     }
     const int perPage = m_definition.rowsPerPage();

@@ -8,7 +8,7 @@ namespace sorteval {
 ListingSettings listingSettings(ListingKind tipo, const QString& periodYear) {
     if (tipo == ListingKind::SujetosInformados)
         return {QStringLiteral("Obligados"),
-                QStringLiteral("NumeroDocumento"),
+                {QStringLiteral("NumeroDocumento")},
                 QStringLiteral("Obligados.Rpt"),
                 QStringLiteral("Detalle de los Sujetos Informados"),
                 QStringLiteral("DETALLE DE LOS SUJETOS INFORMADOS DEL PERIODO ") + periodYear,
@@ -17,7 +17,7 @@ ListingSettings listingSettings(ListingKind tipo, const QString& periodYear) {
         QStringLiteral("Aún no ha ingresado las Comisiones Abonadas para el período.");
     if (tipo == ListingKind::ResumenPorMesYJuego)
         return {QStringLiteral("Comisiones"),
-                QString(),
+                {},
                 QStringLiteral("Resumen.Rpt"),
                 QStringLiteral("Resumen por mes y juego"),
                 QStringLiteral("RESUMEN POR MES Y JUEGO DE LAS COMISIONES ABONADAS DEL PERIODO ") +
@@ -27,7 +27,8 @@ ListingSettings listingSettings(ListingKind tipo, const QString& periodYear) {
     // engine's own printf: calling our Format for each of a period's rows made the sort three
     // times slower.
     return {QStringLiteral("Comisiones"),
-            QStringLiteral("NumeroDocumento, MesPago, printf('%03d', CodigoJuego)"),
+            {QStringLiteral("NumeroDocumento"), QStringLiteral("MesPago"),
+             QStringLiteral("printf('%03d', CodigoJuego)")},
             QStringLiteral("Comisiones.Rpt"),
             QStringLiteral("Detalle de las Comisiones Abonadas"),
             QStringLiteral("DETALLE DE LAS COMISIONES ABONADAS DEL PERIODO ") + periodYear,
@@ -38,15 +39,6 @@ bool periodHasRows(Database& db, const ListingSettings& listado, const QString& 
     Query rows = db.query(QStringLiteral("SELECT * FROM ") + listado.tabla +
                           QStringLiteral(" WHERE ") + filter);
     return !SinRegistros(rows);
-}
-
-void makeListingTable(Database& db, const ListingSettings& listado, const QString& filter) {
-    const QString tabla = QStringLiteral("tmp") + listado.tabla;
-    const QString create = QStringLiteral("CREATE TABLE ") + tabla +
-                           QStringLiteral(" AS SELECT * FROM ") + listado.tabla +
-                           QStringLiteral(" WHERE ") + filter + QStringLiteral(" ORDER BY ") +
-                           listado.orden;
-    recreateTable(db, tabla, create);
 }
 
 } // namespace sorteval

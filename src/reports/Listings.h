@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace sorteval {
 
@@ -11,10 +12,10 @@ class Database;
 enum class ListingKind { SujetosInformados, Comisiones, ResumenPorMesYJuego };
 
 struct ListingSettings {
-    QString tabla;    // the source table
-    QString orden;    // the listing's order; empty for the summary
-    QString pReporte; // the report file
-    QString pTitulo;  // the viewer's caption
+    QString tabla;     // the source table
+    QStringList orden; // the listing's order, its keys one by one; empty for the summary
+    QString pReporte;  // the report file
+    QString pTitulo;   // the viewer's caption
     QString pTituloReporte;
     QString sinFilas; // the message of a period without rows
 };
@@ -24,9 +25,5 @@ ListingSettings listingSettings(ListingKind tipo, const QString& periodYear);
 // Whether the period (filter: the session's period condition) has rows in the listing's table.
 // Throws DbError.
 bool periodHasRows(Database& db, const ListingSettings& listado, const QString& filter);
-
-// Makes the working table "tmp" + table from the period's rows in the listing's order; a table
-// of that name left by an earlier listing or import is dropped and made again. Throws DbError.
-void makeListingTable(Database& db, const ListingSettings& listado, const QString& filter);
 
 } // namespace sorteval

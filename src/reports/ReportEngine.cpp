@@ -7,6 +7,7 @@
 #include "reports/ReportCodes.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportFormulas.h"
+#include "reports/ReportRows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -131,6 +132,16 @@ int ReportEngine::openData(std::shared_ptr<Database>& data) {
     return 0;
 }
 
+std::shared_ptr<ReportRows> ReportEngine::rowsFor(const ReportDefinition& definition) {
+    if (!m_handedRows || m_handedRows->table().compare(definition.source, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    if (!definition.order.isEmpty()) {
+        m_handedRows->complete();
+        return nullptr;
+    }
+    return m_handedRows;
+}
+
 int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure,
                          const QList<std::pair<int, int>>& pages) {
     if (!device)
@@ -174,16 +185,20 @@ qint16 ReportEngine::run() {
     if (const int error = readFormulas(*read.definicion, values))
         return fail(error);
     std::shared_ptr<Database> data;
-    if (read.definicion->readsData()) {
+    std::shared_ptr<ReportRows> handed;
+    if (read.definicion->hasRows())
+        handed = rowsFor(*read.definicion);
+    const std::optional<ReportChart>& chart = read.definicion->chart;
+    if (chart || (read.definicion->hasRows() && !handed)) {
         if (const int error = openData(data))
             return fail(error);
-        const std::optional<ReportChart>& chart = read.definicion->chart;
-        if ((read.definicion->hasRows() && !data->tableExists(read.definicion->source)) ||
+        if ((read.definicion->hasRows() && !handed &&
+             !data->tableExists(read.definicion->source)) ||
             (chart && !data->tableExists(chart->source)))
             return fail(ReportCode::TablaInexistente);
     }
-    auto report = std::make_shared<const LaidOutReport>(*read.definicion, std::move(values),
-                                                        std::move(data), clock().now());
+    auto report = std::make_shared<const LaidOutReport>(
+        *read.definicion, std::move(values), std::move(data), std::move(handed), clock().now());
     int result = 0;
     if (m_destination == Ventana) {
         if (!m_previewParent)

@@ -17,6 +17,7 @@ namespace sorteval {
 class Database;
 class LaidOutReport;
 class PagePrinter;
+class ReportRows;
 struct ReportDefinition;
 
 // Where a report run to the screen is drawn: the viewer's preview.
@@ -72,6 +73,9 @@ public:
     // The file a run with destination 2 writes (a PDF).
     void setPrintFileName(const QString& path) { m_printFileName = path; }
     QString PrintFileName() const { return m_printFileName; }
+    // Rows handed for their table before it is made (a listing's working table); a run of a
+    // report on that table reads them, or has the table made whole first. Nothing when null.
+    void setHandedRows(std::shared_ptr<ReportRows> rows) { m_handedRows = std::move(rows); }
 
     // Produces the report at the destination: 0 success, otherwise an engine code.
     qint16 RunReport();
@@ -87,6 +91,9 @@ private:
     qint16 fail(int code);
     int readFormulas(const ReportDefinition& definition, QHash<QString, QString>& values) const;
     int openData(std::shared_ptr<Database>& data);
+    // The handed rows for a report on their table, in their stored order; null otherwise, when
+    // the report reads the table (made whole first if it is theirs). Throws DbError.
+    std::shared_ptr<ReportRows> rowsFor(const ReportDefinition& definition);
     // The pages of the report in `pages` (ranges from 1), or all of them when it is empty.
     int sendTo(const LaidOutReport& report, PagePrinter* device, int failure,
                const QList<std::pair<int, int>>& pages = {});
@@ -113,6 +120,7 @@ private:
     // name gives stay the same.
     std::shared_ptr<Database> m_data;
     QString m_dataKey;
+    std::shared_ptr<ReportRows> m_handedRows;
 };
 
 // The program's one engine: the main window's Listado once it has installed it.

@@ -239,6 +239,10 @@ TEST_F(QueryModelTest, RowsComeInTheOrderTheEngineSortsThem) {
                            QVariant(QStringLiteral("10")),
                            QVariant(QStringLiteral("9")),
                            QVariant(qlonglong(3)),
+                           QVariant(QString::fromUtf8("a\0b", 3)),
+                           QVariant(QStringLiteral("a\u0001")),
+                           QVariant(-0.0),
+                           QVariant(0.0),
                            QVariant()};
     int y = 0;
     for (const QVariant& x : xs)
@@ -258,4 +262,98 @@ TEST_F(QueryModelTest, RowsComeInTheOrderTheEngineSortsThem) {
             shown << model.rowIdAt(r);
         EXPECT_EQ(shown, engine);
     }
+}
+
+namespace {
+
+// The rows' n values, top down.
+QList<double> shownNumbers(const QueryModel& model) {
+    QList<double> numbers;
+    for (int r = 0; r < model.rowCount(); ++r)
+        numbers << model.value(r, 0).toDouble();
+    return numbers;
+}
+
+} // namespace
+
+// A user's sort: texts as a reader alphabetises them (accents aside, Ñ after N), equal values
+// in the query's own order, nulls first going up and last going down; then back to the query's.
+TEST_F(QueryModelTest, SortsByAChosenColumnAlphabeticallyKeepingTiesInTheQueryOrder) {
+    const std::pair<double, QVariant> rows[] = {
+        {1, QStringLiteral("OLIVA")},  {2, QStringLiteral("ÑANDÚ")},
+        {3, QStringLiteral("NUÑEZ")},  {4, QStringLiteral("ÁLVAREZ")},
+        {5, QStringLiteral("ZAPATA")}, {6, QStringLiteral("ALVAREZ")},
+        {7, QStringLiteral("NUÑEZ")},  {8, QVariant()},
+    };
+    for (const auto& [n, s] : rows)
+        db.execute(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {n, s});
+    QueryModel model(db, ofT());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.queryOrderColumn(), 0);
+
+    model.sortBy(1, Qt::AscendingOrder);
+    EXPECT_EQ(shownNumbers(model), (QList<double>{8, 6, 4, 3, 7, 2, 1, 5}));
+    model.sortBy(1, Qt::DescendingOrder);
+    EXPECT_EQ(shownNumbers(model), (QList<double>{5, 1, 2, 3, 7, 4, 6, 8}));
+    EXPECT_EQ(model.sortColumn(), 1);
+    EXPECT_EQ(model.sortOrder(), Qt::DescendingOrder);
+    model.sortBy(0, Qt::DescendingOrder);
+    EXPECT_EQ(shownNumbers(model), (QList<double>{8, 7, 6, 5, 4, 3, 2, 1}));
+
+    // The order chosen holds through a reload; a sort that cannot run keeps the one there was.
+    db.execute(QStringLiteral("INSERT INTO t VALUES (9, 'MEDIO')"));
+    model.reload();
+    EXPECT_EQ(model.value(0, 0).toDouble(), 9);
+    db.execute(QStringLiteral("ALTER TABLE t RENAME TO u"));
+    EXPECT_THROW(model.sortBy(1, Qt::AscendingOrder), DbError);
+    EXPECT_EQ(model.sortColumn(), 0);
+    db.execute(QStringLiteral("ALTER TABLE u RENAME TO t"));
+
+    model.sortBy(-1, Qt::AscendingOrder);
+    EXPECT_EQ(shownNumbers(model), (QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// A search goes on from the row after the current one, round to the first, in the order shown,
+// reading the rows up to the one it finds.
+TEST_F(QueryModelTest, FindsTheNextMatchingRowInTheOrderShown) {
+    fill(3 * QueryModel::BatchSize);
+    QueryModel model(db, ofT());
+    const GridSearch endsInSeven{{QStringLiteral("s")}, [](const QVariantList& values) {
+                                     return values.value(0).toString().endsWith(u'7');
+                                 }};
+    EXPECT_EQ(model.findRow(-1, endsInSeven), 6);
+    EXPECT_EQ(model.findRow(6, endsInSeven), 16);
+    const int last = 3 * QueryModel::BatchSize - 2; // "fila 767"
+    EXPECT_EQ(model.findRow(last - 10, endsInSeven), last);
+    EXPECT_GT(model.rowCount(), last);
+    EXPECT_EQ(model.value(last, 1).toString(), QStringLiteral("fila 767"));
+    EXPECT_EQ(model.findRow(last, endsInSeven), 6);
+
+    model.sortBy(0, Qt::DescendingOrder);
+    EXPECT_EQ(model.findRow(-1, endsInSeven), 1);
+    const GridSearch nothing{{QStringLiteral("n")},
+                             [](const QVariantList& values) { return values.value(0) == 0; }};
+    EXPECT_EQ(model.findRow(-1, nothing), -1);
+}
+
+// Many rows at once (Ctrl+End, a search far down) are read in one pass over the table; they
+// come out as batch after batch gives them, a row gone since the reload empty in both.
+TEST_F(QueryModelTest, ManyRowsReadAtOnceAreThoseTheBatchesRead) {
+    fill(4 * QueryModel::BatchSize);
+    QueryModel byBatches(db, ofT({QStringLiteral("s")}));
+    QueryModel atOnce(db, ofT({QStringLiteral("s")}));
+    db.execute(QStringLiteral("DELETE FROM t WHERE n = 700"));
+    while (byBatches.canFetchMore({}))
+        byBatches.fetchMore({});
+    const int last = 4 * QueryModel::BatchSize - 1;
+    EXPECT_EQ(atOnce.fetchUpTo(last), last);
+    ASSERT_EQ(atOnce.rowCount(), byBatches.rowCount());
+    int gone = 0;
+    for (int r = 0; r <= last; ++r) {
+        EXPECT_EQ(atOnce.value(r, 0), byBatches.value(r, 0)) << r;
+        EXPECT_EQ(atOnce.value(r, 1), byBatches.value(r, 1)) << r;
+        gone += atOnce.value(r, 1).isNull() ? 1 : 0;
+    }
+    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(atOnce.value(2, 1).toString(), QStringLiteral("fila 100"));
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 using namespace sorteval;
 
 namespace {
@@ -129,4 +131,34 @@ TEST_F(ComisionesTest, DeletesStayWithinTheAgentAndThePeriod) {
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 27234567891 01(text) 1 1"),
                                     QStringLiteral("2024 27234567891 02(text) 1 1"),
                                     QStringLiteral("2023 20123456786 01(text) 1 1")}));
+}
+
+// The agent's total from the grid's rows adds the same amounts in the same order as a reading
+// of the whole period does, to the last bit; ids of other rows among them add nothing.
+TEST_F(ComisionesTest, TotalOverTheGridsRowsIsTheWholePeriodsSumToTheBit) {
+    const char* const amounts[] = {"0.10", "1e16", "0.20", "-1e16", "0.30", "123.45"};
+    int month = 1;
+    for (const char* amount : amounts) {
+        const QString mes = QStringLiteral("%1").arg(month++, 2, 10, QLatin1Char('0'));
+        test::InsertoComision(QStringLiteral("2024"), Agente, mes, 1,
+                              QString::fromLatin1(amount).toDouble());
+        test::InsertoComision(QStringLiteral("2024"), OtroAgente, mes, 1, 7);
+        test::InsertoComision(QStringLiteral("2023"), Agente, mes, 1, 5);
+    }
+    const QVariant whole = LocalDatabase().scalar(
+        QStringLiteral("Select Sum(Importe) From Comisiones Where ") + session().PeriodFilter +
+            QStringLiteral(" And NumeroDocumento = ?"),
+        {Agente.toDouble()});
+    const QueryModel grid(LocalDatabase(), agente.gridQuery());
+    ASSERT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(agente.total(grid.rowIds()), whole.toDouble());
+    EXPECT_EQ(std::bit_cast<quint64>(agente.total(grid.rowIds())),
+              std::bit_cast<quint64>(whole.toDouble()));
+
+    std::vector<qint64> everyRow;
+    Query rows = LocalDatabase().query(QStringLiteral("Select rowid From Comisiones"));
+    while (rows.next())
+        everyRow.push_back(rows.value(0).toLongLong());
+    EXPECT_EQ(agente.total(everyRow), whole.toDouble());
+    EXPECT_EQ(agente.total({}), 0);
 }

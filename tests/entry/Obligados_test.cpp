@@ -219,3 +219,27 @@ TEST_F(ObligadosTest, GridListsThePeriodByCuitWithElevenDigits) {
     EXPECT_EQ(rows,
               QStringList({QStringLiteral("03345678901 A 1"), QStringLiteral("27234567891 B 1")}));
 }
+
+// The search box's rule, on an agent's stored CUIT (a number) and name.
+TEST(PeriodSubjectsSearch, FindsByTheCuitsDigitsOrByPartOfTheNameAsItReads) {
+    const QVariantList gomez = {20012345678.0, QStringLiteral("GÓMEZ Y PEÑA S.A.")};
+    struct Case {
+        const char* text;
+        bool found;
+    };
+    const Case cases[] = {
+        {"20012345678", true},  {"20-01234567-8", true}, {" 2001234 ", true},
+        {"45678", true},        {"20012345679", false},  {"gomez", true},
+        {"Gómez y peña", true}, {"PENA", false},         {"s.a.", true},
+        {"ÑA S", true},         {"perez", false},        {"20-0123-x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<GridSearch> search = PeriodSubjects::search(QString::fromUtf8(c.text));
+        ASSERT_TRUE(search);
+        EXPECT_EQ(search->columns,
+                  (QStringList{QStringLiteral("NumeroDocumento"), QStringLiteral("Denominacion")}));
+        EXPECT_EQ(search->matches(gomez), c.found);
+    }
+    EXPECT_FALSE(PeriodSubjects::search(QStringLiteral("   ")));
+}

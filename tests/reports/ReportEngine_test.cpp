@@ -1,5 +1,6 @@
 #include "reports/LaidOutReport.h"
 #include "reports/Listings.h"
+#include "reports/ListingTable.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportEngine.h"
@@ -344,7 +345,7 @@ TEST_F(ReportEngineTest, CommissionsListingShowsEachColumnInItsFormat) {
                     12, 0.5);
     const ListingSettings listado =
         listingSettings(ListingKind::Comisiones, QStringLiteral("2024"));
-    makeListingTable(LocalDatabase(), listado, session().PeriodFilter);
+    ListingTable(LocalDatabase(), listado, session().PeriodFilter).complete();
     engine.setReportFile(reporte(listado.pReporte));
     engine.setFormula(1,
                       QStringLiteral("TituloReporte = ") + formulaLiteral(listado.pTituloReporte));
@@ -359,4 +360,72 @@ TEST_F(ReportEngineTest, CommissionsListingShowsEachColumnInItsFormat) {
          {"DETALLE DE LAS COMISIONES ABONADAS DEL PERIODO 2024", "CUIT del agente", "Mes de Pago",
           "Código de Juego", "Comisiones: 2", "Página 1 de 1"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// The rows handed for a listing's table before it is made print the very pages the table
+// prints once whole, those after the first rows from the table made on the way; a report that
+// reads the table in an order of its own has it made whole first.
+TEST_F(ReportEngineTest, HandedRowsPrintThePagesTheirTablePrints) {
+    EligoPeriodo(QStringLiteral("2024"));
+    for (int i = 0; i < 300; ++i) {
+        const QString agent = QString::number(20000000000LL + (i * 37) % 70);
+        InsertoComision(QStringLiteral("2024"), agent,
+                        QStringLiteral("%1").arg(1 + i % 12, 2, 10, QLatin1Char('0')), 1 + i / 70,
+                        1000.0 / (i + 1));
+        if (i < 70)
+            LocalDatabase().execute(
+                QStringLiteral("INSERT INTO Obligados (CUIT, Periodo, NumeroDocumento, "
+                               "Denominacion, Calle, Provincia) VALUES (?, '2024', ?, ?, 'CALLE', "
+                               "?)"),
+                {session().InformantCuit, agent.toDouble(), QStringLiteral("AGENTE Ñ %1").arg(i),
+                 i % 24});
+    }
+    const auto printed = [this] {
+        engine.setDestination(ReportEngine::Impresora);
+        EXPECT_EQ(engine.RunReport(), 0);
+        QList<QStringList> pages;
+        for (const DrawnPage& page : ui.printedDocuments().last().pages)
+            pages << textosDe(page);
+        return pages;
+    };
+    // 70 agents fit in the rows read first; 300 commissions do not.
+    for (const ListingKind kind : {ListingKind::SujetosInformados, ListingKind::Comisiones}) {
+        const ListingSettings listado = listingSettings(kind, QStringLiteral("2024"));
+        SCOPED_TRACE(listado.pReporte.toStdString());
+        engine.setReportFile(reporte(listado.pReporte));
+        auto tabla =
+            std::make_shared<ListingTable>(LocalDatabase(), listado, session().PeriodFilter);
+        engine.setHandedRows(tabla);
+        const QList<QStringList> handed = printed();
+        EXPECT_EQ(tabla->isComplete(), kind == ListingKind::Comisiones);
+        tabla->complete();
+        engine.setHandedRows(nullptr);
+        const QList<QStringList> fromTable = printed();
+        EXPECT_GE(fromTable.size(), 2);
+        EXPECT_EQ(handed, fromTable);
+    }
+
+    const ListingSettings listado =
+        listingSettings(ListingKind::Comisiones, QStringLiteral("2024"));
+    QFile shipped(reporte(listado.pReporte));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray byAmount = shipped.readAll();
+    byAmount.replace("\"source\": \"tmpComisiones\",",
+                     "\"source\": \"tmpComisiones\", \"order\": [\"Importe\"],");
+    ASSERT_TRUE(byAmount.contains("\"order\""));
+    const QString path = reporte(QStringLiteral("PorImporte.Rpt"));
+    QFile own(path);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(byAmount);
+    own.close();
+    auto tabla = std::make_shared<ListingTable>(LocalDatabase(), listado, session().PeriodFilter);
+    engine.setHandedRows(tabla);
+    engine.setReportFile(path);
+    const QList<QStringList> pages = printed();
+    EXPECT_TRUE(tabla->isComplete());
+    ASSERT_FALSE(pages.isEmpty());
+    const qsizetype first = pages.first().indexOf(QStringLiteral("Importe")) + 1;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(pages.first().mid(first, 4), (QStringList{"20-00000000-3", "12", "005", "3.33"}));
+    engine.setHandedRows(nullptr);
 }

@@ -14,8 +14,12 @@ void EligoPeriodo(const QString& anio) {
 }
 
 QStringList FilasDe(const QString& select, QChar separator) {
+    return FilasDe(LocalDatabase(), select, separator);
+}
+
+QStringList FilasDe(Database& db, const QString& select, QChar separator) {
     QStringList rows;
-    Query q = LocalDatabase().query(select);
+    Query q = db.query(select);
     while (q.next()) {
         QStringList values;
         for (int column = 0; column < q.columnCount(); ++column)

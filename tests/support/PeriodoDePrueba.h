@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace sorteval {
+class Database;
+}
+
 namespace sorteval::test {
 
 // Makes the year the current period of the session's informant, an original with movements,
@@ -13,6 +17,8 @@ void EligoPeriodo(const QString& anio);
 // Each row the SELECT gives on LocalDatabase(), its values as text joined by blanks (or by
 // `separator`, where a value may be empty).
 QStringList FilasDe(const QString& select, QChar separator = u' ');
+// The same on another connection (the report engine's, another copy's).
+QStringList FilasDe(Database& db, const QString& select, QChar separator = u' ');
 
 // "year cuit name" of every informed subject, in year and CUIT order.
 QStringList ObligadosGrabados();

@@ -73,6 +73,16 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(row, 1)).center());
     }
+    // A click on the grid's heading of the column.
+    void pulsoEncabezado(int columna) {
+        const QHeaderView* headings =
+            control<QTableView>(QStringLiteral("Planilla"))->horizontalHeader();
+        QTest::mouseClick(
+            headings->viewport(), Qt::LeftButton, {},
+            QPoint(headings->sectionViewportPosition(columna) + headings->sectionSize(columna) / 2,
+                   headings->height() / 2));
+        QCoreApplication::processEvents();
+    }
     // The grid's rows, top down, their cells joined by blanks; or one column of them.
     QStringList grilla(int columna = -1) const {
         QStringList result;
@@ -86,6 +96,14 @@ protected:
             result << cells.join(u' ');
         }
         return result;
+    }
+
+    // The figures under the grid, once they have been read after the rows were painted.
+    QString totales() const {
+        const auto* label = control<QLabel>(QStringLiteral("lblTotales"));
+        EXPECT_TRUE(
+            QTest::qWaitFor([label] { return label->text() != QStringLiteral("calculando…"); }));
+        return label->text();
     }
 
     // What a user must be able to read in the shown window: every label whole, the frame's

@@ -5,6 +5,7 @@
 #include "app/ui/frm_Principal.h"
 #include "app/ui/frmPresentacion.h"
 #include "data/InstanceLock.h"
+#include "platform/ui/AfterPaint.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/QtInteraction.h"
 #include "platform/ui/Translations.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPointer>
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +28,41 @@ QString commandLineText(const QStringList& arguments) {
 }
 
 } // namespace
+
+StartWindows::StartWindows(InstanceLock& lock, std::function<void(QLabel*)> statusPanel)
+    : m_lock(lock)
+    , m_statusPanel(std::move(statusPanel)) {}
+
+StartWindows::~StartWindows() {
+    delete m_splash;
+}
+
+frmPresentacion* StartWindows::splash() const {
+    return m_splash;
+}
+
+void StartWindows::show() {
+    m_splash = new frmPresentacion([this] { showMainWindow(); });
+    // Watched before it is shown: a platform may paint it while it is being shown.
+    runAfterPaint(m_splash, [this] {
+        if (!m_mainWindow)
+            buildMainWindow();
+    });
+    m_splash->show();
+}
+
+void StartWindows::buildMainWindow() {
+    m_mainWindow = std::make_unique<frm_Principal>(m_lock);
+    m_statusPanel(m_mainWindow->statusPanel());
+    m_mainWindow->prepareLoad();
+}
+
+void StartWindows::showMainWindow() {
+    if (!m_mainWindow)
+        buildMainWindow();
+    if (m_mainWindow->Form_Load())
+        m_mainWindow->showMaximized();
+}
 
 int runApplication(int argc, char** argv) {
     // Asked from a shell, never by the host suite (a CUIT has no dashes in front): answered
@@ -54,18 +89,12 @@ int runApplication(int argc, char** argv) {
     }
     setHelpFolder(session().AppFolder);
 
-    std::unique_ptr<frm_Principal> mainWindow;
-    QPointer<frmPresentacion> splash = new frmPresentacion([&] {
-        mainWindow = std::make_unique<frm_Principal>(lock);
-        ui.setStatusPanel(mainWindow->statusPanel());
-        if (mainWindow->Form_Load())
-            mainWindow->showMaximized();
-    });
-    splash->show();
-    const int status = QApplication::exec();
-
-    delete splash;
-    mainWindow.reset();
+    int status = 0;
+    {
+        StartWindows windows(lock, [&ui](QLabel* panel) { ui.setStatusPanel(panel); });
+        windows.show();
+        status = QApplication::exec();
+    }
     closeSystemDatabases();
     lock.release();
     installInteraction(nullptr);

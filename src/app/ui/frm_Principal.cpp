@@ -185,6 +185,18 @@ void frm_Principal::updateClock() {
     m_hora->setText(now.toString(QStringLiteral("HH:mm")));
 }
 
+void frm_Principal::prepareLoad() {
+    if (std::exchange(m_loadPrepared, true) || !m_lock.isHeld())
+        return;
+    m_loadFailure = caught([this] {
+        openSystemDatabases();
+        recordVersion(LocalDatabase());
+        MuestroEstado(2);
+        // Its grid reads Cabecera as it is built.
+        showPeriodWindow();
+    });
+}
+
 bool frm_Principal::Form_Load() {
     setWindowTitle(QStringLiteral("Sorteval ") + VersionLabel());
     if (!m_lock.isHeld()) {
@@ -192,15 +204,11 @@ bool frm_Principal::Form_Load() {
                               unavailableDatabase(m_lock).text(), MessageButtons::Ok);
         return endAsRefused();
     }
-    const bool loaded = guarded([this] {
-        openSystemDatabases();
-        recordVersion(LocalDatabase());
-        MuestroEstado(2);
-        // Its grid reads Cabecera as it is built.
-        showPeriodWindow();
-    });
-    if (!loaded)
+    prepareLoad();
+    if (m_loadFailure) {
+        showFailure(*m_loadFailure);
         return endAsRefused();
+    }
     Listado.setDataFile(0, session().AppFolder + LocalDatabaseFile);
     Listado.setConnectText(config().connectText());
     Listado.setReportPassword(config().databasePassword());

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/Failure.h"
 #include "reports/ReportEngine.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -29,8 +31,13 @@ public:
     explicit frm_Principal(InstanceLock& lock, QWidget* parent = nullptr);
     ~frm_Principal() override;
 
+    // What the load can do unseen, while the splash is still up: both databases, the version
+    // record and the period window, in the hidden window. Nothing is shown: a failure is kept
+    // for Form_Load to tell, and nothing is touched when the lock was not taken.
+    void prepareLoad();
     // Caption, status panels, lock check, both databases, the version record and the period
-    // window. False when the program was refused (its message shown, its ending asked for).
+    // window (what prepareLoad did not do yet). False when the program was refused (its
+    // message shown, its ending asked for), in the order the steps run.
     bool Form_Load();
 
     QLabel* statusPanel() const { return m_panel1; }
@@ -105,6 +112,8 @@ private:
     QMdiSubWindow* m_periodFrame = nullptr;
     bool m_ended = false;
     bool m_personaControlada = false;
+    bool m_loadPrepared = false;
+    std::optional<Failure> m_loadFailure;
 };
 
 } // namespace sorteval

@@ -4,6 +4,7 @@
 #include "data/QueryModel.h"
 #include "entry/ui/KeyFilters.h"
 #include "entry/ui/ModeMachine.h"
+#include "platform/ui/AfterPaint.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Pintura1.h"
 #include "rules/mdlValidaciones.h"
@@ -17,10 +18,14 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPalette>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -35,6 +40,50 @@ namespace {
 bool entersTheField(const QEvent* event) {
     return event->type() == QEvent::FocusIn &&
            movesBetweenControls(static_cast<const QFocusEvent*>(event));
+}
+
+const QString TotalsPending = QStringLiteral("calculando…");
+
+// The headings, with a frame around the one of the current column: the column Ctrl+O sorts by,
+// which the selected whole row does not show.
+class SortingHeader : public QHeaderView {
+public:
+    explicit SortingHeader(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+        setToolTip(QStringLiteral("Clic en un título: ordenar por esa columna; otra vez, al "
+                                  "revés. En la grilla, Ctrl+O ordena por la columna marcada."));
+    }
+
+    void markColumn(int column) {
+        m_marked = column;
+        viewport()->update();
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        // The style leaves the painter clipped to nothing once it has drawn a section.
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+        if (logicalIndex != m_marked)
+            return;
+        painter->save();
+        painter->setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter->drawRect(rect.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
+
+private:
+    int m_marked = -1;
+};
+
+bool isSortKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_O && key->modifiers() == Qt::ControlModifier;
 }
 
 } // namespace
@@ -74,10 +123,10 @@ void EntryWindow::buildWindow(QList<GridColumnLayout> columnas, QWidget* primerC
     lblInformante->setObjectName(QStringLiteral("lblInformante"));
 
     auto* izquierda = new QVBoxLayout;
-    auto* informante = new QHBoxLayout;
-    informante->addWidget(activo);
-    informante->addWidget(lblInformante, 1);
-    izquierda->addLayout(informante);
+    m_informantLine = new QHBoxLayout;
+    m_informantLine->addWidget(activo);
+    m_informantLine->addWidget(lblInformante, 1);
+    izquierda->addLayout(m_informantLine);
     izquierda->addWidget(Planilla, 1);
     lblTotales = new QLabel(this);
     lblTotales->setObjectName(QStringLiteral("lblTotales"));
@@ -132,6 +181,7 @@ void EntryWindow::loadData(QComboBox* lista, const QString& seleccionLista, Grid
             m_data1->setObjectName(QStringLiteral("Data1"));
             Planilla->setModel(m_data1);
             m_filasDeLaCarga = true;
+            prepareSorting();
         },
         showLoadFailure);
     m_modos = std::make_unique<ModeMachine>(
@@ -150,6 +200,88 @@ QLineEdit* EntryWindow::addField(const QString& name, int maxLength) {
     return box;
 }
 
+void EntryWindow::addSearchBox(RowSearcher buscar) {
+    m_searcher = std::move(buscar);
+    auto* etiqueta = new QLabel(QStringLiteral("&Buscar:"), this);
+    txtBuscar = new QLineEdit(this);
+    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
+    txtBuscar->setPlaceholderText(QStringLiteral("CUIT o parte del nombre"));
+    txtBuscar->setToolTip(QStringLiteral("Buscar por CUIT (con o sin guiones) o por parte del "
+                                         "nombre (Ctrl+F). Enter o F3: el siguiente."));
+    txtBuscar->setAccessibleName(QStringLiteral("Buscar"));
+    txtBuscar->setMinimumWidth(txtBuscar->fontMetrics().horizontalAdvance(QString(26, u'0')));
+    etiqueta->setBuddy(txtBuscar);
+    m_informantLine->addWidget(etiqueta);
+    m_informantLine->addWidget(txtBuscar);
+    setTabOrder(txtBuscar, Planilla);
+    connect(txtBuscar, &QLineEdit::returnPressed, this, [this] { findNext(); });
+    auto* siguiente = new QShortcut(QKeySequence::FindNext, this);
+    connect(siguiente, &QShortcut::activated, this, [this] { findNext(); });
+    auto* alBuscador = new QShortcut(QKeySequence::Find, this);
+    connect(alBuscador, &QShortcut::activated, this, [this] {
+        if (!txtBuscar->isEnabled())
+            return;
+        txtBuscar->setFocus(Qt::ShortcutFocusReason);
+        txtBuscar->selectAll();
+    });
+}
+
+void EntryWindow::findNext() {
+    if (!m_data1 || !txtBuscar->isEnabled())
+        return;
+    const std::optional<GridSearch> busqueda = m_searcher(txtBuscar->text());
+    if (!busqueda)
+        return;
+    int fila = -1;
+    if (!guarded([&] { fila = m_data1->findRow(chosenRow(), *busqueda); }))
+        return;
+    if (fila < 0) {
+        MensajeInformacion(
+            QStringLiteral("Ninguna fila coincide con «%1».").arg(txtBuscar->text().trimmed()),
+            QStringLiteral("I"));
+        return;
+    }
+    const QModelIndex encontrada =
+        m_data1->index(fila, std::max(0, Planilla->currentIndex().column()));
+    Planilla->setCurrentIndex(encontrada);
+    Planilla->scrollTo(encontrada);
+}
+
+void EntryWindow::prepareSorting() {
+    auto* encabezado = new SortingHeader(Planilla);
+    Planilla->setHorizontalHeader(encabezado);
+    // Not before: a new header takes the grid's own sorting, which is off.
+    encabezado->setSortIndicatorShown(true);
+    encabezado->setSortIndicator(m_data1->queryOrderColumn(), Qt::AscendingOrder);
+    connect(encabezado, &QHeaderView::sectionClicked, this, &EntryWindow::sortGrid);
+    connect(Planilla->selectionModel(), &QItemSelectionModel::currentChanged, encabezado,
+            [encabezado](const QModelIndex& actual) { encabezado->markColumn(actual.column()); });
+    Planilla->installEventFilter(this);
+}
+
+void EntryWindow::sortGrid(int columna) {
+    if (!m_data1 || !Planilla->isEnabled())
+        return;
+    const int mostrada =
+        m_data1->sortColumn() >= 0 ? m_data1->sortColumn() : m_data1->queryOrderColumn();
+    const Qt::SortOrder actual =
+        m_data1->sortColumn() >= 0 ? m_data1->sortOrder() : Qt::AscendingOrder;
+    QHeaderView* encabezado = Planilla->horizontalHeader();
+    // A click has turned the heading's arrow already; it shows the rows' order, not the click.
+    encabezado->setSortIndicator(mostrada, actual);
+    if (columna < 0 || columna >= m_columnas.size() || !m_columnas[columna].sortable)
+        return;
+    const Qt::SortOrder orden = columna == mostrada && actual == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    if (!guarded([&] { m_data1->sortBy(columna, orden); }))
+        return;
+    encabezado->setSortIndicator(columna, orden);
+    if (m_data1->hasRows())
+        Planilla->setCurrentIndex(m_data1->index(0, columna));
+    Planilla->scrollToTop();
+}
+
 void EntryWindow::onLeaving(QWidget* campo, std::function<void()> accion) {
     m_alSalir.insert(campo, std::move(accion));
     campo->installEventFilter(this);
@@ -161,6 +293,10 @@ void EntryWindow::onEntering(QWidget* campo, std::function<void()> accion) {
 }
 
 bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Planilla && isSortKey(event)) {
+        sortGrid(Planilla->currentIndex().column());
+        return true;
+    }
     if (entersTheField(event)) {
         if (const auto accion = m_alEntrar.constFind(watched); accion != m_alEntrar.constEnd())
             (*accion)();
@@ -281,6 +417,16 @@ bool EntryWindow::refreshRows() {
 }
 
 void EntryWindow::updateTotals() {
+    lblTotales->setText(TotalsPending);
+    lblTotales->setVisible(true);
+    m_totalsPending = true;
+    runAfterPaint(Planilla->viewport(), [this] { showTotals(); });
+}
+
+// Several changes before one paint are told by one reading.
+void EntryWindow::showTotals() {
+    if (!std::exchange(m_totalsPending, false))
+        return;
     QString texto;
     // The grid's own failure has been said; figures that cannot be read are not shown.
     caught([&texto, this] { texto = totalsText(); });

@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMimeData;
@@ -70,6 +71,13 @@ protected:
     // A text box of the frame with its name and maximum length.
     QLineEdit* addField(const QString& name, int maxLength);
 
+    // What the search box finds for a text; nothing for a text with nothing to look for.
+    using RowSearcher = std::function<std::optional<GridSearch>(const QString& text)>;
+    // The search box txtBuscar beside the informant line (Ctrl+F reaches it): Enter, or F3
+    // anywhere in the window, makes current the next row after the current one that matches,
+    // round to the first. Only while browsing.
+    void addSearchBox(RowSearcher buscar);
+
     // Runs accion each time the field is left for another control of the window.
     void onLeaving(QWidget* campo, std::function<void()> accion);
     // Runs accion each time the field is entered from another control of the window.
@@ -112,8 +120,17 @@ private:
     // The kind of import record the window's rows are: RecordKind::Sujetos or Comisiones.
     virtual QString importRecordKind() const = 0;
     // The figures shown under the grid, read again after every reload; empty shows none.
-    virtual QString totalsText() const { return {}; }
+    virtual QString totalsText() const = 0;
+    // "calculando…" under the grid until the figures are read, once the rows have been painted:
+    // a period's figures add up every commission, which the rows on screen do not wait for.
     void updateTotals();
+    void showTotals();
+
+    // A click on a heading, or Ctrl+O on the grid for the current column: the rows sorted by a
+    // sortable column, the same column again in the other direction; the first row current.
+    void sortGrid(int columna);
+    void prepareSorting();
+    void findNext();
 
     void buildButtons(QWidget* ultimoCampo, std::function<void()> detallar);
     bool refreshRows();
@@ -150,6 +167,10 @@ private:
     qint64 m_filaGrabada = -1;
     QLabel* lblInformante = nullptr;
     QLabel* lblTotales = nullptr;
+    QLineEdit* txtBuscar = nullptr;
+    QHBoxLayout* m_informantLine = nullptr;
+    RowSearcher m_searcher;
+    bool m_totalsPending = false;
     QHash<QObject*, std::function<void()>> m_alSalir;
     QHash<QObject*, std::function<void()>> m_alEntrar;
     ImportOpener m_importacion;

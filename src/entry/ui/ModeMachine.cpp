@@ -32,6 +32,7 @@ constexpr ModeRow Tabla[] = {
     {"BtnSale",      {Estado::Mostrado,         Estado::Oculto,              Estado::Oculto,              Estado::Oculto,              Estado::Oculto}},
     {"Planilla",     {Estado::Habilitado,       Estado::Inhabilitado,        Estado::Inhabilitado,        Estado::Inhabilitado,        Estado::Inhabilitado}},
     {"Frame1",       {Estado::Inhabilitado,     Estado::Habilitado,          Estado::Habilitado,          Estado::Inhabilitado,        Estado::Inhabilitado}},
+    {"txtBuscar",    {Estado::Habilitado,       Estado::Inhabilitado,        Estado::Inhabilitado,        Estado::Inhabilitado,        Estado::Inhabilitado}},
 };
 // clang-format on
 

@@ -15,8 +15,9 @@ namespace sorteval {
 // The browse / add / modify / delete / delete-all modes of the entry windows, driven by one
 // table of what each control of the window does in each mode. The controls are found in the
 // window by their names: BtnAgregar, BtnModificar, BtnEliminar, BtnTodos, btnDetallar,
-// btnImportar, BtnSi, BtnNo, BtnSale, the grid Planilla and the input frame Frame1; a window
-// without one of them (frmComisiones has no btnDetallar) simply skips it.
+// btnImportar, BtnSi, BtnNo, BtnSale, the grid Planilla, the input frame Frame1 and the search
+// box txtBuscar (usable while browsing only: a row it found would replace what is being typed);
+// a window without one of them (frmComisiones has no btnDetallar) simply skips it.
 //
 // Use from a window (the entry windows get all of this from EntryWindow):
 //   - build the controls (a Pintura1 with addStandardButton for each button), then create the

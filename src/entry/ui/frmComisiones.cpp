@@ -28,9 +28,9 @@ constexpr int TemaDeAyuda = 21;
 const QList<GridColumnLayout>& commissionColumns() {
     static const QList<GridColumnLayout> columnas{
         {QStringLiteral("CUIT del Informado"), Qt::AlignCenter, 32},
-        {QStringLiteral("Mes de Pago"), Qt::AlignCenter, 26},
-        {QStringLiteral("Código de Juego"), Qt::AlignCenter, 29},
-        {QStringLiteral("Importe Comisiones"), Qt::AlignRight | Qt::AlignVCenter, 35},
+        {QStringLiteral("Mes de Pago"), Qt::AlignCenter, 26, true},
+        {QStringLiteral("Código de Juego"), Qt::AlignCenter, 29, true},
+        {QStringLiteral("Importe Comisiones"), Qt::AlignRight | Qt::AlignVCenter, 35, true},
     };
     return columnas;
 }
@@ -151,8 +151,10 @@ void frmComisiones::deleteRow() {
 }
 
 QString frmComisiones::totalsText() const {
+    if (!Data1())
+        return {};
     return QStringLiteral("Total del agente: ") +
-           Format(m_commissions->total(), QStringLiteral("#,##0.00"));
+           Format(m_commissions->total(Data1()->rowIds()), QStringLiteral("#,##0.00"));
 }
 
 QString frmComisiones::importRecordKind() const {

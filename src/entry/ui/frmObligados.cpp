@@ -30,8 +30,9 @@ constexpr int TemaDeAyuda = 20;
 
 const QList<GridColumnLayout>& subjectColumns() {
     static const QList<GridColumnLayout> columnas{
-        {QStringLiteral("CUIT"), Qt::AlignCenter, 20},
-        {QStringLiteral("Apellido y Nombre o Denominación"), Qt::AlignLeft | Qt::AlignVCenter, 64},
+        {QStringLiteral("CUIT"), Qt::AlignCenter, 20, true},
+        {QStringLiteral("Apellido y Nombre o Denominación"), Qt::AlignLeft | Qt::AlignVCenter, 64,
+         true},
         {QStringLiteral("Calle"), Qt::AlignLeft | Qt::AlignVCenter, 37},
         {QStringLiteral("N° de Puerta"), Qt::AlignCenter, 13},
         {QStringLiteral("Piso"), Qt::AlignCenter, 5},
@@ -42,7 +43,7 @@ const QList<GridColumnLayout>& subjectColumns() {
         {QStringLiteral("Código Posta"), Qt::AlignCenter, 13},
         {QStringLiteral("Localidad"), Qt::AlignLeft | Qt::AlignVCenter, 41},
         {QStringLiteral("Partido"), Qt::AlignLeft | Qt::AlignVCenter, 59},
-        {QStringLiteral("Provincia"), Qt::AlignCenter, 10},
+        {QStringLiteral("Provincia"), Qt::AlignCenter, 10, true},
     };
     return columnas;
 }
@@ -70,6 +71,7 @@ frmObligados::frmObligados(QWidget* parent)
                   TemaDeAyuda, parent) {
     buildFrame();
     buildWindow(subjectColumns(), txtCuit, cmbProvincias, [this] { btnDetallar_Click(); });
+    addSearchBox(PeriodSubjects::search);
     Planilla->setMinimumSize(900, 240);
     Form_Load();
 }

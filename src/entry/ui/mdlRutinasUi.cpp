@@ -99,7 +99,7 @@ private:
 };
 
 // Ctrl+End goes to the last row of the grid's query, not only to the last one read so far: the
-// rows up to it are read first (a batch that cannot be read stops it, as scrolling does).
+// rows up to it are read first, in one read (a read that fails stops it, as scrolling does).
 constexpr char CtrlEndInstalled[] = "CtrlEndReadsToTheEnd";
 
 class ControlEndReadsToTheEnd : public QObject {
@@ -113,9 +113,8 @@ protected:
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() != Qt::Key_End || !(key->modifiers() & Qt::ControlModifier))
             return false;
-        QAbstractItemModel* model = static_cast<QTableView*>(watched)->model();
-        while (model && model->canFetchMore({}))
-            model->fetchMore({});
+        if (auto* model = qobject_cast<QueryModel*>(static_cast<QTableView*>(watched)->model()))
+            model->fetchUpTo(int(model->rowIds().size()) - 1);
         return false;
     }
 };

@@ -44,12 +44,13 @@ void SeleccionoCombo(QComboBox* combo, const QString& code, int length);
 // Replaces the list's items with those of the SELECT on TablesDatabase(): code "-" name.
 void LlenoCombo(QComboBox* combo, const QString& select);
 
-// One column of a grid: its heading, the alignment of its cells and its width in characters
-// of the grid's font.
+// One column of a grid: its heading, the alignment of its cells, its width in characters
+// of the grid's font, and whether the user may sort the rows by it.
 struct GridColumnLayout {
     QString titulo;
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
     int anchoCaracteres = 10;
+    bool sortable = false;
 };
 
 // The columns of a heading format text "<fixed>|^Title   |<Other" as the grids of the

@@ -1,28 +1,25 @@
 #include "reports/ui/ShowListing.h"
 
 #include "data/Connections.h"
+#include "platform/ui/AfterPaint.h"
+#include "reports/ListingTable.h"
 #include "reports/ReportEngine.h"
 #include "reports/ui/FrmListado.h"
+#include "reports/ui/PreviewPane.h"
 #include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
 
+#include <limits>
+
 namespace sorteval {
 
-void showListing(ListingKind tipo, QWidget* parent) {
-    const ListingSettings listado = listingSettings(tipo, session().PeriodYear);
-    showListing(
-        tipo,
-        [&listado](Database& db, const QString& filter) {
-            makeListingTable(db, listado, filter);
-            return QString();
-        },
-        parent);
-}
+namespace {
 
-void showListing(ListingKind tipo, const ListingTableMaker& armo, QWidget* parent) {
+// The period's rows made ready by `armo`; false when they are not (a period without rows, a
+// refusal or a failure, told here).
+bool prepareRows(const ListingSettings& listado, const ListingTableMaker& armo) {
     const SessionContext& s = session();
-    const ListingSettings listado = listingSettings(tipo, s.PeriodYear);
     bool armado = false;
     guarded(
         [&] {
@@ -44,17 +41,59 @@ void showListing(ListingKind tipo, const ListingTableMaker& armo, QWidget* paren
             MuestroEstado(2);
             showFailure(failure);
         });
-    if (armado)
+    return armado;
+}
+
+// `afterFirstPage` runs once the viewer's first page is on the screen.
+void openViewer(const QString& pTitulo, const QString& pTituloReporte, const QString& pReporte,
+                QWidget* parent, const std::function<void()>& afterFirstPage) {
+    FrmListado viewer(Listado(), parent);
+    viewer.pTitulo = pTitulo;
+    viewer.pTituloReporte = pTituloReporte;
+    viewer.pReporte = pReporte;
+    if (afterFirstPage)
+        runAfterPaint(viewer.preview()->viewport(), afterFirstPage,
+                      std::numeric_limits<int>::max());
+    viewer.Inicializo();
+}
+
+} // namespace
+
+// The first page comes from the period's count and first rows; the working table is made once
+// that page is on the screen, or when the viewer closes if it never was, so the table is whole
+// after the listing, as it was when it was made first.
+void showListing(ListingKind tipo, QWidget* parent) {
+    const ListingSettings listado = listingSettings(tipo, session().PeriodYear);
+    std::shared_ptr<ListingTable> tabla;
+    if (!prepareRows(listado, [&](Database& db, const QString& filter) {
+            tabla = std::make_shared<ListingTable>(db, listado, filter);
+            return QString();
+        }))
+        return;
+    // Once: a table that could not be made is told once.
+    bool intentada = false;
+    const auto complete = [&] {
+        if (std::exchange(intentada, true))
+            return;
+        MuestroEstado(9);
+        guarded([&tabla] { tabla->complete(); });
+        MuestroEstado(2);
+    };
+    Listado().setHandedRows(tabla);
+    openViewer(listado.pTitulo, listado.pTituloReporte, listado.pReporte, parent, complete);
+    Listado().setHandedRows(nullptr);
+    complete();
+}
+
+void showListing(ListingKind tipo, const ListingTableMaker& armo, QWidget* parent) {
+    const ListingSettings listado = listingSettings(tipo, session().PeriodYear);
+    if (prepareRows(listado, armo))
         showReportViewer(listado.pTitulo, listado.pTituloReporte, listado.pReporte, parent);
 }
 
 void showReportViewer(const QString& pTitulo, const QString& pTituloReporte,
                       const QString& pReporte, QWidget* parent) {
-    FrmListado viewer(Listado(), parent);
-    viewer.pTitulo = pTitulo;
-    viewer.pTituloReporte = pTituloReporte;
-    viewer.pReporte = pReporte;
-    viewer.Inicializo();
+    openViewer(pTitulo, pTituloReporte, pReporte, parent, {});
 }
 
 } // namespace sorteval

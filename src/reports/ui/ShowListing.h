@@ -13,7 +13,8 @@ namespace sorteval {
 using ListingTableMaker = std::function<QString(Database& db, const QString& filter)>;
 
 // A listing of the current period: its message when the period has no rows, otherwise the
-// working table made from the period's rows and the viewer on its report, until it is closed.
+// viewer on its report, until it is closed, and the working table made from the period's rows
+// (ListingTable) by then.
 void showListing(ListingKind tipo, QWidget* parent = nullptr);
 // The same with a working table that `armo` makes.
 void showListing(ListingKind tipo, const ListingTableMaker& armo, QWidget* parent = nullptr);

@@ -1,6 +1,8 @@
 #include "app/ui/frm_Principal.h"
 
 #include "app/Startup.h"
+#include "app/ui/Application.h"
+#include "app/ui/frmPresentacion.h"
 #include "app/ui/FrmSalida.h"
 #include "data/Connections.h"
 #include "data/InstanceLock.h"
@@ -151,6 +153,74 @@ TEST_F(MainWindowTest, EveryStartAddsAVersionRowAndAllRowsHoldTheVersion) {
                                          "'0100000'"))
                   .toInt(),
               0);
+}
+
+// While the splash shows, the main window is built unseen with both databases open, the
+// version recorded and the period window made; when the splash leaves it only shows.
+TEST_F(MainWindowTest, TheMainWindowIsLoadedUnseenWhileTheSplashShows) {
+    TablesDatabase().close();
+    const int before = versionRows();
+    QLabel* panel = nullptr;
+    StartWindows windows(lock, [&panel](QLabel* shown) { panel = shown; });
+    windows.show();
+    ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.mainWindow() != nullptr; }));
+    frm_Principal* main = windows.mainWindow();
+    EXPECT_TRUE(windows.splash()->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(panel, main->statusPanel());
+    EXPECT_TRUE(TablesDatabase().isOpen());
+    EXPECT_EQ(versionRows(), before + 1);
+    EXPECT_NE(main->periodWindow(), nullptr);
+    EXPECT_TRUE(ui.boxes().isEmpty());
+
+    windows.splash()->Sale();
+    EXPECT_EQ(windows.mainWindow(), main);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Sorteval versión 1.00"));
+    EXPECT_EQ(versionRows(), before + 1);
+    EXPECT_TRUE(ui.boxes().isEmpty());
+    EXPECT_TRUE(endings.isEmpty());
+}
+
+// What the load refuses is told only once the splash has gone, in the order of the steps: the
+// lock first (then nothing is opened or written), then a database that cannot be opened.
+TEST_F(MainWindowTest, RefusalsOfTheLoadWaitForTheSplashInTheirOrder) {
+    LocalDatabase().close();
+    TablesDatabase().close();
+    QFile damaged(installation.appFolder() + TablesDatabaseFile);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    InstanceLock second;
+    ASSERT_EQ(second.acquire(installation.appFolder() + LocalDatabaseFile),
+              InstanceLock::Result::Busy);
+    struct Case {
+        InstanceLock* held;
+        QString title;
+        QString ending;
+    };
+    const Case cases[] = {{&second, QStringLiteral("Error crítico."), LockText},
+                          {&lock, QStringLiteral("ERROR"), QStringLiteral(" (3,031)")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        ui.clear();
+        endings.clear();
+        const int before = versionRows();
+        StartWindows windows(*c.held, [](QLabel*) {});
+        windows.show();
+        ASSERT_TRUE(QTest::qWaitFor([&windows] { return windows.mainWindow() != nullptr; }));
+        EXPECT_TRUE(ui.boxes().isEmpty());
+        EXPECT_TRUE(endings.isEmpty());
+        windows.splash()->Sale();
+        ASSERT_EQ(ui.boxes().size(), 1);
+        EXPECT_EQ(ui.last().title, c.title);
+        EXPECT_TRUE(ui.last().text.endsWith(c.ending)) << ui.last().text.toStdString();
+        EXPECT_EQ(endings, QList<int>{RefusedExitStatus});
+        EXPECT_FALSE(windows.mainWindow()->isVisible());
+        EXPECT_FALSE(LocalDatabase().isOpen());
+        EXPECT_EQ(versionRows(), before);
+    }
 }
 
 TEST_F(MainWindowTest, SecondCopyStopsAtTheLockWithoutTouchingTheDatabase) {

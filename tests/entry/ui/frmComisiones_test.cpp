@@ -493,19 +493,17 @@ TEST_F(VentanaComisionesTest, AmountsAreGroupedAndTheAgentsTotalFollowsEveryChan
         ASSERT_NE(delegate, nullptr);
         EXPECT_EQ(delegate->displayText(grid->model()->index(0, 3).data(), c.locale),
                   QLatin1String(c.shownAmount));
-        const auto* total = control<QLabel>(QStringLiteral("lblTotales"));
-        EXPECT_TRUE(total->isVisible());
-        EXPECT_EQ(total->text(),
-                  QStringLiteral("Total del agente: ") + QLatin1String(c.shownAmount));
+        EXPECT_EQ(totales(), QStringLiteral("Total del agente: ") + QLatin1String(c.shownAmount));
+        EXPECT_TRUE(control(QStringLiteral("lblTotales"))->isVisible());
         pulso(QStringLiteral("BtnAgregar"));
         escriboFila(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("10"));
-        EXPECT_EQ(total->text(), QLatin1String(c.totalAfterAdd));
+        EXPECT_EQ(totales(), QLatin1String(c.totalAfterAdd));
         if (&c == &cases[0])
             test::GuardoFoto(*ventana, "commissions-window.png");
         recorder.scriptReplies({Reply::Yes});
         pulso(QStringLiteral("BtnTodos"));
-        EXPECT_EQ(total->text(), QStringLiteral("Total del agente: 0") + QLatin1String(c.decimal) +
-                                     QStringLiteral("00"));
+        EXPECT_EQ(totales(), QStringLiteral("Total del agente: 0") + QLatin1String(c.decimal) +
+                                 QStringLiteral("00"));
         ventana.reset();
     }
 }
@@ -526,4 +524,31 @@ TEST_F(VentanaComisionesTest, ImportButtonOpensTheImportOfCommissionsAndShowsIts
     pulso(QStringLiteral("btnImportar"));
     EXPECT_EQ(abiertas, QStringList{QStringLiteral("3")});
     EXPECT_EQ(grilla().size(), 1);
+}
+
+// The month, game and amount headings sort the agent's rows; the CUIT heading does not.
+TEST_F(VentanaComisionesTest, MonthGameAndAmountHeadingsSortTheRows) {
+    siembro(Agente, QStringLiteral("01"), QStringLiteral("2"), QStringLiteral("30"));
+    siembro(Agente, QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("10"));
+    siembro(Agente, QStringLiteral("03"), QStringLiteral("3"), QStringLiteral("20"));
+    abro(Agente);
+    const QStringList byMonth{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+    EXPECT_EQ(grilla(1), byMonth);
+    pulsoEncabezado(3);
+    EXPECT_EQ(grilla(1),
+              (QStringList{QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("01")}));
+    EXPECT_EQ(texto(QStringLiteral("txtMes")), QStringLiteral("02"));
+    pulsoEncabezado(3);
+    EXPECT_EQ(grilla(1),
+              (QStringList{QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("02")}));
+    pulsoEncabezado(2);
+    EXPECT_EQ(grilla(2),
+              (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}));
+    pulsoEncabezado(0);
+    EXPECT_EQ(grilla(2).first(), QStringLiteral("001"));
+    pulsoEncabezado(1);
+    EXPECT_EQ(grilla(1), byMonth);
+    pulsoEncabezado(1);
+    EXPECT_EQ(grilla(1),
+              (QStringList{QStringLiteral("03"), QStringLiteral("02"), QStringLiteral("01")}));
 }

@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 #include "session/Messages.h"
 #include "session/SessionContext.h"
+#include "support/AlPintar.h"
 #include "support/CajaActiva.h"
 #include "support/ConVentanaModal.h"
 #include "support/Fotos.h"
@@ -803,9 +804,10 @@ TEST_F(VentanaObligadosTest, AFailingLoadStepIsShownAndTheWindowStillOpens) {
                                         QStringLiteral("BtnSale")}));
 }
 
-// Under the grid the figures the filing will carry, read again after every change. Also the
-// README's picture of the window.
-TEST_F(VentanaObligadosTest, PeriodFiguresUnderTheGridFollowEveryChange) {
+// Under the grid the figures the filing will carry, read again after every change, once the
+// rows are on the screen: adding up every commission of the period must not keep the rows
+// from showing. Also the README's picture of the window.
+TEST_F(VentanaObligadosTest, PeriodFiguresUnderTheGridFollowEveryChangeAfterTheRowsArePainted) {
     siembro(Agente, QStringLiteral("Gomez"));
     siembro(Otro, QStringLiteral("Otra"));
     comision(QStringLiteral("2024"), Agente, QStringLiteral("01"));
@@ -813,15 +815,136 @@ TEST_F(VentanaObligadosTest, PeriodFiguresUnderTheGridFollowEveryChange) {
     comision(QStringLiteral("2024"), Otro, QStringLiteral("01"));
     comision(QStringLiteral("2023"), Otro, QStringLiteral("01"));
     test::InsertoComision(QStringLiteral("2024"), Otro, QStringLiteral("03"), 1, 1000);
-    abro();
-    test::GuardoFoto(*ventana, "subjects-window.png");
+    ventana = std::make_unique<frmObligados>();
     const auto* figures = control<QLabel>(QStringLiteral("lblTotales"));
+    auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+    QStringList atFirstPaint;
+    test::AlPintar pintado(grid->viewport(), [&] {
+        if (atFirstPaint.isEmpty())
+            atFirstPaint << figures->text() << grid->model()->index(0, 1).data().toString();
+    });
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    EXPECT_EQ(atFirstPaint, (QStringList{QStringLiteral("calculando…"), QStringLiteral("GOMEZ")}));
+    EXPECT_EQ(totales(), QStringLiteral("Agentes: 2    Registros de comisiones: 4    "
+                                        "Importe total: 1,030.00"));
     EXPECT_TRUE(figures->isVisible());
-    EXPECT_EQ(figures->text(), QStringLiteral("Agentes: 2    Registros de comisiones: 4    "
-                                              "Importe total: 1,030.00"));
+    test::GuardoFoto(*ventana, "subjects-window.png");
     eligoFila(0);
     recorder.scriptReplies({Reply::Yes});
     pulso(QStringLiteral("BtnEliminar"));
-    EXPECT_EQ(figures->text(), QStringLiteral("Agentes: 1    Registros de comisiones: 2    "
-                                              "Importe total: 1,010.00"));
+    EXPECT_EQ(totales(), QStringLiteral("Agentes: 1    Registros de comisiones: 2    "
+                                        "Importe total: 1,010.00"));
+}
+
+// Ctrl+F reaches the search box; Enter finds by CUIT with or without dashes or by part of the
+// name, beyond the rows read so far, makes the row current and shows it in the fields; again
+// finds the next one, round to the first.
+TEST_F(VentanaObligadosTest, SearchFindsAnAgentByCuitOrNameAndMakesItCurrent) {
+    siembroMuchos(3 * QueryModel::BatchSize);
+    abro();
+    auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(enfocado(), QStringLiteral("txtBuscar"));
+    struct Case {
+        const char* typed;
+        int row;
+    };
+    const Case cases[] = {
+        {"agente 700", 700},
+        {"20-00000012-3", 123},
+        {"20000000005", 5},
+        {"agente 70", 70},
+        {"", 70},
+        {"agente 70", 700},
+        {"agente 76", 760},
+        {"agente 76", 761},
+        {"Agente 5", 5},
+    };
+    auto* box = control<QLineEdit>(QStringLiteral("txtBuscar"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(grid->currentIndex().row(), c.row);
+        EXPECT_EQ(cuit()->text(), QString::number(20000000000LL + c.row));
+        EXPECT_EQ(texto(QStringLiteral("txtApyn")), QStringLiteral("AGENTE %1").arg(c.row));
+    }
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    QTest::keyClick(grid, Qt::Key_F3);
+    EXPECT_EQ(grid->currentIndex().row(), 50);
+
+    box->setText(QStringLiteral("nadie"));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(recorder.texts(), QStringList{QStringLiteral("Ninguna fila coincide con «nadie».")});
+    EXPECT_EQ(grid->currentIndex().row(), 50);
+}
+
+// While a row is being typed the search can move nothing: what the user typed stays.
+TEST_F(VentanaObligadosTest, SearchWaitsWhileARowIsBeingTyped) {
+    siembro(Agente, QStringLiteral("Gomez"));
+    siembro(Otro, QStringLiteral("Otra"));
+    abro();
+    pulso(QStringLiteral("BtnAgregar"));
+    llenoValido();
+    auto* box = control<QLineEdit>(QStringLiteral("txtBuscar"));
+    EXPECT_FALSE(box->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    pulsoEncabezado(1);
+    EXPECT_EQ(enfocado(), QStringLiteral("txtCuit"));
+    EXPECT_EQ(cuit()->text(), Nuevo);
+    EXPECT_EQ(texto(QStringLiteral("txtApyn")), QStringLiteral("NUEVO"));
+    EXPECT_EQ(grilla(1), (QStringList{QStringLiteral("GOMEZ"), QStringLiteral("OTRA")}));
+    pulso(QStringLiteral("BtnNo"));
+    EXPECT_TRUE(box->isEnabled());
+}
+
+// A click on the CUIT, name or province heading sorts by it (names as they are alphabetised),
+// again the other way; Ctrl+O on the grid sorts by the current column; other columns keep
+// the order. The first row becomes current; changes keep the order chosen.
+TEST_F(VentanaObligadosTest, HeadingsAndCtrlOSortTheRowsByCuitNameOrProvince) {
+    siembro(Agente, QStringLiteral("Zapata"));
+    siembro(Otro, QStringLiteral("Álvarez"));
+    siembro(Nuevo, QStringLiteral("Ñandú"));
+    LocalDatabase().execute(
+        QStringLiteral("UPDATE Obligados SET Provincia = 3 WHERE NumeroDocumento = ?"),
+        {Otro.toDouble()});
+    abro();
+    auto* grid = control<QTableView>(QStringLiteral("Planilla"));
+    const QHeaderView* headings = grid->horizontalHeader();
+    EXPECT_EQ(headings->sortIndicatorSection(), 0);
+    EXPECT_EQ(grilla(1), (QStringList{QStringLiteral("ZAPATA"), QStringLiteral("ÑANDÚ"),
+                                      QStringLiteral("ÁLVAREZ")}));
+    pulsoEncabezado(1);
+    EXPECT_EQ(grilla(1), (QStringList{QStringLiteral("ÁLVAREZ"), QStringLiteral("ÑANDÚ"),
+                                      QStringLiteral("ZAPATA")}));
+    EXPECT_EQ(headings->sortIndicatorSection(), 1);
+    EXPECT_EQ(headings->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(cuit()->text(), Otro);
+    pulsoEncabezado(1);
+    EXPECT_EQ(grilla(1), (QStringList{QStringLiteral("ZAPATA"), QStringLiteral("ÑANDÚ"),
+                                      QStringLiteral("ÁLVAREZ")}));
+    EXPECT_EQ(headings->sortIndicatorOrder(), Qt::DescendingOrder);
+    pulsoEncabezado(2);
+    EXPECT_EQ(headings->sortIndicatorSection(), 1);
+
+    grid->setCurrentIndex(grid->model()->index(0, 12));
+    QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(grilla(1), (QStringList{QStringLiteral("ZAPATA"), QStringLiteral("ÑANDÚ"),
+                                      QStringLiteral("ÁLVAREZ")}));
+    QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(grilla(1).first(), QStringLiteral("ÁLVAREZ"));
+    EXPECT_EQ(headings->sortIndicatorSection(), 12);
+    EXPECT_EQ(headings->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    pulsoEncabezado(1);
+    recorder.scriptReplies({Reply::Yes});
+    pulso(QStringLiteral("BtnEliminar"));
+    EXPECT_EQ(grilla(1), (QStringList{QStringLiteral("ÑANDÚ"), QStringLiteral("ZAPATA")}));
+    pulsoEncabezado(0);
+    EXPECT_EQ(grilla(0), (QStringList{Agente, Nuevo}));
+    pulsoEncabezado(0);
+    EXPECT_EQ(grilla(0), (QStringList{Nuevo, Agente}));
 }

@@ -367,6 +367,12 @@ TEST_F(FrmListadoTest, SubjectsListingShowsWholeInTheViewer) {
                  }));
     EXPECT_EQ(page, QStringLiteral("Página 1 de 2"));
     EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
+    // The viewer drew from the rows read; the working table is whole once it has closed.
+    EXPECT_EQ(FilasDe(QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM tmpObligados "
+                                     "WHERE Periodo = '2024'")),
+              QStringList{QStringLiteral("60 1 60")});
+    EXPECT_EQ(FilasDe(QStringLiteral("SELECT Denominacion FROM tmpObligados WHERE rowid = 1")),
+              QStringList{QStringLiteral("AGENCIA LA FORTUNA 1")});
     for (const char* expected :
          {"DETALLE DE LOS SUJETOS INFORMADOS DEL PERIODO 2024", "CUIT",
           "Apellido y nombre o denominación", "20-10000000-0", "Sujetos informados: 60"})

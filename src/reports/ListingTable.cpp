@@ -1,0 +1,111 @@
+#include "reports/ListingTable.h"
+
+#include "data/Database.h"
+#include "data/RowOrder.h"
+
+#include <algorithm>
+
+namespace sorteval {
+
+namespace {
+
+// The old copy goes without its pages being overwritten first, which took a third of a repeat
+// listing of 900,000 commissions: every page of the file is encrypted with the database's key,
+// the copy only held rows of the period, and the copy made next takes its pages back.
+void dropWithoutOverwriting(Database& db, const QString& table) {
+    const QString before =
+        QString::number(db.scalar(QStringLiteral("PRAGMA secure_delete")).toInt());
+    db.execute(QStringLiteral("PRAGMA secure_delete = 0"));
+    try {
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+    } catch (const DbError&) {
+        db.execute(QStringLiteral("PRAGMA secure_delete = ") + before);
+        throw;
+    }
+    db.execute(QStringLiteral("PRAGMA secure_delete = ") + before);
+}
+
+} // namespace
+
+ListingTable::ListingTable(Database& db, ListingSettings listado, QString filter)
+    : m_db(db)
+    , m_listado(std::move(listado))
+    , m_filter(std::move(filter)) {
+    Query keys =
+        db.query(QStringLiteral("SELECT rowid, ") + m_listado.orden.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM ") + m_listado.tabla + QStringLiteral(" WHERE ") + m_filter);
+    FirstRows first(std::vector<SortKey>(std::size_t(m_listado.orden.size())), KeptRows);
+    while (keys.next())
+        first.add(keys, 1, keys.integer(0));
+    m_count = first.seen();
+    Statement byId = db.prepare(QStringLiteral("SELECT * FROM ") + m_listado.tabla +
+                                QStringLiteral(" WHERE rowid = ?"));
+    for (int c = 0; c < byId.columnCount(); ++c)
+        m_columns << byId.columnName(c);
+    const Transaction reading(db);
+    for (const qint64 id : first.ids()) {
+        byId.bind({id});
+        if (byId.next())
+            m_first.append(byId);
+    }
+}
+
+QString ListingTable::table() const {
+    return QStringLiteral("tmp") + m_listado.tabla;
+}
+
+std::vector<int> ListingTable::columnsOf(const QStringList& names) const {
+    std::vector<int> columns;
+    for (const QString& name : names) {
+        const auto found =
+            std::find_if(m_columns.cbegin(), m_columns.cend(), [&](const QString& c) {
+                return c.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        if (found == m_columns.cend())
+            throw DbError(
+                DbErrorNumber::ItemNotFound,
+                QStringLiteral("No se encontró el elemento '%1' en esta colección.").arg(name));
+        columns.push_back(int(found - m_columns.cbegin()));
+    }
+    return columns;
+}
+
+void ListingTable::read(qint64 first, qint64 count, const std::vector<int>& columns,
+                        const std::function<void(const QVariantList& values)>& sink) {
+    const qint64 end = std::min(m_count, first + count);
+    QVariantList values;
+    if (!m_complete && end <= m_first.count()) {
+        for (qint64 row = first; row < end; ++row) {
+            values.clear();
+            for (const int column : columns)
+                values.append(m_first.value(row, column));
+            sink(values);
+        }
+        return;
+    }
+    complete();
+    // The copy numbers its rows from 1 in the listing's order.
+    Query rows = m_db.query(QStringLiteral("SELECT * FROM ") + table() +
+                                QStringLiteral(" WHERE rowid > ? AND rowid <= ? ORDER BY rowid"),
+                            {first, end});
+    while (rows.next()) {
+        values.clear();
+        for (const int column : columns)
+            values.append(rows.value(column));
+        sink(values);
+    }
+}
+
+void ListingTable::complete() {
+    if (m_complete)
+        return;
+    Transaction unit(m_db);
+    dropWithoutOverwriting(m_db, table());
+    m_db.execute(QStringLiteral("CREATE TABLE ") + table() + QStringLiteral(" AS SELECT * FROM ") +
+                 m_listado.tabla + QStringLiteral(" WHERE ") + m_filter +
+                 QStringLiteral(" ORDER BY ") + m_listado.orden.join(QStringLiteral(", ")));
+    unit.commit();
+    m_complete = true;
+}
+
+} // namespace sorteval
