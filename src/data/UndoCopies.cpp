@@ -65,7 +65,7 @@ void removeOldest(const QString& folder) {
 
 } // namespace
 
-void keepUndoCopy(Database& db, const QString& step) {
+QString keepUndoCopy(Database& db, const QString& step) {
     const QString folder = folderBeside(QFileInfo(db.path()).absolutePath());
     if (const std::optional<Failure> failure = createPrivateFolder(folder))
         throw fileFailure(QStringLiteral("crear la carpeta de las copias automáticas"), folder,
@@ -84,6 +84,7 @@ void keepUndoCopy(Database& db, const QString& step) {
         throw;
     }
     removeOldest(folder);
+    return path;
 }
 
 std::optional<UndoCopy> lastUndoCopy(const QString& appFolder) {

@@ -24,9 +24,9 @@ struct UndoCopy {
 // Keeps a byte copy of the file of `db`, open and at rest (no transaction open), before the
 // step named `step` ("Eliminar el período 2024"), made at clock().now(): written under a
 // temporary name, read back from the disk and compared with the file, then given its name; the
-// copies beyond the last KeptUndoCopies are removed. Throws DbError: a step that cannot be
-// undone is not taken.
-void keepUndoCopy(Database& db, const QString& step);
+// copies beyond the last KeptUndoCopies are removed. Returns the copy's path. Throws DbError: a
+// step that cannot be undone is not taken.
+QString keepUndoCopy(Database& db, const QString& step);
 
 // The newest automatic copy kept beside the database file of the folder, if any.
 std::optional<UndoCopy> lastUndoCopy(const QString& appFolder);

@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "data/Connections.h"
 #include "data/InstanceLock.h"
+#include "data/Schema.h"
 #include "filing/FilingCheck.h"
 #include "filing/GenerationPreparation.h"
 #include "filing/GeneroPresentacion.h"
@@ -140,9 +141,14 @@ bool isYear(const QString& text) {
     return QRegularExpression(QStringLiteral("^\\d{4}$")).match(text).hasMatch();
 }
 
+// What a command reads beside DALMOR.MDB: each database opened derives its key, a start's
+// slowest step, so the backup and the restore, which read DALMOR.MDB alone, open no other.
+enum class Reads { TheTablesToo, LocalDatabaseAlone };
+
 // Runs the work as the program would run it for the informant: configuration, lock, host
-// lookups and both databases; `refused` is the status when the program would not start.
-int withProgram(const QString& cuit, int refused, const std::function<int(InstanceLock&)>& work) {
+// lookups and the databases it reads; `refused` is the status when the program would not start.
+int withProgram(const QString& cuit, int refused, const std::function<int(InstanceLock&)>& work,
+                Reads reads = Reads::TheTablesToo) {
     InstanceLock lock;
     const StartupResult start =
         runStartup(cuit, QCoreApplication::applicationDirPath() + QDir::separator(), lock);
@@ -159,7 +165,10 @@ int withProgram(const QString& cuit, int refused, const std::function<int(Instan
     }
     int status = refused;
     guarded([&] {
-        openSystemDatabases();
+        if (reads == Reads::TheTablesToo)
+            openSystemDatabases();
+        else
+            openLocalDatabase();
         status = work(lock);
     });
     closeSystemDatabases();
@@ -287,22 +296,28 @@ int importCommand(bool store, const QStringList& args) {
 
 int runBackUp(const QString& cuit, const QString& folder) {
     const QString into = QDir::cleanPath(folder) + u'/';
-    return withProgram(cuit, Failed, [&into](InstanceLock&) {
-        out() << QDir::toNativeSeparators(backUpDatabase(
-                     LocalDatabase(), into, session().informantCuitDigits(), clock().now()))
-              << '\n';
-        return 0;
-    });
+    return withProgram(
+        cuit, Failed,
+        [&into](InstanceLock&) {
+            out() << QDir::toNativeSeparators(backUpDatabase(
+                         LocalDatabase(), into, session().informantCuitDigits(), clock().now()))
+                  << '\n';
+            return 0;
+        },
+        Reads::LocalDatabaseAlone);
 }
 
 int runRestore(const QString& cuit, const QString& path) {
-    return withProgram(cuit, Failed, [&path](InstanceLock& lock) {
-        Database backup = openBackupToRestore(path, session().InformantCuit);
-        out() << replacementText(backup) << '\n';
-        out().flush();
-        restoreBackup(lock, backup);
-        return 0;
-    });
+    return withProgram(
+        cuit, Failed,
+        [&path](InstanceLock& lock) {
+            CheckedReplacement checked = checkReplacement(path);
+            out() << checked.text << '\n';
+            out().flush();
+            restoreBackup(lock, checked.backup);
+            return 0;
+        },
+        Reads::LocalDatabaseAlone);
 }
 
 // runBackUp and runRestore: --cuit, one file or folder, and for runRestore --confirmar.
