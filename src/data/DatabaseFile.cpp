@@ -114,14 +114,14 @@ void writeAll(int fd, const char* data, qsizetype size, const QString& path) {
 qsizetype readUpTo(int fd, char* data, qsizetype size, const QString& path) {
     qsizetype got = 0;
     while (got < size) {
-        const ssize_t read = ::read(fd, data + got, size_t(size - got));
-        if (read < 0 && errno == EINTR)
+        const ssize_t count = ::read(fd, data + got, size_t(size - got));
+        if (count < 0 && errno == EINTR)
             continue;
-        if (read < 0)
+        if (count < 0)
             diskFailure(QStringLiteral("leer"), path);
-        if (read == 0)
+        if (count == 0)
             break;
-        got += read;
+        got += count;
     }
     return got;
 }
@@ -139,18 +139,21 @@ void compareOnDisk(const QString& copy, const LockedFile& source) {
     if (file.handle() < 0)
         diskFailure(QStringLiteral("leer"), copy);
     ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
-    std::vector<char> onDisk(BlockSize + 1);
-    std::vector<char> original(BlockSize);
-    bool same = true;
-    forEachBlock(source.size(), [&](qint64 offset, int length) {
-        source.read(offset, original.data(), length);
-        same = same && readUpTo(file.handle(), onDisk.data(), length, copy) == length &&
-               std::memcmp(onDisk.data(), original.data(), size_t(length)) == 0;
-    });
-    // Nothing past the file's end either.
-    if (!same || readUpTo(file.handle(), onDisk.data(), 1, copy) != 0)
+    const auto differs = [&copy] {
         copyDiffers(QStringLiteral("La copia"), copy,
                     QStringLiteral("lo que se lee del disco no es lo que se grabó"));
+    };
+    std::vector<char> onDisk(BlockSize);
+    std::vector<char> original(BlockSize);
+    forEachBlock(source.size(), [&](qint64 offset, int length) {
+        source.read(offset, original.data(), length);
+        if (readUpTo(file.handle(), onDisk.data(), length, copy) != length ||
+            std::memcmp(onDisk.data(), original.data(), size_t(length)) != 0)
+            differs();
+    });
+    // Nothing past the file's end either.
+    if (readUpTo(file.handle(), onDisk.data(), 1, copy) != 0)
+        differs();
 }
 
 RowCounts rowCountsOf(Database& db) {
