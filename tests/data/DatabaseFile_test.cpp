@@ -422,8 +422,10 @@ TEST_F(BackupTest, ABackupOfADamagedDatabaseIsRefusedAndLeavesNoCopy) {
 }
 
 // Rows cross one by one into the program's own tables, whose rules they meet there: a text
-// longer than its column, written past the copy's own constraint, stops the restore.
-TEST_F(BackupTest, ARowThatBreaksTheTablesRulesStopsTheRestore) {
+// longer than its column, written past the copy's own constraint, never reaches DALMOR.MDB. The
+// engine of Debian 13 finds it in its integrity check already, the one of Debian 12 when the
+// row is copied.
+TEST_F(BackupTest, ARowThatBreaksTheTablesRulesNeverCrosses) {
     const QString path = backUp();
     {
         Database planted = AbroBase(path);
@@ -433,9 +435,12 @@ TEST_F(BackupTest, ARowThatBreaksTheTablesRulesStopsTheRestore) {
     }
     LocalDatabase().close();
     const QByteArray current = bytesOf(base());
-    Database backup = openBackupToRestore(path, session().InformantCuit).db;
-    EXPECT_EQ(errorNumberOf([&] { restoreDatabaseFile(backup, base(), {}); }),
-              DbErrorNumber::FieldTooSmall);
+    const int number = errorNumberOf([&] {
+        Database backup = openBackupToRestore(path, session().InformantCuit).db;
+        restoreDatabaseFile(backup, base(), {});
+    });
+    EXPECT_TRUE(number == DbErrorNumber::FieldTooSmall || number == DbErrorNumber::Damaged)
+        << number;
     EXPECT_EQ(bytesOf(base()), current);
     EXPECT_FALSE(QFileInfo::exists(restoring()));
 }
