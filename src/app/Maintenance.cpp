@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <future>
+
 namespace sorteval {
 
 namespace {
@@ -63,9 +65,10 @@ RestoreChoice checkAndConfirm(const QString& path, const QString& heading) {
     std::optional<Database> backup;
     QString question;
     if (std::optional<Failure> refusal = caught([&] {
-            backup = openBackupToRestore(path, session().InformantCuit);
-            question = heading + replacementText(*backup) +
-                       QStringLiteral("\n\n¿Desea Ud. restaurar la copia?");
+            CheckedReplacement checked = checkReplacement(path);
+            backup = std::move(checked.backup);
+            question =
+                heading + checked.text + QStringLiteral("\n\n¿Desea Ud. restaurar la copia?");
         })) {
         MuestroEstado(2);
         return {std::nullopt, std::move(refusal)};
@@ -76,11 +79,28 @@ RestoreChoice checkAndConfirm(const QString& path, const QString& heading) {
     return {std::move(backup), std::nullopt};
 }
 
-void replaceWithBackup(InstanceLock& lock, Database& backup) {
+// `copied`: a byte copy of DALMOR.MDB just made, if any, which keeps the current file aside.
+void replaceWithBackup(InstanceLock& lock, Database& backup, const QString& copied) {
     MuestroEstado(1);
     LocalDatabase().close();
-    restoreDatabaseFile(backup, session().AppFolder + LocalDatabaseFile,
-                        [&lock](const QString& copy) { lockCopy(lock, copy); });
+    restoreDatabaseFile(
+        backup, session().AppFolder + LocalDatabaseFile,
+        [&lock](const QString& copy) { lockCopy(lock, copy); }, copied);
+}
+
+QString replacementText(const QString& backupPath, const DatabaseContents& copy,
+                        const std::optional<DatabaseContents>& current) {
+    const QString now = current ? contentsLine(QStringLiteral("Base de datos actual"), *current)
+                                : QStringLiteral("Base de datos actual: no se puede leer.");
+    return QStringList{QStringLiteral("Se reemplazará toda la base de datos actual por la copia"),
+                       QDir::toNativeSeparators(backupPath),
+                       QString(),
+                       now,
+                       contentsLine(QStringLiteral("Copia"), copy),
+                       QString(),
+                       QStringLiteral("La base de datos actual se guardará como ") +
+                           KeptBeforeRestoreFile + u'.'}
+        .join(u'\n');
 }
 
 } // namespace
@@ -150,20 +170,13 @@ QString backupMadeText(const QString& path) {
     return QStringLiteral("La copia de seguridad quedó en\n") + QDir::toNativeSeparators(path);
 }
 
-QString replacementText(Database& backup) {
-    const DatabaseContents copy = contentsOf(backup, session().InformantCuit);
-    const std::optional<DatabaseContents> current = contentsOfTheCurrent();
-    const QString now = current ? contentsLine(QStringLiteral("Base de datos actual"), *current)
-                                : QStringLiteral("Base de datos actual: no se puede leer.");
-    return QStringList{QStringLiteral("Se reemplazará toda la base de datos actual por la copia"),
-                       QDir::toNativeSeparators(backup.path()),
-                       QString(),
-                       now,
-                       contentsLine(QStringLiteral("Copia"), copy),
-                       QString(),
-                       QStringLiteral("La base de datos actual se guardará como ") +
-                           KeptBeforeRestoreFile + u'.'}
-        .join(u'\n');
+CheckedReplacement checkReplacement(const QString& path) {
+    // Both counts read a whole file's tables: the current one's run beside the copy's check.
+    std::future<std::optional<DatabaseContents>> current =
+        std::async(std::launch::async, contentsOfTheCurrent);
+    CheckedBackup checked = openBackupToRestore(path, session().InformantCuit);
+    QString text = replacementText(checked.db.path(), checked.contents, current.get());
+    return {std::move(checked.db), std::move(text)};
 }
 
 RestoreChoice chooseBackupToRestore() {
@@ -179,9 +192,9 @@ RestoreChoice chooseBackupToRestore() {
 }
 
 void restoreBackup(InstanceLock& lock, Database& backup) {
-    keepUndoCopy(LocalDatabase(),
-                 QStringLiteral("Restaurar la copia ") + QFileInfo(backup.path()).fileName());
-    replaceWithBackup(lock, backup);
+    const QString copied = keepUndoCopy(LocalDatabase(), QStringLiteral("Restaurar la copia ") +
+                                                             QFileInfo(backup.path()).fileName());
+    replaceWithBackup(lock, backup, copied);
 }
 
 QString undoCommandText(const std::optional<UndoCopy>& copy) {
@@ -196,7 +209,7 @@ RestoreChoice chooseUndo(const UndoCopy& copy) {
 }
 
 void undoLastStep(InstanceLock& lock, Database& copy, const UndoCopy& kept) {
-    replaceWithBackup(lock, copy);
+    replaceWithBackup(lock, copy, {});
     forgetUndoCopy(kept);
 }
 

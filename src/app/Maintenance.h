@@ -48,10 +48,17 @@ BackupOutcome backUpLocalDatabase();
 // Told once the backup is at `path`.
 QString backupMadeText(const QString& path);
 
-// What replacing LocalDatabase() with the checked `backup` means, in lines for the question
-// before it or the batch command's report. A current database that cannot be read is said so.
-// Throws DbError when the backup cannot be read.
-QString replacementText(Database& backup);
+// A backup checked to take the place of LocalDatabase(), open, and what replacing it means, in
+// lines for the question before it or the batch command's report.
+struct CheckedReplacement {
+    Database backup;
+    QString text;
+};
+
+// Opens and checks the backup at `path` (openBackupToRestore) while LocalDatabase() is counted
+// beside it, each read on a thread of its own; a current database that cannot be read is said
+// so. Throws DbError when the backup is refused.
+CheckedReplacement checkReplacement(const QString& path);
 
 // The backup chosen to restore, open and checked, when the user said Yes; otherwise nothing,
 // with the refusal when the backup was refused.
@@ -66,11 +73,11 @@ struct RestoreChoice {
 RestoreChoice chooseBackupToRestore();
 
 // Keeps an automatic copy of LocalDatabase() (keepUndoCopy), closes it and puts `backup` in
-// the place of AppFolder + DALMOR.MDB (restoreDatabaseFile), `lock` extended to the new file
-// before it takes the name. Throws DbError: before the close when the copy cannot be kept,
-// with LocalDatabase() open and nothing changed; after it with LocalDatabase() closed, and
-// DALMOR.MDB then the old file whole, or (when only the folder could not be flushed) the
-// restored one.
+// the place of AppFolder + DALMOR.MDB (restoreDatabaseFile, which keeps the current file aside
+// through that copy), `lock` extended to the new file before it takes the name. Throws DbError:
+// before the close when the copy cannot be kept, with LocalDatabase() open and nothing changed;
+// after it with LocalDatabase() closed, and DALMOR.MDB then the old file whole, or (when only the
+// folder could not be flushed) the restored one.
 void restoreBackup(InstanceLock& lock, Database& backup);
 
 // "Deshacer «Eliminar el período 2024» del 30/12/2026 14:05": the menu item of the undo, which

@@ -12,11 +12,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 namespace sorteval {
 
@@ -681,7 +679,7 @@ Database Database::openToRead(const QString& path, const QString& connect) {
 
 void Database::exportTo(const QString& path, const QString& connect) {
     const QString schema = QStringLiteral("compactada");
-    attachNew(path, connect, schema);
+    attachNew(path, schema, connect);
     try {
         scalar(QStringLiteral("SELECT sqlcipher_export('compactada')"));
         detach(schema);
@@ -696,20 +694,24 @@ void Database::exportTo(const QString& path, const QString& connect) {
     }
 }
 
-void Database::attachNew(const QString& path, const QString& connect, const QString& schema) {
+void Database::attachNew(const QString& path, const QString& schema, const QString& connect) {
     makeEmptyFile(path);
     try {
-        attach(path, connect, schema);
+        attach(path, schema, connect);
     } catch (...) {
         QFile::remove(path);
         throw;
     }
 }
 
-void Database::attach(const QString& path, const QString& connect, const QString& schema) {
-    // Name and key go in as values: neither is ever part of the statement's text.
-    execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema),
-            {path, passwordOf(connect)});
+void Database::attach(const QString& path, const QString& schema, const QString& connect) {
+    // Name and key go in as values: neither is ever part of the statement's text. Without a KEY
+    // the engine keys the file with this connection's key, as derived already.
+    if (connect.isEmpty())
+        execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), {path});
+    else
+        execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema),
+                {path, passwordOf(connect)});
     // An attached file takes the engine's own format unless told ours.
     if (const int rc = stateFileFormat(m_db.get(), schema); rc != SQLITE_OK) {
         const DbError error = translatedError(m_db.get(), rc, QString());
@@ -722,7 +724,12 @@ void Database::detach(const QString& schema) {
     execute(QStringLiteral("DETACH DATABASE ") + schema);
 }
 
-void Database::readFileBytes(const std::function<void(const char*, qsizetype)>& take) {
+void LockedFile::read(qint64 offset, char* into, int length) const {
+    if (const int rc = m_file->pMethods->xRead(m_file, into, length, offset); rc != SQLITE_OK)
+        throw byFileSystem(rc & 0xff, errno, QString());
+}
+
+void Database::readFileBytes(const std::function<void(const LockedFile&)>& work) {
     if (!m_db)
         throw notOpen();
     if (m_savepointDepth > 0 || !sqlite3_get_autocommit(m_db.get()))
@@ -739,16 +746,7 @@ void Database::readFileBytes(const std::function<void(const char*, qsizetype)>& 
     sqlite3_int64 size = 0;
     if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK)
         throw byFileSystem(rc & 0xff, errno, QString());
-    constexpr int Block = 1 << 20;
-    std::vector<char> buffer(Block);
-    for (sqlite3_int64 offset = 0; offset < size;) {
-        const int length = int(std::min<sqlite3_int64>(Block, size - offset));
-        if (const int rc = file->pMethods->xRead(file, buffer.data(), length, offset);
-            rc != SQLITE_OK)
-            throw byFileSystem(rc & 0xff, errno, QString());
-        take(buffer.data(), length);
-        offset += length;
-    }
+    work(LockedFile(file, size));
     reading.commit();
 }
 

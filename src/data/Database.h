@@ -14,6 +14,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_file;
 struct sqlite3_stmt;
 
 namespace sorteval {
@@ -97,6 +98,24 @@ private:
 // What query() returns: a statement bound once and read through.
 using Query = Statement;
 
+// The bytes of a database file as the disk holds them, while Database::readFileBytes holds its
+// read lock on it.
+class LockedFile {
+public:
+    qint64 size() const { return m_size; }
+    // Reads `length` bytes from `offset`, which lie inside the file. Throws DbError.
+    void read(qint64 offset, char* into, int length) const;
+
+private:
+    friend class Database;
+    LockedFile(sqlite3_file* file, qint64 size)
+        : m_file(file)
+        , m_size(size) {}
+
+    sqlite3_file* m_file;
+    qint64 m_size;
+};
+
 // One open database file. User text reaches SQL only through the bound parameters.
 class Database {
 public:
@@ -125,20 +144,23 @@ public:
     void exportTo(const QString& path, const QString& connect);
 
     // Makes a new, empty file at `path` (its owner's alone) and attaches it as `schema` (one of
-    // our own names), keyed with connect's password in the program's one file format: an
-    // attached file that holds pages already would be read with the engine's own format before
-    // it could be told ours. Fails with DatabaseExists when `path` is there, and leaves it
+    // our own names) in the program's one file format: an attached file that holds pages already
+    // would be read with the engine's own format before it could be told ours. It is keyed with
+    // connect's password, or, when `connect` is empty, with the key this connection derived
+    // already, so no key is derived again: the new file then has this file's salt too, and opens
+    // with the same password. Fails with DatabaseExists when `path` is there, and leaves it
     // alone; removes the file it made when the attach fails. Throws DbError.
-    void attachNew(const QString& path, const QString& connect, const QString& schema);
+    void attachNew(const QString& path, const QString& schema, const QString& connect = {});
     void detach(const QString& schema);
 
-    // Hands the file's bytes, as the disk holds them (encrypted), to `take` a block at a time,
-    // under a read lock: a byte copy of the file that opens with the same key. Read through the
-    // engine's own descriptor: opening the file again and closing it would drop the locks the
-    // engine holds on it in this process. Only at rest, with no transaction open, so that the
-    // file holds every change committed and nothing else. Throws DbError; what `take` throws
-    // passes through.
-    void readFileBytes(const std::function<void(const char*, qsizetype)>& take);
+    // Runs `work` with the file's bytes as the disk holds them (encrypted) under a read lock:
+    // it may read them as often as it needs, and they stay those of one committed state until
+    // it returns, so a byte copy made and compared inside opens with the same key and holds the
+    // same rows. Read through the engine's own descriptor: opening the file again and closing it
+    // would drop the locks the engine holds on it in this process. Only at rest, with no
+    // transaction open, so that the file holds every change committed and nothing else. Throws
+    // DbError; what `work` throws passes through.
+    void readFileBytes(const std::function<void(const LockedFile&)>& work);
 
     // The statements that give a keyed connection the program's file format, for a tool that
     // opens the files another way (the sqlcipher shell): after the key, before the first read.
@@ -165,7 +187,7 @@ public:
 private:
     friend class Transaction;
     explicit Database(std::shared_ptr<sqlite3> db, QString path);
-    void attach(const QString& path, const QString& connect, const QString& schema);
+    void attach(const QString& path, const QString& schema, const QString& connect);
 
     std::shared_ptr<sqlite3> m_db;
     QString m_path;

@@ -13,20 +13,23 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <unistd.h>
-#include <zlib.h>
+#include <vector>
 
 namespace sorteval {
 
 namespace {
 
 const char* const KeptTables[] = {"Cabecera", "Obligados", "Comisiones"};
-using RowCounts = std::array<qlonglong, std::size(KeptTables)>;
+static_assert(std::tuple_size_v<RowCounts> == std::size(KeptTables));
+// The block a byte copy reads, writes and compares at a time.
+constexpr int BlockSize = 1 << 20;
 
 const QString BackupKind = QStringLiteral("La copia de seguridad");
 const QString FreshSchema = QStringLiteral("nuevo");
@@ -107,29 +110,50 @@ void writeAll(int fd, const char* data, qsizetype size, const QString& path) {
     }
 }
 
-quint32 sumOf(quint32 sum, const char* data, qsizetype size) {
-    return quint32(crc32(sum, reinterpret_cast<const Bytef*>(data), uInt(size)));
+// Reads up to `size` bytes, fewer only at the end of the file. Throws DbError.
+qsizetype readUpTo(int fd, char* data, qsizetype size, const QString& path) {
+    qsizetype got = 0;
+    while (got < size) {
+        const ssize_t count = ::read(fd, data + got, size_t(size - got));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            diskFailure(QStringLiteral("leer"), path);
+        if (count == 0)
+            break;
+        got += count;
+    }
+    return got;
 }
 
-// The checksum of the file as the disk holds it: the system's cache of it is dropped first, so
-// the bytes come from the medium.
-quint32 sumOnDisk(const QString& path) {
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+// Calls `step` with the offset and length of every block of a file of `size` bytes.
+void forEachBlock(qint64 size, const std::function<void(qint64, int)>& step) {
+    for (qint64 offset = 0; offset < size; offset += BlockSize)
+        step(offset, int(std::min<qint64>(BlockSize, size - offset)));
+}
+
+// The copy as the disk holds it, against the file it was made from, still under the read lock:
+// the system's cache of the copy is dropped first, so its bytes come from the medium.
+void compareOnDisk(const QString& copy, const LockedFile& source) {
+    const Descriptor file(::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC));
     if (file.handle() < 0)
-        diskFailure(QStringLiteral("leer"), path);
+        diskFailure(QStringLiteral("leer"), copy);
     ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
-    std::vector<char> buffer(1 << 20);
-    quint32 sum = sumOf(0, nullptr, 0);
-    for (;;) {
-        const ssize_t got = ::read(file.handle(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            diskFailure(QStringLiteral("leer"), path);
-        if (got == 0)
-            return sum;
-        sum = sumOf(sum, buffer.data(), got);
-    }
+    const auto differs = [&copy] {
+        copyDiffers(QStringLiteral("La copia"), copy,
+                    QStringLiteral("lo que se lee del disco no es lo que se grabó"));
+    };
+    std::vector<char> onDisk(BlockSize);
+    std::vector<char> original(BlockSize);
+    forEachBlock(source.size(), [&](qint64 offset, int length) {
+        source.read(offset, original.data(), length);
+        if (readUpTo(file.handle(), onDisk.data(), length, copy) != length ||
+            std::memcmp(onDisk.data(), original.data(), size_t(length)) != 0)
+            differs();
+    });
+    // Nothing past the file's end either.
+    if (readUpTo(file.handle(), onDisk.data(), 1, copy) != 0)
+        differs();
 }
 
 RowCounts rowCountsOf(Database& db) {
@@ -139,34 +163,6 @@ RowCounts rowCountsOf(Database& db) {
             db.scalar(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(KeptTables[i]))
                 .toLongLong();
     return counts;
-}
-
-// The copy's integrity check and its counts, each on a connection of its own beside
-// `expected`, which runs here meanwhile: each reads the whole file, so side by side they take
-// the time of one.
-void checkCopy(const QString& copy, const QString& kind,
-               const std::function<RowCounts()>& expected) {
-    const QString connect = config().connectText();
-    auto fault = std::async(std::launch::async, [copy, connect] {
-        Database copied = Database::openToRead(copy, connect);
-        return integrityFault(copied);
-    });
-    auto found = std::async(std::launch::async, [copy, connect] {
-        Database copied = Database::openToRead(copy, connect);
-        return rowCountsOf(copied);
-    });
-    const RowCounts wanted = expected();
-    if (const std::optional<QString> damage = fault.get())
-        copyDiffers(kind, copy, *damage);
-    const RowCounts got = found.get();
-    for (std::size_t i = 0; i < std::size(KeptTables); ++i) {
-        if (got[i] != wanted[i])
-            copyDiffers(kind, copy,
-                        QStringLiteral("la tabla %1 tiene %2 filas en lugar de %3")
-                            .arg(QLatin1String(KeptTables[i]))
-                            .arg(got[i])
-                            .arg(wanted[i]));
-    }
 }
 
 // refuseBackup ends the sentence: a reason taken from one of the engine's sentences loses its
@@ -203,22 +199,29 @@ Database openWithTheKey(const QString& path) {
     }
 }
 
-// Why the copy may not be restored: its description is the reason after the copy's name.
-std::optional<Failure> refusalOf(Database& backup, double informantCuit) {
+// Why the copy may not be restored, as far as its own connection tells: its description is the
+// reason after the copy's name.
+std::optional<Failure> damageOrGap(Database& backup) {
     if (const std::optional<QString> fault = integrityFault(backup))
         return Failure{*fault, DbErrorNumber::Damaged};
     if (const std::optional<QString> missing = missingSchemaPart(backup))
         return Failure{QStringLiteral("le falta ") + *missing, DbErrorNumber::TableNotFound};
-    if (contentsOf(backup, informantCuit).periods == 0)
-        return Failure{QStringLiteral("no tiene ninguna presentación del informante %1")
-                           .arg(Format(informantCuit, QStringLiteral("##-########-#"))),
-                       DbErrorNumber::RuleBroken};
     return std::nullopt;
 }
 
+Failure noFilingOf(double informantCuit) {
+    return {QStringLiteral("no tiene ninguna presentación del informante %1")
+                .arg(Format(informantCuit, QStringLiteral("##-########-#"))),
+            DbErrorNumber::RuleBroken};
+}
+
 // The file as it is on the disk, with whatever damage it has: the user may be restoring
-// precisely because of it.
-void keepAsItIs(const QString& database, const QString& kept) {
+// precisely because of it. A byte copy of it made meanwhile (`copied`) lends its bytes through a
+// second name, so the file is not read and written once more; where the drive has no such
+// names, the file is copied.
+void keepAsItIs(const QString& database, const QString& kept, const QString& copied) {
+    if (!copied.isEmpty() && !linkFileAtomically(copied, kept))
+        return;
     if (const std::optional<CopyFailure> failure = copyFileAtomically(database, kept))
         throw DbError(failure->reading ? DbErrorNumber::DiskError
                                        : numberOfSystemError(failure->failure.number),
@@ -275,9 +278,9 @@ RowCounts copyRows(Database& source) {
 }
 
 // The new file is attached to the source's own connection, which reads the source already in
-// the program's file format.
+// the program's file format, and takes the key that connection derived.
 RowCounts buildFrom(Database& source, const QString& copy) {
-    source.attachNew(copy, config().connectText(), FreshSchema);
+    source.attachNew(copy, FreshSchema);
     try {
         // A file that is removed when anything fails needs no journal, nor a flush per step: it
         // is flushed once, whole, before it is checked.
@@ -352,8 +355,21 @@ std::optional<QString> integrityFault(Database& db) {
     return QStringLiteral("el motor la encuentra dañada (%1)").arg(said);
 }
 
-void checkCopyOf(Database& source, const QString& copy, const QString& kind) {
-    checkCopy(copy, kind, [&source] { return rowCountsOf(source); });
+void checkCopy(const QString& copy, const QString& kind, const std::optional<RowCounts>& expected) {
+    Database copied = Database::openToRead(copy, config().connectText());
+    if (const std::optional<QString> damage = integrityFault(copied))
+        copyDiffers(kind, copy, *damage);
+    if (!expected)
+        return;
+    const RowCounts got = rowCountsOf(copied);
+    for (std::size_t i = 0; i < std::size(KeptTables); ++i) {
+        if (got[i] != (*expected)[i])
+            copyDiffers(kind, copy,
+                        QStringLiteral("la tabla %1 tiene %2 filas en lugar de %3")
+                            .arg(QLatin1String(KeptTables[i]))
+                            .arg(got[i])
+                            .arg((*expected)[i]));
+    }
 }
 
 void removeWithJournal(const QString& path) {
@@ -370,16 +386,16 @@ void writeByteCopy(Database& db, const QString& copy) {
         diskFailure(QStringLiteral("crear el archivo"), copy);
     }
     try {
-        quint32 sum = sumOf(0, nullptr, 0);
-        db.readFileBytes([&](const char* data, qsizetype size) {
-            writeAll(file.handle(), data, size, copy);
-            sum = sumOf(sum, data, size);
+        db.readFileBytes([&](const LockedFile& source) {
+            std::vector<char> block(BlockSize);
+            forEachBlock(source.size(), [&](qint64 offset, int length) {
+                source.read(offset, block.data(), length);
+                writeAll(file.handle(), block.data(), length, copy);
+            });
+            if (::fsync(file.handle()) != 0 || !file.close())
+                diskFailure(QStringLiteral("grabar en el disco"), copy);
+            compareOnDisk(copy, source);
         });
-        if (::fsync(file.handle()) != 0 || !file.close())
-            diskFailure(QStringLiteral("grabar en el disco"), copy);
-        if (sumOnDisk(copy) != sum)
-            copyDiffers(QStringLiteral("La copia"), copy,
-                        QStringLiteral("lo que se lee del disco no es lo que se grabó"));
     } catch (...) {
         QFile::remove(copy);
         throw;
@@ -393,7 +409,7 @@ void rebuildInto(Database& source, const QString& copy, const QString& kind) {
     try {
         const RowCounts copied = buildFrom(source, copy);
         syncToDisk(copy, 0);
-        checkCopy(copy, kind, [copied] { return copied; });
+        checkCopy(copy, kind, copied);
     } catch (...) {
         removeWithJournal(copy);
         throw;
@@ -475,7 +491,8 @@ QString backUpDatabase(Database& db, const QString& folder, const QString& cuitD
     const BackupNote note(appFolder, QFileInfo(partial).absoluteFilePath());
     writeByteCopy(db, partial);
     try {
-        checkCopyOf(db, partial, BackupKind);
+        // Its rows are the database's: the copy holds the file's bytes, compared.
+        checkCopy(partial, BackupKind);
     } catch (...) {
         QFile::remove(partial);
         throw;
@@ -494,15 +511,27 @@ DatabaseContents contentsOf(Database& db, double informantCuit) {
     };
 }
 
-Database openBackupToRestore(const QString& path, double informantCuit) {
+CheckedBackup openBackupToRestore(const QString& path, double informantCuit) {
     sweepKilledBackup(session().AppFolder);
     if (path.endsWith(QLatin1String(AtomicFile::TemporarySuffix)))
         refuseBackup(DbErrorNumber::RuleBroken, path,
                      QStringLiteral("es una copia de seguridad sin terminar"));
-    Database backup = openWithTheKey(path);
+    CheckedBackup backup{openWithTheKey(path), {}};
+    // Counted on a connection of its own while the integrity check reads the whole file: side
+    // by side they take the time of the check alone.
+    auto counted =
+        std::async(std::launch::async, [path, connect = config().connectText(), informantCuit] {
+            Database reading = Database::openToRead(path, connect);
+            return contentsOf(reading, informantCuit);
+        });
     std::optional<Failure> refusal;
     try {
-        refusal = refusalOf(backup, informantCuit);
+        refusal = damageOrGap(backup.db);
+        if (!refusal) {
+            backup.contents = counted.get();
+            if (backup.contents.periods == 0)
+                refusal = noFilingOf(informantCuit);
+        }
     } catch (const DbError& failure) {
         // A copy damaged where the check reads it fails in the engine.
         refusal = Failure{asReason(failure.description()), failure.number()};
@@ -513,14 +542,15 @@ Database openBackupToRestore(const QString& path, double informantCuit) {
 }
 
 void restoreDatabaseFile(Database& backup, const QString& database,
-                         const std::function<void(const QString& copy)>& beforeReplace) {
+                         const std::function<void(const QString& copy)>& beforeReplace,
+                         const QString& copied) {
     const QString folder = QFileInfo(database).absolutePath() + u'/';
     const QString copy = folder + RestoredCopyFile;
     // Only the holder of the lock on the database restores here: a copy left is its own.
     removeWithJournal(copy);
     rebuildInto(backup, copy, QStringLiteral("La copia restaurada"));
     moveIntoPlace(copy, database, [&] {
-        keepAsItIs(database, folder + KeptBeforeRestoreFile);
+        keepAsItIs(database, folder + KeptBeforeRestoreFile, copied);
         if (beforeReplace)
             beforeReplace(copy);
     });

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -26,11 +27,15 @@ class InstanceLock;
 // Why `db` does not pass the engine's integrity check ("el motor la encuentra dañada (...)");
 // nothing when it passes. Throws DbError.
 std::optional<QString> integrityFault(Database& db);
-// Fails with Damaged when `copy` does not pass the engine's integrity check or holds
-// another number of rows of Cabecera, Obligados or Comisiones than `source`; the reason begins
-// with `kind` ("La copia de seguridad"). The copy's two checks and the count of the source run
-// side by side, each on a connection of its own.
-void checkCopyOf(Database& source, const QString& copy, const QString& kind);
+
+// The rows of Cabecera, Obligados and Comisiones, in this order.
+using RowCounts = std::array<qlonglong, 3>;
+// Fails with Damaged when `copy`, opened with the configured key, does not pass the engine's
+// integrity check or, when `expected` is given, holds other numbers of rows; the reason begins
+// with `kind` ("La copia restaurada"). Both on one connection: its key is derived once. Throws
+// DbError.
+void checkCopy(const QString& copy, const QString& kind,
+               const std::optional<RowCounts>& expected = std::nullopt);
 
 // "No se puede <what> '<path>': <the system's reason>.", numbered for that reason: a full disk,
 // a denied permission and a read-only drive each have their own number.
@@ -48,19 +53,20 @@ void lockCopy(InstanceLock& lock, const QString& copy);
 void moveIntoPlace(const QString& copy, const QString& target,
                    const std::function<void()>& beforeRename);
 
-// Writes the file of the open `db` byte for byte at `copy`, a new file, flushed to the disk and
-// read back from it: a copy that holds other bytes than the file fails with Damaged. A `copy`
-// already there fails with DatabaseExists and is left alone; one this call made is removed when
-// anything fails. Throws DbError.
+// Writes the file of the open `db` byte for byte at `copy`, a new file, flushed to the disk,
+// read back from it and compared with the file under the same read lock: a copy that holds
+// other bytes than the file fails with Damaged. A `copy` already there fails with
+// DatabaseExists and is left alone; one this call made is removed when anything fails. Throws
+// DbError.
 void writeByteCopy(Database& db, const QString& copy);
 
-// Builds at `copy`, a new file, the program's own tables and saved queries, and copies into
-// them the rows of the program's tables of `source` (the name memory too, when `source` has it
-// as a table with its columns): no trigger, view, constraint or table of `source` crosses. The
-// copy is flushed to the disk and checked as checkCopyOf does, against the rows read from
-// `source`, its reason beginning with `kind`. A `copy` already there fails with DatabaseExists
-// and is left alone; one this call made is removed when anything fails, and the engine writes
-// no journal beside it. Throws DbError.
+// Builds at `copy`, a new file keyed as `source` is, the program's own tables and saved
+// queries, and copies into them the rows of the program's tables of `source` (the name memory
+// too, when `source` has it as a table with its columns): no trigger, view, constraint or table
+// of `source` crosses. The copy is flushed to the disk and checked (checkCopy) against the rows
+// read from `source`, its reason beginning with `kind`. A `copy` already there fails with
+// DatabaseExists and is left alone; one this call made is removed when anything fails, and the
+// engine writes no journal beside it. Throws DbError.
 void rebuildInto(Database& source, const QString& copy, const QString& kind);
 
 struct CompactedSizes {
@@ -90,10 +96,10 @@ void sweepKilledBackup(const QString& appFolder);
 
 // Writes a keyed copy of the open database `db` into `folder` (ending with a separator) under
 // backupFileName: a byte copy of the file (writeByteCopy) under that name + ".part", checked
-// (checkCopyOf: integrity, row counts) and only then renamed to its name, the folder flushed.
-// Sweeps first what a killed backup left (sweepKilledBackup). A backup of that name already
-// there fails with DatabaseExists and is left alone; a ".part" of that name is replaced. Returns
-// the backup's path. Throws DbError.
+// (checkCopy: the integrity check; its rows are the database's, byte for byte) and only then
+// renamed to its name, the folder flushed. Sweeps first what a killed backup left
+// (sweepKilledBackup). A backup of that name already there fails with DatabaseExists and is left
+// alone; a ".part" of that name is replaced. Returns the backup's path. Throws DbError.
 QString backUpDatabase(Database& db, const QString& folder, const QString& cuitDigits,
                        const QDateTime& made);
 
@@ -106,20 +112,30 @@ struct DatabaseContents {
 };
 DatabaseContents contentsOf(Database& db, double informantCuit);
 
+// A backup checked to take the place of DALMOR.MDB, open, and what it holds.
+struct CheckedBackup {
+    Database db;
+    DatabaseContents contents;
+};
+
 // Opens the backup at `path` with the configured key and checks that it can take the place of
 // DALMOR.MDB for `informantCuit`: it is not the ".part" of an unfinished backup, passes the
 // engine's integrity check, has every table (a table, not a view) and column the creation
-// makes, and holds a filing of that informant. Sweeps first what a killed backup left. Returns
-// it open. Throws DbError whose description names the file and the reason.
-Database openBackupToRestore(const QString& path, double informantCuit);
+// makes, and holds a filing of that informant. Its contents are counted on a connection of
+// their own while the integrity check reads the whole file. Sweeps first what a killed backup
+// left. Throws DbError whose description names the file and the reason.
+CheckedBackup openBackupToRestore(const QString& path, double informantCuit);
 
 // Puts the checked `backup` in the place of the closed database file `database`: a new file
 // built from its rows beside it (RestoredCopyFile, rebuildInto); the current file kept whole as
-// KeptBeforeRestoreFile (replacing the one of an earlier restore); `beforeReplace` with the
-// copy's path; one rename of the copy over `database`, its folder flushed. Until that rename
-// `database` is never touched; whatever fails before it leaves no copy and no journal behind.
-// Throws DbError, or what `beforeReplace` throws.
+// KeptBeforeRestoreFile (replacing the one of an earlier restore), through a second name of
+// `copied` when that is a byte copy of it made meanwhile (the automatic copy), so that the file
+// is not read again; `beforeReplace` with the copy's path; one rename of the copy over
+// `database`, its folder flushed. Until that rename `database` is never touched; whatever fails
+// before it leaves no copy and no journal behind. Throws DbError, or what `beforeReplace`
+// throws.
 void restoreDatabaseFile(Database& backup, const QString& database,
-                         const std::function<void(const QString& copy)>& beforeReplace);
+                         const std::function<void(const QString& copy)>& beforeReplace,
+                         const QString& copied = {});
 
 } // namespace sorteval

@@ -65,8 +65,8 @@ void removeOldest(const QString& folder) {
 
 } // namespace
 
-void keepUndoCopy(Database& db, const QString& step) {
-    PendingUndoCopy(db, step).keep();
+QString keepUndoCopy(Database& db, const QString& step) {
+    return PendingUndoCopy(db, step).keep();
 }
 
 PendingUndoCopy::PendingUndoCopy(Database& db, const QString& step)
@@ -85,7 +85,7 @@ PendingUndoCopy::~PendingUndoCopy() {
         QFile::remove(m_path + QLatin1String(AtomicFile::TemporarySuffix));
 }
 
-void PendingUndoCopy::keep() {
+QString PendingUndoCopy::keep() {
     if (const std::optional<Failure> failure =
             writeFileAtomically(m_path + StepSuffix, m_step.toUtf8()))
         throw fileFailure(QStringLiteral("escribir"), m_path + StepSuffix, failure->number);
@@ -97,6 +97,7 @@ void PendingUndoCopy::keep() {
     }
     m_kept = true;
     removeOldest(m_folder);
+    return m_path;
 }
 
 std::optional<UndoCopy> lastUndoCopy(const QString& appFolder) {

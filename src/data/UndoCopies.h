@@ -24,9 +24,9 @@ struct UndoCopy {
 // Keeps a byte copy of the file of `db`, open and at rest (no transaction open), before the
 // step named `step` ("Eliminar el período 2024"), made at clock().now(): written under a
 // temporary name, read back from the disk and compared with the file, then given its name; the
-// copies beyond the last KeptUndoCopies are removed. Throws DbError: a step that cannot be
-// undone is not taken.
-void keepUndoCopy(Database& db, const QString& step);
+// copies beyond the last KeptUndoCopies are removed. Returns the copy's path. Throws DbError: a
+// step that cannot be undone is not taken.
+QString keepUndoCopy(Database& db, const QString& step);
 
 // keepUndoCopy in two parts, for a step whose outcome is known only once it has run in a unit
 // of its own (an import that checks and replaces in one): the copy is made at once, while no
@@ -40,7 +40,8 @@ public:
     PendingUndoCopy(const PendingUndoCopy&) = delete;
     PendingUndoCopy& operator=(const PendingUndoCopy&) = delete;
 
-    void keep();
+    // The copy's path, once it is one of the kept copies.
+    QString keep();
 
 private:
     QString m_folder;

@@ -258,6 +258,20 @@ std::optional<CopyFailure> copyFileAtomically(const QString& source, const QStri
     return failure;
 }
 
+std::optional<Failure> linkFileAtomically(const QString& existing, const QString& path) {
+    const QString temporary = path + QLatin1String(AtomicFile::TemporarySuffix);
+    QFile::remove(temporary);
+    if (::link(nativeName(existing).constData(), nativeName(temporary).constData()) != 0)
+        return lastFailure();
+    if (std::rename(nativeName(temporary).constData(), nativeName(path).constData()) != 0) {
+        const Failure failure = lastFailure();
+        QFile::remove(temporary);
+        return failure;
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+    return std::nullopt;
+}
+
 std::optional<Failure> openForReading(QFile& file, const QString& path) {
     // The open itself must not wait: a pipe would keep it until some writer came.
     const int fd =

@@ -109,6 +109,12 @@ struct CopyFailure {
 // of any size is copied in the same little memory; the target is either untouched or complete.
 std::optional<CopyFailure> copyFileAtomically(const QString& source, const QString& path);
 
+// Gives `existing`, a file never written again, the name `path` too: a second name (a hard
+// link) made as path + TemporarySuffix in the same folder and renamed over `path`, the folder
+// flushed, so the copy costs no read. The system's reason where the drive has no such names (or
+// `existing` is on another one), and `path` is then left as it was.
+std::optional<Failure> linkFileAtomically(const QString& existing, const QString& path);
+
 // Opens `file` for reading from `path`, a file kept on a disk; the system's reason, in
 // Spanish, when it cannot, and a refusal at once of a folder, a pipe, a device or a socket.
 std::optional<Failure> openForReading(QFile& file, const QString& path);

@@ -209,14 +209,18 @@ TEST_F(CompactionTest, FailureBeforeTheRenameLeavesTheDatabaseAndRemovesTheCopy)
     EXPECT_FALSE(QFileInfo::exists(copy()));
 }
 
+// A rebuilt copy is checked against the rows read for it; a byte copy, whose rows are the
+// database's by its bytes, against damage alone.
 TEST_F(CompactionTest, CheckRefusesACopyWithOtherRowsOrDamaged) {
     LocalDatabase().execute(QStringLiteral("INSERT INTO Cabecera VALUES (1, '2024', 0, '', 'N')"));
     for (int i = 0; i < 400; ++i)
         test::InsertoComision(QStringLiteral("2024"), QStringLiteral("20123456786"),
                               QStringLiteral("03"), i, 10.0);
+    const RowCounts rows{1, 0, 400};
     struct Spoiler {
         const char* what;
         std::function<void()> spoil;
+        std::optional<RowCounts> expected;
         QString reason;
     };
     const Spoiler spoilers[] = {
@@ -225,13 +229,13 @@ TEST_F(CompactionTest, CheckRefusesACopyWithOtherRowsOrDamaged) {
              Database copied = AbroBase(copy());
              copied.execute(QStringLiteral("DELETE FROM Comisiones WHERE CodigoJuego = 7"));
          },
-         QStringLiteral(": la tabla Comisiones tiene 399 filas en lugar de 400.")},
+         rows, QStringLiteral(": la tabla Comisiones tiene 399 filas en lugar de 400.")},
         {"a row more",
          [&] {
              Database copied = AbroBase(copy());
              copied.execute(QStringLiteral("INSERT INTO Cabecera VALUES (2, '2024', 0, '', 'N')"));
          },
-         QStringLiteral(": la tabla Cabecera tiene 2 filas en lugar de 1.")},
+         rows, QStringLiteral(": la tabla Cabecera tiene 2 filas en lugar de 1.")},
         {"bytes overwritten",
          [&] {
              QFile file(copy());
@@ -239,16 +243,16 @@ TEST_F(CompactionTest, CheckRefusesACopyWithOtherRowsOrDamaged) {
              file.seek(file.size() / 2);
              file.write(QByteArray(2048, '\x5a'));
          },
-         QStringLiteral(": el motor la encuentra dañada (")},
+         std::nullopt, QStringLiteral(": el motor la encuentra dañada (")},
     };
     for (const Spoiler& spoiler : spoilers) {
         QFile::remove(copy());
         LocalDatabase().exportTo(copy(), config().connectText());
-        ASSERT_NO_THROW(checkCopyOf(LocalDatabase(), copy(), QStringLiteral("La copia compactada")))
+        ASSERT_NO_THROW(checkCopy(copy(), QStringLiteral("La copia compactada"), rows))
             << spoiler.what;
         spoiler.spoil();
         try {
-            checkCopyOf(LocalDatabase(), copy(), QStringLiteral("La copia compactada"));
+            checkCopy(copy(), QStringLiteral("La copia compactada"), spoiler.expected);
             ADD_FAILURE() << spoiler.what << " passed";
         } catch (const DbError& failure) {
             EXPECT_EQ(failure.number(), DbErrorNumber::Damaged) << spoiler.what;
@@ -297,7 +301,7 @@ TEST_F(BackupTest, ABackupRestoredGivesBackEveryPeriod) {
     LocalDatabase().close();
     const QByteArray current = bytesOf(base());
 
-    Database backup = openBackupToRestore(path, session().InformantCuit);
+    Database backup = openBackupToRestore(path, session().InformantCuit).db;
     bool untouchedBeforeTheRename = false;
     restoreDatabaseFile(backup, base(), [&](const QString& copy) {
         untouchedBeforeTheRename =
@@ -324,7 +328,7 @@ TEST_F(BackupTest, ABackupWrittenByEitherEngineIsRestoredWrittenAndBackedUpAgain
         ASSERT_TRUE(QFile::copy(QStringLiteral(SORTEVAL_SOURCE_DIR "/tests/data/fixtures/") +
                                     QLatin1String(name),
                                 copy));
-        Database backup = openBackupToRestore(copy, session().InformantCuit);
+        Database backup = openBackupToRestore(copy, session().InformantCuit).db;
         LocalDatabase().close();
         restoreDatabaseFile(backup, base(), [](const QString&) {});
 
@@ -339,7 +343,7 @@ TEST_F(BackupTest, ABackupWrittenByEitherEngineIsRestoredWrittenAndBackedUpAgain
         const QString again =
             backUpDatabase(LocalDatabase(), folder(), session().informantCuitDigits(),
                            Made.addSecs(60 * ++minutes));
-        Database written = openBackupToRestore(again, session().InformantCuit);
+        Database written = openBackupToRestore(again, session().InformantCuit).db;
         EXPECT_EQ(written.scalar(QStringLiteral("SELECT Sum(Importe) FROM Comisiones")).toDouble(),
                   1500.25 + 320.10 + 980.00 + 45.5);
     }
@@ -395,11 +399,57 @@ TEST_F(BackupTest, EachSpoiledCopyIsRefusedWithItsReason) {
     }
 }
 
+// The copy holds the file's bytes: a database damaged on its disk gives a damaged copy, which
+// the engine's check of the copy refuses before it takes a backup's name.
+TEST_F(BackupTest, ABackupOfADamagedDatabaseIsRefusedAndLeavesNoCopy) {
+    LocalDatabase().close();
+    {
+        QFile file(base());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() - 1024);
+        file.write(QByteArray(1024, '\x5a'));
+    }
+    LocalDatabase() = AbroBase(base());
+    try {
+        backUp();
+        ADD_FAILURE() << "a damaged database was backed up";
+    } catch (const DbError& failure) {
+        EXPECT_EQ(failure.number(), DbErrorNumber::Damaged);
+        EXPECT_TRUE(failure.description().contains(QStringLiteral("el motor la encuentra dañada")))
+            << failure.description().toStdString();
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{});
+}
+
+// Rows cross one by one into the program's own tables, whose rules they meet there: a text
+// longer than its column, written past the copy's own constraint, never reaches DALMOR.MDB. The
+// engine of Debian 13 finds it in its integrity check already, the one of Debian 12 when the
+// row is copied.
+TEST_F(BackupTest, ARowThatBreaksTheTablesRulesNeverCrosses) {
+    const QString path = backUp();
+    {
+        Database planted = AbroBase(path);
+        planted.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        planted.execute(QStringLiteral("UPDATE Obligados SET Denominacion = ? WHERE rowid = 1"),
+                        {QString(40, u'X')});
+    }
+    LocalDatabase().close();
+    const QByteArray current = bytesOf(base());
+    const int number = errorNumberOf([&] {
+        Database backup = openBackupToRestore(path, session().InformantCuit).db;
+        restoreDatabaseFile(backup, base(), {});
+    });
+    EXPECT_TRUE(number == DbErrorNumber::FieldTooSmall || number == DbErrorNumber::Damaged)
+        << number;
+    EXPECT_EQ(bytesOf(base()), current);
+    EXPECT_FALSE(QFileInfo::exists(restoring()));
+}
+
 TEST_F(BackupTest, AFailureBeforeTheRenameLeavesTheDatabaseAndNoCopy) {
     const QString path = backUp();
     LocalDatabase().close();
     const QByteArray current = bytesOf(base());
-    Database backup = openBackupToRestore(path, session().InformantCuit);
+    Database backup = openBackupToRestore(path, session().InformantCuit).db;
     EXPECT_THROW(restoreDatabaseFile(backup, base(),
                                      [](const QString&) {
                                          throw DbError(DbErrorNumber::CannotOpen,
@@ -420,7 +470,7 @@ TEST_F(BackupTest, ARestoreCarriesNothingButTheRowsOfTheProgramsTables) {
         plantCode(planted);
     }
     LocalDatabase().close();
-    Database backup = openBackupToRestore(path, session().InformantCuit);
+    Database backup = openBackupToRestore(path, session().InformantCuit).db;
     restoreDatabaseFile(backup, base(), {});
     backup.close();
     expectOnlyTheProgramsOwn(base(), saved);
@@ -448,7 +498,7 @@ TEST_F(BackupTest, AFullOrReadOnlyDiskIsNamedAndLeavesNothingBehind) {
     };
     const auto restore = [&](InstanceLock&) {
         LocalDatabase().close();
-        Database copy = openBackupToRestore(backup, session().InformantCuit);
+        Database copy = openBackupToRestore(backup, session().InformantCuit).db;
         restoreDatabaseFile(copy, base(), {});
     };
     const auto backUpAgain = [&](InstanceLock&) {

@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "data/Connections.h"
 #include "data/InstanceLock.h"
+#include "data/Schema.h"
 #include "filing/FilingCheck.h"
 #include "filing/FilingComparison.h"
 #include "filing/GenerationPreparation.h"
@@ -216,10 +217,15 @@ QString readArguments(const Command& command, const QStringList& args, Arguments
     return {};
 }
 
+// What a command reads beside DALMOR.MDB: each database opened derives its key, a start's
+// slowest step, so the backup and the restore, which read DALMOR.MDB alone, open no other.
+enum class Reads { TheTablesToo, LocalDatabaseAlone };
+
 // Runs the work as the program would run it for the informant: configuration, lock, host
-// lookups and both databases. A refusal of any of them is a command that never started; a
+// lookups and the databases it reads. A refusal of any of them is a command that never started; a
 // failure the work throws, one that did not finish.
-int withProgram(const QString& cuit, const std::function<int(InstanceLock&)>& work) {
+int withProgram(const QString& cuit, const std::function<int(InstanceLock&)>& work,
+                Reads reads = Reads::TheTablesToo) {
     InstanceLock lock;
     const StartupResult start =
         runStartup(cuit, QCoreApplication::applicationDirPath() + QDir::separator(), lock);
@@ -235,7 +241,12 @@ int withProgram(const QString& cuit, const std::function<int(InstanceLock&)>& wo
         return NotStarted;
     }
     int status = NotStarted;
-    if (guarded([] { openSystemDatabases(); })) {
+    if (guarded([reads] {
+            if (reads == Reads::TheTablesToo)
+                openSystemDatabases();
+            else
+                openLocalDatabase();
+        })) {
         status = Unfinished;
         guarded([&] { status = work(lock); });
     }
@@ -376,25 +387,31 @@ int runCopySubjects(const Arguments& given) {
 
 int runBackUp(const Arguments& given) {
     const QString into = QDir::cleanPath(given.operands.first()) + u'/';
-    return withProgram(given.value("--cuit"), [&into](InstanceLock&) {
-        out() << QDir::toNativeSeparators(backUpDatabase(
-                     LocalDatabase(), into, session().informantCuitDigits(), clock().now()))
-              << '\n';
-        return Done;
-    });
+    return withProgram(
+        given.value("--cuit"),
+        [&into](InstanceLock&) {
+            out() << QDir::toNativeSeparators(backUpDatabase(
+                         LocalDatabase(), into, session().informantCuitDigits(), clock().now()))
+                  << '\n';
+            return Done;
+        },
+        Reads::LocalDatabaseAlone);
 }
 
 int runRestore(const Arguments& given) {
     if (!given.has("--confirmar"))
         return misused(QStringLiteral("restaurar reemplaza DALMOR.MDB: agregue --confirmar."));
     const QString& path = given.operands.first();
-    return withProgram(given.value("--cuit"), [&path](InstanceLock& lock) {
-        Database backup = openBackupToRestore(path, session().InformantCuit);
-        out() << replacementText(backup) << '\n';
-        out().flush();
-        restoreBackup(lock, backup);
-        return Done;
-    });
+    return withProgram(
+        given.value("--cuit"),
+        [&path](InstanceLock& lock) {
+            CheckedReplacement checked = checkReplacement(path);
+            out() << checked.text << '\n';
+            out().flush();
+            restoreBackup(lock, checked.backup);
+            return Done;
+        },
+        Reads::LocalDatabaseAlone);
 }
 
 void listDifferences() {

@@ -5,6 +5,7 @@
 #include "data/DatabaseFile.h"
 #include "data/InstanceLock.h"
 #include "data/Schema.h"
+#include "data/UndoCopies.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/ui/QtInteraction.h"
@@ -172,6 +173,12 @@ TEST_F(BackupCommandsTest, ABackupRestoredFromTheMenusGivesBackEveryPeriod) {
     EXPECT_FALSE(ui.busy());
     // The run holds the restored file as it held the one before.
     EXPECT_FALSE(anotherCopyCouldStart());
+    // The file before is kept aside through the automatic copy the restore kept first, which it
+    // outlives.
+    const std::optional<UndoCopy> undo = lastUndoCopy(session().AppFolder);
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(inodeOf(kept()), inodeOf(undo->path));
+    forgetUndoCopy(*undo);
     LocalDatabase() = AbroBase(kept());
     EXPECT_EQ(DatosGuardados(), changed);
 }
