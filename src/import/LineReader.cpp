@@ -1,5 +1,7 @@
 #include "import/LineReader.h"
 
+#include "platform/Files.h"
+
 #include <QDir>
 #include <QHash>
 #include <QRandomGenerator>
@@ -10,9 +12,7 @@
 #include <cstring>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace sorteval {
 
@@ -59,37 +59,32 @@ qint64 modifiedAt(const struct stat& fileStatus) {
     return qint64(fileStatus.st_mtim.tv_sec) * 1'000'000'000 + fileStatus.st_mtim.tv_nsec;
 }
 
-// Why a path cannot be opened as an import file; empty when it was opened, into `archivo`.
-QString openRegularFile(QFile& archivo, const QString& ruta, struct stat& fileStatus) {
-    // The open itself must not wait: a pipe would keep it until some writer came.
-    int fd = -1;
+// Why a path cannot be opened as an import file; empty when it was opened, into `archivo`,
+// with what the system says of it in `fileStatus`.
+QString openImportFile(QFile& archivo, const QString& ruta, struct stat& fileStatus) {
+    std::optional<NotOpened> refusal;
     for (int intento = 1;; ++intento) {
-        fd = ::open(QFile::encodeName(ruta).constData(),
-                    O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        refusal = openRegularFile(archivo, ruta, QIODevice::ReadOnly | QIODevice::Unbuffered);
         // Another program may hold the file for a moment (an editor saving it, a copy in
         // progress).
-        if (fd >= 0 || errno != EACCES || intento == IntentosDeAcceso)
+        if (!refusal || refusal->failure.number != EACCES || intento == IntentosDeAcceso)
             break;
         QThread::msleep(PausaDeAcceso);
     }
-    if (fd < 0)
-        return cannotReadMessage(ruta);
-    QString refusal;
-    if (::fstat(fd, &fileStatus) != 0)
-        refusal = cannotReadMessage(ruta);
-    else if (S_ISDIR(fileStatus.st_mode))
-        refusal =
-            QStringLiteral("%1 es una carpeta, no un archivo de texto.").arg(nativePath(ruta));
-    else if (!S_ISREG(fileStatus.st_mode))
-        refusal = QStringLiteral("%1 no es un archivo de datos común sino una tubería, un "
-                                 "dispositivo o un socket: solo se importan archivos de texto "
-                                 "guardados en un disco.")
-                      .arg(nativePath(ruta));
-    if (refusal.isEmpty() && ::fcntl(fd, F_SETFL, O_RDONLY) == 0 &&
-        archivo.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
-        return {};
-    ::close(fd);
-    return refusal.isEmpty() ? cannotReadMessage(ruta) : refusal;
+    if (!refusal)
+        return ::fstat(archivo.handle(), &fileStatus) == 0 ? QString() : cannotReadMessage(ruta);
+    switch (refusal->found) {
+    case PathKind::Folder:
+        return QStringLiteral("%1 es una carpeta, no un archivo de texto.").arg(nativePath(ruta));
+    case PathKind::Special:
+        return QStringLiteral("%1 no es un archivo de datos común sino una tubería, un "
+                              "dispositivo o un socket: solo se importan archivos de texto "
+                              "guardados en un disco.")
+            .arg(nativePath(ruta));
+    case PathKind::RegularFile:
+        break;
+    }
+    return cannotReadMessage(ruta);
 }
 
 // Well-formed UTF-8 as the standard defines it (no overlong forms, no surrogates, nothing past
@@ -166,7 +161,7 @@ QString decodeUtf8(const QByteArray& bytes) {
 FileExamination examineFile(const QString& archivo) {
     QFile entrada;
     struct stat fileStatus {};
-    if (const QString refusal = openRegularFile(entrada, archivo, fileStatus); !refusal.isEmpty())
+    if (const QString refusal = openImportFile(entrada, archivo, fileStatus); !refusal.isEmpty())
         return noLegible(refusal);
     Utf8Checker utf8;
     FileExamination examen;
@@ -208,7 +203,7 @@ LineReader::LineReader(const QString& archivo, const FileExamination& examen)
     , m_digest(examen.digestKey)
     , m_codificacion(examen.codificacion) {
     struct stat fileStatus {};
-    if (const QString refusal = openRegularFile(m_archivo, archivo, fileStatus); !refusal.isEmpty())
+    if (const QString refusal = openImportFile(m_archivo, archivo, fileStatus); !refusal.isEmpty())
         throw FailureException({refusal});
     // Another file under the same name since the examination: a copy renamed over it.
     if (quint64(fileStatus.st_dev) != examen.device || quint64(fileStatus.st_ino) != examen.inode)

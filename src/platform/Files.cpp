@@ -272,29 +272,44 @@ std::optional<Failure> linkFileAtomically(const QString& existing, const QString
     return std::nullopt;
 }
 
-std::optional<Failure> openForReading(QFile& file, const QString& path) {
-    // The open itself must not wait: a pipe would keep it until some writer came.
+std::optional<NotOpened> openRegularFile(QFile& file, const QString& path,
+                                         QIODevice::OpenMode mode) {
     const int fd =
         ::open(nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return lastFailure();
+        return NotOpened{PathKind::RegularFile, lastFailure()};
     struct stat status {};
-    std::optional<Failure> refusal;
+    std::optional<NotOpened> refusal;
     if (::fstat(fd, &status) != 0)
-        refusal = lastFailure();
+        refusal = NotOpened{PathKind::RegularFile, lastFailure()};
     else if (S_ISDIR(status.st_mode))
-        refusal = Failure{QStringLiteral("%1 es una carpeta, no un archivo.")
-                              .arg(QDir::toNativeSeparators(path))};
+        refusal = NotOpened{PathKind::Folder, {}};
     else if (!S_ISREG(status.st_mode))
-        refusal = Failure{QStringLiteral("%1 no es un archivo común sino una tubería, un "
-                                         "dispositivo o un socket: solo se leen archivos "
-                                         "guardados en un disco.")
-                              .arg(QDir::toNativeSeparators(path))};
+        refusal = NotOpened{PathKind::Special, {}};
     if (!refusal && ::fcntl(fd, F_SETFL, O_RDONLY) == 0 &&
-        file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        file.open(fd, mode, QFileDevice::AutoCloseHandle))
         return std::nullopt;
     ::close(fd);
-    return refusal ? refusal : systemFailure(EIO);
+    return refusal ? refusal : NotOpened{PathKind::RegularFile, systemFailure(EIO)};
+}
+
+std::optional<Failure> openForReading(QFile& file, const QString& path) {
+    const std::optional<NotOpened> refusal = openRegularFile(file, path);
+    if (!refusal)
+        return std::nullopt;
+    switch (refusal->found) {
+    case PathKind::Folder:
+        return Failure{QStringLiteral("%1 es una carpeta, no un archivo.")
+                           .arg(QDir::toNativeSeparators(path))};
+    case PathKind::Special:
+        return Failure{QStringLiteral("%1 no es un archivo común sino una tubería, un "
+                                      "dispositivo o un socket: solo se leen archivos "
+                                      "guardados en un disco.")
+                           .arg(QDir::toNativeSeparators(path))};
+    case PathKind::RegularFile:
+        break;
+    }
+    return refusal->failure;
 }
 
 std::optional<Failure> createFolder(const QString& path) {

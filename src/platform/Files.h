@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -115,8 +116,22 @@ std::optional<CopyFailure> copyFileAtomically(const QString& source, const QStri
 // `existing` is on another one), and `path` is then left as it was.
 std::optional<Failure> linkFileAtomically(const QString& existing, const QString& path);
 
-// Opens `file` for reading from `path`, a file kept on a disk; the system's reason, in
-// Spanish, when it cannot, and a refusal at once of a folder, a pipe, a device or a socket.
+// What stood at a path that openRegularFile did not open.
+enum class PathKind { RegularFile, Folder, Special };
+
+// Why openRegularFile did not open a path: a folder or a special file (a pipe, a device, a
+// socket) found there, or else the system's reason for a regular file or a missing one.
+struct NotOpened {
+    PathKind found = PathKind::RegularFile;
+    Failure failure;
+};
+
+// Opens `file` in `mode` from `path` only when it is a regular file, without waiting: a pipe
+// would keep the open until some writer came, holding whatever the caller holds.
+std::optional<NotOpened> openRegularFile(QFile& file, const QString& path,
+                                         QIODevice::OpenMode mode = QIODevice::ReadOnly);
+
+// openRegularFile for reading, its refusal worded in Spanish for any file kept on a disk.
 std::optional<Failure> openForReading(QFile& file, const QString& path);
 
 // Creates one folder; the system's reason when it cannot.
