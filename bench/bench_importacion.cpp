@@ -218,8 +218,8 @@ void timeReplacementParts(ReplacementParts& parts) {
         secondsOf([] { PendingUndoCopy(LocalDatabase(), QStringLiteral("bench")); }));
     parts.deletion.push_back(secondsOf([] {
         Transaction unit(LocalDatabase());
-        LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones WHERE ") +
-                                session().PeriodFilter);
+        LocalDatabase().executeWithoutOverwriting(QStringLiteral("DELETE FROM Comisiones WHERE ") +
+                                                  session().PeriodFilter);
     }));
     out() << "of a replacement: automatic copy " << parts.copy.back() << " s, deletion "
           << parts.deletion.back() << " s" << Qt::endl;

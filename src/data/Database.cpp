@@ -782,6 +782,19 @@ Query Database::query(const QString& sql, const QVariantList& params) {
     return rows;
 }
 
+void Database::executeWithoutOverwriting(const QString& sql, const QVariantList& params) {
+    const QString before = QString::number(scalar(QStringLiteral("PRAGMA secure_delete")).toInt());
+    const QString restore = QStringLiteral("PRAGMA secure_delete = ") + before;
+    execute(QStringLiteral("PRAGMA secure_delete = 0"));
+    try {
+        execute(sql, params);
+    } catch (const DbError&) {
+        execute(restore);
+        throw;
+    }
+    execute(restore);
+}
+
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     Query rows = query(sql, params);
     return rows.next() ? rows.value(0) : QVariant();

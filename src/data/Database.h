@@ -176,6 +176,11 @@ public:
     // Compiles a statement to run many times, with the same size checks as execute. Throws
     // DbError when the SQL does not compile (a missing table among them).
     Statement prepare(const QString& sql);
+    // Runs one statement that frees pages (a DELETE, a DROP) without the engine's secure delete,
+    // which overwrites every freed page before it goes to the free list. For rows that are no
+    // secret from whoever holds the key: every page of the file is encrypted with it, and the
+    // freed pages are taken back by the rows written next.
+    void executeWithoutOverwriting(const QString& sql, const QVariantList& params = {});
     Query query(const QString& sql, const QVariantList& params = {});
     // First column of the first row; invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});

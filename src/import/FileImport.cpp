@@ -58,9 +58,12 @@ ImportOutcome checkInOneUnit(const QString& txtArchivo, const ImportParameters& 
     {
         Database& db = LocalDatabase();
         Transaction unidad(db);
+        // The rows replaced are kept whole in the automatic copy, and the file's rows take
+        // their pages back: overwriting them first was a fifth of deleting 1,000,000 rows, paid
+        // for nothing by a check that is rolled back.
         if (pedido.reemplaza)
-            db.execute(QStringLiteral("DELETE FROM ") + periodTableOf(pedido.pTreg) +
-                       periodWhereClause());
+            db.executeWithoutOverwriting(QStringLiteral("DELETE FROM ") +
+                                         periodTableOf(pedido.pTreg) + periodWhereClause());
         double nroRegistro = 1;
         if (!ValidoArchivo(txtArchivo, nroRegistro, nLargo, pasada, errores))
             return ImportOutcome::Detenido;

@@ -7,26 +7,6 @@
 
 namespace sorteval {
 
-namespace {
-
-// The old copy goes without its pages being overwritten first, which took a third of a repeat
-// listing of 900,000 commissions: every page of the file is encrypted with the database's key,
-// the copy only held rows of the period, and the copy made next takes its pages back.
-void dropWithoutOverwriting(Database& db, const QString& table) {
-    const QString before =
-        QString::number(db.scalar(QStringLiteral("PRAGMA secure_delete")).toInt());
-    db.execute(QStringLiteral("PRAGMA secure_delete = 0"));
-    try {
-        db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
-    } catch (const DbError&) {
-        db.execute(QStringLiteral("PRAGMA secure_delete = ") + before);
-        throw;
-    }
-    db.execute(QStringLiteral("PRAGMA secure_delete = ") + before);
-}
-
-} // namespace
-
 ListingTable::ListingTable(Database& db, ListingSettings listado, QString filter)
     : m_db(db)
     , m_listado(std::move(listado))
@@ -100,7 +80,9 @@ void ListingTable::complete() {
     if (m_complete)
         return;
     Transaction unit(m_db);
-    dropWithoutOverwriting(m_db, table());
+    // The old copy only held rows of the period, which the new one takes back at once; its
+    // overwrite took a third of a repeat listing of 900,000 commissions.
+    m_db.executeWithoutOverwriting(QStringLiteral("DROP TABLE IF EXISTS ") + table());
     m_db.execute(QStringLiteral("CREATE TABLE ") + table() + QStringLiteral(" AS SELECT * FROM ") +
                  m_listado.tabla + QStringLiteral(" WHERE ") + m_filter +
                  QStringLiteral(" ORDER BY ") + m_listado.orden.join(QStringLiteral(", ")));

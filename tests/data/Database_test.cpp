@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,47 @@ TEST_F(DatabaseTest, BoundTextKeepsApostrophesAndTransactionsRollBack) {
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(QStringLiteral("S")).toString(), QStringLiteral("O'Brien; --"));
     EXPECT_FALSE(rows.next());
+}
+
+// Pages of the file whose bytes differ between two states of it.
+int changedPages(const QByteArray& before, const QByteArray& after) {
+    const int pageSize = 1024;
+    int changed = 0;
+    for (qsizetype at = 0; at + pageSize <= std::min(before.size(), after.size()); at += pageSize)
+        changed += before.mid(at, pageSize) != after.mid(at, pageSize);
+    return changed;
+}
+
+TEST_F(DatabaseTest, ADeletionWithoutOverwritingLeavesTheFreedPagesAsTheyWere) {
+    const auto deleteAll = [&](const std::function<void(Database&)>& deletion) {
+        QFile::remove(path());
+        Database db = Database::create(path(), Connect);
+        db.execute(QStringLiteral("CREATE TABLE t (s Text(255))"));
+        {
+            Transaction unit(db);
+            for (int i = 0; i < 400; ++i)
+                db.execute(QStringLiteral("INSERT INTO t VALUES (?)"),
+                           {QString(200, QChar(u'a' + i % 26))});
+            unit.commit();
+        }
+        const QByteArray before = bytesOf(path());
+        deletion(db);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA secure_delete")).toInt(), 1);
+        db.close();
+        return changedPages(before, bytesOf(path()));
+    };
+    const int overwritten =
+        deleteAll([](Database& db) { db.execute(QStringLiteral("DELETE FROM t")); });
+    const int leftAlone = deleteAll(
+        [](Database& db) { db.executeWithoutOverwriting(QStringLiteral("DELETE FROM t")); });
+    EXPECT_GT(overwritten, 80);
+    EXPECT_LT(leftAlone, 10);
+
+    // A statement that fails still gives the setting back.
+    Database db = Database::open(path(), Connect);
+    EXPECT_THROW(db.executeWithoutOverwriting(QStringLiteral("DELETE FROM nada")), DbError);
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA secure_delete")).toInt(), 1);
 }
 
 TEST(FormatMask, WritesNumbersWithTheRegionalSeparators) {
