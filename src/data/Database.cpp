@@ -339,9 +339,10 @@ int stateFileFormat(sqlite3* db, const QString& schema) {
                                       QDir::toNativeSeparators(QDir::cleanPath(path)));
 }
 
-// A connection is only ever used by the thread that runs the program (there is no other), so it
-// goes without the engine's lock around each call: taken and dropped for every value read, it
-// cost a listing of 900,000 commissions about half its reading.
+// A connection is used by one thread at a time (a check on another thread has the connection to
+// itself until it is joined), so it goes without the engine's lock around each call: taken and
+// dropped for every value read, it cost a listing of 900,000 commissions about half its
+// reading.
 std::shared_ptr<sqlite3> openConnection(const QString& path, const QString& connect, int flags) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
@@ -788,8 +789,12 @@ void Database::executeWithoutOverwriting(const QString& sql, const QVariantList&
     execute(QStringLiteral("PRAGMA secure_delete = 0"));
     try {
         execute(sql, params);
-    } catch (const DbError&) {
-        execute(restore);
+    } catch (...) {
+        // The statement's own failure is the one to tell, not a second one of the setting.
+        try {
+            execute(restore);
+        } catch (const DbError&) {
+        }
         throw;
     }
     execute(restore);

@@ -90,7 +90,7 @@ std::vector<qint64> QueryModel::readIds(int sortColumn, Qt::SortOrder sortOrder)
     std::vector<qint64> ids;
     RowOrder order(std::move(how));
     while (run.next()) {
-        ids.push_back(run.value(0).toLongLong());
+        ids.push_back(run.integer(0));
         order.add(run, 1);
     }
     std::vector<qint64> sorted;

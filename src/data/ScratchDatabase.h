@@ -13,9 +13,7 @@ namespace sorteval {
 // as it is, never flushed (nothing in it outlives the pass) and removed with the object. One
 // of the same name that a killed run left is removed first: whoever makes one holds the
 // instance lock, so no other run is using it. One connection of its own: its writes never
-// join a transaction of LocalDatabase(). A listing that wants its tables beside the period's
-// ATTACHes the path with the same key and reads them through TEMP views, since a saved query
-// of DALMOR.MDB sees DALMOR.MDB's tables only.
+// join a transaction of LocalDatabase().
 class ScratchDatabase {
 public:
     // `fileName` within the program folder. Throws DbError.
