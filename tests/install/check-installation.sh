@@ -70,12 +70,15 @@ mkdir "$work/archive"
 tar -xzf "$archive" -C "$work/archive"
 check_folder "$(ls -d "$work"/archive/sorteval-1.0.0-*)"
 
-# The .deb: its folder under /opt/Quibel, the configuration a conffile, the libraries and what
-# the program reads among its dependencies.
+# The .deb: its folder under /opt/Quibel, the configuration and the host database conffiles
+# (dpkg replaces any other file it ships on every upgrade, and one no package owned on the first
+# install), the libraries and what the program reads among its dependencies.
 dpkg-deb -x "$deb" "$work/deb"
 check_folder "$work/deb/opt/Quibel"
-dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /opt/Quibel/Sorteval/Dalmor.ini ||
-    fail "Dalmor.ini is not a conffile of the .deb"
+conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)
+for kept in /opt/Quibel/Sorteval/Dalmor.ini /opt/Quibel/corvana.mdb; do
+    grep -qx "$kept" <<<"$conffiles" || fail "$kept is not a conffile of the .deb"
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libsqlcipher libqt6widgets6 qt6-translations-l10n fonts-dejavu-core; do
     [[ $depends == *"$needed"* ]] || fail "the .deb does not depend on $needed: $depends"
