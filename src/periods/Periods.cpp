@@ -58,11 +58,15 @@ QStringList sequenceItems() {
     return items;
 }
 
+bool isPeriodYear(const QString& year) {
+    return hasDigits(year, YearDigits);
+}
+
 QString periodFilterRefusal(const QString& cuitDigits, const QString& year) {
     if (!hasDigits(cuitDigits, CuitDigits))
         return QStringLiteral("La CUIT del informante \"%1\" no tiene once dígitos.")
             .arg(cuitDigits);
-    if (!hasDigits(year, YearDigits))
+    if (!isPeriodYear(year))
         return QStringLiteral("El período \"%1\" no es un año de cuatro dígitos.").arg(year);
     return QString();
 }

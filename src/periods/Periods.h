@@ -25,6 +25,9 @@ struct PeriodRefusal {
 // "Original", then "Rectificativa 1" to "Rectificativa 99": the position is the sequence.
 QStringList sequenceItems();
 
+// A year as a period holds it: four digits, nothing else.
+bool isPeriodYear(const QString& year);
+
 // Why the informant's CUIT and the year cannot make a period filter, in Spanish; empty when
 // they can: 11 digits and 4 digits, nothing else. The filter is pasted into SQL, and a stored
 // year such as '<>' would otherwise make it hold for every year of the informant.

@@ -18,7 +18,6 @@
 #include "periods/Periods.h"
 #include "periods/SubjectsCopy.h"
 #include "platform/Clock.h"
-#include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "rules/RecordKind.h"
 #include "session/Guard.h"
@@ -28,10 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <functional>
@@ -141,15 +137,11 @@ bool selectPeriod(const QString& year) {
     return true;
 }
 
-bool isYear(const QString& text) {
-    return QRegularExpression(QStringLiteral("^\\d{4}$")).match(text).hasMatch();
-}
-
 // The fault of a value as the program would take it, or an empty text; the same for every
 // command that takes the option.
 QString valueFault(const QString& option, const QString& value) {
     if ((option == QLatin1String("--periodo") || option == QLatin1String("--desde")) &&
-        !isYear(value))
+        !isPeriodYear(value))
         return QStringLiteral("El período debe ser un año de cuatro dígitos.");
     if (option == QLatin1String("--cuit") && ObtengoCuit(value).size() != 11)
         return QStringLiteral("La CUIT del informante tiene 11 dígitos, con los guiones "
@@ -210,8 +202,9 @@ QString readArguments(const Command& command, const QStringList& args, Arguments
         return {};
     if (read.operands.size() < grammar.operands || read.values.size() < grammar.valued.size())
         return QString::fromUtf8(grammar.lacks);
-    for (auto value = read.values.cbegin(); value != read.values.cend(); ++value) {
-        if (const QString fault = valueFault(value.key(), value.value()); !fault.isEmpty())
+    // In the command's order, so the same line always names the same fault first.
+    for (const QString& option : grammar.valued) {
+        if (const QString fault = valueFault(option, read.values.value(option)); !fault.isEmpty())
             return fault;
     }
     return {};
@@ -323,11 +316,8 @@ int importFile(const ImportRequest& request, bool store) {
         return NotStarted;
     loadLayout(request.kind);
     const ImportParameters pedido{request.kind, request.replace, {}};
-    ImportOutcome fin = ImportOutcome::Detenido;
-    guarded([&] {
-        fin = store ? checkAndImportFile(request.file, pedido)
-                    : checkImportFile(request.file, pedido);
-    });
+    const ImportOutcome fin =
+        store ? checkAndImportFile(request.file, pedido) : checkImportFile(request.file, pedido);
     switch (fin) {
     case ImportOutcome::Correcto:
         return Done;
