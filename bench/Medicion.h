@@ -14,7 +14,8 @@ QTextStream& out();
 // benches take their sizes and rounds by position, each with a default.
 qint64 numberArgument(int index, qint64 otherwise);
 
-// The median of the rounds; with an even number of them the mean of the two middle ones.
+// The median of the rounds; with an even number of them the mean of the two middle ones, 0
+// with none.
 double median(std::vector<double> values);
 
 // The load averages over 1, 5 and 15 minutes ("?" when unknown): the machine may be shared, and

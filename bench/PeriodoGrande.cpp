@@ -87,6 +87,24 @@ void InstaloConfiguracionDemo(const QString& demo, const QString& app) {
     installConfig(config->withWindowsFolder(app));
 }
 
+void CopioArchivo(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        qFatal("cannot copy %s to %s", qPrintable(from), qPrintable(to));
+}
+
+QString CopioInstalacionDemo(const QString& root) {
+    const QString demo = QStringLiteral(SORTEVAL_BINARY_DIR "/demo/Quibel/");
+    const QString app = root + QStringLiteral("/Quibel/Sorteval/");
+    QDir().mkpath(app);
+    CopioArchivo(demo + QStringLiteral("corvana.mdb"),
+                 root + QStringLiteral("/Quibel/corvana.mdb"));
+    for (const char* name : {"Dalmor.ini", "QB010000.MDB"})
+        CopioArchivo(demo + QStringLiteral("Sorteval/") + QLatin1String(name),
+                     app + QLatin1String(name));
+    return app;
+}
+
 void InstaloDemo(const QString& demo, const QString& app) {
     BaseNueva(app);
     QFile::copy(demo + QStringLiteral("QB010000.MDB"), app + QStringLiteral("QB010000.MDB"));

@@ -25,6 +25,14 @@ QString BaseNueva(const QString& folder);
 // bench's own folder `app`. Stops the bench when it cannot be read.
 void InstaloConfiguracionDemo(const QString& demo, const QString& app);
 
+// A copy of this build's demo installation under `root` (its host database, configuration and
+// reference tables, in Quibel/ and Quibel/Sorteval/), for a bench that runs the programs there.
+// The program folder. Stops the bench when a file cannot be copied.
+QString CopioInstalacionDemo(const QString& root);
+
+// Copies `from` to `to`, replacing it; stops the bench when it cannot.
+void CopioArchivo(const QString& from, const QString& to);
+
 // A fresh installation in `app`: the demo's reference tables beside a new DALMOR.MDB, both
 // open, and the period 2024 the session's.
 void InstaloDemo(const QString& demo, const QString& app);

@@ -105,25 +105,14 @@ QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
-void copyFile(const QString& from, const QString& to) {
-    if (!QFile::copy(from, to))
-        qFatal("cannot copy %s to %s", qPrintable(from), qPrintable(to));
-}
-
 // The demo installation of this build, with its own staging folder, a program file for
 // record 04's date and the given batch commands beside it.
 QString install(const QString& root, const QStringList& tools) {
-    const QString demo = QStringLiteral(SORTEVAL_BINARY_DIR "/demo/Quibel/");
-    const QString app = root + QStringLiteral("/Quibel/Sorteval/");
-    QDir().mkpath(app);
+    const QString app = CopioInstalacionDemo(root);
     QDir().mkpath(root + QStringLiteral("/windows"));
-    copyFile(demo + QStringLiteral("corvana.mdb"), root + QStringLiteral("/Quibel/corvana.mdb"));
-    for (const char* name : {"Dalmor.ini", "QB010000.MDB"})
-        copyFile(demo + QStringLiteral("Sorteval/") + QLatin1String(name),
-                 app + QLatin1String(name));
     writeFile(app + QStringLiteral("dalmor"), "program");
     for (qsizetype i = 0; i < tools.size(); ++i) {
-        copyFile(tools[i], app + QStringLiteral("dalmor-lote-%1").arg(i));
+        CopioArchivo(tools[i], app + QStringLiteral("dalmor-lote-%1").arg(i));
         QFile::setPermissions(app + QStringLiteral("dalmor-lote-%1").arg(i),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

@@ -56,21 +56,11 @@ double copyAndSync(const QString& from, const QString& to) {
         {QStringLiteral("-c"), QStringLiteral("cp \"$0\" \"$1\" && sync \"$1\""), from, to});
 }
 
-void copyFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        qFatal("cannot copy %s to %s", qPrintable(from), qPrintable(to));
-}
-
 // The demo installation of this build with its batch command.
 QString install(const QString& root) {
-    const QString demo = QStringLiteral(SORTEVAL_BINARY_DIR "/demo/Quibel/");
-    const QString app = root + QStringLiteral("/Quibel/Sorteval/");
-    QDir().mkpath(app);
-    copyFile(demo + QStringLiteral("corvana.mdb"), root + QStringLiteral("/Quibel/corvana.mdb"));
-    for (const char* name : {"Dalmor.ini", "QB010000.MDB", "dalmor-lote"})
-        copyFile(demo + QStringLiteral("Sorteval/") + QLatin1String(name),
-                 app + QLatin1String(name));
+    const QString app = CopioInstalacionDemo(root);
+    CopioArchivo(QStringLiteral(SORTEVAL_BINARY_DIR "/demo/Quibel/Sorteval/dalmor-lote"),
+                 app + QStringLiteral("dalmor-lote"));
     QFile::setPermissions(app + QStringLiteral("dalmor-lote"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return app;
@@ -121,7 +111,7 @@ int run(int rounds, qint64 subjects, qint64 commissions) {
     const QString database = app + LocalDatabaseFile;
     fill(app, subjects, commissions);
     const QString pristine = root + QStringLiteral("/antes.mdb");
-    copyFile(database, pristine);
+    CopioArchivo(database, pristine);
     const QString backups = root + QStringLiteral("/copias/");
     QDir().mkpath(backups);
     out() << "DALMOR.MDB: " << QFileInfo(database).size() << " bytes; load average "
@@ -147,12 +137,12 @@ int run(int rounds, qint64 subjects, qint64 commissions) {
     if (made.size() != 1)
         qFatal("no backup to restore");
     const QString copy = root + QStringLiteral("/respaldo.MDB");
-    copyFile(backups + made.first(), copy);
+    CopioArchivo(backups + made.first(), copy);
     const QString restored = app + QStringLiteral("restaurada-cp.MDB");
     std::vector<Side> restore{
         {QStringLiteral("dalmor-lote restaurar"),
          [&] {
-             copyFile(pristine, database);
+             CopioArchivo(pristine, database);
              QDir(app + UndoCopiesFolder).removeRecursively();
              return timed(tool, {QStringLiteral("restaurar"), QStringLiteral("--cuit"), cuit, copy,
                                  QStringLiteral("--confirmar")});
@@ -162,7 +152,7 @@ int run(int rounds, qint64 subjects, qint64 commissions) {
     };
     report(QStringLiteral("restaurar"), restore, rounds);
 
-    copyFile(pristine, database);
+    CopioArchivo(pristine, database);
     std::vector<Side> undo{
         {QStringLiteral("keepUndoCopy"),
          [&] {
