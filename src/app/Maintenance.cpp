@@ -192,9 +192,11 @@ RestoreChoice chooseBackupToRestore() {
 }
 
 void restoreBackup(InstanceLock& lock, Database& backup) {
-    const QString copied = keepUndoCopy(LocalDatabase(), QStringLiteral("Restaurar la copia ") +
-                                                             QFileInfo(backup.path()).fileName());
-    replaceWithBackup(lock, backup, copied);
+    // A restore that fails is not a step to undo: its copy must push none of the kept ones out.
+    PendingUndoCopy undo(LocalDatabase(), QStringLiteral("Restaurar la copia ") +
+                                              QFileInfo(backup.path()).fileName());
+    replaceWithBackup(lock, backup, undo.temporaryPath());
+    undo.keep();
 }
 
 QString undoCommandText(const std::optional<UndoCopy>& copy) {

@@ -143,12 +143,17 @@ void SubjectCommissions::remove(const QString& mesElegido, const QString& juegoE
 }
 
 void SubjectCommissions::removeAll() {
-    keepUndoCopy(LocalDatabase(), QStringLiteral("Eliminar Todas las comisiones de %1 en %2")
-                                      .arg(m_ndoc)
-                                      .arg(session().PeriodYear));
-    LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere() +
-                                QStringLiteral(" AND NumeroDocumento = ?"),
-                            {m_ndoc});
+    Database& db = LocalDatabase();
+    PendingUndoCopy undo(db, QStringLiteral("Eliminar Todas las comisiones de %1 en %2")
+                                 .arg(m_ndoc)
+                                 .arg(session().PeriodYear));
+    // In a unit, so that a copy that cannot be kept leaves the rows as they were.
+    Transaction work(db);
+    db.execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere() +
+                   QStringLiteral(" AND NumeroDocumento = ?"),
+               {m_ndoc});
+    undo.keep();
+    work.commit();
 }
 
 } // namespace sorteval

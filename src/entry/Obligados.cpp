@@ -143,13 +143,17 @@ PeriodSubjects::Result PeriodSubjects::modify(const QString& cuitElegida,
     const double before = numberOf(cuitElegida);
     const double after = numberOf(subject.Cuit);
     Database& db = LocalDatabase();
-    if (after != before && !exists(after) && hasCommissions(before))
-        keepUndoCopy(db, QStringLiteral("Cambiar la CUIT %1 por %2 en %3")
+    // Asked before the copy is made, out of the unit: this process alone writes the file (the
+    // instance lock), so the answer still holds in it.
+    if (after != before && exists(after))
+        return Result::Existing;
+    // A change refused or failed is no step to undo: its copy pushes none of the kept ones out.
+    std::optional<PendingUndoCopy> undo;
+    if (after != before && hasCommissions(before))
+        undo.emplace(db, QStringLiteral("Cambiar la CUIT %1 por %2 en %3")
                              .arg(cuitElegida, subject.Cuit, session().PeriodYear));
     {
         Transaction work(db);
-        if (after != before && exists(after))
-            return Result::Existing;
         const QVariant row = rowOf(before);
         if (!row.isValid())
             return Result::Missing;
@@ -157,6 +161,8 @@ PeriodSubjects::Result PeriodSubjects::modify(const QString& cuitElegida,
         m_storedRow = row.toLongLong();
         if (after != before)
             moveCommissions(before, after);
+        if (undo)
+            undo->keep();
         work.commit();
     }
     rememberName(subject);
@@ -178,11 +184,12 @@ void PeriodSubjects::remove(const QString& cuitElegida) {
 
 void PeriodSubjects::removeAll() {
     Database& db = LocalDatabase();
-    keepUndoCopy(db, QStringLiteral("Eliminar Todos los sujetos informados de ") +
-                         session().PeriodYear);
+    PendingUndoCopy undo(db, QStringLiteral("Eliminar Todos los sujetos informados de ") +
+                                 session().PeriodYear);
     Transaction work(db);
     db.execute(QStringLiteral("DELETE FROM Obligados") + periodWhere());
     db.execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere());
+    undo.keep();
     work.commit();
 }
 
