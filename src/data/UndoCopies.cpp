@@ -96,7 +96,9 @@ QString PendingUndoCopy::keep() {
     try {
         moveIntoPlace(temporaryPath(), m_path, {});
     } catch (...) {
-        QFile::remove(m_path + StepSuffix);
+        // Once renamed (only the folder's flush failed) the copy is there and needs its name.
+        if (!QFileInfo::exists(m_path))
+            QFile::remove(m_path + StepSuffix);
         throw;
     }
     m_kept = true;
