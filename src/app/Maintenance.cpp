@@ -220,4 +220,8 @@ QString restoreFinishedText(const QString& path) {
         .arg(QDir::toNativeSeparators(path), KeptBeforeRestoreFile);
 }
 
+QString undoFinishedText(const UndoCopy& copy) {
+    return QStringLiteral("Se deshizo «%1».").arg(copy.step);
+}
+
 } // namespace sorteval

@@ -98,4 +98,7 @@ void undoLastStep(InstanceLock& lock, Database& copy, const UndoCopy& kept);
 // Told once DALMOR.MDB holds the restored backup at `path`.
 QString restoreFinishedText(const QString& path);
 
+// Told once DALMOR.MDB holds the automatic copy `copy` again: "Se deshizo «<step>»."
+QString undoFinishedText(const UndoCopy& copy);
+
 } // namespace sorteval
