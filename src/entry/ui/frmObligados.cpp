@@ -235,7 +235,7 @@ std::optional<qint64> frmObligados::storeRow(std::int16_t currentOperation) {
 
 bool frmObligados::checkAllFields() {
     if (!txtCuit->verifyCuit()) {
-        txtCuit->setFocus(Qt::OtherFocusReason);
+        focusForCorrection(txtCuit);
         return false;
     }
     const QString provincia = provinceCode();

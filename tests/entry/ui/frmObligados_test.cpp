@@ -549,10 +549,13 @@ TEST_F(VentanaObligadosTest, ARefusedFieldComesBackSelectedSoTheNextKeysReplaceI
         const char* postal;
         const char* province;
         const char* typed;
+        const char* shown; // the field's text after the keys
     };
     const Case cases[] = {
-        {"txtCodPos", "X1636ABC", "X1636ABC", "01", "B1636XYZ"},
-        {"txtLocalidad", "OLIVOS", "C1084ABC", "00", "X"},
+        {"txtCodPos", "X1636ABC", "X1636ABC", "01", "B1636XYZ", "B1636XYZ"},
+        {"txtLocalidad", "OLIVOS", "C1084ABC", "00", "X", "X"},
+        // A wrong check digit, in the box's mask.
+        {"txtCuit", "20-12345678-9", "B1636ABC", "01", "27400000021", "27-40000002-1"},
     };
     abro();
     pulso(QStringLiteral("BtnAgregar"));
@@ -563,6 +566,7 @@ TEST_F(VentanaObligadosTest, ARefusedFieldComesBackSelectedSoTheNextKeysReplaceI
         llenoValido();
         campo(QStringLiteral("txtCodPos"))->setText(QLatin1String(c.postal));
         campo(QLatin1String(c.field))->setText(QLatin1String(c.value));
+        campo(QLatin1String(c.field))->setModified(true); // as typed
         SeleccionoCombo(provincias(), QLatin1String(c.province), 2);
         pulso(QStringLiteral("BtnSi"));
         ASSERT_EQ(recorder.boxes().size(), 1);
@@ -571,7 +575,7 @@ TEST_F(VentanaObligadosTest, ARefusedFieldComesBackSelectedSoTheNextKeysReplaceI
         EXPECT_EQ(enfocado(), QLatin1String(c.field));
         EXPECT_EQ(box->selectedText(), QLatin1String(c.value));
         QTest::keyClicks(box, QLatin1String(c.typed));
-        EXPECT_EQ(box->text(), QLatin1String(c.typed));
+        EXPECT_EQ(box->text(), QLatin1String(c.shown));
     }
 }
 
