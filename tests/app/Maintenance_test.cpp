@@ -95,20 +95,22 @@ TEST_F(MaintenanceTest, EachStepThatDeletesManyRowsIsUndoneThroughTheRestoresQue
          [] { SubjectCommissions(QStringLiteral("20100000003")).removeAll(); }},
         {QStringLiteral("Cambiar la CUIT 20100000003 por 27400000021 en 2024"),
          [] {
-             ASSERT_EQ(PeriodSubjects().modify(QStringLiteral("20100000003"),
-                                               {.Cuit = QStringLiteral("27400000021"),
-                                                .Denominacion = QStringLiteral("AGENCIA 3"),
-                                                .Calle = {},
-                                                .NroPuerta = {},
-                                                .Piso = {},
-                                                .Dpto = {},
-                                                .Sector = {},
-                                                .Torre = {},
-                                                .Manzana = {},
-                                                .CodigoPostal = {},
-                                                .Localidad = {},
-                                                .Partido = {},
-                                                .Provincia = QStringLiteral("02")}),
+             ASSERT_EQ(PeriodSubjects()
+                           .modify(QStringLiteral("20100000003"),
+                                   {.Cuit = QStringLiteral("27400000021"),
+                                    .Denominacion = QStringLiteral("AGENCIA 3"),
+                                    .Calle = {},
+                                    .NroPuerta = {},
+                                    .Piso = {},
+                                    .Dpto = {},
+                                    .Sector = {},
+                                    .Torre = {},
+                                    .Manzana = {},
+                                    .CodigoPostal = {},
+                                    .Localidad = {},
+                                    .Partido = {},
+                                    .Provincia = QStringLiteral("02")})
+                           .result,
                        PeriodSubjects::Result::Stored);
          }},
     };
@@ -167,21 +169,27 @@ TEST_F(MaintenanceTest, AStepNotTakenLeavesTheKeptCopiesAsTheyWere) {
     } steps[] = {
         {"a CUIT change to a CUIT of the period",
          [] {
-             EXPECT_EQ(PeriodSubjects().modify(QStringLiteral("20100000003"),
-                                               agencyWithCuit(QStringLiteral("20100000004"))),
+             EXPECT_EQ(PeriodSubjects()
+                           .modify(QStringLiteral("20100000003"),
+                                   agencyWithCuit(QStringLiteral("20100000004")))
+                           .result,
                        PeriodSubjects::Result::Existing);
          }},
         {"a CUIT change of an agent gone from the period, its commissions left",
          [] {
-             EXPECT_EQ(PeriodSubjects().modify(QStringLiteral("20100000005"),
-                                               agencyWithCuit(QStringLiteral("27400000021"))),
+             EXPECT_EQ(PeriodSubjects()
+                           .modify(QStringLiteral("20100000005"),
+                                   agencyWithCuit(QStringLiteral("27400000021")))
+                           .result,
                        PeriodSubjects::Result::Missing);
          }},
         {"a CUIT change whose commissions cannot move",
          [&] {
              refusingCommissions();
-             EXPECT_THROW(PeriodSubjects().modify(QStringLiteral("20100000003"),
-                                                  agencyWithCuit(QStringLiteral("27400000021"))),
+             EXPECT_THROW(PeriodSubjects()
+                              .modify(QStringLiteral("20100000003"),
+                                      agencyWithCuit(QStringLiteral("27400000021")))
+                              .result,
                           DbError);
          }},
         {"deleting every subject",

@@ -76,7 +76,8 @@ protected:
     void SetUp() override { test::EligoPeriodo(QStringLiteral("2024")); }
 
     void siembro(const QString& cuit, const QString& nombre) {
-        ASSERT_EQ(PeriodSubjects().add(agente(cuit, nombre)), PeriodSubjects::Result::Stored);
+        ASSERT_EQ(PeriodSubjects().add(agente(cuit, nombre)).result,
+                  PeriodSubjects::Result::Stored);
     }
 
     // More agents than the grid reads at once, written straight to the table in CUIT order:
@@ -253,19 +254,21 @@ TEST_F(VentanaObligadosTest, FieldsAndGridFollowTheLayout) {
 }
 
 TEST_F(VentanaObligadosTest, TheSelectedRowShowsEachColumnInItsField) {
-    ASSERT_EQ(PeriodSubjects().add({.Cuit = Agente,
-                                    .Denominacion = QStringLiteral("nombre"),
-                                    .Calle = QStringLiteral("calle"),
-                                    .NroPuerta = QStringLiteral("nro"),
-                                    .Piso = QStringLiteral("piso"),
-                                    .Dpto = QStringLiteral("dpto"),
-                                    .Sector = QStringLiteral("sect"),
-                                    .Torre = QStringLiteral("torre"),
-                                    .Manzana = QStringLiteral("manz"),
-                                    .CodigoPostal = QStringLiteral("cp"),
-                                    .Localidad = QStringLiteral("localidad"),
-                                    .Partido = QStringLiteral("partido"),
-                                    .Provincia = QStringLiteral("02")}),
+    ASSERT_EQ(PeriodSubjects()
+                  .add({.Cuit = Agente,
+                        .Denominacion = QStringLiteral("nombre"),
+                        .Calle = QStringLiteral("calle"),
+                        .NroPuerta = QStringLiteral("nro"),
+                        .Piso = QStringLiteral("piso"),
+                        .Dpto = QStringLiteral("dpto"),
+                        .Sector = QStringLiteral("sect"),
+                        .Torre = QStringLiteral("torre"),
+                        .Manzana = QStringLiteral("manz"),
+                        .CodigoPostal = QStringLiteral("cp"),
+                        .Localidad = QStringLiteral("localidad"),
+                        .Partido = QStringLiteral("partido"),
+                        .Provincia = QStringLiteral("02")})
+                  .result,
               PeriodSubjects::Result::Stored);
     abro();
     eligoFila(0);
