@@ -192,9 +192,11 @@ RestoreChoice chooseBackupToRestore() {
 }
 
 void restoreBackup(InstanceLock& lock, Database& backup) {
-    const QString copied = keepUndoCopy(LocalDatabase(), QStringLiteral("Restaurar la copia ") +
-                                                             QFileInfo(backup.path()).fileName());
-    replaceWithBackup(lock, backup, copied);
+    // A restore that fails is not a step to undo: its copy must push none of the kept ones out.
+    PendingUndoCopy undo(LocalDatabase(), QStringLiteral("Restaurar la copia ") +
+                                              QFileInfo(backup.path()).fileName());
+    replaceWithBackup(lock, backup, undo.temporaryPath());
+    undo.keep();
 }
 
 QString undoCommandText(const std::optional<UndoCopy>& copy) {
@@ -216,6 +218,10 @@ void undoLastStep(InstanceLock& lock, Database& copy, const UndoCopy& kept) {
 QString restoreFinishedText(const QString& path) {
     return QStringLiteral("Se restauró la copia\n%1\nLa base de datos anterior quedó en %2.")
         .arg(QDir::toNativeSeparators(path), KeptBeforeRestoreFile);
+}
+
+QString undoFinishedText(const UndoCopy& copy) {
+    return QStringLiteral("Se deshizo «%1».").arg(copy.step);
 }
 
 } // namespace sorteval

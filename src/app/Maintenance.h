@@ -72,12 +72,13 @@ struct RestoreChoice {
 // DALMOR.MDB with it. Nothing is changed and no refusal is shown.
 RestoreChoice chooseBackupToRestore();
 
-// Keeps an automatic copy of LocalDatabase() (keepUndoCopy), closes it and puts `backup` in
+// Makes an automatic copy of LocalDatabase() (PendingUndoCopy), closes it and puts `backup` in
 // the place of AppFolder + DALMOR.MDB (restoreDatabaseFile, which keeps the current file aside
-// through that copy), `lock` extended to the new file before it takes the name. Throws DbError:
-// before the close when the copy cannot be kept, with LocalDatabase() open and nothing changed;
-// after it with LocalDatabase() closed, and DALMOR.MDB then the old file whole, or (when only the
-// folder could not be flushed) the restored one.
+// through that copy), `lock` extended to the new file before it takes the name; the copy is
+// kept once the restore is done, and dropped when it fails. Throws DbError: before the close
+// when the copy cannot be made, with LocalDatabase() open and nothing changed; after it with
+// LocalDatabase() closed, and DALMOR.MDB then the old file whole, or (when only the folder could
+// not be flushed, or the copy could not be kept) the restored one.
 void restoreBackup(InstanceLock& lock, Database& backup);
 
 // "Deshacer «Eliminar el período 2024» del 30/12/2026 14:05": the menu item of the undo, which
@@ -96,5 +97,8 @@ void undoLastStep(InstanceLock& lock, Database& copy, const UndoCopy& kept);
 
 // Told once DALMOR.MDB holds the restored backup at `path`.
 QString restoreFinishedText(const QString& path);
+
+// Told once DALMOR.MDB holds the automatic copy `copy` again: "Se deshizo «<step>»."
+QString undoFinishedText(const UndoCopy& copy);
 
 } // namespace sorteval

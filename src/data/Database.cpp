@@ -102,18 +102,16 @@ DbError byResultCode(int primary, const QString& engineText) {
 // A failure to reach the disk says why, as the system reported it: a full disk, a read-only
 // drive and a missing permission each get their own number.
 DbError byFileSystem(int primary, int systemError, const QString& engineText) {
-    switch (systemError) {
-    case ENOSPC:
-    case EDQUOT:
+    switch (numberOfSystemError(systemError)) {
+    case DbErrorNumber::DiskFull:
         return byResultCode(SQLITE_FULL, engineText);
-    case EROFS:
+    case DbErrorNumber::ReadOnly:
         return byResultCode(SQLITE_READONLY, engineText);
-    case EACCES:
-    case EPERM:
+    case DbErrorNumber::NoPermission:
         return {DbErrorNumber::NoPermission,
                 QStringLiteral("No tiene permiso para modificar el archivo de base de datos o su "
                                "carpeta.")};
-    default: {
+    default: { // a missing file among them: the engine says what it could not open
         const DbError general = byResultCode(primary, engineText);
         if (systemError == 0)
             return general;
@@ -422,11 +420,6 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const 
     }
 }
 
-DbError existingDatabase(const QString& path) {
-    return {DbErrorNumber::DatabaseExists,
-            QStringLiteral("La base de datos '%1' ya existe.").arg(path)};
-}
-
 // An empty file is an empty database to the engine, which attaches only files that exist
 // (connections are opened without the right to create). Made in one step with the test that
 // it was not there, so a file left by someone else is never taken over.
@@ -455,6 +448,28 @@ const QString& existingFile(const QString& path) {
 }
 
 } // namespace
+
+int numberOfSystemError(int errnum) {
+    switch (errnum) {
+    case ENOSPC:
+    case EDQUOT:
+        return DbErrorNumber::DiskFull;
+    case EACCES:
+    case EPERM:
+        return DbErrorNumber::NoPermission;
+    case EROFS:
+        return DbErrorNumber::ReadOnly;
+    case ENOENT:
+        return DbErrorNumber::FileNotFound;
+    default:
+        return DbErrorNumber::DiskError;
+    }
+}
+
+DbError existingDatabase(const QString& path) {
+    return {DbErrorNumber::DatabaseExists,
+            QStringLiteral("La base de datos '%1' ya existe.").arg(path)};
+}
 
 Statement::Statement(std::shared_ptr<sqlite3> db, sqlite3_stmt* stmt, QString sql)
     : m_db(std::move(db))

@@ -35,25 +35,6 @@ const QString BackupKind = QStringLiteral("La copia de seguridad");
 const QString FreshSchema = QStringLiteral("nuevo");
 const QString NameMemoryTable = QStringLiteral("Informados");
 
-// The number a failure of the system gets: a full disk, a denied permission and a read-only
-// drive each their own, as the engine's failures get them.
-int numberOfSystemError(int errnum) {
-    switch (errnum) {
-    case ENOSPC:
-    case EDQUOT:
-        return DbErrorNumber::DiskFull;
-    case EACCES:
-    case EPERM:
-        return DbErrorNumber::NoPermission;
-    case EROFS:
-        return DbErrorNumber::ReadOnly;
-    case ENOENT:
-        return DbErrorNumber::FileNotFound;
-    default:
-        return DbErrorNumber::DiskError;
-    }
-}
-
 [[noreturn]] void diskFailure(const QString& what, const QString& path) {
     throw fileFailure(what, path, errno);
 }
@@ -239,21 +220,13 @@ QStringList freshTables(Database& db) {
     return names;
 }
 
-QStringList freshColumns(Database& db, const QString& table) {
-    QStringList names;
-    Query columns = db.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(FreshSchema, table));
-    while (columns.next())
-        names << columns.value(QStringLiteral("name")).toString();
-    return names;
-}
-
 // The name memory crosses only when the source has it as the program makes it: a table with
 // every column of the one made in the new file, which is dropped otherwise.
 void keepNameMemoryIfWhole(Database& source) {
     source.execute(inSchema(nameMemoryTableSql(), FreshSchema));
     const QStringList found =
         hasTable(source, NameMemoryTable) ? columnNamesOf(source, NameMemoryTable) : QStringList();
-    for (const QString& column : freshColumns(source, NameMemoryTable)) {
+    for (const QString& column : columnNamesOf(source, NameMemoryTable, FreshSchema)) {
         if (!found.contains(column, Qt::CaseInsensitive)) {
             source.execute(QStringLiteral("DROP TABLE %1.%2").arg(FreshSchema, NameMemoryTable));
             return;
@@ -266,7 +239,8 @@ void keepNameMemoryIfWhole(Database& source) {
 RowCounts copyRows(Database& source) {
     RowCounts copied{};
     for (const QString& table : freshTables(source)) {
-        const QString columns = freshColumns(source, table).join(QStringLiteral(", "));
+        const QString columns =
+            columnNamesOf(source, table, FreshSchema).join(QStringLiteral(", "));
         source.execute(QStringLiteral("INSERT INTO %3.%1 (%2) SELECT %2 FROM main.%1")
                            .arg(table, columns, FreshSchema));
         for (std::size_t i = 0; i < std::size(KeptTables); ++i) {
@@ -381,8 +355,7 @@ void writeByteCopy(Database& db, const QString& copy) {
     Descriptor file(openPrivateFile(copy, O_WRONLY | O_EXCL));
     if (file.handle() < 0) {
         if (errno == EEXIST)
-            throw DbError(DbErrorNumber::DatabaseExists,
-                          QStringLiteral("La base de datos '%1' ya existe.").arg(copy));
+            throw existingDatabase(copy);
         diskFailure(QStringLiteral("crear el archivo"), copy);
     }
     try {
@@ -404,8 +377,7 @@ void writeByteCopy(Database& db, const QString& copy) {
 
 void rebuildInto(Database& source, const QString& copy, const QString& kind) {
     if (QFileInfo::exists(copy))
-        throw DbError(DbErrorNumber::DatabaseExists,
-                      QStringLiteral("La base de datos '%1' ya existe.").arg(copy));
+        throw existingDatabase(copy);
     try {
         const RowCounts copied = buildFrom(source, copy);
         syncToDisk(copy, 0);

@@ -48,4 +48,12 @@ public:
         : FailureException({std::move(description), number}) {}
 };
 
+// The number a failure of the system (`errnum`, as errno holds it) gets: a full disk, a denied
+// permission, a read-only drive and a missing file each their own, as the engine's failures get
+// them; DiskError for the rest.
+int numberOfSystemError(int errnum);
+
+// "La base de datos '<path>' ya existe.": a new file is never made over one that is there.
+DbError existingDatabase(const QString& path);
+
 } // namespace sorteval

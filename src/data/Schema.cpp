@@ -57,9 +57,10 @@ QString inSchema(const QString& create, const QString& schema) {
     return qualified.replace(name, QStringLiteral("\\1") + schema + u'.');
 }
 
-QStringList columnNamesOf(Database& db, const QString& table) {
+QStringList columnNamesOf(Database& db, const QString& table, const QString& schema) {
     QStringList names;
-    Query columns = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    const QString qualifier = schema.isEmpty() ? QString() : schema + u'.';
+    Query columns = db.query(QStringLiteral("PRAGMA %1table_info(%2)").arg(qualifier, table));
     while (columns.next())
         names << columns.value(QStringLiteral("name")).toString();
     return names;

@@ -29,8 +29,9 @@ void createDatabaseFile(const QString& path, const std::function<void(Database&)
 std::optional<QString> missingSchemaPart(Database& db);
 // Opens a database file with the configured password. Throws DbError.
 Database AbroBase(const QString& path);
-// The columns of `table` in `db`, in their order; none when there is no such table or view.
-QStringList columnNamesOf(Database& db, const QString& table);
+// The columns of `table` in `db`, or in the file attached to it as `schema`, in their order;
+// none when there is no such table or view.
+QStringList columnNamesOf(Database& db, const QString& table, const QString& schema = {});
 // Whether `db` holds a table (not a view) of that name.
 bool hasTable(Database& db, const QString& name);
 // Opens LocalDatabase() on AppFolder's DALMOR.MDB unless it is open already. Start-up opens it

@@ -77,12 +77,16 @@ PendingUndoCopy::PendingUndoCopy(Database& db, const QString& step)
                           failure->number);
     sweepTemporaries(m_folder);
     m_path = newCopyPath(m_folder, clock().now());
-    writeByteCopy(db, m_path + QLatin1String(AtomicFile::TemporarySuffix));
+    writeByteCopy(db, temporaryPath());
 }
 
 PendingUndoCopy::~PendingUndoCopy() {
     if (!m_kept)
-        QFile::remove(m_path + QLatin1String(AtomicFile::TemporarySuffix));
+        QFile::remove(temporaryPath());
+}
+
+QString PendingUndoCopy::temporaryPath() const {
+    return m_path + QLatin1String(AtomicFile::TemporarySuffix);
 }
 
 QString PendingUndoCopy::keep() {
@@ -90,9 +94,11 @@ QString PendingUndoCopy::keep() {
             writeFileAtomically(m_path + StepSuffix, m_step.toUtf8()))
         throw fileFailure(QStringLiteral("escribir"), m_path + StepSuffix, failure->number);
     try {
-        moveIntoPlace(m_path + QLatin1String(AtomicFile::TemporarySuffix), m_path, {});
+        moveIntoPlace(temporaryPath(), m_path, {});
     } catch (...) {
-        QFile::remove(m_path + StepSuffix);
+        // Once renamed (only the folder's flush failed) the copy is there and needs its name.
+        if (!QFileInfo::exists(m_path))
+            QFile::remove(m_path + StepSuffix);
         throw;
     }
     m_kept = true;

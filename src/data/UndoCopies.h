@@ -40,6 +40,8 @@ public:
     PendingUndoCopy(const PendingUndoCopy&) = delete;
     PendingUndoCopy& operator=(const PendingUndoCopy&) = delete;
 
+    // Where the copy is until keep(): a step may lend its bytes a second name meanwhile.
+    QString temporaryPath() const;
     // The copy's path, once it is one of the kept copies.
     QString keep();
 

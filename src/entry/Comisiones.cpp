@@ -96,28 +96,28 @@ bool SubjectCommissions::exists(const QString& mes, int juego) {
         .isValid();
 }
 
-SubjectCommissions::Result SubjectCommissions::add(const CommissionEntry& commission) {
+SubjectCommissions::Outcome SubjectCommissions::add(const CommissionEntry& commission) {
     double importe = 0;
     if (!readAmount(commission.Importe, &importe))
-        return Result::InvalidAmount;
+        return {Result::InvalidAmount};
     const QString mes = twoDigitMonth(commission.MesPago);
     const int juego = commission.CodigoJuego.toInt();
     Database& db = LocalDatabase();
     Transaction work(db);
     if (exists(mes, juego))
-        return Result::Duplicate;
-    m_storedRow =
+        return {Result::Duplicate};
+    const qint64 row =
         insertRow(db, QStringLiteral("Comisiones"), valuesOf(m_ndoc, mes, juego, importe));
     work.commit();
-    return Result::Stored;
+    return {Result::Stored, row};
 }
 
-SubjectCommissions::Result SubjectCommissions::modify(const QString& mesElegido,
-                                                      const QString& juegoElegido,
-                                                      const CommissionEntry& commission) {
+SubjectCommissions::Outcome SubjectCommissions::modify(const QString& mesElegido,
+                                                       const QString& juegoElegido,
+                                                       const CommissionEntry& commission) {
     double importe = 0;
     if (!readAmount(commission.Importe, &importe))
-        return Result::InvalidAmount;
+        return {Result::InvalidAmount};
     const QString mes = twoDigitMonth(commission.MesPago);
     const int juego = commission.CodigoJuego.toInt();
     const QString mesBefore = twoDigitMonth(mesElegido);
@@ -125,16 +125,15 @@ SubjectCommissions::Result SubjectCommissions::modify(const QString& mesElegido,
     Database& db = LocalDatabase();
     Transaction work(db);
     if ((mes != mesBefore || juego != juegoBefore) && exists(mes, juego))
-        return Result::Duplicate;
+        return {Result::Duplicate};
     // One row only, as the user picked one line of the grid.
     const QVariant row = db.scalar(QStringLiteral("SELECT rowid FROM Comisiones") + keyWhere(),
                                    {m_ndoc, mesBefore, juegoBefore});
     if (!row.isValid())
-        return Result::Missing;
+        return {Result::Missing};
     updateRow(db, QStringLiteral("Comisiones"), row, valuesOf(m_ndoc, mes, juego, importe));
-    m_storedRow = row.toLongLong();
     work.commit();
-    return Result::Stored;
+    return {Result::Stored, row.toLongLong()};
 }
 
 void SubjectCommissions::remove(const QString& mesElegido, const QString& juegoElegido) {
@@ -143,12 +142,17 @@ void SubjectCommissions::remove(const QString& mesElegido, const QString& juegoE
 }
 
 void SubjectCommissions::removeAll() {
-    keepUndoCopy(LocalDatabase(), QStringLiteral("Eliminar Todas las comisiones de %1 en %2")
-                                      .arg(m_ndoc)
-                                      .arg(session().PeriodYear));
-    LocalDatabase().execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere() +
-                                QStringLiteral(" AND NumeroDocumento = ?"),
-                            {m_ndoc});
+    Database& db = LocalDatabase();
+    PendingUndoCopy undo(db, QStringLiteral("Eliminar Todas las comisiones de %1 en %2")
+                                 .arg(m_ndoc)
+                                 .arg(session().PeriodYear));
+    // In a unit, so that a copy that cannot be kept leaves the rows as they were.
+    Transaction work(db);
+    db.execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere() +
+                   QStringLiteral(" AND NumeroDocumento = ?"),
+               {m_ndoc});
+    undo.keep();
+    work.commit();
 }
 
 } // namespace sorteval

@@ -22,6 +22,11 @@ struct CommissionEntry {
 class SubjectCommissions {
 public:
     enum class Result { Stored, Duplicate, Missing, InvalidAmount };
+    // What a write came to, and the rowid of the row it stored (-1 when it was refused).
+    struct Outcome {
+        Result result;
+        qint64 row = -1;
+    };
     // The text the user is shown for a refused write; empty for Stored.
     static QString message(Result result);
 
@@ -38,13 +43,10 @@ public:
     double total(const std::vector<qint64>& rowIds) const;
     // The agent's name as the period's informed subjects hold it; empty when it has none.
     QString agentName() const;
-    // The rowid of the row the last add or modify stored; -1 before any.
-    qint64 storedRow() const { return m_storedRow; }
-
-    Result add(const CommissionEntry& commission);
+    Outcome add(const CommissionEntry& commission);
     // mesElegido, juegoElegido: the key of the row being modified as the grid shows it.
-    Result modify(const QString& mesElegido, const QString& juegoElegido,
-                  const CommissionEntry& commission);
+    Outcome modify(const QString& mesElegido, const QString& juegoElegido,
+                   const CommissionEntry& commission);
     void remove(const QString& mesElegido, const QString& juegoElegido);
     // Every commission of the agent in the period.
     void removeAll();
@@ -53,7 +55,6 @@ private:
     bool exists(const QString& mes, int juego);
 
     qint64 m_ndoc;
-    qint64 m_storedRow = -1;
 };
 
 } // namespace sorteval

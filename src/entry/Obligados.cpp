@@ -125,42 +125,49 @@ std::optional<GridSearch> PeriodSubjects::search(const QString& text) {
                       }};
 }
 
-PeriodSubjects::Result PeriodSubjects::add(const SubjectEntry& subject) {
+PeriodSubjects::Outcome PeriodSubjects::add(const SubjectEntry& subject) {
     Database& db = LocalDatabase();
+    qint64 row = -1;
     {
         Transaction work(db);
         if (exists(numberOf(subject.Cuit)))
-            return Result::Duplicate;
-        m_storedRow = insertRow(db, QStringLiteral("Obligados"), valuesOf(subject));
+            return {Result::Duplicate};
+        row = insertRow(db, QStringLiteral("Obligados"), valuesOf(subject));
         work.commit();
     }
     rememberName(subject);
-    return Result::Stored;
+    return {Result::Stored, row};
 }
 
-PeriodSubjects::Result PeriodSubjects::modify(const QString& cuitElegida,
-                                              const SubjectEntry& subject) {
+PeriodSubjects::Outcome PeriodSubjects::modify(const QString& cuitElegida,
+                                               const SubjectEntry& subject) {
     const double before = numberOf(cuitElegida);
     const double after = numberOf(subject.Cuit);
     Database& db = LocalDatabase();
-    if (after != before && !exists(after) && hasCommissions(before))
-        keepUndoCopy(db, QStringLiteral("Cambiar la CUIT %1 por %2 en %3")
+    // Asked before the copy is made, out of the unit: this process alone writes the file (the
+    // instance lock), so the answer still holds in it.
+    if (after != before && exists(after))
+        return {Result::Existing};
+    // A change refused or failed is no step to undo: its copy pushes none of the kept ones out.
+    std::optional<PendingUndoCopy> undo;
+    if (after != before && hasCommissions(before))
+        undo.emplace(db, QStringLiteral("Cambiar la CUIT %1 por %2 en %3")
                              .arg(cuitElegida, subject.Cuit, session().PeriodYear));
+    QVariant row;
     {
         Transaction work(db);
-        if (after != before && exists(after))
-            return Result::Existing;
-        const QVariant row = rowOf(before);
+        row = rowOf(before);
         if (!row.isValid())
-            return Result::Missing;
+            return {Result::Missing};
         updateRow(db, QStringLiteral("Obligados"), row, valuesOf(subject));
-        m_storedRow = row.toLongLong();
         if (after != before)
             moveCommissions(before, after);
+        if (undo)
+            undo->keep();
         work.commit();
     }
     rememberName(subject);
-    return Result::Stored;
+    return {Result::Stored, row.toLongLong()};
 }
 
 void PeriodSubjects::remove(const QString& cuitElegida) {
@@ -178,11 +185,12 @@ void PeriodSubjects::remove(const QString& cuitElegida) {
 
 void PeriodSubjects::removeAll() {
     Database& db = LocalDatabase();
-    keepUndoCopy(db, QStringLiteral("Eliminar Todos los sujetos informados de ") +
-                         session().PeriodYear);
+    PendingUndoCopy undo(db, QStringLiteral("Eliminar Todos los sujetos informados de ") +
+                                 session().PeriodYear);
     Transaction work(db);
     db.execute(QStringLiteral("DELETE FROM Obligados") + periodWhere());
     db.execute(QStringLiteral("DELETE FROM Comisiones") + periodWhere());
+    undo.keep();
     work.commit();
 }
 

@@ -31,6 +31,11 @@ struct SubjectEntry {
 class PeriodSubjects {
 public:
     enum class Result { Stored, Duplicate, Existing, Missing };
+    // What a write came to, and the rowid of the row it stored (-1 when it was refused).
+    struct Outcome {
+        Result result;
+        qint64 row = -1;
+    };
     // The text the user is shown for a refused write; empty for Stored.
     static QString message(Result result);
 
@@ -40,20 +45,14 @@ public:
     // digits (with or without the dashes of nn-nnnnnnnn-n), or whose name holds it, capitals
     // and accents aside. Nothing to look for in a blank text.
     static std::optional<GridSearch> search(const QString& text);
-    // The rowid of the row the last add or modify stored; -1 before any.
-    qint64 storedRow() const { return m_storedRow; }
-
-    Result add(const SubjectEntry& subject);
+    Outcome add(const SubjectEntry& subject);
     // cuitElegida: the CUIT of the row being modified. A new CUIT takes the agent's commissions
     // of the period with it.
-    Result modify(const QString& cuitElegida, const SubjectEntry& subject);
+    Outcome modify(const QString& cuitElegida, const SubjectEntry& subject);
     // The agent and its commissions of the period; other periods keep theirs.
     void remove(const QString& cuitElegida);
     // Every agent and every commission of the period.
     void removeAll();
-
-private:
-    qint64 m_storedRow = -1;
 };
 
 } // namespace sorteval

@@ -185,11 +185,12 @@ std::optional<Failure> deletePeriod(Database& db, const QString& cuitDigits, con
     const std::optional<QString> filter = periodFilter(cuitDigits, year);
     if (!filter)
         return Failure{periodFilterRefusal(cuitDigits, year)};
-    keepUndoCopy(db, QStringLiteral("Eliminar el período ") + year);
+    PendingUndoCopy undo(db, QStringLiteral("Eliminar el período ") + year);
     Transaction transaction(db);
     db.execute(QStringLiteral("DELETE FROM Cabecera WHERE ") + *filter);
     db.execute(QStringLiteral("DELETE FROM Obligados WHERE ") + *filter);
     db.execute(QStringLiteral("DELETE FROM Comisiones WHERE ") + *filter);
+    undo.keep();
     transaction.commit();
     return std::nullopt;
 }

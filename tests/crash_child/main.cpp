@@ -72,7 +72,7 @@ bool runOperation(const QString& operation, const InstanceLock& lock) {
         return !refusal;
     }
     if (operation == crash::ChangeAgentCuit)
-        return PeriodSubjects().modify(crash::MovedAgent, movedAgent()) ==
+        return PeriodSubjects().modify(crash::MovedAgent, movedAgent()).result ==
                PeriodSubjects::Result::Stored;
     if (operation == crash::Compact) {
         LocalDatabase().close();

@@ -52,43 +52,53 @@ protected:
 
 TEST_F(ComisionesTest, AddStoresTwoDigitMonthNumericGameAndRegionalAmount) {
     ScopedLocale coma(QLocale(QLocale::Spanish, QLocale::Argentina));
-    EXPECT_EQ(agente.add({QStringLiteral("7"), QStringLiteral("001"), QStringLiteral("1234,50")}),
-              Result::Stored);
+    EXPECT_EQ(
+        agente.add({QStringLiteral("7"), QStringLiteral("001"), QStringLiteral("1234,50")}).result,
+        Result::Stored);
     EXPECT_EQ(filas(), QStringList{QStringLiteral("2024 20123456786 07(text) 1 1234.5")});
 }
 
 TEST_F(ComisionesTest, SameMonthAndGameRefusedForTheAgentOnlyWithinThePeriod) {
     const CommissionEntry julio{QStringLiteral("07"), QStringLiteral("5"), QStringLiteral("10.00")};
-    ASSERT_EQ(agente.add(julio), Result::Stored);
-    EXPECT_EQ(agente.add({QStringLiteral("7"), QStringLiteral("005"), QStringLiteral("3.00")}),
-              Result::Duplicate);
+    ASSERT_EQ(agente.add(julio).result, Result::Stored);
+    EXPECT_EQ(
+        agente.add({QStringLiteral("7"), QStringLiteral("005"), QStringLiteral("3.00")}).result,
+        Result::Duplicate);
     EXPECT_EQ(SubjectCommissions::message(Result::Duplicate),
               QStringLiteral("El Código del Juego ya ha sido informado para el Mes de Pago."));
-    EXPECT_EQ(otro.add(julio), Result::Stored);
+    EXPECT_EQ(otro.add(julio).result, Result::Stored);
     test::EligoPeriodo(QStringLiteral("2023"));
-    EXPECT_EQ(agente.add(julio), Result::Stored);
+    EXPECT_EQ(agente.add(julio).result, Result::Stored);
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 20123456786 07(text) 5 10"),
                                     QStringLiteral("2024 27234567891 07(text) 5 10"),
                                     QStringLiteral("2023 20123456786 07(text) 5 10")}));
 }
 
 TEST_F(ComisionesTest, ModifyChecksDuplicatesOnlyWhenTheKeyChanges) {
-    ASSERT_EQ(agente.add({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}),
-              Result::Stored);
-    ASSERT_EQ(agente.add({QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2.00")}),
-              Result::Stored);
-    ASSERT_EQ(otro.add({QStringLiteral("03"), QStringLiteral("1"), QStringLiteral("3.00")}),
+    ASSERT_EQ(
+        agente.add({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}).result,
+        Result::Stored);
+    ASSERT_EQ(
+        agente.add({QStringLiteral("02"), QStringLiteral("1"), QStringLiteral("2.00")}).result,
+        Result::Stored);
+    ASSERT_EQ(otro.add({QStringLiteral("03"), QStringLiteral("1"), QStringLiteral("3.00")}).result,
               Result::Stored);
 
-    EXPECT_EQ(agente.modify(QStringLiteral("01"), QStringLiteral("001"),
-                            {QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("9.99")}),
+    EXPECT_EQ(agente
+                  .modify(QStringLiteral("01"), QStringLiteral("001"),
+                          {QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("9.99")})
+                  .result,
               Result::Stored);
-    EXPECT_EQ(agente.modify(QStringLiteral("01"), QStringLiteral("001"),
-                            {QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("5.00")}),
+    EXPECT_EQ(agente
+                  .modify(QStringLiteral("01"), QStringLiteral("001"),
+                          {QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("5.00")})
+                  .result,
               Result::Duplicate);
     // Another agent's key is no duplicate of this one's.
-    EXPECT_EQ(agente.modify(QStringLiteral("02"), QStringLiteral("001"),
-                            {QStringLiteral("3"), QStringLiteral("001"), QStringLiteral("4.00")}),
+    EXPECT_EQ(agente
+                  .modify(QStringLiteral("02"), QStringLiteral("001"),
+                          {QStringLiteral("3"), QStringLiteral("001"), QStringLiteral("4.00")})
+                  .result,
               Result::Stored);
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("2024 20123456786 01(text) 1 9.99"),
                                     QStringLiteral("2024 20123456786 03(text) 1 4"),
@@ -96,10 +106,12 @@ TEST_F(ComisionesTest, ModifyChecksDuplicatesOnlyWhenTheKeyChanges) {
 }
 
 TEST_F(ComisionesTest, ModifyOfAVanishedRowWritesNothing) {
-    ASSERT_EQ(otro.add({QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("1.00")}),
+    ASSERT_EQ(otro.add({QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("1.00")}).result,
               Result::Stored);
-    EXPECT_EQ(agente.modify(QStringLiteral("04"), QStringLiteral("007"),
-                            {QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("2.00")}),
+    EXPECT_EQ(agente
+                  .modify(QStringLiteral("04"), QStringLiteral("007"),
+                          {QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("2.00")})
+                  .result,
               Result::Missing);
     EXPECT_EQ(SubjectCommissions::message(Result::Missing),
               QStringLiteral("El Código del Juego no ha sido informado para el Mes de Pago"));
@@ -107,19 +119,23 @@ TEST_F(ComisionesTest, ModifyOfAVanishedRowWritesNothing) {
 }
 
 TEST_F(ComisionesTest, AmountThatIsNoNumberIsRefused) {
-    EXPECT_EQ(agente.add({QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("1,2,3")}),
-              Result::InvalidAmount);
+    EXPECT_EQ(
+        agente.add({QStringLiteral("04"), QStringLiteral("7"), QStringLiteral("1,2,3")}).result,
+        Result::InvalidAmount);
     EXPECT_TRUE(filas().isEmpty());
 }
 
 TEST_F(ComisionesTest, DeletesStayWithinTheAgentAndThePeriod) {
     for (const QString& mes : {QStringLiteral("01"), QStringLiteral("02")}) {
-        ASSERT_EQ(agente.add({mes, QStringLiteral("1"), QStringLiteral("1.00")}), Result::Stored);
-        ASSERT_EQ(otro.add({mes, QStringLiteral("1"), QStringLiteral("1.00")}), Result::Stored);
+        ASSERT_EQ(agente.add({mes, QStringLiteral("1"), QStringLiteral("1.00")}).result,
+                  Result::Stored);
+        ASSERT_EQ(otro.add({mes, QStringLiteral("1"), QStringLiteral("1.00")}).result,
+                  Result::Stored);
     }
     test::EligoPeriodo(QStringLiteral("2023"));
-    ASSERT_EQ(agente.add({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}),
-              Result::Stored);
+    ASSERT_EQ(
+        agente.add({QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("1.00")}).result,
+        Result::Stored);
     test::EligoPeriodo(QStringLiteral("2024"));
 
     agente.remove(QStringLiteral("02"), QStringLiteral("001"));

@@ -52,7 +52,7 @@ class ObligadosTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::EligoPeriodo(QStringLiteral("2023"));
-        ASSERT_EQ(subjects.add(agente(Agente, QStringLiteral("Viejo"))), Result::Stored);
+        ASSERT_EQ(subjects.add(agente(Agente, QStringLiteral("Viejo"))).result, Result::Stored);
         comision(QStringLiteral("2023"), Agente, QStringLiteral("03"), 1);
         test::EligoPeriodo(QStringLiteral("2024"));
     }
@@ -66,7 +66,7 @@ protected:
 } // namespace
 
 TEST_F(ObligadosTest, AddStoresNamesInUpperCaseAndTheRestAsTypedAndRemembersTheName) {
-    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Agente)).result, Result::Stored);
 
     Query q =
         LocalDatabase().query(QStringLiteral("SELECT * FROM Obligados WHERE Periodo = '2024'"));
@@ -97,7 +97,7 @@ TEST_F(ObligadosTest, AddStoresNamesInUpperCaseAndTheRestAsTypedAndRemembersTheN
 TEST_F(ObligadosTest, FieldsLeftEmptyAreStoredAsEmptyTexts) {
     SubjectEntry soloCuit;
     soloCuit.Cuit = Agente;
-    ASSERT_EQ(subjects.add(soloCuit), Result::Stored);
+    ASSERT_EQ(subjects.add(soloCuit).result, Result::Stored);
     Query q =
         LocalDatabase().query(QStringLiteral("SELECT * FROM Obligados WHERE Periodo = '2024'"));
     ASSERT_TRUE(q.next());
@@ -106,8 +106,9 @@ TEST_F(ObligadosTest, FieldsLeftEmptyAreStoredAsEmptyTexts) {
 }
 
 TEST_F(ObligadosTest, AddRefusesACuitAlreadyInThePeriodOnly) {
-    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
-    EXPECT_EQ(subjects.add(agente(Agente, QStringLiteral("Otro nombre"))), Result::Duplicate);
+    ASSERT_EQ(subjects.add(agente(Agente)).result, Result::Stored);
+    EXPECT_EQ(subjects.add(agente(Agente, QStringLiteral("Otro nombre"))).result,
+              Result::Duplicate);
     EXPECT_EQ(PeriodSubjects::message(Result::Duplicate), QStringLiteral("Sujeto Duplicado."));
     EXPECT_EQ(test::ObligadosGrabados(),
               QStringList({QStringLiteral("2023 20123456786 VIEJO"),
@@ -115,10 +116,10 @@ TEST_F(ObligadosTest, AddRefusesACuitAlreadyInThePeriodOnly) {
 }
 
 TEST_F(ObligadosTest, ModifyKeepingTheCuitRewritesTheRowWithoutTheExistingSearch) {
-    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Agente)).result, Result::Stored);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
 
-    EXPECT_EQ(subjects.modify(Agente, agente(Agente, QStringLiteral("nombre nuevo"))),
+    EXPECT_EQ(subjects.modify(Agente, agente(Agente, QStringLiteral("nombre nuevo"))).result,
               Result::Stored);
     EXPECT_EQ(test::ObligadosGrabados(),
               QStringList({QStringLiteral("2023 20123456786 VIEJO"),
@@ -128,13 +129,14 @@ TEST_F(ObligadosTest, ModifyKeepingTheCuitRewritesTheRowWithoutTheExistingSearch
 }
 
 TEST_F(ObligadosTest, ModifyToANewCuitMovesTheRowAndItsCommissionsOfThePeriod) {
-    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
-    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Agente)).result, Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))).result, Result::Stored);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("06"), 3);
     comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
 
-    EXPECT_EQ(subjects.modify(Agente, agente(Nuevo, QStringLiteral("movido"))), Result::Stored);
+    EXPECT_EQ(subjects.modify(Agente, agente(Nuevo, QStringLiteral("movido"))).result,
+              Result::Stored);
     EXPECT_EQ(test::ObligadosGrabados(), QStringList({QStringLiteral("2023 20123456786 VIEJO"),
                                                       QStringLiteral("2024 23345678905 MOVIDO"),
                                                       QStringLiteral("2024 27234567891 OTRA")}));
@@ -146,12 +148,12 @@ TEST_F(ObligadosTest, ModifyToANewCuitMovesTheRowAndItsCommissionsOfThePeriod) {
 }
 
 TEST_F(ObligadosTest, ModifyRefusesAnotherAgentsCuitAndAMissingRowWritingNothing) {
-    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
-    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Agente)).result, Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))).result, Result::Stored);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
 
-    EXPECT_EQ(subjects.modify(Agente, agente(Otro, QStringLiteral("x"))), Result::Existing);
-    EXPECT_EQ(subjects.modify(Nuevo, agente(Nuevo, QStringLiteral("x"))), Result::Missing);
+    EXPECT_EQ(subjects.modify(Agente, agente(Otro, QStringLiteral("x"))).result, Result::Existing);
+    EXPECT_EQ(subjects.modify(Nuevo, agente(Nuevo, QStringLiteral("x"))).result, Result::Missing);
     EXPECT_EQ(test::ObligadosGrabados(),
               QStringList({QStringLiteral("2023 20123456786 VIEJO"),
                            QStringLiteral("2024 20123456786 PÉREZ ÑANDÚ"),
@@ -163,8 +165,8 @@ TEST_F(ObligadosTest, ModifyRefusesAnotherAgentsCuitAndAMissingRowWritingNothing
 }
 
 TEST_F(ObligadosTest, DeleteTakesTheAgentsCommissionsOfThePeriodOnly) {
-    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
-    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Agente)).result, Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))).result, Result::Stored);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
     comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
 
@@ -176,8 +178,8 @@ TEST_F(ObligadosTest, DeleteTakesTheAgentsCommissionsOfThePeriodOnly) {
 }
 
 TEST_F(ObligadosTest, DeleteAllEmptiesThePeriodOnly) {
-    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
-    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Agente)).result, Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("Otra"))).result, Result::Stored);
     comision(QStringLiteral("2024"), Agente, QStringLiteral("05"), 2);
     comision(QStringLiteral("2024"), Otro, QStringLiteral("05"), 2);
 
@@ -188,11 +190,11 @@ TEST_F(ObligadosTest, DeleteAllEmptiesThePeriodOnly) {
 
 // A failure on the commissions must not leave the agent changed or gone on its own.
 TEST_F(ObligadosTest, AFailureOnTheCommissionsUndoesTheWholeWrite) {
-    ASSERT_EQ(subjects.add(agente(Agente)), Result::Stored);
+    ASSERT_EQ(subjects.add(agente(Agente)).result, Result::Stored);
     LocalDatabase().execute(QStringLiteral("DROP TABLE Comisiones"));
 
     const std::pair<const char*, std::function<void()>> writes[] = {
-        {"modify", [this] { subjects.modify(Agente, agente(Nuevo)); }},
+        {"modify", [this] { subjects.modify(Agente, agente(Nuevo)).result; }},
         {"delete", [this] { subjects.remove(Agente); }},
         {"delete all", [this] { subjects.removeAll(); }},
     };
@@ -206,8 +208,8 @@ TEST_F(ObligadosTest, AFailureOnTheCommissionsUndoesTheWholeWrite) {
 }
 
 TEST_F(ObligadosTest, GridListsThePeriodByCuitWithElevenDigits) {
-    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("b"))), Result::Stored);
-    ASSERT_EQ(subjects.add(agente(QStringLiteral("03345678901"), QStringLiteral("a"))),
+    ASSERT_EQ(subjects.add(agente(Otro, QStringLiteral("b"))).result, Result::Stored);
+    ASSERT_EQ(subjects.add(agente(QStringLiteral("03345678901"), QStringLiteral("a"))).result,
               Result::Stored);
 
     const QueryModel grid(LocalDatabase(), subjects.gridQuery());

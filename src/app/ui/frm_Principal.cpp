@@ -78,14 +78,13 @@ void frm_Principal::buildMenus() {
         ->setIcon(imgIconos().find(QStringLiteral("restore")).value_or(QIcon()));
     QAction* undo =
         addCommand(mMnt, "mDeshacer", undoCommandText(std::nullopt), &frm_Principal::mUndo_Click);
-    // The step to undo is named when the menu opens: any command may have kept a copy since.
-    const auto nameUndoStep = [undo] {
+    // The step to undo is named when the menu opens, which is the only way to the item: any
+    // command may have kept a copy since, and the start reads none of them.
+    connect(mMnt, &QMenu::aboutToShow, this, [undo] {
         const std::optional<UndoCopy> last = lastUndoCopy(session().AppFolder);
         undo->setText(undoCommandText(last));
         undo->setEnabled(last.has_value());
-    };
-    nameUndoStep();
-    connect(mMnt, &QMenu::aboutToShow, this, nameUndoStep);
+    });
     addNamedSeparator(m0, "mSep1");
     addCommand(m0, "m4", QStringLiteral("Salir"), &frm_Principal::m4_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -381,7 +380,7 @@ void frm_Principal::mUndo_Click() {
         return;
     replaceDatabase([&kept] { return chooseUndo(*kept); },
                     [this, &kept](Database& copy) { undoLastStep(m_lock, copy, *kept); },
-                    [&kept] { return QStringLiteral("Se deshizo «%1».").arg(kept->step); });
+                    [&kept] { return undoFinishedText(*kept); });
 }
 
 void frm_Principal::m11_Click() {

@@ -299,11 +299,11 @@ bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (entersTheField(event)) {
         if (const auto accion = m_alEntrar.constFind(watched); accion != m_alEntrar.constEnd())
-            (*accion)();
+            guarded(*accion);
     }
     if (leavesTheField(event)) {
         if (const auto accion = m_alSalir.constFind(watched); accion != m_alSalir.constEnd())
-            (*accion)();
+            guarded(*accion);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -168,15 +168,15 @@ void frmComisiones::deleteAllRows() {
 std::optional<qint64> frmComisiones::storeRow(std::int16_t currentOperation) {
     const CommissionEntry comision{
         .MesPago = txtMes->text(), .CodigoJuego = comboGameCode(), .Importe = txtImporte->text()};
-    const SubjectCommissions::Result resultado =
+    const SubjectCommissions::Outcome resultado =
         currentOperation == ModeMachine::Agregar
             ? m_commissions->add(comision)
             : m_commissions->modify(MesElegido, JuegoElegido, comision);
-    if (resultado == SubjectCommissions::Result::Stored)
-        return m_commissions->storedRow();
-    MensajeError(SubjectCommissions::message(resultado));
-    focusForCorrection(resultado == SubjectCommissions::Result::InvalidAmount ? txtImporte
-                                                                              : txtMes);
+    if (resultado.result == SubjectCommissions::Result::Stored)
+        return resultado.row;
+    MensajeError(SubjectCommissions::message(resultado.result));
+    focusForCorrection(resultado.result == SubjectCommissions::Result::InvalidAmount ? txtImporte
+                                                                                     : txtMes);
     return std::nullopt;
 }
 

@@ -222,20 +222,20 @@ void frmObligados::btnDetallar_Click() {
 }
 
 std::optional<qint64> frmObligados::storeRow(std::int16_t currentOperation) {
-    const PeriodSubjects::Result resultado =
+    const PeriodSubjects::Outcome resultado =
         currentOperation == ModeMachine::Agregar
             ? m_subjects.add(subjectFromFrame())
             : m_subjects.modify(CuitElegida, subjectFromFrame());
-    if (resultado == PeriodSubjects::Result::Stored)
-        return m_subjects.storedRow();
-    MensajeError(PeriodSubjects::message(resultado));
+    if (resultado.result == PeriodSubjects::Result::Stored)
+        return resultado.row;
+    MensajeError(PeriodSubjects::message(resultado.result));
     focusForCorrection(txtCuit);
     return std::nullopt;
 }
 
 bool frmObligados::checkAllFields() {
     if (!txtCuit->verifyCuit()) {
-        txtCuit->setFocus(Qt::OtherFocusReason);
+        focusForCorrection(txtCuit);
         return false;
     }
     const QString provincia = provinceCode();

@@ -52,7 +52,7 @@ protected:
 
     void siembro(const QString& ndoc, const QString& mes, const QString& juego,
                  const QString& importe) {
-        ASSERT_EQ(SubjectCommissions(ndoc).add({mes, juego, importe}),
+        ASSERT_EQ(SubjectCommissions(ndoc).add({mes, juego, importe}).result,
                   SubjectCommissions::Result::Stored);
     }
 

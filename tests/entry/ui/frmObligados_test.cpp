@@ -76,7 +76,8 @@ protected:
     void SetUp() override { test::EligoPeriodo(QStringLiteral("2024")); }
 
     void siembro(const QString& cuit, const QString& nombre) {
-        ASSERT_EQ(PeriodSubjects().add(agente(cuit, nombre)), PeriodSubjects::Result::Stored);
+        ASSERT_EQ(PeriodSubjects().add(agente(cuit, nombre)).result,
+                  PeriodSubjects::Result::Stored);
     }
 
     // More agents than the grid reads at once, written straight to the table in CUIT order:
@@ -253,19 +254,21 @@ TEST_F(VentanaObligadosTest, FieldsAndGridFollowTheLayout) {
 }
 
 TEST_F(VentanaObligadosTest, TheSelectedRowShowsEachColumnInItsField) {
-    ASSERT_EQ(PeriodSubjects().add({.Cuit = Agente,
-                                    .Denominacion = QStringLiteral("nombre"),
-                                    .Calle = QStringLiteral("calle"),
-                                    .NroPuerta = QStringLiteral("nro"),
-                                    .Piso = QStringLiteral("piso"),
-                                    .Dpto = QStringLiteral("dpto"),
-                                    .Sector = QStringLiteral("sect"),
-                                    .Torre = QStringLiteral("torre"),
-                                    .Manzana = QStringLiteral("manz"),
-                                    .CodigoPostal = QStringLiteral("cp"),
-                                    .Localidad = QStringLiteral("localidad"),
-                                    .Partido = QStringLiteral("partido"),
-                                    .Provincia = QStringLiteral("02")}),
+    ASSERT_EQ(PeriodSubjects()
+                  .add({.Cuit = Agente,
+                        .Denominacion = QStringLiteral("nombre"),
+                        .Calle = QStringLiteral("calle"),
+                        .NroPuerta = QStringLiteral("nro"),
+                        .Piso = QStringLiteral("piso"),
+                        .Dpto = QStringLiteral("dpto"),
+                        .Sector = QStringLiteral("sect"),
+                        .Torre = QStringLiteral("torre"),
+                        .Manzana = QStringLiteral("manz"),
+                        .CodigoPostal = QStringLiteral("cp"),
+                        .Localidad = QStringLiteral("localidad"),
+                        .Partido = QStringLiteral("partido"),
+                        .Provincia = QStringLiteral("02")})
+                  .result,
               PeriodSubjects::Result::Stored);
     abro();
     eligoFila(0);
@@ -549,10 +552,13 @@ TEST_F(VentanaObligadosTest, ARefusedFieldComesBackSelectedSoTheNextKeysReplaceI
         const char* postal;
         const char* province;
         const char* typed;
+        const char* shown; // the field's text after the keys
     };
     const Case cases[] = {
-        {"txtCodPos", "X1636ABC", "X1636ABC", "01", "B1636XYZ"},
-        {"txtLocalidad", "OLIVOS", "C1084ABC", "00", "X"},
+        {"txtCodPos", "X1636ABC", "X1636ABC", "01", "B1636XYZ", "B1636XYZ"},
+        {"txtLocalidad", "OLIVOS", "C1084ABC", "00", "X", "X"},
+        // A wrong check digit, in the box's mask.
+        {"txtCuit", "20-12345678-9", "B1636ABC", "01", "27400000021", "27-40000002-1"},
     };
     abro();
     pulso(QStringLiteral("BtnAgregar"));
@@ -563,6 +569,7 @@ TEST_F(VentanaObligadosTest, ARefusedFieldComesBackSelectedSoTheNextKeysReplaceI
         llenoValido();
         campo(QStringLiteral("txtCodPos"))->setText(QLatin1String(c.postal));
         campo(QLatin1String(c.field))->setText(QLatin1String(c.value));
+        campo(QLatin1String(c.field))->setModified(true); // as typed
         SeleccionoCombo(provincias(), QLatin1String(c.province), 2);
         pulso(QStringLiteral("BtnSi"));
         ASSERT_EQ(recorder.boxes().size(), 1);
@@ -571,7 +578,7 @@ TEST_F(VentanaObligadosTest, ARefusedFieldComesBackSelectedSoTheNextKeysReplaceI
         EXPECT_EQ(enfocado(), QLatin1String(c.field));
         EXPECT_EQ(box->selectedText(), QLatin1String(c.value));
         QTest::keyClicks(box, QLatin1String(c.typed));
-        EXPECT_EQ(box->text(), QLatin1String(c.typed));
+        EXPECT_EQ(box->text(), QLatin1String(c.shown));
     }
 }
 
