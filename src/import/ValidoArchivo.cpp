@@ -240,8 +240,7 @@ public:
 
     void checkWholeFile(PassErrors& errores, bool agrega, double leidas) override {
         const auto duplicado = [](const RowKey& clave) {
-            return QStringLiteral("AGENTE DE LOTERIA DUPLICADO (CUIT) ") +
-                   wholeDigits(clave.document);
+            return duplicateAgentText(qint64(clave.document));
         };
         FindingsOfAStage duplicados(errores, leidas);
         keys().visitRepeated(

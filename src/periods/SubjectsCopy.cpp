@@ -68,8 +68,7 @@ void writeDuplicates(Database& db, const QString& filter, ErrorRows& errores) {
                           QStringLiteral(" GROUP BY NumeroDocumento HAVING count(*) > 1 ORDER BY "
                                          "NumeroDocumento"));
     while (rows.next())
-        errores.add(0, QStringLiteral("AGENTE DE LOTERIA DUPLICADO (CUIT) ") +
-                           QString::number(rows.value(0).toLongLong()));
+        errores.add(0, duplicateAgentText(rows.value(0).toLongLong()));
 }
 
 // Every column of Obligados in the table's order, the year a parameter.

@@ -275,6 +275,10 @@ bool checkSubjectFields(const SubjectFieldValues& campos, double registro) {
     return valida && provincia;
 }
 
+QString duplicateAgentText(qint64 documento) {
+    return QStringLiteral("AGENTE DE LOTERIA DUPLICADO (CUIT) ") + QString::number(documento);
+}
+
 QString cuitWithoutCommissions(const QString& descripcion) {
     if (!descripcion.startsWith(SinComisiones))
         return {};
