@@ -152,13 +152,6 @@ public:
     void dropKeys() { m_claves.reset(); }
 
 protected:
-    // Runs the field rule in import mode; clears `valida` when it fails.
-    void applyFieldRule(bool& valida, int codigo, const QString& valor, double registro,
-                        const QString& provincia = QString()) {
-        if (!ValidoCampo(codigo, valor, m_mensaje, registro, m_modo, provincia))
-            valida = false;
-    }
-
     void keep(const RowKey& clave) {
         if (m_claves)
             m_claves->add(clave);
@@ -206,8 +199,6 @@ protected:
     QString m_tabla;
 
 private:
-    QString m_mensaje;
-    QString m_modo = QStringLiteral("2");
     std::unique_ptr<FileKeys> m_claves;
     qint64 m_anteriores;
 };
@@ -272,12 +263,7 @@ public:
 
     bool cargo(const QList<QString>& c, double registro) override {
         using namespace CommissionField;
-        bool valida = true;
-        applyFieldRule(valida, FieldCode::CuitAgente, c[Cuit], registro);
-        applyFieldRule(valida, FieldCode::MesPago, c[Mes], registro);
-        applyFieldRule(valida, FieldCode::CodigoJuego, c[Juego], registro);
-        applyFieldRule(valida, FieldCode::Importe, c[Importe], registro);
-        if (!valida)
+        if (!checkCommissionFields({c[Cuit], c[Mes], c[Juego], c[Importe]}, registro))
             return false;
         const SessionContext& s = session();
         const double documento = digitsValue(c[Cuit]);
