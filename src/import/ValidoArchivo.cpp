@@ -352,14 +352,12 @@ void cutField(const QString& linea, qsizetype desde, qsizetype largo, QString& c
     std::copy_n(linea.constData() + desde, largo, campo.data());
 }
 
-// The fields of a cleaned line by the layout; a field the layout does not reach is empty.
+// The fields of a cleaned line that the layout reaches; the others keep what they were made
+// with.
 void splitIntoFields(const QString& lineRead, const PassSettings& pasada, QList<QString>& campos) {
-    for (qsizetype i = 0; i < campos.size(); ++i) {
-        if (i < pasada.nDesde.size())
-            cutField(lineRead, pasada.nDesde[i] - 1, pasada.nLongitud.value(i), campos[i]);
-        else
-            campos[i] = QStringLiteral("");
-    }
+    const qsizetype alcanzados = std::min(campos.size(), pasada.nDesde.size());
+    for (qsizetype i = 0; i < alcanzados; ++i)
+        cutField(lineRead, pasada.nDesde[i] - 1, pasada.nLongitud.value(i), campos[i]);
 }
 
 // The lines of the file; true when one of them failed. Stops after the line that brings the
@@ -368,15 +366,17 @@ bool checkEachLine(LineReader& lector, double& nroRegistro, int nLargo, const Pa
                    RecordLoader& carga, ProgressThrottle& avisador, PassErrors& errores) {
     const qsizetype cantidad =
         pasada.pTreg == RecordKind::Sujetos ? SubjectField::Cantidad : CommissionField::Cantidad;
-    QList<QString> campos(cantidad);
+    // A field the layout does not reach is empty on every line.
+    QList<QString> campos(cantidad, QStringLiteral(""));
     bool nError = false;
     QString leida;
+    QString lineRead;
     while (lector.nextLine(leida)) {
         if (errores.isFull()) {
             errores.stoppedReading(nroRegistro - 1);
             break;
         }
-        const QString lineRead = LimpioTexto(leida);
+        cleanInto(leida, lineRead);
         const qsizetype largo = lector.characterCount();
         avisador.lineRead(nroRegistro, largo);
         bool falla = largo < nLargo;
