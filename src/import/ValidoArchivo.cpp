@@ -10,9 +10,8 @@
 #include "rules/mdlValidaciones.h"
 #include "rules/RecordKind.h"
 #include "session/Messages.h"
+#include "session/ProgressThrottle.h"
 #include "session/SessionContext.h"
-
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <map>
@@ -26,8 +25,6 @@ namespace {
 const QString DisenioErroneo =
     QStringLiteral("EL DISEÑO DEL ARCHIVO NO SE CORRESPONDE CON EL DISEÑO DE REGISTRO ESTABLECIDO");
 const QString MascaraCuit = QStringLiteral("##-########-#");
-// About thirty repaints a second: the bar moves smoothly and costs nothing next to the lines.
-constexpr qint64 MilisegundosEntreAvisos = 33;
 
 // Where the checked fields sit in a line, in layout order (from 0).
 namespace SubjectField {
@@ -66,18 +63,15 @@ QString groupedNumber(double numero) {
 }
 
 // The bar and the status text, redrawn when enough time has passed since the last time.
-class ProgressThrottle {
+class ImportProgress {
 public:
-    ProgressThrottle(ProgressHandler aviso, qint64 tamanio)
+    ImportProgress(ProgressHandler aviso, qint64 tamanio)
         : m_aviso(std::move(aviso))
         , m_tamanio(double(tamanio)) {}
 
     void lineRead(double registro, qsizetype largo) {
-        // The clock is read every so many lines only: a line costs less than reading it.
-        if (!m_aviso || (m_reloj.isValid() && (++m_lineas % LineasEntreRelojes != 0 ||
-                                               m_reloj.elapsed() < MilisegundosEntreAvisos)))
+        if (!m_aviso || !m_throttle.due())
             return;
-        m_reloj.start();
         m_aviso(progressText(registro),
                 std::min(100.0, double(largo) * registro * 100 / m_tamanio));
     }
@@ -92,12 +86,9 @@ private:
         return QStringLiteral("N° de Registro leído: ") + QString::number(qint64(registro));
     }
 
-    static constexpr qint64 LineasEntreRelojes = 64;
-
     ProgressHandler m_aviso;
     double m_tamanio;
-    QElapsedTimer m_reloj;
-    qint64 m_lineas = 0;
+    ProgressThrottle m_throttle;
 };
 
 // The findings of one whole-file stage, written as they come up to what the errors may hold.
@@ -363,7 +354,7 @@ void splitIntoFields(const QString& lineRead, const PassSettings& pasada, QList<
 // The lines of the file; true when one of them failed. Stops after the line that brings the
 // errors to their maximum, and says so when the file had more lines.
 bool checkEachLine(LineReader& lector, double& nroRegistro, int nLargo, const PassSettings& pasada,
-                   RecordLoader& carga, ProgressThrottle& avisador, PassErrors& errores) {
+                   RecordLoader& carga, ImportProgress& avisador, PassErrors& errores) {
     const qsizetype cantidad =
         pasada.pTreg == RecordKind::Sujetos ? SubjectField::Cantidad : CommissionField::Cantidad;
     // A field the layout does not reach is empty on every line.
@@ -444,7 +435,7 @@ bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
         Transaction referencias(TablesDatabase());
         const std::unique_ptr<RecordLoader> carga =
             makeLoader(pasada, rowsAtMost(examen.tamanio, nLargo));
-        ProgressThrottle avisador(pasada.avance, examen.tamanio);
+        ImportProgress avisador(pasada.avance, examen.tamanio);
         LineReader lector(txtArchivo, examen);
         if (!checkEachLine(lector, nroRegistro, nLargo, pasada, *carga, avisador, errores))
             carga->checkWholeFile(errores, pasada.agrega, nroRegistro - 1);

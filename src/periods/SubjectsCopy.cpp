@@ -7,18 +7,13 @@
 #include "periods/Periods.h"
 #include "rules/mdlValidaciones.h"
 #include "rules/tblErrores.h"
-
-#include <QElapsedTimer>
+#include "session/ProgressThrottle.h"
 
 #include <variant>
 
 namespace sorteval {
 
 namespace {
-
-// About thirty calls a second: a status line follows smoothly and costs nothing next to the
-// rules.
-constexpr qint64 MillisecondsBetweenReports = 33;
 
 // The filters of both years, made only from a checked CUIT and years: what is pasted into the
 // statements.
@@ -136,18 +131,15 @@ qint64 checkSubjectsToCopy(Database& db, const SubjectsCopy& copia) {
             QStringLiteral("SELECT NumeroDocumento, Denominacion, Calle, NroPuerta, CodigoPostal, "
                            "Localidad, Partido, Provincia FROM Obligados WHERE ") +
             filters.desde + QStringLiteral(" ORDER BY NumeroDocumento"));
-        QElapsedTimer sinceReport;
+        ProgressThrottle throttle;
         qint64 checked = 0;
         bool failed = false;
         while (rows.next()) {
             if (!checkSubjectFields(fieldsOf(rows), rows.value(0).toDouble()))
                 failed = true;
             ++checked;
-            if (copia.avance &&
-                (!sinceReport.isValid() || sinceReport.elapsed() >= MillisecondsBetweenReports)) {
-                sinceReport.start();
+            if (copia.avance && throttle.due())
                 copia.avance(checked, total);
-            }
         }
         if (!failed)
             writeDuplicates(db, filters.desde, errores);
