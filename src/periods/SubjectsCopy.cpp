@@ -123,9 +123,9 @@ qint64 checkSubjectsToCopy(Database& db, const SubjectsCopy& copia) {
     // inside one read unit of the tables database.
     const InMemoryReferences references;
     Transaction reading(TablesDatabase());
-    emptyErrorTable();
+    emptyErrorTable(db);
     {
-        ErrorRows errores;
+        ErrorRows errores(db);
         const qint64 total = agentsIn(db, filters.desde);
         Query rows = db.query(
             QStringLiteral("SELECT NumeroDocumento, Denominacion, Calle, NroPuerta, CodigoPostal, "
