@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 #include <QThread>
 
 #include <cerrno>
@@ -150,10 +149,12 @@ void decodeWindows1252(const QByteArray& bytes, QString& texto) {
 
 // A byte-order mark inside the file (two files joined into one) is a character of its line,
 // as `characterCount()` counts it; QString::fromUtf8 would drop it at the start of a line only.
-QString decodeUtf8(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return utf8.decode(bytes);
+// Into the caller's text, whose room serves line after line.
+void decodeUtf8(QStringDecoder& utf8, const QByteArray& bytes, QString& texto) {
+    utf8.resetState();
+    texto.resize(utf8.requiredSpace(bytes.size()));
+    const QChar* fin = utf8.appendToBuffer(texto.data(), bytes);
+    texto.truncate(fin - texto.constData());
 }
 
 } // namespace
@@ -283,7 +284,7 @@ bool LineReader::nextLine(QString& linea) {
     if (!hayLinea)
         return false;
     if (m_codificacion == TextEncoding::Utf8)
-        linea = decodeUtf8(m_linea);
+        decodeUtf8(m_utf8, m_linea, linea);
     else
         decodeWindows1252(m_linea, linea);
     return true;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 
 namespace sorteval {
 
@@ -70,6 +71,9 @@ private:
     qint64 m_leidos = 0;
     bool m_probado = false;
     TextEncoding m_codificacion;
+    // Each line decoded on its own, as by a decoder made for it: reset before every line.
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                    QStringDecoder::Flag::ConvertInitialBom};
     QByteArray m_bloque;
     qsizetype m_posicion = 0;
     QByteArray m_linea;

@@ -10,9 +10,8 @@
 #include "rules/mdlValidaciones.h"
 #include "rules/RecordKind.h"
 #include "session/Messages.h"
+#include "session/ProgressThrottle.h"
 #include "session/SessionContext.h"
-
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <map>
@@ -26,8 +25,6 @@ namespace {
 const QString DisenioErroneo =
     QStringLiteral("EL DISEÑO DEL ARCHIVO NO SE CORRESPONDE CON EL DISEÑO DE REGISTRO ESTABLECIDO");
 const QString MascaraCuit = QStringLiteral("##-########-#");
-// About thirty repaints a second: the bar moves smoothly and costs nothing next to the lines.
-constexpr qint64 MilisegundosEntreAvisos = 33;
 
 // Where the checked fields sit in a line, in layout order (from 0).
 namespace SubjectField {
@@ -66,18 +63,15 @@ QString groupedNumber(double numero) {
 }
 
 // The bar and the status text, redrawn when enough time has passed since the last time.
-class ProgressThrottle {
+class ImportProgress {
 public:
-    ProgressThrottle(ProgressHandler aviso, qint64 tamanio)
+    ImportProgress(ProgressHandler aviso, qint64 tamanio)
         : m_aviso(std::move(aviso))
         , m_tamanio(double(tamanio)) {}
 
     void lineRead(double registro, qsizetype largo) {
-        // The clock is read every so many lines only: a line costs less than reading it.
-        if (!m_aviso || (m_reloj.isValid() && (++m_lineas % LineasEntreRelojes != 0 ||
-                                               m_reloj.elapsed() < MilisegundosEntreAvisos)))
+        if (!m_aviso || !m_throttle.due())
             return;
-        m_reloj.start();
         m_aviso(progressText(registro),
                 std::min(100.0, double(largo) * registro * 100 / m_tamanio));
     }
@@ -92,12 +86,9 @@ private:
         return QStringLiteral("N° de Registro leído: ") + QString::number(qint64(registro));
     }
 
-    static constexpr qint64 LineasEntreRelojes = 64;
-
     ProgressHandler m_aviso;
     double m_tamanio;
-    QElapsedTimer m_reloj;
-    qint64 m_lineas = 0;
+    ProgressThrottle m_throttle;
 };
 
 // The findings of one whole-file stage, written as they come up to what the errors may hold.
@@ -152,13 +143,6 @@ public:
     void dropKeys() { m_claves.reset(); }
 
 protected:
-    // Runs the field rule in import mode; clears `valida` when it fails.
-    void applyFieldRule(bool& valida, int codigo, const QString& valor, double registro,
-                        const QString& provincia = QString()) {
-        if (!ValidoCampo(codigo, valor, m_mensaje, registro, m_modo, provincia))
-            valida = false;
-    }
-
     void keep(const RowKey& clave) {
         if (m_claves)
             m_claves->add(clave);
@@ -206,8 +190,6 @@ protected:
     QString m_tabla;
 
 private:
-    QString m_mensaje;
-    QString m_modo = QStringLiteral("2");
     std::unique_ptr<FileKeys> m_claves;
     qint64 m_anteriores;
 };
@@ -240,8 +222,7 @@ public:
 
     void checkWholeFile(PassErrors& errores, bool agrega, double leidas) override {
         const auto duplicado = [](const RowKey& clave) {
-            return QStringLiteral("AGENTE DE LOTERIA DUPLICADO (CUIT) ") +
-                   wholeDigits(clave.document);
+            return duplicateAgentText(qint64(clave.document));
         };
         FindingsOfAStage duplicados(errores, leidas);
         keys().visitRepeated(
@@ -273,12 +254,7 @@ public:
 
     bool cargo(const QList<QString>& c, double registro) override {
         using namespace CommissionField;
-        bool valida = true;
-        applyFieldRule(valida, FieldCode::CuitAgente, c[Cuit], registro);
-        applyFieldRule(valida, FieldCode::MesPago, c[Mes], registro);
-        applyFieldRule(valida, FieldCode::CodigoJuego, c[Juego], registro);
-        applyFieldRule(valida, FieldCode::Importe, c[Importe], registro);
-        if (!valida)
+        if (!checkCommissionFields({c[Cuit], c[Mes], c[Juego], c[Importe]}, registro))
             return false;
         const SessionContext& s = session();
         const double documento = digitsValue(c[Cuit]);
@@ -367,31 +343,31 @@ void cutField(const QString& linea, qsizetype desde, qsizetype largo, QString& c
     std::copy_n(linea.constData() + desde, largo, campo.data());
 }
 
-// The fields of a cleaned line by the layout; a field the layout does not reach is empty.
+// The fields of a cleaned line that the layout reaches; the others keep what they were made
+// with.
 void splitIntoFields(const QString& lineRead, const PassSettings& pasada, QList<QString>& campos) {
-    for (qsizetype i = 0; i < campos.size(); ++i) {
-        if (i < pasada.nDesde.size())
-            cutField(lineRead, pasada.nDesde[i] - 1, pasada.nLongitud.value(i), campos[i]);
-        else
-            campos[i] = QStringLiteral("");
-    }
+    const qsizetype alcanzados = std::min(campos.size(), pasada.nDesde.size());
+    for (qsizetype i = 0; i < alcanzados; ++i)
+        cutField(lineRead, pasada.nDesde[i] - 1, pasada.nLongitud.value(i), campos[i]);
 }
 
 // The lines of the file; true when one of them failed. Stops after the line that brings the
 // errors to their maximum, and says so when the file had more lines.
 bool checkEachLine(LineReader& lector, double& nroRegistro, int nLargo, const PassSettings& pasada,
-                   RecordLoader& carga, ProgressThrottle& avisador, PassErrors& errores) {
+                   RecordLoader& carga, ImportProgress& avisador, PassErrors& errores) {
     const qsizetype cantidad =
         pasada.pTreg == RecordKind::Sujetos ? SubjectField::Cantidad : CommissionField::Cantidad;
-    QList<QString> campos(cantidad);
+    // A field the layout does not reach is empty on every line.
+    QList<QString> campos(cantidad, QStringLiteral(""));
     bool nError = false;
     QString leida;
+    QString lineRead;
     while (lector.nextLine(leida)) {
         if (errores.isFull()) {
             errores.stoppedReading(nroRegistro - 1);
             break;
         }
-        const QString lineRead = LimpioTexto(leida);
+        cleanInto(leida, lineRead);
         const qsizetype largo = lector.characterCount();
         avisador.lineRead(nroRegistro, largo);
         bool falla = largo < nLargo;
@@ -459,7 +435,7 @@ bool ValidoArchivo(const QString& txtArchivo, double& nroRegistro, int nLargo,
         Transaction referencias(TablesDatabase());
         const std::unique_ptr<RecordLoader> carga =
             makeLoader(pasada, rowsAtMost(examen.tamanio, nLargo));
-        ProgressThrottle avisador(pasada.avance, examen.tamanio);
+        ImportProgress avisador(pasada.avance, examen.tamanio);
         LineReader lector(txtArchivo, examen);
         if (!checkEachLine(lector, nroRegistro, nLargo, pasada, *carga, avisador, errores))
             carga->checkWholeFile(errores, pasada.agrega, nroRegistro - 1);

@@ -7,18 +7,13 @@
 #include "periods/Periods.h"
 #include "rules/mdlValidaciones.h"
 #include "rules/tblErrores.h"
-
-#include <QElapsedTimer>
+#include "session/ProgressThrottle.h"
 
 #include <variant>
 
 namespace sorteval {
 
 namespace {
-
-// About thirty calls a second: a status line follows smoothly and costs nothing next to the
-// rules.
-constexpr qint64 MillisecondsBetweenReports = 33;
 
 // The filters of both years, made only from a checked CUIT and years: what is pasted into the
 // statements.
@@ -68,8 +63,7 @@ void writeDuplicates(Database& db, const QString& filter, ErrorRows& errores) {
                           QStringLiteral(" GROUP BY NumeroDocumento HAVING count(*) > 1 ORDER BY "
                                          "NumeroDocumento"));
     while (rows.next())
-        errores.add(0, QStringLiteral("AGENTE DE LOTERIA DUPLICADO (CUIT) ") +
-                           QString::number(rows.value(0).toLongLong()));
+        errores.add(0, duplicateAgentText(rows.value(0).toLongLong()));
 }
 
 // Every column of Obligados in the table's order, the year a parameter.
@@ -129,26 +123,23 @@ qint64 checkSubjectsToCopy(Database& db, const SubjectsCopy& copia) {
     // inside one read unit of the tables database.
     const InMemoryReferences references;
     Transaction reading(TablesDatabase());
-    emptyErrorTable();
+    emptyErrorTable(db);
     {
-        ErrorRows errores;
+        ErrorRows errores(db);
         const qint64 total = agentsIn(db, filters.desde);
         Query rows = db.query(
             QStringLiteral("SELECT NumeroDocumento, Denominacion, Calle, NroPuerta, CodigoPostal, "
                            "Localidad, Partido, Provincia FROM Obligados WHERE ") +
             filters.desde + QStringLiteral(" ORDER BY NumeroDocumento"));
-        QElapsedTimer sinceReport;
+        ProgressThrottle throttle;
         qint64 checked = 0;
         bool failed = false;
         while (rows.next()) {
             if (!checkSubjectFields(fieldsOf(rows), rows.value(0).toDouble()))
                 failed = true;
             ++checked;
-            if (copia.avance &&
-                (!sinceReport.isValid() || sinceReport.elapsed() >= MillisecondsBetweenReports)) {
-                sinceReport.start();
+            if (copia.avance && throttle.due())
                 copia.avance(checked, total);
-            }
         }
         if (!failed)
             writeDuplicates(db, filters.desde, errores);

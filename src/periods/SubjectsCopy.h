@@ -33,7 +33,8 @@ struct SubjectsCopy {
 // row of tblErrores (emptied first) whose record number is the agent's CUIT, since a copied
 // agent has no line; when every agent passed, an agent twice in desde is a row with record 0,
 // as in a file. Returns how many rows it wrote: 0 when the agents may be copied. One unit on
-// LocalDatabase(); db is where the agents are read. Throws DbError.
+// db, which holds the agents and the table of errors (LocalDatabase() for the listing to show
+// them). Throws DbError.
 qint64 checkSubjectsToCopy(Database& db, const SubjectsCopy& copia);
 
 // Copies the agents of desde into periodo as they are stored, inside the caller's unit, and

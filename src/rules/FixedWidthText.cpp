@@ -39,16 +39,23 @@ QString AjustoTexto(const QString& text, int width) {
 }
 
 QString LimpioTexto(const QString& text) {
-    if (text.isNull())
-        return QStringLiteral(" ");
+    QString result;
+    cleanInto(text, result);
+    return result;
+}
+
+void cleanInto(const QString& text, QString& out) {
+    if (text.isNull()) {
+        out = QStringLiteral(" ");
+        return;
+    }
     // One character a code point, so never more than the text has: written in place.
-    QString result(text.size(), Qt::Uninitialized);
-    QChar* out = result.data();
+    out.resize(text.size());
+    QChar* destination = out.data();
     qsizetype count = 0;
     for (qsizetype i = 0, length = 0; i < text.size(); i += length)
-        out[count++] = QLatin1Char(cleaned(codePointAt(text, i, &length)));
-    result.truncate(count);
-    return result;
+        destination[count++] = QLatin1Char(cleaned(codePointAt(text, i, &length)));
+    out.truncate(count);
 }
 
 void cleanFitted(const QString& text, int width, char* out) {

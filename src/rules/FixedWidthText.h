@@ -14,6 +14,9 @@ QString AjustoTexto(const QString& text, int width);
 // Same length: letters A-Z and a-z, digits, "-", "." and "/" stay, every other character goes
 // through ReemplazoCaracter. A null text gives one blank.
 QString LimpioTexto(const QString& text);
+// LimpioTexto(text) written into `out` (another string than text), whose room serves call
+// after call.
+void cleanInto(const QString& text, QString& out);
 // AjustoTexto(LimpioTexto(text), width) as the `width` bytes it is written in, at `out`: what
 // LimpioTexto leaves is ASCII, one byte a character.
 void cleanFitted(const QString& text, int width, char* out);

@@ -223,6 +223,14 @@ QString noCommissionsText(const QVariant& documentNumber) {
     return SinComisiones + Format(documentNumber, QStringLiteral("##-########-#"));
 }
 
+// One field rule in import mode, its failure a row of tblErrores; clears `passed` when it fails.
+void importRule(bool& passed, int codigo, const QString& valor, double registro,
+                const QString& provincia = QString()) {
+    QString mensaje;
+    if (!ValidoCampo(codigo, valor, mensaje, registro, QStringLiteral("2"), provincia))
+        passed = false;
+}
+
 } // namespace
 
 bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double registro, QString& modo,
@@ -254,25 +262,32 @@ bool ValidoCampo(int codigo, const QString& valor, QString& mensaje, double regi
 }
 
 bool checkSubjectFields(const SubjectFieldValues& campos, double registro) {
-    const QString modo = QStringLiteral("2");
-    QString mensaje;
     bool valida = true;
-    const auto rule = [&](bool& passed, int codigo, const QString& valor,
-                          const QString& provincia = QString()) {
-        if (!ValidoCampo(codigo, valor, mensaje, registro, modo, provincia))
-            passed = false;
-    };
-    rule(valida, FieldCode::CuitAgente, campos.cuit);
-    rule(valida, FieldCode::Denominacion, campos.denominacion);
-    rule(valida, FieldCode::Calle, campos.calle);
-    rule(valida, FieldCode::NroPuerta, campos.nroPuerta);
+    importRule(valida, FieldCode::CuitAgente, campos.cuit, registro);
+    importRule(valida, FieldCode::Denominacion, campos.denominacion, registro);
+    importRule(valida, FieldCode::Calle, campos.calle, registro);
+    importRule(valida, FieldCode::NroPuerta, campos.nroPuerta, registro);
     bool provincia = true;
-    rule(provincia, FieldCode::Provincia, campos.provincia);
+    importRule(provincia, FieldCode::Provincia, campos.provincia, registro);
     if (provincia)
-        rule(valida, FieldCode::CodigoPostal, campos.codigoPostal, campos.provincia);
-    rule(valida, FieldCode::Localidad, campos.localidad, campos.provincia);
-    rule(valida, FieldCode::Partido, campos.partido, campos.provincia);
+        importRule(valida, FieldCode::CodigoPostal, campos.codigoPostal, registro,
+                   campos.provincia);
+    importRule(valida, FieldCode::Localidad, campos.localidad, registro, campos.provincia);
+    importRule(valida, FieldCode::Partido, campos.partido, registro, campos.provincia);
     return valida && provincia;
+}
+
+bool checkCommissionFields(const CommissionFieldValues& campos, double registro) {
+    bool valida = true;
+    importRule(valida, FieldCode::CuitAgente, campos.cuit, registro);
+    importRule(valida, FieldCode::MesPago, campos.mesPago, registro);
+    importRule(valida, FieldCode::CodigoJuego, campos.codigoJuego, registro);
+    importRule(valida, FieldCode::Importe, campos.importe, registro);
+    return valida;
+}
+
+QString duplicateAgentText(qint64 documento) {
+    return QStringLiteral("AGENTE DE LOTERIA DUPLICADO (CUIT) ") + QString::number(documento);
 }
 
 QString cuitWithoutCommissions(const QString& descripcion) {

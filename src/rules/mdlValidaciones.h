@@ -60,6 +60,23 @@ struct SubjectFieldValues {
 // failure is a row of tblErrores with record number registro. True when all passed.
 bool checkSubjectFields(const SubjectFieldValues& campos, double registro);
 
+// The fields of a commission row that the field rules read, as an import line gives them.
+struct CommissionFieldValues {
+    QString cuit;
+    QString mesPago;
+    QString codigoJuego;
+    QString importe;
+};
+
+// The rules of a commission row in import mode, in the import's order: every field is checked
+// even after one failed, each failure a row of tblErrores with record number registro. True
+// when all passed.
+bool checkCommissionFields(const CommissionFieldValues& campos, double registro);
+
+// The row of tblErrores (record 0) of an agent whose CUIT appears twice among the informed
+// subjects, as an import or a copy of them finds it.
+QString duplicateAgentText(qint64 documento);
+
 // The field code whose rule failure a row of tblErrores written by the import describes (the
 // message as ValidoCampo writes it there); 0 for any other text.
 int failedFieldCode(const QString& descripcion);

@@ -20,20 +20,19 @@ bool tableIsMissing(const DbError& error) {
            error.number() == DbErrorNumber::OutputTableNotFound;
 }
 
-void createErrorTable() {
-    LocalDatabase().execute(
-        QStringLiteral("CREATE TABLE tblErrores (NREG_ERR Double, DESC_ERR Text(255))"));
+void createErrorTable(Database& db) {
+    db.execute(QStringLiteral("CREATE TABLE tblErrores (NREG_ERR Double, DESC_ERR Text(255))"));
 }
 
 // Compiles the statement; when tblErrores is missing, creates it and compiles it once more.
-Statement prepareErrorStatement(const QString& sql) {
+Statement prepareErrorStatement(Database& db, const QString& sql) {
     try {
-        return LocalDatabase().prepare(sql);
+        return db.prepare(sql);
     } catch (const DbError& error) {
         if (!tableIsMissing(error))
             throw;
-        createErrorTable();
-        return LocalDatabase().prepare(sql);
+        createErrorTable(db);
+        return db.prepare(sql);
     }
 }
 
@@ -47,9 +46,12 @@ void GraboError(double registro, const QString& descripcion) {
 }
 
 ErrorRows::ErrorRows()
+    : ErrorRows(LocalDatabase()) {}
+
+ErrorRows::ErrorRows(Database& db)
     : m_previous(std::exchange(current, this)) {
     try {
-        m_insert = prepareErrorStatement(InsertRow);
+        m_insert = prepareErrorStatement(db, InsertRow);
     } catch (const DbError&) {
     }
 }
@@ -71,7 +73,11 @@ void ErrorRows::add(double registro, const QString& descripcion) {
 }
 
 void emptyErrorTable() {
-    prepareErrorStatement(QStringLiteral("DELETE FROM tblErrores")).execute();
+    emptyErrorTable(LocalDatabase());
+}
+
+void emptyErrorTable(Database& db) {
+    prepareErrorStatement(db, QStringLiteral("DELETE FROM tblErrores")).execute();
 }
 
 void replaceErrorRows(const QList<ErrorRow>& filas) {

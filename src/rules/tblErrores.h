@@ -7,7 +7,8 @@
 
 namespace sorteval {
 
-// tblErrores of LocalDatabase(): the rule failures of an import or of the period check, one row
+// tblErrores of LocalDatabase() (or of the database a check names, which holds what it checks):
+// the rule failures of an import or of the period check, one row
 // per failure (NREG_ERR the import line, 0 for a whole-file or whole-period failure; DESC_ERR
 // the text). The error listing reads it. It is not part of a new database: whoever writes or
 // empties it creates it when it is missing.
@@ -23,6 +24,7 @@ void GraboError(double registro, const QString& descripcion);
 class ErrorRows {
 public:
     ErrorRows();
+    explicit ErrorRows(Database& db);
     virtual ~ErrorRows();
     ErrorRows(const ErrorRows&) = delete;
     ErrorRows& operator=(const ErrorRows&) = delete;
@@ -43,6 +45,7 @@ private:
 // Empties the table (creating it when missing) before a run fills it. Throws DbError on any
 // other failure.
 void emptyErrorTable();
+void emptyErrorTable(Database& db);
 
 struct ErrorRow {
     double registro = 0;

@@ -45,8 +45,13 @@ TEST(LimpioTexto, KeepsAllowedReplacesTheRestKeepingLength) {
         {QStringLiteral(""), QStringLiteral("")},
         {QString(), QStringLiteral(" ")},
     };
-    for (const auto& [text, expected] : cases)
+    // One string serves every case, the longer before the shorter, as the import reuses it.
+    QString reused;
+    for (const auto& [text, expected] : cases) {
         EXPECT_EQ(LimpioTexto(text), expected) << text.toStdString();
+        cleanInto(text, reused);
+        EXPECT_EQ(reused, expected) << text.toStdString();
+    }
 }
 
 // The writer's bytes must be the text routines' characters, one byte each.
