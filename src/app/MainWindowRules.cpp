@@ -5,6 +5,7 @@
 #include "data/InstanceLock.h"
 #include "data/Schema.h"
 #include "platform/Files.h"
+#include "platform/Interaction.h"
 #include "session/Config.h"
 #include "session/SessionContext.h"
 #include "session/Version.h"
@@ -33,6 +34,11 @@ std::optional<Failure> naturalPersonRefusal() {
         return std::nullopt;
     return Failure{
         QStringLiteral("Este aplicativo debe ser utilizado únicamente por personas jurídicas.")};
+}
+
+void showUnavailableDatabase(const InstanceLock& lock) {
+    interaction().message(MessageIcon::Critical, UnavailableDatabaseTitle,
+                          unavailableDatabase(lock).text(), MessageButtons::Ok);
 }
 
 Failure unavailableDatabase(const InstanceLock& lock) {

@@ -24,10 +24,11 @@ bool isLegalPerson();
 std::optional<Failure> naturalPersonRefusal();
 
 // Why the program cannot go on when the lock on DALMOR.MDB was not taken: another program holds
-// it, or the file cannot be written (then the system's reason is given, not a lock). It is shown
-// in the box titled UnavailableDatabaseTitle, with the error icon.
+// it, or the file cannot be written (then the system's reason is given, not a lock).
 Failure unavailableDatabase(const InstanceLock& lock);
 inline const QString UnavailableDatabaseTitle = QStringLiteral("Error crítico.");
+// Tells unavailableDatabase in the box titled UnavailableDatabaseTitle, with the error icon.
+void showUnavailableDatabase(const InstanceLock& lock);
 
 // The texts of the help-desk and About boxes, from the configuration. `built` is the
 // modification time of the program file.

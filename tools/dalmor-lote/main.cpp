@@ -225,8 +225,7 @@ int withProgram(const QString& cuit, const std::function<int(InstanceLock&)>& wo
     if (!start.proceed)
         return NotStarted;
     if (!lock.isHeld()) {
-        interaction().message(MessageIcon::Critical, UnavailableDatabaseTitle,
-                              unavailableDatabase(lock).text(), MessageButtons::Ok);
+        showUnavailableDatabase(lock);
         return NotStarted;
     }
     if (const std::optional<Failure> refusal = naturalPersonRefusal()) {

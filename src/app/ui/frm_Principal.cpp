@@ -199,8 +199,7 @@ void frm_Principal::prepareLoad() {
 bool frm_Principal::Form_Load() {
     setWindowTitle(QStringLiteral("Sorteval ") + VersionLabel());
     if (!m_lock.isHeld()) {
-        interaction().message(MessageIcon::Critical, UnavailableDatabaseTitle,
-                              unavailableDatabase(m_lock).text(), MessageButtons::Ok);
+        showUnavailableDatabase(m_lock);
         return endAsRefused();
     }
     prepareLoad();
