@@ -299,13 +299,10 @@ std::optional<Failure> openForReading(QFile& file, const QString& path) {
         return std::nullopt;
     switch (refusal->found) {
     case PathKind::Folder:
-        return Failure{QStringLiteral("%1 es una carpeta, no un archivo.")
-                           .arg(QDir::toNativeSeparators(path))};
+        return Failure{systemErrorText(EISDIR)};
     case PathKind::Special:
-        return Failure{QStringLiteral("%1 no es un archivo común sino una tubería, un "
-                                      "dispositivo o un socket: solo se leen archivos "
-                                      "guardados en un disco.")
-                           .arg(QDir::toNativeSeparators(path))};
+        return Failure{QStringLiteral("no es un archivo común sino una tubería, un dispositivo o "
+                                      "un socket: solo se leen archivos guardados en un disco")};
     case PathKind::RegularFile:
         break;
     }

@@ -131,7 +131,9 @@ struct NotOpened {
 std::optional<NotOpened> openRegularFile(QFile& file, const QString& path,
                                          QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
-// openRegularFile for reading, its refusal worded in Spanish for any file kept on a disk.
+// openRegularFile for reading, its refusal worded in Spanish for any file kept on a disk: like
+// systemErrorText's, a phrase without the path and without a period, for the caller's sentence
+// "No se puede leer el archivo X: …".
 std::optional<Failure> openForReading(QFile& file, const QString& path);
 
 // Creates one folder; the system's reason when it cannot.
