@@ -52,10 +52,15 @@ std::optional<Failure> createPrivateFolder(const QString& path) {
     const QString parent = QFileInfo(folder).absolutePath();
     if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
         return systemFailure(errno ? errno : EACCES);
-    if (::mkdir(nativeName(folder).constData(), PrivateFolderMode) == 0)
-        return std::nullopt;
+    const std::optional<Failure> failure = createOnePrivateFolder(folder);
     // Made meanwhile by another: a folder will do, a file in its place will not.
-    if (errno == EEXIST && QFileInfo(folder).isDir())
+    if (failure && failure->number == EEXIST && QFileInfo(folder).isDir())
+        return std::nullopt;
+    return failure;
+}
+
+std::optional<Failure> createOnePrivateFolder(const QString& path) {
+    if (::mkdir(nativeName(path).constData(), PrivateFolderMode) == 0)
         return std::nullopt;
     return lastFailure();
 }
@@ -307,12 +312,6 @@ std::optional<Failure> openForReading(QFile& file, const QString& path) {
         break;
     }
     return refusal->failure;
-}
-
-std::optional<Failure> createFolder(const QString& path) {
-    if (::mkdir(nativeName(path).constData(), 0777) == 0)
-        return std::nullopt;
-    return lastFailure();
 }
 
 } // namespace sorteval

@@ -34,6 +34,9 @@ bool makePrivate(QFileDevice& file);
 // with PrivateFolderMode. A folder already there is left as it is; the system's reason when it
 // cannot be made.
 std::optional<Failure> createPrivateFolder(const QString& path);
+// Makes the one folder `path`, with PrivateFolderMode, in a parent already there; the system's
+// reason when it cannot be made (a missing parent, a name already taken).
+std::optional<Failure> createOnePrivateFolder(const QString& path);
 
 // Flushes the folder's entries to the disk: a file renamed into it is not forgotten by a crash.
 void syncFolder(const QString& folder);
@@ -135,8 +138,5 @@ std::optional<NotOpened> openRegularFile(QFile& file, const QString& path,
 // systemErrorText's, a phrase without the path and without a period, for the caller's sentence
 // "No se puede leer el archivo X: …".
 std::optional<Failure> openForReading(QFile& file, const QString& path);
-
-// Creates one folder; the system's reason when it cannot.
-std::optional<Failure> createFolder(const QString& path);
 
 } // namespace sorteval
