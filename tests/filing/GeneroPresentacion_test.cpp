@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <sys/stat.h>
 
 namespace sorteval {
@@ -436,6 +437,21 @@ TEST_F(GeneroPresentacionTest, AFailureRemovesAnEarlierFileOfTheSameName) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList());
     EXPECT_FALSE(QFile::exists(m_install.appFolder() + GoldenName));
+    EXPECT_EQ(generationDate(), QStringLiteral("00000000"));
+}
+
+TEST_F(GeneroPresentacionTest, RunningOutOfMemoryRemovesAnEarlierFileOfTheSameName) {
+    ASSERT_TRUE(generate().ok);
+    LocalDatabase().execute(QStringLiteral("UPDATE Cabecera SET FechaGeneracion = '00000000'"));
+    FilingOptions options;
+    options.progress = [](double done) {
+        if (done == 100)
+            throw std::bad_alloc();
+    };
+    const FilingResult result = generate({3, 5, 1595.80}, options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.failure.text().startsWith(QStringLiteral("No hay memoria suficiente")));
+    EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList());
     EXPECT_EQ(generationDate(), QStringLiteral("00000000"));
 }
 
