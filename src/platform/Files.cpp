@@ -31,6 +31,19 @@ Failure lastFailure() {
     return systemFailure(errno);
 }
 
+// Renames `temporary` over `path` and flushes their folder; the system's error number when it
+// fails, 0 when not. The temporary goes either way: a rename between two names of one file
+// does nothing and would leave it.
+int renameIntoPlace(const QString& temporary, const QString& path) {
+    int error = 0;
+    if (std::rename(nativeName(temporary).constData(), nativeName(path).constData()) != 0)
+        error = errno;
+    QFile::remove(temporary);
+    if (error == 0)
+        syncFolder(QFileInfo(path).absolutePath());
+    return error;
+}
+
 } // namespace
 
 int openPrivateFile(const QString& path, int flags) {
@@ -172,12 +185,8 @@ bool AtomicFile::commit() {
         QFile::remove(m_temporary);
         return failed("escribir", m_path, error);
     }
-    if (std::rename(nativeName(m_temporary).constData(), nativeName(m_path).constData()) != 0) {
-        const int error = errno;
-        QFile::remove(m_temporary);
+    if (const int error = renameIntoPlace(m_temporary, m_path))
         return failed("guardar", m_path, error);
-    }
-    syncFolder(QFileInfo(m_path).absolutePath());
     return true;
 }
 
@@ -268,12 +277,8 @@ std::optional<Failure> linkFileAtomically(const QString& existing, const QString
     QFile::remove(temporary);
     if (::link(nativeName(existing).constData(), nativeName(temporary).constData()) != 0)
         return lastFailure();
-    if (std::rename(nativeName(temporary).constData(), nativeName(path).constData()) != 0) {
-        const Failure failure = lastFailure();
-        QFile::remove(temporary);
-        return failure;
-    }
-    syncFolder(QFileInfo(path).absolutePath());
+    if (const int error = renameIntoPlace(temporary, path))
+        return systemFailure(error);
     return std::nullopt;
 }
 

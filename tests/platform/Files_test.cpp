@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -46,6 +47,24 @@ TEST(OpenForReading, RefusesAtOnceWhatIsNoRegularFile) {
         EXPECT_TRUE(failure->description.contains(QString::fromUtf8(c.refusal)))
             << failure->description.toStdString();
         EXPECT_FALSE(file.isOpen());
+    }
+}
+
+// The second time the target already is a name of the file: the rename does nothing, and the
+// temporary must not be left beside them.
+TEST(LinkFileAtomically, ReplacesTheTargetAndLeavesNoTemporary) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath(QStringLiteral("a.TXT"));
+    const QString target = dir.filePath(QStringLiteral("b.TXT"));
+    ASSERT_FALSE(writeFileAtomically(existing, "presentación"));
+    ASSERT_FALSE(writeFileAtomically(target, "anterior"));
+    for (const char* time : {"first", "again"}) {
+        SCOPED_TRACE(time);
+        ASSERT_FALSE(linkFileAtomically(existing, target));
+        EXPECT_EQ(readWholeFile(target).bytes, QByteArray("presentación"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+                  "a.TXT b.TXT");
     }
 }
 
