@@ -148,7 +148,10 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::open() {
     discard();
-    m_fd = openPrivateFile(m_temporary, O_WRONLY | O_TRUNC);
+    // A temporary left by a crash would keep its mode, and the file it becomes with it: a new
+    // one gets PrivateFileMode.
+    QFile::remove(m_temporary);
+    m_fd = openPrivateFile(m_temporary, O_WRONLY | O_EXCL);
     if (m_fd < 0)
         return failed("crear", m_path, errno);
     m_buffer.reserve(BufferSize);

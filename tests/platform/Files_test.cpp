@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "support/Archivos.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,6 +50,22 @@ TEST(OpenForReading, RefusesAtOnceWhatIsNoRegularFile) {
             << failure->description.toStdString();
         EXPECT_FALSE(file.isOpen());
     }
+}
+
+TEST(AtomicFile, ATemporaryLeftBehindDoesNotLendItsMode) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("datos.mdb"));
+    const QString leftover = path + QLatin1String(AtomicFile::TemporarySuffix);
+    test::writeFile(leftover, "a medio escribir");
+    ASSERT_EQ(::chmod(QFile::encodeName(leftover).constData(), 0644), 0);
+
+    ASSERT_FALSE(writeFileAtomically(path, "completo"));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, PrivateFileMode);
+    EXPECT_EQ(readWholeFile(path).bytes, QByteArray("completo"));
+    EXPECT_FALSE(QFile::exists(leftover));
 }
 
 // The second time the target already is a name of the file: the rename does nothing, and the
