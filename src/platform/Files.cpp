@@ -213,7 +213,7 @@ namespace {
 
 // Hands the open file to `take` a block at a time until its end, or until `take` says to stop;
 // the failure of a read, if one fails.
-std::optional<Failure> readBlocks(int fd, const std::function<bool(const char*, qsizetype)>& take) {
+std::optional<Failure> readBlocks(int fd, const BlockReader& take) {
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -221,7 +221,7 @@ std::optional<Failure> readBlocks(int fd, const std::function<bool(const char*, 
             continue;
         if (got < 0)
             return lastFailure();
-        if (got == 0 || !take(buffer, got))
+        if (got == 0 || !take(QByteArrayView(buffer, got)))
             return std::nullopt;
     }
 }
@@ -239,40 +239,41 @@ std::optional<Failure> writeFileAtomically(const QString& path, const QByteArray
     return failureOf(file);
 }
 
+std::optional<Failure> readFileBlocks(const QString& path, const BlockReader& take) {
+    QFile file;
+    if (std::optional<Failure> failure = openForReading(file, path))
+        return failure;
+    return readBlocks(file.handle(), take);
+}
+
 FileBytes readWholeFile(const QString& path) {
-    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {{}, lastFailure()};
     FileBytes result;
-    result.failure = readBlocks(fd, [&](const char* data, qsizetype size) {
-        result.bytes.append(data, size);
+    result.failure = readFileBlocks(path, [&](QByteArrayView block) {
+        result.bytes.append(block);
         return true;
     });
     if (result.failure)
         result.bytes.clear();
-    ::close(fd);
     return result;
 }
 
 std::optional<CopyFailure> copyFileAtomically(const QString& source, const QString& path) {
-    const int fd = ::open(nativeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return CopyFailure{true, lastFailure()};
-    AtomicFile file(path);
-    std::optional<CopyFailure> failure;
-    bool written = file.open();
+    QFile file;
+    if (std::optional<Failure> failure = openForReading(file, source))
+        return CopyFailure{true, *failure};
+    AtomicFile copy(path);
+    bool written = copy.open();
     if (written) {
         if (const std::optional<Failure> reading =
-                readBlocks(fd, [&](const char* data, qsizetype size) {
-                    written = file.write(QByteArray::fromRawData(data, size));
+                readBlocks(file.handle(), [&](QByteArrayView block) {
+                    written = copy.write(QByteArray::fromRawData(block.data(), block.size()));
                     return written;
                 }))
-            failure = CopyFailure{true, *reading};
+            return CopyFailure{true, *reading};
     }
-    ::close(fd);
-    if (!failure && !(written && file.commit()))
-        failure = CopyFailure{false, failureOf(file)};
-    return failure;
+    if (!(written && copy.commit()))
+        return CopyFailure{false, failureOf(copy)};
+    return std::nullopt;
 }
 
 std::optional<Failure> linkFileAtomically(const QString& existing, const QString& path) {

@@ -3,9 +3,11 @@
 #include "platform/Failure.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QFile;
@@ -95,6 +97,13 @@ private:
 // Puts `bytes` under `path` through an AtomicFile: whatever fails (a full disk, a read-only or
 // removed medium), the target is either untouched or complete, and no temporary is left.
 std::optional<Failure> writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Takes the next block of a file; false to read no further.
+using BlockReader = std::function<bool(QByteArrayView block)>;
+// Hands the regular file at `path` to `take` a block at a time, in the same little memory
+// whatever its size, until its end or until `take` says to stop; why it could not be opened
+// (openForReading's words) or read.
+std::optional<Failure> readFileBlocks(const QString& path, const BlockReader& take);
 
 // The whole file, or why it could not be read.
 struct FileBytes {
