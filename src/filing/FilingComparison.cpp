@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "session/SessionContext.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -437,7 +438,8 @@ FilingComparison buildDifferencesTable(Database& db, const QString& path) {
         checkFilingOrPackage(path, [&comparison](const QString& line) { comparison.record(line); });
     const QString refusal = !checked.correct() ? faultsText(checked) : comparison.refusal();
     if (!refusal.isEmpty()) {
-        result.refusal = QStringLiteral("El archivo %1 %2").arg(path, refusal);
+        result.refusal =
+            QStringLiteral("El archivo %1 %2").arg(QDir::toNativeSeparators(path), refusal);
         return result;
     }
     comparison.finish();

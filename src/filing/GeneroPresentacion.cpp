@@ -263,6 +263,10 @@ FilingResult generate(const FilingFigures& data, const FilingOptions& options) {
     }
     s.VerificationNumber = number;
     s.OutputFileName = number + FilingLayout::FileSuffix;
+    const auto removeRunFiles = [&s] {
+        QFile::remove(s.AppFolder + s.OutputFileName);
+        QFile::remove(s.WindowsFolder + s.OutputFileName);
+    };
     try {
         writeAndStage(data, options, now, time);
         result.ok = true;
@@ -270,9 +274,12 @@ FilingResult generate(const FilingFigures& data, const FilingOptions& options) {
         return result;
     } catch (const FailureException& e) {
         result.failure = e.failure();
+    } catch (...) {
+        // Memory running out or any other failure leaves no file of the run either.
+        removeRunFiles();
+        throw;
     }
-    QFile::remove(s.AppFolder + s.OutputFileName);
-    QFile::remove(s.WindowsFolder + s.OutputFileName);
+    removeRunFiles();
     return result;
 }
 

@@ -21,6 +21,14 @@ namespace {
          error});
 }
 
+[[noreturn]] void failToRead(const QString& staged, int error) {
+    throw FailureException(
+        {QStringLiteral("No se puede leer el archivo %1 para guardar su copia en %2: %3.")
+             .arg(QDir::toNativeSeparators(staged), QDir::toNativeSeparators(keptFilingsFolder()),
+                  systemErrorText(error)),
+         error});
+}
+
 // The latest written of the folder's filings; empty when it has none.
 QString latestFilingIn(const QString& folder) {
     QString latest;
@@ -54,8 +62,16 @@ QString keepFiling(const QString& stagedPath, const QString& cuitDigits, const Q
     }
     FilingFolder(folder, {}).sweepTemporaries();
     const QString kept = folder + QFileInfo(stagedPath).fileName();
-    if (const std::optional<CopyFailure> failure = copyFileAtomically(stagedPath, kept))
+    // The staged file is only ever replaced, never written again, so a second name of it is a
+    // copy that costs no read inside the generation's transaction; it is the staged file's
+    // own, 0600. Where the drive has no such names, the file is copied.
+    if (!linkFileAtomically(stagedPath, kept))
+        return kept;
+    if (const std::optional<CopyFailure> failure = copyFileAtomically(stagedPath, kept)) {
+        if (failure->reading)
+            failToRead(stagedPath, failure->failure.number);
         failToKeep(failure->failure.number);
+    }
     return kept;
 }
 

@@ -15,8 +15,9 @@ QString keptFilingsFolder();
 // The folder of one filing: keptFilingsFolder() + "<CUIT>-<year>-<sequence>/".
 QString keptFilingFolder(const QString& cuitDigits, const QString& year, const QString& sequence);
 
-// Copies the staged filing into its folder, whole or not at all; its path there. Throws a
-// FailureException with the reason for the user.
+// Keeps the staged filing in its folder, whole or not at all: a second name of it, or a copy
+// where the drive has none; its path there. Throws a FailureException with the reason for the
+// user.
 QString keepFiling(const QString& stagedPath, const QString& cuitDigits, const QString& year,
                    const QString& sequence);
 

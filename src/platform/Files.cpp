@@ -31,6 +31,19 @@ Failure lastFailure() {
     return systemFailure(errno);
 }
 
+// Renames `temporary` over `path` and flushes their folder; the system's error number when it
+// fails, 0 when not. The temporary goes either way: a rename between two names of one file
+// does nothing and would leave it.
+int renameIntoPlace(const QString& temporary, const QString& path) {
+    int error = 0;
+    if (std::rename(nativeName(temporary).constData(), nativeName(path).constData()) != 0)
+        error = errno;
+    QFile::remove(temporary);
+    if (error == 0)
+        syncFolder(QFileInfo(path).absolutePath());
+    return error;
+}
+
 } // namespace
 
 int openPrivateFile(const QString& path, int flags) {
@@ -52,10 +65,15 @@ std::optional<Failure> createPrivateFolder(const QString& path) {
     const QString parent = QFileInfo(folder).absolutePath();
     if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
         return systemFailure(errno ? errno : EACCES);
-    if (::mkdir(nativeName(folder).constData(), PrivateFolderMode) == 0)
-        return std::nullopt;
+    const std::optional<Failure> failure = createOnePrivateFolder(folder);
     // Made meanwhile by another: a folder will do, a file in its place will not.
-    if (errno == EEXIST && QFileInfo(folder).isDir())
+    if (failure && failure->number == EEXIST && QFileInfo(folder).isDir())
+        return std::nullopt;
+    return failure;
+}
+
+std::optional<Failure> createOnePrivateFolder(const QString& path) {
+    if (::mkdir(nativeName(path).constData(), PrivateFolderMode) == 0)
         return std::nullopt;
     return lastFailure();
 }
@@ -130,7 +148,10 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::open() {
     discard();
-    m_fd = openPrivateFile(m_temporary, O_WRONLY | O_TRUNC);
+    // A temporary left by a crash would keep its mode, and the file it becomes with it: a new
+    // one gets PrivateFileMode.
+    QFile::remove(m_temporary);
+    m_fd = openPrivateFile(m_temporary, O_WRONLY | O_EXCL);
     if (m_fd < 0)
         return failed("crear", m_path, errno);
     m_buffer.reserve(BufferSize);
@@ -167,12 +188,8 @@ bool AtomicFile::commit() {
         QFile::remove(m_temporary);
         return failed("escribir", m_path, error);
     }
-    if (std::rename(nativeName(m_temporary).constData(), nativeName(m_path).constData()) != 0) {
-        const int error = errno;
-        QFile::remove(m_temporary);
+    if (const int error = renameIntoPlace(m_temporary, m_path))
         return failed("guardar", m_path, error);
-    }
-    syncFolder(QFileInfo(m_path).absolutePath());
     return true;
 }
 
@@ -196,7 +213,7 @@ namespace {
 
 // Hands the open file to `take` a block at a time until its end, or until `take` says to stop;
 // the failure of a read, if one fails.
-std::optional<Failure> readBlocks(int fd, const std::function<bool(const char*, qsizetype)>& take) {
+std::optional<Failure> readBlocks(int fd, const BlockReader& take) {
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -204,7 +221,7 @@ std::optional<Failure> readBlocks(int fd, const std::function<bool(const char*, 
             continue;
         if (got < 0)
             return lastFailure();
-        if (got == 0 || !take(buffer, got))
+        if (got == 0 || !take(QByteArrayView(buffer, got)))
             return std::nullopt;
     }
 }
@@ -222,40 +239,41 @@ std::optional<Failure> writeFileAtomically(const QString& path, const QByteArray
     return failureOf(file);
 }
 
+std::optional<Failure> readFileBlocks(const QString& path, const BlockReader& take) {
+    QFile file;
+    if (std::optional<Failure> failure = openForReading(file, path))
+        return failure;
+    return readBlocks(file.handle(), take);
+}
+
 FileBytes readWholeFile(const QString& path) {
-    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {{}, lastFailure()};
     FileBytes result;
-    result.failure = readBlocks(fd, [&](const char* data, qsizetype size) {
-        result.bytes.append(data, size);
+    result.failure = readFileBlocks(path, [&](QByteArrayView block) {
+        result.bytes.append(block);
         return true;
     });
     if (result.failure)
         result.bytes.clear();
-    ::close(fd);
     return result;
 }
 
 std::optional<CopyFailure> copyFileAtomically(const QString& source, const QString& path) {
-    const int fd = ::open(nativeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return CopyFailure{true, lastFailure()};
-    AtomicFile file(path);
-    std::optional<CopyFailure> failure;
-    bool written = file.open();
+    QFile file;
+    if (std::optional<Failure> failure = openForReading(file, source))
+        return CopyFailure{true, *failure};
+    AtomicFile copy(path);
+    bool written = copy.open();
     if (written) {
         if (const std::optional<Failure> reading =
-                readBlocks(fd, [&](const char* data, qsizetype size) {
-                    written = file.write(QByteArray::fromRawData(data, size));
+                readBlocks(file.handle(), [&](QByteArrayView block) {
+                    written = copy.write(QByteArray::fromRawData(block.data(), block.size()));
                     return written;
                 }))
-            failure = CopyFailure{true, *reading};
+            return CopyFailure{true, *reading};
     }
-    ::close(fd);
-    if (!failure && !(written && file.commit()))
-        failure = CopyFailure{false, failureOf(file)};
-    return failure;
+    if (!(written && copy.commit()))
+        return CopyFailure{false, failureOf(copy)};
+    return std::nullopt;
 }
 
 std::optional<Failure> linkFileAtomically(const QString& existing, const QString& path) {
@@ -263,12 +281,8 @@ std::optional<Failure> linkFileAtomically(const QString& existing, const QString
     QFile::remove(temporary);
     if (::link(nativeName(existing).constData(), nativeName(temporary).constData()) != 0)
         return lastFailure();
-    if (std::rename(nativeName(temporary).constData(), nativeName(path).constData()) != 0) {
-        const Failure failure = lastFailure();
-        QFile::remove(temporary);
-        return failure;
-    }
-    syncFolder(QFileInfo(path).absolutePath());
+    if (const int error = renameIntoPlace(temporary, path))
+        return systemFailure(error);
     return std::nullopt;
 }
 
@@ -299,23 +313,14 @@ std::optional<Failure> openForReading(QFile& file, const QString& path) {
         return std::nullopt;
     switch (refusal->found) {
     case PathKind::Folder:
-        return Failure{QStringLiteral("%1 es una carpeta, no un archivo.")
-                           .arg(QDir::toNativeSeparators(path))};
+        return Failure{systemErrorText(EISDIR)};
     case PathKind::Special:
-        return Failure{QStringLiteral("%1 no es un archivo común sino una tubería, un "
-                                      "dispositivo o un socket: solo se leen archivos "
-                                      "guardados en un disco.")
-                           .arg(QDir::toNativeSeparators(path))};
+        return Failure{QStringLiteral("no es un archivo común sino una tubería, un dispositivo o "
+                                      "un socket: solo se leen archivos guardados en un disco")};
     case PathKind::RegularFile:
         break;
     }
     return refusal->failure;
-}
-
-std::optional<Failure> createFolder(const QString& path) {
-    if (::mkdir(nativeName(path).constData(), 0777) == 0)
-        return std::nullopt;
-    return lastFailure();
 }
 
 } // namespace sorteval

@@ -3,9 +3,11 @@
 #include "platform/Failure.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QFile;
@@ -34,6 +36,9 @@ bool makePrivate(QFileDevice& file);
 // with PrivateFolderMode. A folder already there is left as it is; the system's reason when it
 // cannot be made.
 std::optional<Failure> createPrivateFolder(const QString& path);
+// Makes the one folder `path`, with PrivateFolderMode, in a parent already there; the system's
+// reason when it cannot be made (a missing parent, a name already taken).
+std::optional<Failure> createOnePrivateFolder(const QString& path);
 
 // Flushes the folder's entries to the disk: a file renamed into it is not forgotten by a crash.
 void syncFolder(const QString& folder);
@@ -93,6 +98,13 @@ private:
 // removed medium), the target is either untouched or complete, and no temporary is left.
 std::optional<Failure> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Takes the next block of a file; false to read no further.
+using BlockReader = std::function<bool(QByteArrayView block)>;
+// Hands the regular file at `path` to `take` a block at a time, in the same little memory
+// whatever its size, until its end or until `take` says to stop; why it could not be opened
+// (openForReading's words) or read.
+std::optional<Failure> readFileBlocks(const QString& path, const BlockReader& take);
+
 // The whole file, or why it could not be read.
 struct FileBytes {
     QByteArray bytes;
@@ -131,10 +143,9 @@ struct NotOpened {
 std::optional<NotOpened> openRegularFile(QFile& file, const QString& path,
                                          QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
-// openRegularFile for reading, its refusal worded in Spanish for any file kept on a disk.
+// openRegularFile for reading, its refusal worded in Spanish for any file kept on a disk: like
+// systemErrorText's, a phrase without the path and without a period, for the caller's sentence
+// "No se puede leer el archivo X: …".
 std::optional<Failure> openForReading(QFile& file, const QString& path);
-
-// Creates one folder; the system's reason when it cannot.
-std::optional<Failure> createFolder(const QString& path);
 
 } // namespace sorteval

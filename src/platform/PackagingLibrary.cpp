@@ -340,29 +340,13 @@ Unpacked unpack(const QByteArray& bytes) {
 
 namespace {
 
-// Hands the file to `take` a block at a time until its end or until `take` says to stop; why it
-// could not be read, if it could not.
-std::optional<QString> readBlocks(const QString& path,
-                                  const std::function<bool(const QByteArray&)>& take) {
-    QFile file;
-    if (const std::optional<Failure> failure = openForReading(file, path))
-        return failure->description;
-    for (;;) {
-        const QByteArray block = file.read(BlockSize);
-        if (file.error() != QFileDevice::NoError)
-            return systemErrorText(EIO);
-        if (block.isEmpty() || !take(block))
-            return std::nullopt;
-    }
-}
-
 // What the header says of the text: counted as it is read.
 struct TextFacts {
     qint64 size = 0;
     QCryptographicHash digest{QCryptographicHash::Sha256};
 
     // False once the text is larger than any package holds.
-    bool add(const QByteArray& block) {
+    bool add(QByteArrayView block) {
         size += block.size();
         digest.addData(block);
         return size <= package::LargestContent;
@@ -392,9 +376,9 @@ qint16 filewin(const QString& textPath, QString& message) {
     if (text.size() > package::LargestContent)
         return tooLarge();
     TextFacts facts;
-    if (const std::optional<QString> failure =
-            readBlocks(textPath, [&facts](const QByteArray& block) { return facts.add(block); }))
-        return unreadable(*failure);
+    if (const std::optional<Failure> failure =
+            readFileBlocks(textPath, [&facts](QByteArrayView block) { return facts.add(block); }))
+        return unreadable(failure->description);
     if (facts.size > package::LargestContent)
         return tooLarge();
     const QByteArray digest = facts.digest.result();
@@ -420,13 +404,13 @@ qint16 filewin(const QString& textPath, QString& message) {
     bool written = file.open() && write(headerLine(text.fileName(), facts.size, digest).toLatin1());
     TextFacts again;
     bool grew = false;
-    const std::optional<QString> failure = readBlocks(textPath, [&](const QByteArray& block) {
+    const std::optional<Failure> failure = readFileBlocks(textPath, [&](QByteArrayView block) {
         grew = !again.add(block);
         written = written && !grew && compression.add(block);
         return written;
     });
     if (failure)
-        return unreadable(*failure);
+        return unreadable(failure->description);
     if (!written && !grew)
         return unwritable();
     // Read twice, so it must be the same file both times.

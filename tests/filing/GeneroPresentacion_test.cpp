@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <sys/stat.h>
 
 namespace sorteval {
@@ -244,6 +245,12 @@ int modeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
+// The file's number on its drive; 0 when it is missing.
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
 // Restores the umask when it goes.
 class Umask {
 public:
@@ -265,6 +272,8 @@ TEST_F(GeneroPresentacionTest, KeepsTheLastFilingOfEachSequenceForItsOwnerAlone)
     for (const QString& folder : {keptFilingsFolder(), first})
         EXPECT_EQ(modeOf(folder), 0700) << folder.toStdString();
     EXPECT_EQ(modeOf(first + GoldenName), 0600);
+    // On the staging file's drive the kept filing is a second name of it, not read again.
+    EXPECT_EQ(inodeOf(first + GoldenName), inodeOf(session().WindowsFolder + GoldenName));
 
     // The same sequence again, later: its new file replaces the kept one.
     m_clock.set(QDateTime(QDate(2024, 12, 27), QTime(9, 0, 0)));
@@ -428,6 +437,21 @@ TEST_F(GeneroPresentacionTest, AFailureRemovesAnEarlierFileOfTheSameName) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList());
     EXPECT_FALSE(QFile::exists(m_install.appFolder() + GoldenName));
+    EXPECT_EQ(generationDate(), QStringLiteral("00000000"));
+}
+
+TEST_F(GeneroPresentacionTest, RunningOutOfMemoryRemovesAnEarlierFileOfTheSameName) {
+    ASSERT_TRUE(generate().ok);
+    LocalDatabase().execute(QStringLiteral("UPDATE Cabecera SET FechaGeneracion = '00000000'"));
+    FilingOptions options;
+    options.progress = [](double done) {
+        if (done == 100)
+            throw std::bad_alloc();
+    };
+    const FilingResult result = generate({3, 5, 1595.80}, options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.failure.text().startsWith(QStringLiteral("No hay memoria suficiente")));
+    EXPECT_EQ(filesIn(m_install.windowsFolder()), QStringList());
     EXPECT_EQ(generationDate(), QStringLiteral("00000000"));
 }
 

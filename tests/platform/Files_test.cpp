@@ -1,5 +1,8 @@
 #include "platform/Files.h"
 
+#include "support/Archivos.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -46,6 +49,40 @@ TEST(OpenForReading, RefusesAtOnceWhatIsNoRegularFile) {
         EXPECT_TRUE(failure->description.contains(QString::fromUtf8(c.refusal)))
             << failure->description.toStdString();
         EXPECT_FALSE(file.isOpen());
+    }
+}
+
+TEST(AtomicFile, ATemporaryLeftBehindDoesNotLendItsMode) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("datos.mdb"));
+    const QString leftover = path + QLatin1String(AtomicFile::TemporarySuffix);
+    test::writeFile(leftover, "a medio escribir");
+    ASSERT_EQ(::chmod(QFile::encodeName(leftover).constData(), 0644), 0);
+
+    ASSERT_FALSE(writeFileAtomically(path, "completo"));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, PrivateFileMode);
+    EXPECT_EQ(readWholeFile(path).bytes, QByteArray("completo"));
+    EXPECT_FALSE(QFile::exists(leftover));
+}
+
+// The second time the target already is a name of the file: the rename does nothing, and the
+// temporary must not be left beside them.
+TEST(LinkFileAtomically, ReplacesTheTargetAndLeavesNoTemporary) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath(QStringLiteral("a.TXT"));
+    const QString target = dir.filePath(QStringLiteral("b.TXT"));
+    ASSERT_FALSE(writeFileAtomically(existing, "presentación"));
+    ASSERT_FALSE(writeFileAtomically(target, "anterior"));
+    for (const char* time : {"first", "again"}) {
+        SCOPED_TRACE(time);
+        ASSERT_FALSE(linkFileAtomically(existing, target));
+        EXPECT_EQ(readWholeFile(target).bytes, QByteArray("presentación"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+                  "a.TXT b.TXT");
     }
 }
 

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace sorteval {
 namespace {
 
@@ -189,6 +191,32 @@ TEST(Packaging, DamagedPackagesAreRefusedWithTheirReason) {
         EXPECT_TRUE(result.fault.startsWith(QString::fromUtf8(c.reason)))
             << c.what << ": " << result.fault.toStdString();
         EXPECT_TRUE(result.content.isEmpty()) << c.what;
+    }
+}
+
+// The refusal of a folder or a pipe is the reason alone: the sentence names the path once and
+// ends in one period.
+TEST(Packaging, TellsWhatIsNoFileInOneSentence) {
+    QTemporaryDir folder;
+    const QString carpeta = folder.filePath(QStringLiteral("carpeta.TXT"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString pipe = folder.filePath(TextName);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {carpeta, QStringLiteral("es una carpeta")},
+        {pipe, QStringLiteral("no es un archivo común sino una tubería, un dispositivo o un "
+                              "socket: solo se leen archivos guardados en un disco")},
+    };
+    for (const auto& c : cases) {
+        QString message;
+        EXPECT_EQ(filewin(c.path, message), 1);
+        EXPECT_EQ(message.toStdString(), QStringLiteral("No se puede leer el archivo %1: %2.")
+                                             .arg(QDir::toNativeSeparators(c.path), c.reason)
+                                             .toStdString());
     }
 }
 

@@ -1,12 +1,9 @@
 #include "filing/ui/DifferencesCommand.h"
 
-#include "data/Connections.h"
 #include "filing/FilingComparison.h"
 #include "filing/KeptFilings.h"
 #include "platform/Interaction.h"
 #include "reports/ui/ShowListing.h"
-#include "session/Guard.h"
-#include "session/Messages.h"
 #include "session/SessionContext.h"
 
 #include <QFileInfo>
@@ -33,21 +30,10 @@ void runDifferencesCommand(QWidget* parent) {
     if (path.isEmpty())
         return;
     FilingComparison compared;
-    bool made = false;
-    guarded(
-        [&] {
-            MuestroEstado(9);
-            compared = buildDifferencesTable(LocalDatabase(), path);
-            MuestroEstado(2);
-            if (!compared.refusal.isEmpty())
-                MensajeError(compared.refusal);
-            made = compared.refusal.isEmpty();
-        },
-        [](const Failure& failure) {
-            MuestroEstado(2);
-            showFailure(failure);
-        });
-    if (!made)
+    if (!prepareRows([&](Database& db, const QString&) {
+            compared = buildDifferencesTable(db, path);
+            return compared.refusal;
+        }))
         return;
     showReportViewer(
         QStringLiteral("Diferencias con la última presentación"),

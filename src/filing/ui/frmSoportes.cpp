@@ -300,7 +300,7 @@ void frmSoportes::btnCrear_Click() {
         MensajeError(QStringLiteral("Ya existe la carpeta ") + carpeta);
         return;
     }
-    if (const std::optional<Failure> failure = createFolder(carpeta))
+    if (const std::optional<Failure> failure = createOnePrivateFolder(carpeta))
         MensajeError(failureWithNumber(*failure, QString()));
 }
 

@@ -14,17 +14,13 @@
 
 namespace sorteval {
 
-namespace {
-
-// The period's rows made ready by `armo`; false when they are not (a period without rows, a
-// refusal or a failure, told here).
-bool prepareRows(const ListingSettings& listado, const ListingTableMaker& armo) {
+bool prepareRows(const ListingTableMaker& armo, const ListingSettings* listado) {
     const SessionContext& s = session();
     bool armado = false;
     guarded(
         [&] {
-            if (!periodHasRows(LocalDatabase(), listado, s.PeriodFilter)) {
-                MensajeError(listado.sinFilas);
+            if (listado && !periodHasRows(LocalDatabase(), *listado, s.PeriodFilter)) {
+                MensajeError(listado->sinFilas);
                 return;
             }
             MuestroEstado(9);
@@ -43,6 +39,8 @@ bool prepareRows(const ListingSettings& listado, const ListingTableMaker& armo) 
         });
     return armado;
 }
+
+namespace {
 
 // `afterFirstPage` runs once the viewer's first page is on the screen.
 void openViewer(const QString& pTitulo, const QString& pTituloReporte, const QString& pReporte,
@@ -65,10 +63,12 @@ void openViewer(const QString& pTitulo, const QString& pTituloReporte, const QSt
 void showListing(ListingKind tipo, QWidget* parent) {
     const ListingSettings listado = listingSettings(tipo, session().PeriodYear);
     std::shared_ptr<ListingTable> tabla;
-    if (!prepareRows(listado, [&](Database& db, const QString& filter) {
-            tabla = std::make_shared<ListingTable>(db, listado, filter);
-            return QString();
-        }))
+    if (!prepareRows(
+            [&](Database& db, const QString& filter) {
+                tabla = std::make_shared<ListingTable>(db, listado, filter);
+                return QString();
+            },
+            &listado))
         return;
     // Once: a table that could not be made is told once.
     bool intentada = false;
@@ -87,7 +87,7 @@ void showListing(ListingKind tipo, QWidget* parent) {
 
 void showListing(ListingKind tipo, const ListingTableMaker& armo, QWidget* parent) {
     const ListingSettings listado = listingSettings(tipo, session().PeriodYear);
-    if (prepareRows(listado, armo))
+    if (prepareRows(armo, &listado))
         showReportViewer(listado.pTitulo, listado.pTituloReporte, listado.pReporte, parent);
 }
 

@@ -12,6 +12,11 @@ namespace sorteval {
 // returns why the rows cannot be listed, empty when the table is made. Throws DbError.
 using ListingTableMaker = std::function<QString(Database& db, const QString& filter)>;
 
+// Makes a working table with `armo` from the current period; false when it is not made (a
+// refusal or a failure, told here). With `listado`, a period without its rows is refused first,
+// with its message.
+bool prepareRows(const ListingTableMaker& armo, const ListingSettings* listado = nullptr);
+
 // A listing of the current period: its message when the period has no rows, otherwise the
 // viewer on its report, until it is closed, and the working table made from the period's rows
 // (ListingTable) by then.

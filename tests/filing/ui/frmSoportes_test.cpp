@@ -267,6 +267,20 @@ TEST_F(frmSoportesTest, CreatesOnePlainFolderInsideTheDestination) {
     EXPECT_FALSE(QFileInfo::exists(path("destino/a\\b")));
 }
 
+// The package and the PDFs written into it are the informant's: the folder is its owner's alone,
+// whatever the umask.
+TEST_F(frmSoportesTest, AFolderItCreatesIsOpenToItsOwnerAlone) {
+    const mode_t before = ::umask(022);
+    const auto w = window();
+    browseTo(*w, path("destino/"));
+    m_ui.scriptInputs({QStringLiteral("privada")});
+    control<QPushButton>(*w, "btnCrear")->click();
+    ::umask(before);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("destino/privada")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
 TEST_F(frmSoportesTest, AFolderTheSystemCannotCreateShowsItsReasonAndNumber) {
     const auto w = window();
     browseTo(*w, path("destino/borrada"));
