@@ -9,6 +9,7 @@
 #include "reports/PrintDestination.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportRoutines.h"
+#include "session/Guard.h"
 #include "session/Messages.h"
 
 #include <memory>
@@ -53,7 +54,7 @@ QStringList wrapped(const QString& line, qsizetype width) {
     return pieces;
 }
 
-void reportFailure(const Failure& failure) {
+void tellFailure(const Failure& failure) {
     MuestroEstado(2);
     showFailure(failure);
 }
@@ -141,27 +142,31 @@ bool printListing(TextPrinter& printer, const QString& tabla) {
     return printer.end();
 }
 
-void ImprimoTabla(const TableGrid& grilla) {
-    MuestroEstado(3);
-    TextDestination destination;
-    try {
-        ArmoListado(grilla);
-        // Without a printer the user may take a PDF instead, or nothing.
-        destination =
-            textPrinterOrPdf(QStringLiteral("Tablas del Sistema (") + grilla.tabla + u')');
-        if (!destination.printer)
-            return MuestroEstado(2);
-        if (!printListing(*destination.printer, grilla.tabla)) {
-            Failure failure = reportFailure(ReportCode::ImpresoraNoEncontrada);
-            if (const QString reason = destination.printer->errorString(); !reason.isEmpty())
-                failure.description = reason;
-            return reportFailure(failure);
-        }
-    } catch (const DbError& e) {
-        return reportFailure(e.failure());
+namespace {
+
+// ImprimoTabla's work, which reports its own end; what it throws is told by the caller.
+void printTable(const TableGrid& grilla) {
+    ArmoListado(grilla);
+    // Without a printer the user may take a PDF instead, or nothing.
+    TextDestination destination =
+        textPrinterOrPdf(QStringLiteral("Tablas del Sistema (") + grilla.tabla + u')');
+    if (!destination.printer)
+        return MuestroEstado(2);
+    if (!printListing(*destination.printer, grilla.tabla)) {
+        Failure failure = reportFailure(ReportCode::ImpresoraNoEncontrada);
+        if (const QString reason = destination.printer->errorString(); !reason.isEmpty())
+            failure.description = reason;
+        return tellFailure(failure);
     }
     MuestroEstado(2);
     MensajeInformacion(printedText(destination), QStringLiteral("I"));
+}
+
+} // namespace
+
+void ImprimoTabla(const TableGrid& grilla) {
+    MuestroEstado(3);
+    guarded([&] { printTable(grilla); }, tellFailure);
 }
 
 } // namespace sorteval
