@@ -639,9 +639,7 @@ QByteArrayView Statement::bytes(int column) const {
 QVariant Statement::value(const QString& name) const {
     const int column = indexOf(name);
     if (column < 0)
-        throw DbError(
-            DbErrorNumber::ItemNotFound,
-            QStringLiteral("No se encontró el elemento '%1' en esta colección.").arg(name));
+        throw itemNotFound(name);
     return value(column);
 }
 

@@ -48,4 +48,7 @@ public:
         : FailureException({std::move(description), number}) {}
 };
 
+// What a reading by a column name the rows do not have throws.
+DbError itemNotFound(const QString& name);
+
 } // namespace sorteval
