@@ -4,7 +4,6 @@
 #include "data/Database.h"
 #include "data/DatabaseHelpers.h"
 #include "platform/Clock.h"
-#include "platform/Format.h"
 #include "platform/Interaction.h"
 #include "reports/PrintDestination.h"
 #include "reports/ReportCodes.h"
@@ -29,11 +28,6 @@ const QString Sangria(10, u' ');
 bool isRowNumberColumn(const QString& titulo) {
     const QString inicio = regionalLocale().toUpper(titulo).left(5);
     return inicio == QLatin1String("RENGL") || inicio == QStringLiteral("N° RE");
-}
-
-// text, then at column (page width - 15) the right-hand text.
-QString withRightText(const TextPrinter& printer, const QString& text, const QString& derecha) {
-    return text.leftJustified(printer.charactersPerLine() - 15) + derecha;
 }
 
 // The line in pieces of at most `width` characters, each broken after the last blank that lets
@@ -109,12 +103,11 @@ void EncabezadoPagina(TextPrinter& printer, int& r, int& p, const QString& tabla
     printer.printLine({});
     printer.printLine({});
     printer.setBold(true);
-    printer.printLine(
-        withRightText(printer, Sangria + systemTitle(),
-                      QStringLiteral("Página: ") + Format(p + 1, QStringLiteral("#,###"))));
-    printer.printLine(withRightText(
-        printer, Sangria + QStringLiteral("Tablas del Sistema (") + inUpperCase(tabla) + u')',
-        dateText(clock().today())));
+    // Columns count from 0 here, as the rows and the rule do: the right-hand texts start at
+    // column (page width - 15).
+    printHeadingLines(printer, Sangria + systemTitle(),
+                      Sangria + QStringLiteral("Tablas del Sistema (") + inUpperCase(tabla) + u')',
+                      p + 1, printer.charactersPerLine() - 15);
     printer.setBold(false);
     printer.printRule();
     r = PrimeraFila;
