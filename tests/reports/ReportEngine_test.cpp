@@ -214,10 +214,33 @@ TEST_F(ReportEngineTest, ARunWhileAnotherIsProducingIsRefused) {
     EXPECT_FALSE(engine.running());
 }
 
+// What the print dialog asked (its queue, copies and pages) prints once: the next run prints
+// every page once on the default queue.
+TEST_F(ReportEngineTest, APrintRequestServesOneRunOnly) {
+    llenoErrores();
+    engine.setDestination(ReportEngine::Impresora);
+    ui.scriptPrint(RecordingInteraction::PrintChoice{QStringLiteral("Oficina"), 2, {{2, 2}}});
+    const std::optional<PrintRequest> request = ui.choosePrint(3);
+    ASSERT_TRUE(request);
+    engine.setPrintRequest(request);
+    ASSERT_EQ(engine.RunReport(), 0);
+    ASSERT_EQ(engine.RunReport(), 0);
+
+    ASSERT_EQ(ui.printedDocuments().size(), 2);
+    const PrintedDocument& asked = ui.printedDocuments()[0];
+    const PrintedDocument& next = ui.printedDocuments()[1];
+    EXPECT_EQ(asked.queue, QStringLiteral("Oficina"));
+    EXPECT_EQ(asked.copies, 2);
+    EXPECT_EQ(asked.pages.size(), 1);
+    EXPECT_EQ(next.queue, QString());
+    EXPECT_EQ(next.copies, 1);
+    EXPECT_EQ(next.pages.size(), 3);
+}
+
 TEST_F(ReportEngineTest, ListingPagesRepeatTheirHeadingsAndNeverSplitARow) {
     const int perPage = llenoErrores();
     engine.setDestination(ReportEngine::Impresora);
-    engine.setPrinterCopies(2);
+    engine.setPrintRequest(PrintRequest{nullptr, 2, {}});
     ASSERT_EQ(engine.RunReport(), 0);
 
     ASSERT_EQ(ui.printedDocuments().size(), 1);
