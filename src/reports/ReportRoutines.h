@@ -11,7 +11,7 @@ void errores(int pError);
 // Empties formula slots 0 to n of Listado() and its selection formula.
 void LimpioFormulas(int n);
 
-// The system title every listing receives as "systemTitle".
+// The system title every listing receives in its formula NombreSistema.
 QString systemTitle();
 
 class TextPrinter;
