@@ -449,28 +449,6 @@ const QString& existingFile(const QString& path) {
 
 } // namespace
 
-int numberOfSystemError(int errnum) {
-    switch (errnum) {
-    case ENOSPC:
-    case EDQUOT:
-        return DbErrorNumber::DiskFull;
-    case EACCES:
-    case EPERM:
-        return DbErrorNumber::NoPermission;
-    case EROFS:
-        return DbErrorNumber::ReadOnly;
-    case ENOENT:
-        return DbErrorNumber::FileNotFound;
-    default:
-        return DbErrorNumber::DiskError;
-    }
-}
-
-DbError existingDatabase(const QString& path) {
-    return {DbErrorNumber::DatabaseExists,
-            QStringLiteral("La base de datos '%1' ya existe.").arg(path)};
-}
-
 Statement::Statement(std::shared_ptr<sqlite3> db, sqlite3_stmt* stmt, QString sql)
     : m_db(std::move(db))
     , m_stmt(stmt)
@@ -654,9 +632,7 @@ QByteArrayView Statement::bytes(int column) const {
 QVariant Statement::value(const QString& name) const {
     const int column = indexOf(name);
     if (column < 0)
-        throw DbError(
-            DbErrorNumber::ItemNotFound,
-            QStringLiteral("No se encontró el elemento '%1' en esta colección.").arg(name));
+        throw itemNotFound(name);
     return value(column);
 }
 

@@ -56,4 +56,7 @@ int numberOfSystemError(int errnum);
 // "La base de datos '<path>' ya existe.": a new file is never made over one that is there.
 DbError existingDatabase(const QString& path);
 
+// What a reading by a column name the rows do not have throws.
+DbError itemNotFound(const QString& name);
+
 } // namespace sorteval

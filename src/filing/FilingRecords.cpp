@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <string_view>
 
 namespace sorteval {
@@ -293,41 +292,6 @@ qint64 amountInCents(const QVariant& importe) {
     if (!inCents)
         fail(QStringLiteral("%1 (%2) no cabe en 11 posiciones").arg(amount, importe.toString()));
     return *inCents;
-}
-
-std::optional<qint64> centsOf(double amount) {
-    // The shortest digits that read back as the amount, and the power of ten of the first:
-    // beyond them every digit is a zero, in the integer part too.
-    char text[32];
-    const char* end = std::to_chars(std::begin(text), std::end(text), std::fabs(amount),
-                                    std::chars_format::scientific)
-                          .ptr;
-    const char* mark = std::find(static_cast<const char*>(text), end, 'e');
-    char shortest[sizeof text];
-    const int count =
-        int(std::remove_copy(static_cast<const char*>(text), mark, shortest, '.') - shortest);
-    const bool belowOne = mark[1] == '-';
-    int exponent = 0;
-    std::from_chars(mark + 2, end, exponent);
-    exponent = belowOne ? -exponent : exponent;
-    const auto digitAt = [&](int power) {
-        const int index = exponent - power;
-        return index >= 0 && index < count ? quint64(shortest[index] - '0') : 0;
-    };
-
-    bool overflow = false;
-    quint64 magnitude = 0;
-    for (int power = std::max(exponent, 0); power >= -2; --power)
-        overflow = overflow || __builtin_mul_overflow(magnitude, 10u, &magnitude) ||
-                   __builtin_add_overflow(magnitude, digitAt(power), &magnitude);
-    if (digitAt(-3) >= 5)
-        overflow = overflow || __builtin_add_overflow(magnitude, 1u, &magnitude);
-    const bool negative = amount < 0 && magnitude != 0;
-    // As far as a signed 64-bit number reaches: one further on the negative side.
-    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
-    if (overflow || magnitude > limit)
-        return std::nullopt;
-    return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
 QString buildRecord04(const QString& address, qint64 subjects, qint64 commissions,

@@ -98,11 +98,6 @@ CommissionRow commissionOf(const Statement& row);
 void appendRecord03(const QByteArray& year, const CommissionRow& row, qint64* cents,
                     QByteArray& out);
 
-// An amount in cents as record 03 writes it: the shortest decimal text that reads back as the
-// same double, rounded half away from zero at the second decimal. Empty when the cents do not
-// fit in 64 bits.
-std::optional<qint64> centsOf(double amount);
-
 // A stored amount in cents as record 03 writes it (centsOf); throws FailureException when it is
 // empty, not a number or too large, with a description that does not name its row.
 qint64 amountInCents(const QVariant& importe);

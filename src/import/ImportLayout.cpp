@@ -2,7 +2,6 @@
 
 #include "data/Connections.h"
 #include "data/DbError.h"
-#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Interaction.h"
 #include "reports/PrintDestination.h"
@@ -177,18 +176,15 @@ QString ruleLine(const TextPrinter& impresora) {
 }
 
 void printHeading(TextPrinter& impresora, int pagina) {
-    const int derecha = impresora.charactersPerLine() - 15;
     if (pagina > 1)
         impresora.newPage();
     impresora.setBold(true);
     impresora.printLine({});
-    QString titulo = u' ' + systemTitle();
-    writeAtColumn(titulo, derecha,
-                  QStringLiteral("Página: ") + Format(pagina, QStringLiteral("#,###")));
-    impresora.printLine(titulo);
-    QString subtitulo = QStringLiteral(" Diseño de registro de importación");
-    writeAtColumn(subtitulo, derecha, dateText(clock().today()));
-    impresora.printLine(subtitulo);
+    // The right-hand texts start at column (page width - 15), counted from 1 as the layout's
+    // columns are.
+    printHeadingLines(impresora, u' ' + systemTitle(),
+                      QStringLiteral(" Diseño de registro de importación"), pagina,
+                      impresora.charactersPerLine() - 15 - 1);
     impresora.printLine(ruleLine(impresora));
     QString columnas;
     const std::pair<int, const char16_t*> titulos[] = {{2, u"N°"},

@@ -71,7 +71,7 @@ std::unique_ptr<TextPrinter> ConsoleInteraction::defaultPrinter() {
     return nullptr;
 }
 
-std::unique_ptr<PagePrinter> ConsoleInteraction::pagePrinter(const QString&) {
+std::unique_ptr<PagePrinter> ConsoleInteraction::pagePrinter() {
     return nullptr;
 }
 

@@ -75,9 +75,8 @@ public:
                                  const QString& filter) = 0;
     // The character-cell device on the default print queue; nullptr when there is none.
     virtual std::unique_ptr<TextPrinter> defaultPrinter() = 0;
-    // A print queue as a page device, the default one for an empty name; nullptr when there is
-    // no such queue.
-    virtual std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) = 0;
+    // The default print queue as a page device; nullptr when there is none.
+    virtual std::unique_ptr<PagePrinter> pagePrinter() = 0;
     // The system's print dialog for a document of `pageCount` pages: the queue (the default one
     // chosen) with its settings, the copies and the pages; nullopt when the user cancels. With
     // no queue at all it is not opened: the request for the default queue, which then has no
@@ -108,7 +107,7 @@ public:
     QString saveFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
-    std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
+    std::unique_ptr<PagePrinter> pagePrinter() override;
     std::optional<PrintRequest> choosePrint(int pageCount) override;
     std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;

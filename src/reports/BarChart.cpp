@@ -1,6 +1,8 @@
 #include "reports/BarChart.h"
 
 #include "data/Database.h"
+#include "data/DbError.h"
+#include "platform/Format.h"
 #include "reports/LaidOutReport.h"
 
 #include <QMap>
@@ -44,6 +46,16 @@ qsizetype placeOf(QStringList& names, const QString& name) {
         at = names.size() - 1;
     }
     return at;
+}
+
+// An amount in the cents the report's table prints of it. One a bar cannot hold is refused as a
+// table the chart cannot read.
+qint64 chartCents(double amount) {
+    const std::optional<qint64> cents = centsOf(amount);
+    if (!cents)
+        throw DbError(DbErrorNumber::TypeMismatch,
+                      QStringLiteral("El importe %1 no cabe en el gráfico.").arg(amount));
+    return *cents;
 }
 
 PageText textAt(const QRectF& box, const QString& text, double pointSize,
@@ -110,7 +122,7 @@ ChartFigures readChartFigures(Database& data, const ReportChart& chart) {
         sums.resize(figures.categories.size());
         const QString series = rows.value(1).toString();
         placeOf(figures.series, series);
-        sums[category][series] += std::llround(rows.value(2).toDouble() * 100);
+        sums[category][series] += chartCents(rows.value(2).toDouble());
     }
     std::sort(figures.series.begin(), figures.series.end());
     for (const QMap<QString, qint64>& category : sums) {

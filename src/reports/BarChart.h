@@ -21,7 +21,8 @@ struct ChartFigures {
     qint64 total() const;
 };
 
-// The chart's rows, each amount rounded to whole cents once and added as cents. Throws DbError.
+// The chart's rows, each amount rounded to the whole cents the table prints of it (centsOf)
+// once and added as cents. Throws DbError, also for an amount that has no such cents.
 ChartFigures readChartFigures(Database& data, const ReportChart& chart);
 
 // The colour of a series, 0xRRGGBB: dark and light in turn, so neighbours differ in grey too.

@@ -36,9 +36,7 @@ void prepareFormReport(ReportEngine& engine) {
     engine.setReportFile(session().AppFolder + QStringLiteral("F0839.Rpt"));
     engine.setConnectText(config().connectText());
     engine.setReportPassword(config().databasePassword());
-    engine.setPrinterCopies(1);
-    engine.setPrinterDevice(nullptr);
-    engine.setPrinterPages({});
+    engine.setPrintRequest(std::nullopt);
     engine.setDestination(ReportEngine::Impresora);
 }
 

@@ -18,16 +18,18 @@ ListingTable::ListingTable(Database& db, ListingSettings listado, QString filter
     while (keys.next())
         first.add(keys, 1, keys.integer(0));
     m_count = first.seen();
-    Statement byId = db.prepare(QStringLiteral("SELECT * FROM ") + m_listado.tabla +
-                                QStringLiteral(" WHERE rowid = ?"));
-    for (int c = 0; c < byId.columnCount(); ++c)
-        m_columns << byId.columnName(c);
+    Statement row = byId();
     const Transaction reading(db);
     for (const qint64 id : first.ids()) {
-        byId.bind({id});
-        if (byId.next())
-            m_first.append(byId);
+        row.bind({id});
+        if (row.next())
+            m_first.append(row);
     }
+}
+
+Statement ListingTable::byId() const {
+    return m_db.prepare(QStringLiteral("SELECT * FROM ") + m_listado.tabla +
+                        QStringLiteral(" WHERE rowid = ?"));
 }
 
 QString ListingTable::table() const {
@@ -35,17 +37,14 @@ QString ListingTable::table() const {
 }
 
 std::vector<int> ListingTable::columnsOf(const QStringList& names) const {
+    // The rows' columns as the first page was read, by id.
+    const Statement shape = byId();
     std::vector<int> columns;
     for (const QString& name : names) {
-        const auto found =
-            std::find_if(m_columns.cbegin(), m_columns.cend(), [&](const QString& c) {
-                return c.compare(name, Qt::CaseInsensitive) == 0;
-            });
-        if (found == m_columns.cend())
-            throw DbError(
-                DbErrorNumber::ItemNotFound,
-                QStringLiteral("No se encontró el elemento '%1' en esta colección.").arg(name));
-        columns.push_back(int(found - m_columns.cbegin()));
+        const int column = shape.indexOf(name);
+        if (column < 0)
+            throw itemNotFound(name);
+        columns.push_back(column);
     }
     return columns;
 }

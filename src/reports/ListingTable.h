@@ -7,6 +7,7 @@
 namespace sorteval {
 
 class Database;
+class Statement;
 
 // A listing's working table ("tmp" + its table), with its first page and its count before it
 // is made. One pass over the period's keys gives the count and the ids of the first rows in the
@@ -34,10 +35,12 @@ public:
     bool isComplete() const { return m_complete; }
 
 private:
+    // The table's row of one id, its columns in the order a row's values are kept.
+    Statement byId() const;
+
     Database& m_db;
     ListingSettings m_listado;
     QString m_filter;
-    QStringList m_columns;
     qint64 m_count = 0;
     PackedRows m_first;
     bool m_complete = false;

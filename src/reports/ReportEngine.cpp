@@ -77,6 +77,9 @@ qint16 ReportEngine::fail(int code) {
 }
 
 qint16 ReportEngine::RunReport() {
+    // The print dialog's request is this run's whatever it gives, never a later run's.
+    const std::optional<PrintRequest> request =
+        m_destination == Impresora ? std::exchange(m_printRequest, std::nullopt) : std::nullopt;
     if (m_running)
         return fail(m_runningDestination == Ventana ? ReportCode::TrabajoYaIniciado
                                                     : ReportCode::ImprimiendoOtroTrabajo);
@@ -84,7 +87,7 @@ qint16 ReportEngine::RunReport() {
     m_runningDestination = m_destination;
     qint16 result = 0;
     try {
-        result = run();
+        result = run(request.value_or(PrintRequest{}));
     } catch (const std::bad_alloc&) {
         result = fail(ReportCode::SinMemoria);
     } catch (const DbError&) {
@@ -143,11 +146,11 @@ std::shared_ptr<ReportRows> ReportEngine::rowsFor(const ReportDefinition& defini
 }
 
 int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int failure,
-                         const QList<std::pair<int, int>>& pages) {
+                         const PrintRequest& request) {
     if (!device)
         return failure;
     const QString name = QFileInfo(m_reportFile).completeBaseName();
-    if (!device->begin(name, report.pageSize(), qMax<int>(1, m_copies)))
+    if (!device->begin(name, report.pageSize(), qMax<int>(1, request.copies)))
         return failure;
     bool printed = true;
     QElapsedTimer sinceEvents;
@@ -160,10 +163,10 @@ int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int f
         }
         return printed;
     };
-    if (pages.isEmpty())
+    if (request.pages.isEmpty())
         report.forEachPage(send);
     // Only the pages asked for are laid out: page 3 of thousands reads its own rows alone.
-    for (const auto& [first, last] : pages) {
+    for (const auto& [first, last] : request.pages) {
         for (int index = qMax(first, 1) - 1; printed && index < qMin(last, report.pageCount());
              ++index)
             send(report.page(index));
@@ -171,7 +174,7 @@ int ReportEngine::sendTo(const LaidOutReport& report, PagePrinter* device, int f
     return device->end() && printed ? 0 : failure;
 }
 
-qint16 ReportEngine::run() {
+qint16 ReportEngine::run(const PrintRequest& request) {
     if (m_settingError != 0)
         return fail(std::exchange(m_settingError, 0));
     if (m_destination < Ventana || m_destination > Archivo)
@@ -205,13 +208,12 @@ qint16 ReportEngine::run() {
             return fail(ReportCode::VentanaInvalida);
         m_previewParent->showReport(report, m_previewTitle, m_preview);
     } else if (m_destination == Impresora) {
-        // A device the print dialog set up prints once.
-        std::shared_ptr<PagePrinter> printer = std::exchange(m_printerDevice, nullptr);
+        std::shared_ptr<PagePrinter> printer = request.device;
         if (!printer)
             printer = interaction().pagePrinter();
-        result = printer ? sendTo(*report, printer.get(), ReportCode::ImpresoraNoEncontrada,
-                                  m_printerPages)
-                         : ReportCode::SinImpresora;
+        result = printer
+                     ? sendTo(*report, printer.get(), ReportCode::ImpresoraNoEncontrada, request)
+                     : ReportCode::SinImpresora;
     } else {
         result = m_printFileName.isEmpty()
                      ? ReportCode::ErrorAlEscribirArchivo

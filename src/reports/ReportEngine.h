@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Failure.h"
+#include "platform/Interaction.h"
 
 #include <QHash>
 #include <QList>
@@ -16,7 +17,6 @@ namespace sorteval {
 
 class Database;
 class LaidOutReport;
-class PagePrinter;
 class ReportRows;
 struct ReportDefinition;
 
@@ -61,15 +61,12 @@ public:
     void setPreviewTop(qint16 value) { m_preview.moveTop(value); }
     void setPreviewWidth(qint16 value) { m_preview.setWidth(value); }
     void setPreviewHeight(qint16 value) { m_preview.setHeight(value); }
-    void setPrinterCopies(qint16 copies) { m_copies = copies; }
-    // The queue a run with destination 1 prints on, as the print dialog set it up; nullptr for
-    // the system's default queue.
-    void setPrinterDevice(std::shared_ptr<PagePrinter> device) {
-        m_printerDevice = std::move(device);
+    // What the print dialog asked (its queue as set up there, copies and pages) for the next
+    // run with destination 1, which takes it whatever it gives; without one that run prints
+    // every page once on the system's default queue.
+    void setPrintRequest(std::optional<PrintRequest> request) {
+        m_printRequest = std::move(request);
     }
-    // The pages a run with destination 1 prints: first and last of each range, from 1; empty
-    // for all of them.
-    void setPrinterPages(QList<std::pair<int, int>> pages) { m_printerPages = std::move(pages); }
     // The file a run with destination 2 writes (a PDF).
     void setPrintFileName(const QString& path) { m_printFileName = path; }
     QString PrintFileName() const { return m_printFileName; }
@@ -87,16 +84,17 @@ public:
     bool running() const { return m_running; }
 
 private:
-    qint16 run();
+    qint16 run(const PrintRequest& request);
     qint16 fail(int code);
     int readFormulas(const ReportDefinition& definition, QHash<QString, QString>& values) const;
     int openData(std::shared_ptr<Database>& data);
     // The handed rows for a report on their table, in their stored order; null otherwise, when
     // the report reads the table (made whole first if it is theirs). Throws DbError.
     std::shared_ptr<ReportRows> rowsFor(const ReportDefinition& definition);
-    // The pages of the report in `pages` (ranges from 1), or all of them when it is empty.
+    // The request's copies of the report's pages in its ranges (from 1), or of all of them
+    // when it names none; its device is not looked at.
     int sendTo(const LaidOutReport& report, PagePrinter* device, int failure,
-               const QList<std::pair<int, int>>& pages = {});
+               const PrintRequest& request = {});
 
     QString m_reportFile;
     QString m_dataFile;
@@ -108,10 +106,8 @@ private:
     ReportPreview* m_previewParent = nullptr;
     QString m_previewTitle;
     QRect m_preview;
-    qint16 m_copies = 1;
     QString m_printFileName;
-    std::shared_ptr<PagePrinter> m_printerDevice;
-    QList<std::pair<int, int>> m_printerPages;
+    std::optional<PrintRequest> m_printRequest;
     int m_settingError = 0;
     Failure m_lastError;
     bool m_running = false;

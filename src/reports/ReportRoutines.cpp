@@ -1,7 +1,10 @@
 #include "reports/ReportRoutines.h"
 
 #include "data/Connections.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Interaction.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportEngine.h"
 #include "session/Messages.h"
@@ -22,6 +25,16 @@ void LimpioFormulas(int n) {
 
 QString systemTitle() {
     return QStringLiteral("Sorteval ");
+}
+
+void printHeadingLines(TextPrinter& printer, const QString& title, const QString& subtitle,
+                       int page, int at) {
+    const auto withRightText = [at](const QString& text, const QString& right) {
+        return text.leftJustified(at, u' ', true) + right;
+    };
+    printer.printLine(
+        withRightText(title, QStringLiteral("Página: ") + Format(page, QStringLiteral("#,###"))));
+    printer.printLine(withRightText(subtitle, dateText(clock().today())));
 }
 
 ListingTitles errorListingTitles(const QString& cArchivo) {

@@ -11,8 +11,16 @@ void errores(int pError);
 // Empties formula slots 0 to n of Listado() and its selection formula.
 void LimpioFormulas(int n);
 
-// The system title every listing receives as "systemTitle".
+// The system title every listing receives in its formula NombreSistema.
 QString systemTitle();
+
+class TextPrinter;
+
+// The two lines a printed listing's page heading starts with: `title`, then "Página: " and the
+// page number ("#,###"); `subtitle`, then today's date. Each right-hand text starts at index
+// `at` of its line, the text before it cut there if it runs that far.
+void printHeadingLines(TextPrinter& printer, const QString& title, const QString& subtitle,
+                       int page, int at);
 
 // Caption and heading of the error listing: of an import file (its full path), or of the check
 // before generation (an empty text).

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "reports/SystemTables.h"
+#include "session/Guard.h"
 #include "session/Messages.h"
 #include "session/UserFolders.h"
 
@@ -103,11 +104,10 @@ void ExportoTabla(const QString& tabla, const FieldCleaner& limpio) {
     rememberFolder(DialogPurpose::TableExport, carpeta);
     MuestroEstado(1);
     std::optional<Failure> falla;
-    try {
-        falla = writeTableFile(carpeta + tabla + QStringLiteral(".txt"), tabla, limpio);
-    } catch (const DbError& e) {
-        falla = e.failure();
-    }
+    if (std::optional<Failure> thrown = caught([&] {
+            falla = writeTableFile(carpeta + tabla + QStringLiteral(".txt"), tabla, limpio);
+        }))
+        falla = std::move(thrown);
     MuestroEstado(0);
     if (falla)
         showFailure(*falla);

@@ -4,11 +4,11 @@
 #include "data/Database.h"
 #include "data/DatabaseHelpers.h"
 #include "platform/Clock.h"
-#include "platform/Format.h"
 #include "platform/Interaction.h"
 #include "reports/PrintDestination.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportRoutines.h"
+#include "session/Guard.h"
 #include "session/Messages.h"
 
 #include <memory>
@@ -30,11 +30,6 @@ bool isRowNumberColumn(const QString& titulo) {
     return inicio == QLatin1String("RENGL") || inicio == QStringLiteral("N° RE");
 }
 
-// text, then at column (page width - 15) the right-hand text.
-QString withRightText(const TextPrinter& printer, const QString& text, const QString& derecha) {
-    return text.leftJustified(printer.charactersPerLine() - 15) + derecha;
-}
-
 // The line in pieces of at most `width` characters, each broken after the last blank that lets
 // it fit (a word longer than the width is broken where the width ends): a listing line of 200
 // characters is printed whole on a page that holds fewer.
@@ -53,7 +48,7 @@ QStringList wrapped(const QString& line, qsizetype width) {
     return pieces;
 }
 
-void reportFailure(const Failure& failure) {
+void tellFailure(const Failure& failure) {
     MuestroEstado(2);
     showFailure(failure);
 }
@@ -108,12 +103,11 @@ void EncabezadoPagina(TextPrinter& printer, int& r, int& p, const QString& tabla
     printer.printLine({});
     printer.printLine({});
     printer.setBold(true);
-    printer.printLine(
-        withRightText(printer, Sangria + systemTitle(),
-                      QStringLiteral("Página: ") + Format(p + 1, QStringLiteral("#,###"))));
-    printer.printLine(withRightText(
-        printer, Sangria + QStringLiteral("Tablas del Sistema (") + inUpperCase(tabla) + u')',
-        dateText(clock().today())));
+    // Columns count from 0 here, as the rows and the rule do: the right-hand texts start at
+    // column (page width - 15).
+    printHeadingLines(printer, Sangria + systemTitle(),
+                      Sangria + QStringLiteral("Tablas del Sistema (") + inUpperCase(tabla) + u')',
+                      p + 1, printer.charactersPerLine() - 15);
     printer.setBold(false);
     printer.printRule();
     r = PrimeraFila;
@@ -141,27 +135,31 @@ bool printListing(TextPrinter& printer, const QString& tabla) {
     return printer.end();
 }
 
-void ImprimoTabla(const TableGrid& grilla) {
-    MuestroEstado(3);
-    TextDestination destination;
-    try {
-        ArmoListado(grilla);
-        // Without a printer the user may take a PDF instead, or nothing.
-        destination =
-            textPrinterOrPdf(QStringLiteral("Tablas del Sistema (") + grilla.tabla + u')');
-        if (!destination.printer)
-            return MuestroEstado(2);
-        if (!printListing(*destination.printer, grilla.tabla)) {
-            Failure failure = reportFailure(ReportCode::ImpresoraNoEncontrada);
-            if (const QString reason = destination.printer->errorString(); !reason.isEmpty())
-                failure.description = reason;
-            return reportFailure(failure);
-        }
-    } catch (const DbError& e) {
-        return reportFailure(e.failure());
+namespace {
+
+// ImprimoTabla's work, which reports its own end; what it throws is told by the caller.
+void printTable(const TableGrid& grilla) {
+    ArmoListado(grilla);
+    // Without a printer the user may take a PDF instead, or nothing.
+    TextDestination destination =
+        textPrinterOrPdf(QStringLiteral("Tablas del Sistema (") + grilla.tabla + u')');
+    if (!destination.printer)
+        return MuestroEstado(2);
+    if (!printListing(*destination.printer, grilla.tabla)) {
+        Failure failure = reportFailure(ReportCode::ImpresoraNoEncontrada);
+        if (const QString reason = destination.printer->errorString(); !reason.isEmpty())
+            failure.description = reason;
+        return tellFailure(failure);
     }
     MuestroEstado(2);
     MensajeInformacion(printedText(destination), QStringLiteral("I"));
+}
+
+} // namespace
+
+void ImprimoTabla(const TableGrid& grilla) {
+    MuestroEstado(3);
+    guarded([&] { printTable(grilla); }, tellFailure);
 }
 
 } // namespace sorteval

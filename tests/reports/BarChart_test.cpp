@@ -1,6 +1,7 @@
 #include "reports/BarChart.h"
 
 #include "data/Connections.h"
+#include "platform/Format.h"
 #include "reports/ReportEngine.h"
 
 #include "MotorDePrueba.h"
@@ -74,6 +75,19 @@ TEST_F(BarChartTest, BarsFollowTheirAmountsTheReportsCategoriesAndTheFilter) {
         EXPECT_TRUE(QRectF(22, 32, 120, 100).contains(box.box));
     EXPECT_EQ(page.boxes[3].rgb, seriesColor(0));
     EXPECT_EQ(page.boxes[4].rgb, seriesColor(1));
+}
+
+// A bar adds the cents the report's table prints of its amount, also where amount * 100 lies
+// just below the half cent.
+TEST_F(BarChartTest, ABarAddsTheCentsTheTablePrints) {
+    insert(1, "A", "x1", 0.285, 1);
+    insert(2, "B", "x1", 1.005, 1);
+    insert(3, "B", "x2", 2.675, 1);
+    EXPECT_EQ(Format(0.285, QStringLiteral("#,##0.00")), QStringLiteral("0.29"));
+    EXPECT_EQ(Format(1.005, QStringLiteral("#,##0.00")), QStringLiteral("1.01"));
+    EXPECT_EQ(Format(2.675, QStringLiteral("#,##0.00")), QStringLiteral("2.68"));
+    EXPECT_EQ(textosDe(printed()), (QStringList{"Montos", "A", "0.29", "B", "3.69", "x1", "1.30",
+                                                "x2", "2.68", "Total: 3.98"}));
 }
 
 TEST_F(BarChartTest, AChartWithoutRowsShowsItsCategoriesAtZero) {

@@ -75,9 +75,8 @@ TEST_F(ImprimeFormTest, SlotsForAnOriginalARectificationAndAPeriodWithoutMovemen
 
 TEST_F(ImprimeFormTest, PrintsTheFormOnceAndLeavesTheEngineClear) {
     grabo(0);
-    // What a printout of the viewer left on the one engine: two copies of its third page.
-    engine.setPrinterCopies(2);
-    engine.setPrinterPages({{3, 3}});
+    // A request of the viewer's print dialog no run took: two copies of its third page.
+    engine.setPrintRequest(PrintRequest{nullptr, 2, {{3, 3}}});
     ImprimeForm(QStringLiteral("0012345678F0839.B64"), {2, 5, 1500});
     EXPECT_TRUE(ui.boxes().isEmpty()) << ui.texts().join(u'|').toStdString();
     ASSERT_EQ(ui.printedDocuments().size(), 1);

@@ -7,7 +7,9 @@
 #include "reports/ReportFormulas.h"
 
 #include "data/Connections.h"
+#include "data/DbError.h"
 #include "rules/tblErrores.h"
+#include "session/Guard.h"
 #include "session/SessionContext.h"
 
 #include "MotorDePrueba.h"
@@ -212,10 +214,33 @@ TEST_F(ReportEngineTest, ARunWhileAnotherIsProducingIsRefused) {
     EXPECT_FALSE(engine.running());
 }
 
+// What the print dialog asked (its queue, copies and pages) prints once: the next run prints
+// every page once on the default queue.
+TEST_F(ReportEngineTest, APrintRequestServesOneRunOnly) {
+    llenoErrores();
+    engine.setDestination(ReportEngine::Impresora);
+    ui.scriptPrint(RecordingInteraction::PrintChoice{QStringLiteral("Oficina"), 2, {{2, 2}}});
+    const std::optional<PrintRequest> request = ui.choosePrint(3);
+    ASSERT_TRUE(request);
+    engine.setPrintRequest(request);
+    ASSERT_EQ(engine.RunReport(), 0);
+    ASSERT_EQ(engine.RunReport(), 0);
+
+    ASSERT_EQ(ui.printedDocuments().size(), 2);
+    const PrintedDocument& asked = ui.printedDocuments()[0];
+    const PrintedDocument& next = ui.printedDocuments()[1];
+    EXPECT_EQ(asked.queue, QStringLiteral("Oficina"));
+    EXPECT_EQ(asked.copies, 2);
+    EXPECT_EQ(asked.pages.size(), 1);
+    EXPECT_EQ(next.queue, QString());
+    EXPECT_EQ(next.copies, 1);
+    EXPECT_EQ(next.pages.size(), 3);
+}
+
 TEST_F(ReportEngineTest, ListingPagesRepeatTheirHeadingsAndNeverSplitARow) {
     const int perPage = llenoErrores();
     engine.setDestination(ReportEngine::Impresora);
-    engine.setPrinterCopies(2);
+    engine.setPrintRequest(PrintRequest{nullptr, 2, {}});
     ASSERT_EQ(engine.RunReport(), 0);
 
     ASSERT_EQ(ui.printedDocuments().size(), 1);
@@ -360,6 +385,30 @@ TEST_F(ReportEngineTest, CommissionsListingShowsEachColumnInItsFormat) {
          {"DETALLE DE LAS COMISIONES ABONADAS DEL PERIODO 2024", "CUIT del agente", "Mes de Pago",
           "Código de Juego", "Comisiones: 2", "Página 1 de 1"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// A listing's table finds a report's fields among its columns as a row of the table finds them
+// by name, case ignored, and refuses a name the table lacks as that row refuses it.
+TEST_F(ReportEngineTest, AListingTableFindsItsColumnsAsARowOfItsTableDoes) {
+    EligoPeriodo(QStringLiteral("2024"));
+    InsertoComision(QStringLiteral("2024"), QStringLiteral("20111111112"), QStringLiteral("202401"),
+                    5, 10);
+    const ListingSettings listado =
+        listingSettings(ListingKind::Comisiones, QStringLiteral("2024"));
+    const ListingTable tabla(LocalDatabase(), listado, session().PeriodFilter);
+    Query row = LocalDatabase().query(QStringLiteral("SELECT * FROM ") + listado.tabla);
+    ASSERT_TRUE(row.next());
+    ASSERT_GT(row.indexOf(QStringLiteral("Importe")), 0);
+    EXPECT_EQ(tabla.columnsOf({QStringLiteral("IMPORTE"), QStringLiteral("periodo")}),
+              (std::vector<int>{row.indexOf(QStringLiteral("Importe")),
+                                row.indexOf(QStringLiteral("Periodo"))}));
+    const std::optional<Failure> refused = caught([&] {
+        tabla.columnsOf({QStringLiteral("Importe"), QStringLiteral("Falta")});
+    });
+    const std::optional<Failure> unread = caught([&] { row.value(QStringLiteral("Falta")); });
+    ASSERT_TRUE(refused && unread);
+    EXPECT_EQ(refused->text(), unread->text());
+    EXPECT_EQ(refused->number, DbErrorNumber::ItemNotFound);
 }
 
 // The rows handed for a listing's table before it is made print the very pages the table

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <new>
 #include <optional>
 
 #include <unistd.h>
@@ -122,6 +123,20 @@ TEST_F(ExportarTest, UnwritableFolderIsReportedAndLeavesNoFile) {
                              "una carpeta. (20)")
                   .arg(notAFolder.fileName()));
     EXPECT_EQ(archivos(destino()), QStringList{"archivo"});
+    EXPECT_EQ(ui.statusTexts().last(), statusText(0));
+}
+
+// Whatever the export throws, a database's failure or memory running out, ends in the box and
+// leaves no file.
+TEST_F(ExportarTest, AnythingTheExportThrowsIsToldAndLeavesNoFile) {
+    creoTabla(QStringLiteral("TblUna"), filas(1));
+    ui.scriptFolders({destino()});
+    ExportoTabla(QStringLiteral("Una"), [](const QString&) -> QString { throw std::bad_alloc(); });
+    ASSERT_EQ(ui.boxes().size(), 1);
+    EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+    EXPECT_EQ(ui.last().text,
+              QStringLiteral("No hay memoria suficiente para completar la operación."));
+    EXPECT_TRUE(archivos(destino()).isEmpty());
     EXPECT_EQ(ui.statusTexts().last(), statusText(0));
 }
 

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <new>
+
 using namespace sorteval;
 using namespace sorteval::test;
 
@@ -221,4 +223,16 @@ TEST_F(ImprimeTablasTest, FailureIsShownWithItsNumberAndNeverAsSuccess) {
         EXPECT_EQ(ui.last().text, QString::fromUtf8(c.box));
         EXPECT_EQ(ui.statusTexts().last(), statusText(2));
     }
+}
+
+TEST_F(ImprimeTablasTest, MemoryRunningOutWhilePrintingIsToldAndNeverAsSuccess) {
+    creoTabla(QStringLiteral("TblUna"), filas(1));
+    ui.drawTextOnPages(true);
+    ui.onPagePrinted([](int) { throw std::bad_alloc(); });
+    ImprimoTabla(grilla(QStringLiteral("Una")));
+    ASSERT_EQ(ui.boxes().size(), 1);
+    EXPECT_EQ(ui.last().title, QStringLiteral("ERROR"));
+    EXPECT_EQ(ui.last().text,
+              QStringLiteral("No hay memoria suficiente para completar la operación."));
+    EXPECT_EQ(ui.statusTexts().last(), statusText(2));
 }

@@ -145,7 +145,11 @@ std::unique_ptr<TextPrinter> RecordingInteraction::defaultPrinter() {
     return std::make_unique<RecordingPrinter>(m_printed, m_printFailure);
 }
 
-std::unique_ptr<PagePrinter> RecordingInteraction::pagePrinter(const QString& queue) {
+std::unique_ptr<PagePrinter> RecordingInteraction::pagePrinter() {
+    return recordingQueue(QString());
+}
+
+std::unique_ptr<PagePrinter> RecordingInteraction::recordingQueue(const QString& queue) {
     if (m_noPrinter)
         return nullptr;
     return std::make_unique<RecordingQueue>(queue, m_documents, m_pageHook);
@@ -157,7 +161,7 @@ std::optional<PrintRequest> RecordingInteraction::choosePrint(int pageCount) {
     m_printDialogs << pageCount;
     if (!m_printChoice)
         return std::nullopt;
-    return PrintRequest{std::shared_ptr<PagePrinter>(pagePrinter(m_printChoice->queue)),
+    return PrintRequest{std::shared_ptr<PagePrinter>(recordingQueue(m_printChoice->queue)),
                         m_printChoice->copies, m_printChoice->pages};
 }
 

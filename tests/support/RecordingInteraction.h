@@ -98,7 +98,7 @@ public:
     QString saveFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
-    std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
+    std::unique_ptr<PagePrinter> pagePrinter() override;
     // The scripted request; the page count each dialog offered is in printDialogs().
     std::optional<PrintRequest> choosePrint(int pageCount) override;
     const QList<int>& printDialogs() const { return m_printDialogs; }
@@ -108,6 +108,9 @@ public:
     void showStatus(const QString& text) override;
 
 private:
+    // The recording queue of that name (empty: the default one); nullptr without a printer.
+    std::unique_ptr<PagePrinter> recordingQueue(const QString& queue);
+
     QList<RecordedBox> m_boxes;
     QQueue<Reply> m_replies;
     QQueue<QString> m_files;

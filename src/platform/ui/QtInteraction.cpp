@@ -121,8 +121,8 @@ std::unique_ptr<TextPrinter> QtInteraction::defaultPrinter() {
     return std::make_unique<CellPrinter>(std::move(queue));
 }
 
-std::unique_ptr<PagePrinter> QtInteraction::pagePrinter(const QString& queue) {
-    return queuePrinter(queue);
+std::unique_ptr<PagePrinter> QtInteraction::pagePrinter() {
+    return queuePrinter(QString());
 }
 
 std::optional<PrintRequest> QtInteraction::choosePrint(int pageCount) {

@@ -33,7 +33,7 @@ public:
     QString saveFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     std::unique_ptr<TextPrinter> defaultPrinter() override;
-    std::unique_ptr<PagePrinter> pagePrinter(const QString& queue = {}) override;
+    std::unique_ptr<PagePrinter> pagePrinter() override;
     std::optional<PrintRequest> choosePrint(int pageCount) override;
     std::unique_ptr<PagePrinter> pdfFile(const QString& path) override;
     void setBusyPointer(bool busy) override;

@@ -126,13 +126,11 @@ bool FrmListado::event(QEvent* event) {
 
 void FrmListado::BtnImprimir_Click() {
     const std::shared_ptr<const LaidOutReport> shown = m_preview->report();
-    const std::optional<PrintRequest> request =
-        interaction().choosePrint(shown ? shown->pageCount() : 1);
+    std::optional<PrintRequest> request = interaction().choosePrint(shown ? shown->pageCount() : 1);
     if (!request)
         return;
-    m_engine.setPrinterDevice(request->device);
-    m_engine.setPrinterCopies(qint16(qBound(1, request->copies, 999)));
-    m_engine.setPrinterPages(request->pages);
+    request->copies = qBound(1, request->copies, 999);
+    m_engine.setPrintRequest(std::move(request));
     if (Imprimir(ReportEngine::Impresora) == ReportCode::SinImpresora)
         savePdf(offerPdfInstead(withPeriod(pTitulo)));
 }

@@ -3,8 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/ui/PagePainting.h"
 #include "reports/LaidOutReport.h"
-#include "reports/ReportCodes.h"
-#include "reports/ReportRoutines.h"
+#include "session/Guard.h"
 #include "session/Messages.h"
 
 #include <QKeyEvent>
@@ -193,15 +192,11 @@ bool PreviewPane::keyMovesRow(int key) {
 
 // Runs from a key or mouse event: whatever the row's window throws ends here, told.
 void PreviewPane::openCurrentRow() {
-    try {
+    guarded([this] {
         const QVariantList valores = m_report->row(m_fila);
         if (!valores.isEmpty())
             m_abro(valores);
-    } catch (const FailureException& failure) {
-        showFailure(failure.failure());
-    } catch (const std::exception&) {
-        errores(ReportCode::ErrorInterno);
-    }
+    });
 }
 
 void PreviewPane::mousePressEvent(QMouseEvent* event) {
@@ -262,16 +257,13 @@ const DrawnPage* PreviewPane::cachedPage(int index) {
     }
     if (m_readFailed)
         return nullptr;
-    try {
+    const std::optional<Failure> failure = caught([&] {
         m_cache.prepend({index, m_report->page(index)});
-    } catch (const FailureException& failure) {
+    });
+    if (failure) {
         // Reported once, after the paint: no box may open inside it.
         m_readFailed = true;
-        QTimer::singleShot(0, this, [told = failure.failure()] { showFailure(told); });
-        return nullptr;
-    } catch (const std::exception&) {
-        m_readFailed = true;
-        QTimer::singleShot(0, this, [] { errores(ReportCode::ErrorInterno); });
+        QTimer::singleShot(0, this, [told = *failure] { showFailure(told); });
         return nullptr;
     }
     if (m_cache.size() > CachedPages)

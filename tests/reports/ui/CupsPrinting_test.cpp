@@ -22,9 +22,7 @@ namespace {
 // The boxes are recorded; the printer is the system's default queue, through Qt.
 class ColaReal : public RecordingInteraction {
 public:
-    std::unique_ptr<PagePrinter> pagePrinter(const QString& name) override {
-        return queuePrinter(name);
-    }
+    std::unique_ptr<PagePrinter> pagePrinter() override { return queuePrinter(QString()); }
 };
 
 class CupsPrinting : public MotorDePrueba {

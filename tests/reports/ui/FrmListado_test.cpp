@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 
 using namespace sorteval;
 using namespace sorteval::test;
@@ -441,15 +442,28 @@ TEST_F(FrmListadoTest, WithoutADestinationRowsAreNotChosen) {
 
 TEST_F(FrmListadoTest, AFailureOfWhatARowOpensIsToldAndTheViewerStays) {
     GraboError(3, QStringLiteral("ERROR"));
-    const ErrorRowTarget destino{[](const QVariantList&) { throw DbError(3044, "Ruta no válida"); },
-                                 QStringLiteral("Enter")};
-    bool sigue = false;
-    ASSERT_TRUE(conVisor([&] { MuestroErrores(QString(), nullptr, destino); },
-                         [&](FrmListado& viewer) {
-                             ui.clear();
-                             QTest::keyClick(viewer.preview(), Qt::Key_Return);
-                             sigue = viewer.isVisible();
-                         }));
-    EXPECT_TRUE(sigue);
-    EXPECT_EQ(ui.texts(), QStringList{DbError(3044, "Ruta no válida").failure().text()});
+    struct Case {
+        const char* what;
+        std::function<void(const QVariantList&)> abro;
+        QString box;
+    };
+    const Case cases[] = {
+        {"database", [](const QVariantList&) { throw DbError(3044, "Ruta no válida"); },
+         DbError(3044, "Ruta no válida").failure().text()},
+        {"memory", [](const QVariantList&) { throw std::bad_alloc(); },
+         QStringLiteral("No hay memoria suficiente para completar la operación.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ErrorRowTarget destino{c.abro, QStringLiteral("Enter")};
+        bool sigue = false;
+        ASSERT_TRUE(conVisor([&] { MuestroErrores(QString(), nullptr, destino); },
+                             [&](FrmListado& viewer) {
+                                 ui.clear();
+                                 QTest::keyClick(viewer.preview(), Qt::Key_Return);
+                                 sigue = viewer.isVisible();
+                             }));
+        EXPECT_TRUE(sigue);
+        EXPECT_EQ(ui.texts(), QStringList{c.box});
+    }
 }

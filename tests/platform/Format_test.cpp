@@ -1,11 +1,10 @@
-#include "filing/FilingRecords.h"
-
 #include "platform/Format.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace sorteval {
@@ -52,6 +51,9 @@ TEST(CentsOf, RoundsTheTypedDecimalsHalfAwayFromZero) {
         {1e300, std::nullopt},
         {1e-300, 0},
         {5e-324, 0},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {-std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
     };
     for (const CentsCase& c : cases) {
         EXPECT_EQ(centsOf(c.amount), c.cents) << c.amount;
