@@ -205,9 +205,10 @@ TEST_F(MaintenanceTest, AStepNotTakenLeavesTheKeptCopiesAsTheyWere) {
         {"deleting the period",
          [&] {
              refusingCommissions();
-             EXPECT_THROW(deletePeriod(LocalDatabase(), session().informantCuitDigits(),
-                                       QStringLiteral("2024")),
-                          DbError);
+             EXPECT_THROW(
+                 static_cast<void>(deletePeriod(LocalDatabase(), session().informantCuitDigits(),
+                                                QStringLiteral("2024"))),
+                 DbError);
          }},
         {"a restore that cannot keep the current file aside",
          [&] {
